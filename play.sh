@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game (release) and starts it with the
+# shipped content as its working folder. Arguments are passed to the game.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+cd "$root"
+. scripts/setup.sh
+vantrel_install_packages
+
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF >/dev/null
+cmake --build build/release --target vantrel -j "$(vantrel_jobs)"
+
+cd "$root/data"
+exec "$root/build/release/src/app/vantrel" "$@"

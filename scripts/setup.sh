@@ -1,0 +1,46 @@
+# Sourced by play.sh and test.sh: installs the Debian packages the build and
+# the tests need when any is missing.
+
+VANTREL_PACKAGES=(
+  g++ cmake make pkg-config
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libopenmpt-dev libstb-dev
+  libpugixml-dev libsqlite3-dev sqlite3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  libgl1-mesa-dri libegl-mesa0 libegl1
+)
+
+vantrel_missing_packages() {
+  local missing=() package
+  for package in "${VANTREL_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  echo "${missing[@]:-}"
+}
+
+vantrel_install_packages() {
+  local missing
+  missing=$(vantrel_missing_packages)
+  [ -z "$missing" ] && return 0
+  echo "Installing missing packages: $missing"
+  local run=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      run=(sudo)
+    else
+      echo "error: these Debian packages are missing and this script is neither root nor able to use sudo:" >&2
+      echo "  $missing" >&2
+      echo "Install them as root (apt-get install $missing) and run again." >&2
+      return 1
+    fi
+  fi
+  # shellcheck disable=SC2086
+  "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+    "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+}
+
+vantrel_jobs() {
+  nproc 2>/dev/null || echo 2
+}

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the normal and the sanitizer configuration,
+# runs every test headless in both, then gives each fuzzer a short run.
+# Exits non-zero on any failure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+cd "$root"
+. scripts/setup.sh
+vantrel_install_packages
+
+jobs=$(vantrel_jobs)
+export SDL_VIDEODRIVER=offscreen
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+status=0
+
+build_and_test() {
+  local name=$1
+  shift
+  echo "=== $name: configure and build"
+  cmake -S . -B "build/$name" "$@" >/dev/null
+  cmake --build "build/$name" -j "$jobs"
+  echo "=== $name: tests"
+  ctest --test-dir "build/$name" -j "$jobs" --output-on-failure || status=1
+}
+
+build_and_test normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_BENCH=ON
+build_and_test sanitize -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF
+
+# Fuzzers: a short bounded run each; a longer run is made by hand with
+#   build/fuzz/tests/fuzz/fuzz_<name> -max_total_time=3600 tests/fuzz/corpus/<name>
+fuzz_seconds=${VANTREL_FUZZ_SECONDS:-20}
+if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
+  echo "=== fuzz: configure and build"
+  CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVANTREL_FUZZ=ON -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF >/dev/null
+  fuzzers=()
+  for source in tests/fuzz/fuzz_*.cpp; do
+    fuzzers+=("$(basename "$source" .cpp)")
+  done
+  cmake --build build/fuzz -j "$jobs" --target "${fuzzers[@]}"
+  for fuzzer in "${fuzzers[@]}"; do
+    corpus="tests/fuzz/corpus/${fuzzer#fuzz_}"
+    work=$(mktemp -d)
+    seeds=()
+    [ -d "$corpus" ] && seeds=("$corpus")
+    echo "=== fuzz: $fuzzer for ${fuzz_seconds}s"
+    if ! "build/fuzz/tests/fuzz/$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+         -print_final_stats=0 -artifact_prefix="$work/" "$work" "${seeds[@]}" >"$work/log" 2>&1; then
+      echo "fuzz: $fuzzer FAILED"; tail -n 40 "$work/log"; status=1
+    else
+      echo "fuzz: $fuzzer ok ($(grep -c . "$work/log") lines of output)"
+    fi
+    rm -rf "$work"
+  done
+fi
+
+if [ "$status" -ne 0 ]; then
+  echo "test.sh: FAILED"
+else
+  echo "test.sh: all passed"
+fi
+exit "$status"

@@ -1,0 +1,66 @@
+// Shared test helpers; see test_support.h.
+#include "support/test_support.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
+
+namespace test_support {
+
+std::filesystem::path Fixture(const std::string& relative)
+{
+    return std::filesystem::path(VANTREL_FIXTURES_DIR) / relative;
+}
+
+std::filesystem::path ShippedData(const std::string& relative)
+{
+    return std::filesystem::path(VANTREL_DATA_DIR) / relative;
+}
+
+TempDir::TempDir()
+{
+    std::random_device seed;
+    std::mt19937_64 generator(seed());
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        auto candidate = base / ("vantrel-test-" + std::to_string(generator()));
+        std::error_code error;
+        if (std::filesystem::create_directory(candidate, error)) {
+            _path = candidate;
+            return;
+        }
+    }
+}
+
+TempDir::~TempDir()
+{
+    std::error_code error;
+    std::filesystem::remove_all(_path, error);
+}
+
+ScopedDataHome::ScopedDataHome()
+{
+    if (const char* previous = std::getenv("XDG_DATA_HOME")) {
+        _had_previous = true;
+        _previous = previous;
+    }
+    setenv("XDG_DATA_HOME", _dir.Path().c_str(), 1);
+}
+
+ScopedDataHome::~ScopedDataHome()
+{
+    if (_had_previous)
+        setenv("XDG_DATA_HOME", _previous.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace test_support
