@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/log_file.h"
+#include "platform/render_device.h"
 
 namespace {
 
@@ -200,4 +202,28 @@ bool CPolygon::Intersects(const CPolygon& other) const
                            [&](const CVector& v) { return into.IsPointInside(v.x, v.y); });
     };
     return any_inside(*this, other) || any_inside(other, *this);
+}
+
+// A buffer per outline and frame: the outline is a debugging aid only.
+void CPolygon::Draw(platform::IRenderDevice* device) const
+{
+    if (device == nullptr || pVerticesScr.empty()) {
+        return;
+    }
+    const uint32_t count = uint32_t(pVerticesScr.size());
+    platform::BufferPtr buffer;
+    uint8_t* bytes = nullptr;
+    if (!Succeeded(device->CreateVertexBuffer(count * sizeof(platform::SpriteVertex), &buffer)) ||
+        !Succeeded(buffer->Lock(0, 0, &bytes, 0)) || bytes == nullptr) {
+        return;
+    }
+    for (const CVector& v : pVerticesScr) {
+        const platform::SpriteVertex vertex{v.x, v.y, 0.0f, 0xFFFFFFFF, 0.5f, 0.5f};
+        std::memcpy(bytes, &vertex, sizeof(vertex));
+        bytes += sizeof(vertex);
+    }
+    buffer->Unlock();
+    device->SetTexture(0, nullptr);
+    device->SetStreamSource(0, buffer, sizeof(platform::SpriteVertex));
+    device->DrawPrimitive(platform::PrimitiveType::LineStrip, 0, count - 1);
 }

@@ -27,7 +27,8 @@ TEST(Polygon, OctantsTurnClockwiseFromPositiveX)
     }
     EXPECT_EQ(CPolygon::GetOctant(0, 0), 0);
     EXPECT_EQ(CPolygon::GetOctant(3, 0.5f), 1);
-    EXPECT_EQ(CPolygon::GetOctant(-0.5f, -3), 7);
+    EXPECT_EQ(CPolygon::GetOctant(-0.5f, -3), 6);
+    EXPECT_EQ(CPolygon::GetOctant(0.5f, -3), 7);
 }
 
 TEST(Polygon, PointInsideCountsVerticesAndEdgesAsInside)
