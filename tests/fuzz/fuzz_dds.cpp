@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     dds::Image image;
     if (dds::ReadDDS({data, size}, image) == dds::ReadResult::Ok &&
-        image.pixels.size() != dds::LevelSize(image.format, image.width, image.height)) {
+        image.pixels.size() != platform::LevelSize(image.format, image.width, image.height)) {
         std::abort();
     }
     return 0;
