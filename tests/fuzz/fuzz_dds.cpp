@@ -2,6 +2,7 @@
 // touching memory outside the input, and a read image must hold exactly its
 // top level.
 #include "sprites/dds_reader.h"
+#include "platform/render_device.h"
 
 #include <cstdlib>
 
