@@ -3,36 +3,21 @@
 #include "engine/log_file.h"
 
 #include <filesystem>
-#include <regex>
 #include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/log_capture.h"
+#include "log_rows.h"
 #include "support/test_support.h"
 
 namespace {
 
-const std::string kHeader = "<Title>Log File</Title><Html> <Body BgColor = Cornsilk>"
-                            "<B><Font Size = 3 Color = DarkBlue Face = Verdana>Game Log File</B><BR><BR>";
-const std::string kFooter = "<Title>Log File</Title></Body> </Html>";
-
-std::string Row(const std::string& colour, const std::string& content)
-{
-    return "<Table cellspacing=0 cellpadding=0 border=0><tr><td width='15%'><Font Size = 1 Color = GREEN>STAMP"
-           "&nbsp;&nbsp;-&nbsp;&nbsp;</Font></td><td align=left><Font Size = 1 Color = " +
-           colour + " Face = Verdana>" + content + "</Font></td></tr></Table>\n";
-}
-
-// The file with every time stamp replaced by "STAMP"; fails when a stamp does
-// not have the form day.month.year hour:minute:second.
-std::string ReadWithoutStamps(const std::filesystem::path& path)
-{
-    const std::string text = test_support::ReadFile(path);
-    static const std::regex stamp(R"(GREEN>[0-9]{2}\.[0-9]{2}\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}&nbsp;)");
-    return std::regex_replace(text, stamp, "GREEN>STAMP&nbsp;");
-}
+using log_rows::kFooter;
+using log_rows::kHeader;
+using log_rows::ReadWithoutStamps;
+using log_rows::Row;
 
 class LogFileTest : public ::testing::Test {
 protected:
