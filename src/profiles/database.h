@@ -1,0 +1,54 @@
+// A connection to an SQLite database file: open, close, run statements that
+// return no rows, and turn every failing result code into a sqlite_exception.
+// Values always travel as bound parameters (see db::values), never inside the
+// statement text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+class query;
+
+// One value bound to a '?' of a statement, in order of appearance.
+using value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+using values = std::vector<value>;
+
+class database {
+public:
+    database() = default;
+    explicit database(const std::string& path);
+    ~database();
+    database(const database&) = delete;
+    database& operator=(const database&) = delete;
+
+    // Closes a held connection first; throws "Can't open file <path>" on failure.
+    void Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return _handle != nullptr; }
+    sqlite3* GetHandle() const { return _handle; }
+
+    int GetErrorCode() const;
+    const char* GetErrorMessage() const;
+
+    // Success, "row" and "done" pass; any other code throws with the
+    // connection's current message.
+    void Check(int code) const;
+
+    // Both do nothing on a closed connection (the query is left empty).
+    void Prepare(const std::string& sql, query& result, const values& params = {});
+    void Execute(const std::string& sql, const values& params = {});
+
+    bool GetAutoCommit() const;
+
+private:
+    sqlite3* _handle = nullptr;
+};
+
+} // namespace db

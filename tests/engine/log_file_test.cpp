@@ -1,0 +1,194 @@
+// The HTML log: exact file layout, levels, escaping of outside text, bounded
+// messages, lost files, and the check macros' reports.
+#include "engine/log_file.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/log_capture.h"
+#include "log_rows.h"
+#include "support/test_support.h"
+
+namespace {
+
+using log_rows::kFooter;
+using log_rows::kHeader;
+using log_rows::ReadWithoutStamps;
+using log_rows::Row;
+
+class LogFileTest : public ::testing::Test {
+protected:
+    test_support::TempDir dir;
+    std::filesystem::path path = dir.Path() / "log.html";
+};
+
+TEST_F(LogFileTest, WritesHeaderRowsPerLevelAndFooterInExactLayout)
+{
+    {
+        CLogFile log(path.string());
+        log.Print(LOG_INFO, "D3DDevice initialization.");
+        log.PrintBold(LOG_TITLE, "Memory status");
+        log.PrintRule();
+        log.Print(LOG_ERROR, "Error: can't load '%s' (%d)", "a.png", 4);
+        log.Print(LOG_WARNING, "Warning: cursor '%s' not found!", "arrow");
+        log.Print(7, "seven");
+        log.Print(-1, "minus one");
+        log.PrintBold(LOG_TITLE, "%s", "100% done");
+        log.Write("raw&<piece>");
+    }
+    const std::string expected = kHeader + Row("BLACK", "D3DDevice initialization.") +
+                                 Row("BLUE", "<B>Memory status</B>") +
+                                 Row("BLACK", "<hr width=100% noshade size='1px'>") +
+                                 Row("RED", "Error: can't load 'a.png' (4)") +
+                                 Row("#FF00FF", "Warning: cursor 'arrow' not found!") + Row("GREEN", "seven") +
+                                 Row("GREEN", "minus one") + Row("BLUE", "<B>100% done</B>") + "raw&<piece>" +
+                                 kFooter;
+    EXPECT_EQ(ReadWithoutStamps(path), expected);
+}
+
+TEST_F(LogFileTest, OutsideTextIsEscapedWhileTheRowMarkupStays)
+{
+    {
+        CLogFile log(path.string());
+        log.Print(LOG_INFO, "Player '%s' loaded %s", "<b>Ann & Bob</b>", "x>y");
+        log.PrintBold(LOG_TITLE, "%s", "<i>title</i>");
+        log.PrintMarkup(LOG_WARNING, "a<BR>b");
+    }
+    const std::string expected = kHeader + Row("BLACK", "Player '&lt;b&gt;Ann &amp; Bob&lt;/b&gt;' loaded x&gt;y") +
+                                 Row("BLUE", "<B>&lt;i&gt;title&lt;/i&gt;</B>") + Row("#FF00FF", "a<BR>b") + kFooter;
+    EXPECT_EQ(ReadWithoutStamps(path), expected);
+}
+
+TEST_F(LogFileTest, SecondRunHoldsOnlyItsOwnRowsAndNullFormatWritesNothing)
+{
+    {
+        CLogFile first(path.string());
+        first.Print(LOG_INFO, "first run");
+    }
+    {
+        CLogFile second(path.string());
+        second.Print(LOG_INFO, nullptr);
+        second.PrintBold(LOG_TITLE, nullptr);
+        second.Print(LOG_INFO, "second run");
+    }
+    EXPECT_EQ(ReadWithoutStamps(path), kHeader + Row("BLACK", "second run") + kFooter);
+}
+
+TEST_F(LogFileTest, FooterIsWrittenOnceEvenWhenClosedEarly)
+{
+    {
+        CLogFile log(path.string());
+        log.Close();
+        log.Print(LOG_INFO, "late");
+        log.Close();
+    }
+    EXPECT_EQ(ReadWithoutStamps(path), kHeader + kFooter + Row("BLACK", "late"));
+}
+
+TEST_F(LogFileTest, MessagesAreBoundedAndCutAtACharacterBoundary)
+{
+    struct Case {
+        const char* name;
+        std::string message;
+        std::string written;
+    };
+    const std::string euro = "\xE2\x82\xAC";
+    const Case cases[] = {
+        {"exactly the limit", std::string(1023, 'a'), std::string(1023, 'a')},
+        {"one beyond", std::string(1024, 'b'), std::string(1023, 'b')},
+        {"far beyond", std::string(5000, 'c'), std::string(1023, 'c')},
+        {"character across the limit", std::string(1021, 'd') + euro, std::string(1021, 'd')},
+        {"character ending at the limit", std::string(1020, 'e') + euro + "f", std::string(1020, 'e') + euro},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        {
+            CLogFile log(path.string());
+            log.Print(LOG_INFO, "%s", item.message.c_str());
+        }
+        EXPECT_EQ(ReadWithoutStamps(path), kHeader + Row("BLACK", item.written) + kFooter);
+    }
+}
+
+TEST_F(LogFileTest, MessageIsDroppedWhileTheFolderIsMissingAndTheNextOneTriesAgain)
+{
+    const auto folder = dir.Path() / "later";
+    const auto late_path = folder / "log.html";
+    CLogFile log(late_path.string());
+    log.Print(LOG_INFO, "lost");
+    std::filesystem::create_directory(folder);
+    log.Print(LOG_INFO, "kept");
+    EXPECT_EQ(ReadWithoutStamps(late_path), Row("BLACK", "kept"));
+}
+
+TEST(LogChecks, FailedChecksReportTheirTextLevelAndSite)
+{
+    CScopedLogCapture capture;
+    const int zero = 0;
+    const int* null_pointer = nullptr;
+    const std::string file = __FILE__;
+
+    const int assert_line = __LINE__ + 1;
+    EXPECT_FALSE(LOG_ASSERT(zero == 1));
+    const int verify_line = __LINE__ + 1;
+    EXPECT_FALSE(LOG_VERIFY(zero > 3));
+    const int zero_line = __LINE__ + 1;
+    EXPECT_FALSE(CHECK_ZERO_VALUE(zero, "Invalid Zero Value (CBulletTail::Create)"));
+    const int null_line = __LINE__ + 1;
+    EXPECT_FALSE(CHECK_NULL_POINTER(null_pointer));
+
+    ASSERT_EQ(capture.Entries().size(), 4u);
+    const CScopedLogCapture::Entry expected[] = {
+        {LOG_WARNING, "Assert failed: 'zero == 1', File=" + file + ", Line=" + std::to_string(assert_line)},
+        {LOG_WARNING, "Verify failed: 'zero > 3', File=" + file + ", Line=" + std::to_string(verify_line)},
+        {LOG_ERROR, "Error: Invalid Zero Value (CBulletTail::Create). File=" + file + ", Line=" +
+                        std::to_string(zero_line)},
+        {LOG_ERROR, "Error: NULL pointer!. File=" + file + ", Line=" + std::to_string(null_line)},
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(capture.Entries()[i].level, expected[i].level) << i;
+        EXPECT_EQ(capture.Entries()[i].text, expected[i].text) << i;
+    }
+}
+
+TEST(LogChecks, PassingChecksStaySilentAndEvaluateOnce)
+{
+    CScopedLogCapture capture;
+    int calls = 0;
+    const auto effect = [&calls] { return ++calls; };
+    const int value = 5;
+    EXPECT_TRUE(LOG_ASSERT(value == 5));
+    EXPECT_TRUE(LOG_VERIFY(effect() == 1));
+    EXPECT_FALSE(LOG_VERIFY(effect() == 1));
+    EXPECT_TRUE(CHECK_ZERO_VALUE(0.5f, "Invalid Zero Value (X::Y)"));
+    EXPECT_TRUE(CHECK_NULL_POINTER(&value));
+    EXPECT_NO_THROW(LOG_ASSERT_THROW(value == 5));
+    EXPECT_EQ(calls, 2);
+    ASSERT_EQ(capture.Entries().size(), 1u);
+    EXPECT_EQ(capture.Entries()[0].text.rfind("Verify failed: 'effect() == 1'", 0), 0u);
+}
+
+TEST(LogChecks, ThrowingAssertLogsThenThrowsAssertionFailed)
+{
+    CScopedLogCapture capture;
+    const int value = 5;
+    try {
+        LOG_ASSERT_THROW(value < 0);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Assertion failed");
+    }
+    EXPECT_TRUE(capture.Contains("Assert failed: 'value < 0'"));
+}
+
+TEST(LogChecks, ProcessLogLivesInTheSaveFolder)
+{
+    EXPECT_EQ(std::filesystem::path(GetLog().GetPath()).filename(), "log.html");
+    GetLog().Print(LOG_INFO, "marker %d", 12345);
+    EXPECT_NE(test_support::ReadFile(GetLog().GetPath()).find("marker 12345"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+// Reading a log file back in tests: rows with their time stamps replaced by
+// "STAMP", and the expected form of a row.
+#pragma once
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace log_rows {
+
+inline const std::string kHeader = "<Title>Log File</Title><Html> <Body BgColor = Cornsilk>"
+                                   "<B><Font Size = 3 Color = DarkBlue Face = Verdana>Game Log File</B><BR><BR>";
+inline const std::string kFooter = "<Title>Log File</Title></Body> </Html>";
+
+inline std::string Row(const std::string& colour, const std::string& content)
+{
+    return "<Table cellspacing=0 cellpadding=0 border=0><tr><td width='15%'><Font Size = 1 Color = GREEN>STAMP"
+           "&nbsp;&nbsp;-&nbsp;&nbsp;</Font></td><td align=left><Font Size = 1 Color = " +
+           colour + " Face = Verdana>" + content + "</Font></td></tr></Table>\n";
+}
+
+// The file with every time stamp replaced by "STAMP"; a stamp not of the form
+// dd.mm.yyyy hh:mm:ss stays and so fails the comparison.
+inline std::string ReadWithoutStamps(const std::filesystem::path& path)
+{
+    const std::string text = test_support::ReadFile(path);
+    static const std::regex stamp(R"(GREEN>[0-9]{2}\.[0-9]{2}\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}&nbsp;)");
+    return std::regex_replace(text, stamp, "GREEN>STAMP&nbsp;");
+}
+
+} // namespace log_rows

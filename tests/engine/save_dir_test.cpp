@@ -1,0 +1,99 @@
+// The save folder: its path below the application-data folder, its rights,
+// and a second run over folders that already exist.
+#include "engine/save_dir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets (or removes) an environment variable for its lifetime.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value)
+        : _name(name)
+    {
+        if (const char* old = std::getenv(name))
+            _previous = old;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (_previous)
+            setenv(_name, _previous->c_str(), 1);
+        else
+            unsetenv(_name);
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _previous;
+};
+
+fs::perms Rights(const fs::path& path)
+{
+    return fs::status(path).permissions() & fs::perms::all;
+}
+
+TEST(SaveDir, LivesBelowDataHomeEndsWithSlashAndIsOpenToTheOwnerOnly)
+{
+    test_support::ScopedDataHome home;
+    CSaveDir dir;
+    const fs::path expected = home.Path() / "Kestrune" / "Vantrel 3";
+    EXPECT_EQ(dir.GetPath(), expected.string() + "/");
+    std::ofstream(dir.GetPath() + "log.html") << "x";
+    EXPECT_TRUE(fs::is_regular_file(expected / "log.html"));
+    EXPECT_EQ(Rights(home.Path() / "Kestrune"), fs::perms::owner_all);
+    EXPECT_EQ(Rights(expected), fs::perms::owner_all);
+}
+
+TEST(SaveDir, SecondRunKeepsFoldersAndFilesAndClosesLooseRights)
+{
+    test_support::ScopedDataHome home;
+    const std::string first_path = CSaveDir().GetPath();
+    std::ofstream(first_path + "Config.xml") << "<Config/>";
+    fs::permissions(home.Path() / "Kestrune" / "Vantrel 3", fs::perms::owner_all | fs::perms::group_read |
+                                                                 fs::perms::group_exec | fs::perms::others_read |
+                                                                 fs::perms::others_exec);
+
+    CSaveDir second;
+    second.Init();
+    EXPECT_EQ(second.GetPath(), first_path);
+    EXPECT_EQ(test_support::ReadFile(first_path + "Config.xml"), "<Config/>");
+    EXPECT_EQ(Rights(home.Path() / "Kestrune" / "Vantrel 3"), fs::perms::owner_all);
+}
+
+TEST(SaveDir, FallsBackToHomeWhenDataHomeIsUnsetOrRelative)
+{
+    test_support::TempDir home;
+    ScopedEnv home_env("HOME", home.Path().c_str());
+    const std::string expected = (home.Path() / ".local/share/Kestrune/Vantrel 3").string() + "/";
+    for (const char* data_home : {static_cast<const char*>(nullptr), "relative/data"}) {
+        SCOPED_TRACE(data_home ? data_home : "(unset)");
+        ScopedEnv data_env("XDG_DATA_HOME", data_home);
+        EXPECT_EQ(CSaveDir().GetPath(), expected);
+        EXPECT_TRUE(fs::is_directory(expected));
+    }
+}
+
+TEST(SaveDir, TrailingSlashesOfDataHomeAreNotDoubled)
+{
+    test_support::TempDir data;
+    const std::string with_slash = data.Path().string() + "//";
+    ScopedEnv data_env("XDG_DATA_HOME", with_slash.c_str());
+    EXPECT_EQ(CSaveDir().GetPath(), (data.Path() / "Kestrune/Vantrel 3").string() + "/");
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// The statement layer over SQLite: positioning on rows, columns by name,
+// NULLs, bound values, the one-statement rule and the exception texts.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "profiles/database.h"
+#include "profiles/query.h"
+#include "profiles/sqlite_exception.h"
+#include "profiles/transaction.h"
+#include "support/test_support.h"
+
+namespace {
+
+using test_support::TempDir;
+
+class SqliteLayer : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        _db.Open((_dir.Path() / "layer.db").string());
+        _db.Execute("create table t(id integer, name text, score real, extra blob)");
+        _db.Execute("insert into t values (1, 'one', 1.5, NULL)");
+        _db.Execute("insert into t values (2, NULL, NULL, x'00ff')");
+    }
+
+    // Runs the callable and returns the exception it threw.
+    template <typename Callable>
+    static db::sqlite_exception Thrown(Callable&& call)
+    {
+        try {
+            call();
+        } catch (const db::sqlite_exception& error) {
+            return error;
+        }
+        ADD_FAILURE() << "no sqlite_exception thrown";
+        return db::sqlite_exception(0, "");
+    }
+
+    TempDir _dir;
+    db::database _db;
+};
+
+TEST_F(SqliteLayer, QueryStandsOnFirstRowAndBecomesEmptyAfterTheLast)
+{
+    db::query none(_db, "select * from t where id=?", {db::value(std::int64_t{99})});
+    EXPECT_TRUE(none.Empty());
+    EXPECT_FALSE(none.Step());
+
+    db::query both(_db, "select * from t order by id");
+    ASSERT_TRUE(both.IsValid());
+    EXPECT_EQ(both.GetInt("id"), 1);
+    EXPECT_EQ(both.GetString("name"), "one");
+    EXPECT_FLOAT_EQ(both.GetFloat("score"), 1.5f);
+    ASSERT_TRUE(both.Step());
+    EXPECT_EQ(both.GetInt("id"), 2);
+    EXPECT_FALSE(both.Step());
+    EXPECT_TRUE(both.Empty());
+}
+
+TEST_F(SqliteLayer, NullColumnsReadAsZeroAndEmptyTextAndReportTheirStorageClass)
+{
+    db::query row(_db, "select * from t where id=2");
+    ASSERT_FALSE(row.Empty());
+    EXPECT_EQ(row.GetInt("name"), 0);
+    EXPECT_EQ(row.GetString("name"), "");
+    EXPECT_EQ(row.GetDouble("score"), 0.0);
+
+    ASSERT_EQ(row.GetColumnCount(), 4);
+    const int expected[] = {db::COLUMN_INTEGER, db::COLUMN_NULL, db::COLUMN_NULL, db::COLUMN_BLOB};
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(row.GetColumnType(column), expected[column]) << row.GetColumnName(column);
+
+    db::query first(_db, "select * from t where id=1");
+    EXPECT_EQ(first.GetColumnType(1), db::COLUMN_TEXT);
+    EXPECT_EQ(first.GetColumnType(2), db::COLUMN_FLOAT);
+}
+
+TEST_F(SqliteLayer, ColumnsAreFoundByExactName)
+{
+    db::query row(_db, "select id, name as Name from t where id=1");
+    EXPECT_EQ(row.GetColumnIndex("Name"), 1);
+    for (const std::string missing : {"name", "nope", ""}) {
+        const auto error = Thrown([&] { row.GetInt(missing); });
+        EXPECT_EQ(error.GetCode(), 25);
+        EXPECT_STREQ(error.what(), ("Invalid column '" + missing + "'").c_str());
+    }
+
+    db::query empty(_db, "select * from t where id=5");
+    EXPECT_EQ(Thrown([&] { empty.GetString("id"); }).GetCode(), 25);
+}
+
+TEST_F(SqliteLayer, OnlyOneStatementPerText)
+{
+    db::query first;
+    const auto error = Thrown([&] { _db.Prepare("select 1; select 2", first); });
+    EXPECT_EQ(error.GetCode(), 1);
+    EXPECT_STREQ(error.what(), "Only one statement is supported");
+    EXPECT_TRUE(first.Empty());
+
+    const auto executed = Thrown([&] { _db.Execute("delete from t; drop table t"); });
+    EXPECT_EQ(executed.GetCode(), 1);
+    db::query still(_db, "select count(*) as n from t");
+    EXPECT_EQ(still.GetInt("n"), 2);
+}
+
+TEST_F(SqliteLayer, FailuresCarryTheSqliteCodeAndMessage)
+{
+    const auto syntax = Thrown([&] { _db.Execute("selec nothing"); });
+    EXPECT_EQ(syntax.GetCode(), 1);
+    EXPECT_NE(std::string(syntax.what()).find("syntax error"), std::string::npos);
+
+    _db.Execute("create table u(id integer primary key)");
+    _db.Execute("insert into u values (1)");
+    const auto constraint = Thrown([&] { _db.Execute("insert into u values (1)"); });
+    EXPECT_EQ(constraint.GetCode() & 0xff, 19);
+    EXPECT_NE(std::string(constraint.what()).find("UNIQUE"), std::string::npos);
+
+    for (int passing : {0, 100, 101})
+        EXPECT_NO_THROW(_db.Check(passing));
+    EXPECT_EQ(Thrown([&] { _db.Check(5); }).GetCode(), 5);
+
+    const auto count = Thrown([&] { _db.Execute("insert into u values (?)"); });
+    EXPECT_EQ(count.GetCode(), 25);
+
+    // No failed statement stays behind to keep the file busy.
+    EXPECT_EQ(sqlite3_next_stmt(_db.GetHandle(), nullptr), nullptr);
+}
+
+TEST_F(SqliteLayer, BoundTextComesBackByteForByte)
+{
+    const std::string names[] = {"O'Brien", "100% \"sure\"", "'); drop table t; --", "Zoë Łukasz 東京 🚀",
+                                 std::string("nul\0inside", 10), ""};
+    for (const auto& name : names) {
+        _db.Execute("insert into t (id, name) values (?, ?)", {db::value(std::int64_t{7}), db::value(name)});
+        db::query back(_db, "select name from t where id=7 and name=?", {db::value(name)});
+        ASSERT_FALSE(back.Empty()) << name;
+        EXPECT_EQ(back.GetString("name"), name);
+        _db.Execute("delete from t where id=7");
+    }
+    db::query tables(_db, "select count(*) as n from sqlite_master where name='t'");
+    EXPECT_EQ(tables.GetInt("n"), 1);
+}
+
+TEST(SqliteConnection, OpenFailureNamesThePathAndClosedConnectionDoesNothing)
+{
+    TempDir dir;
+    const std::string path = (dir.Path() / "missing" / "profile.db").string();
+    db::database connection;
+    try {
+        connection.Open(path);
+        FAIL() << "opened a file in a missing folder";
+    } catch (const db::sqlite_exception& error) {
+        EXPECT_EQ(error.GetCode(), 14);
+        EXPECT_STREQ(error.what(), ("Can't open file " + path).c_str());
+    }
+    EXPECT_FALSE(connection.IsOpen());
+    EXPECT_EQ(connection.GetErrorCode(), 0);
+    EXPECT_EQ(connection.GetErrorMessage(), nullptr);
+    EXPECT_FALSE(connection.GetAutoCommit());
+
+    db::query result;
+    EXPECT_NO_THROW(connection.Execute("this is not sql"));
+    EXPECT_NO_THROW(connection.Prepare("this is not sql", result));
+    EXPECT_TRUE(result.Empty());
+    EXPECT_EQ(result.GetColumnCount(), 0);
+
+    try {
+        result.RowCount();
+        FAIL();
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "RowCount is not implemented! ");
+    }
+}
+
+TEST_F(SqliteLayer, TransactionKeepsItsWorkOnlyWhenCommitted)
+{
+    EXPECT_TRUE(_db.GetAutoCommit());
+    {
+        db::transaction abandoned(_db);
+        EXPECT_FALSE(_db.GetAutoCommit());
+        _db.Execute("create table gone(id integer)");
+        _db.Execute("insert into t (id) values (3)");
+    }
+    EXPECT_TRUE(_db.GetAutoCommit());
+    EXPECT_EQ(Thrown([&] { db::query q(_db, "select * from gone"); }).GetCode(), 1);
+    db::query rows(_db, "select count(*) as n from t");
+    EXPECT_EQ(rows.GetInt("n"), 2);
+
+    {
+        db::transaction kept(_db);
+        _db.Execute("insert into t (id) values (3)");
+        kept.Commit();
+    }
+    db::query after(_db, "select count(*) as n from t");
+    EXPECT_EQ(after.GetInt("n"), 3);
+}
+
+} // namespace

@@ -1,0 +1,368 @@
+// Draws the game's basic sprite content from code: the common textures, a few
+// sprite sheets with their animation files, and DDS versions of some of them
+// (one block-compressed, one uncompressed with its colour channels stored in
+// blue-green-red order). Everything is computed here; run it again to rebuild
+// the files byte for byte:
+//   make_sprite_content <data folder>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Colour {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+Colour Mix(Colour x, Colour y, float t)
+{
+    const auto lerp = [t](uint8_t p, uint8_t q) { return uint8_t(std::lround(p + (q - p) * t)); };
+    return {lerp(x.r, y.r), lerp(x.g, y.g), lerp(x.b, y.b), lerp(x.a, y.a)};
+}
+
+// A plain RGBA raster with just the shapes the sprites need.
+class Canvas {
+public:
+    Canvas(int width, int height) : _width(width), _height(height), _pixels(size_t(width) * height) {}
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    Colour& At(int x, int y) { return _pixels[size_t(y) * _width + x]; }
+    const Colour& At(int x, int y) const { return _pixels[size_t(y) * _width + x]; }
+
+    void Fill(Colour c) { std::fill(_pixels.begin(), _pixels.end(), c); }
+
+    void Rect(int left, int top, int right, int bottom, Colour c)
+    {
+        for (int y = std::max(0, top); y < std::min(_height, bottom); ++y) {
+            for (int x = std::max(0, left); x < std::min(_width, right); ++x) {
+                At(x, y) = c;
+            }
+        }
+    }
+
+    // A disc shaded from `inner` at the highlight to `outer` at the rim.
+    void Disc(float cx, float cy, float radius, Colour inner, Colour outer, float hx, float hy)
+    {
+        ForEachPixel([&](int x, int y, float px, float py) {
+            if (std::hypot(px - cx, py - cy) > radius) {
+                return;
+            }
+            const float t = std::min(1.0f, std::hypot(px - hx, py - hy) / (radius * 1.6f));
+            At(x, y) = Mix(inner, outer, t);
+        });
+    }
+
+    // A convex polygon, corners in either winding order.
+    void Convex(const std::vector<std::array<float, 2>>& corners, Colour c)
+    {
+        ForEachPixel([&](int x, int y, float px, float py) {
+            int sign = 0;
+            for (size_t i = 0; i < corners.size(); ++i) {
+                const auto& a = corners[i];
+                const auto& b = corners[(i + 1) % corners.size()];
+                const float cross = (b[0] - a[0]) * (py - a[1]) - (b[1] - a[1]) * (px - a[0]);
+                const int s = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+                if (s != 0 && sign != 0 && s != sign) {
+                    return;
+                }
+                sign = s != 0 ? s : sign;
+            }
+            At(x, y) = c;
+        });
+    }
+
+    Canvas Crop(int left, int top, int width, int height) const
+    {
+        Canvas part(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                part.At(x, y) = At(left + x, top + y);
+            }
+        }
+        return part;
+    }
+
+private:
+    template <typename F>
+    void ForEachPixel(F f)
+    {
+        for (int y = 0; y < _height; ++y) {
+            for (int x = 0; x < _width; ++x) {
+                f(x, y, x + 0.5f, y + 0.5f);
+            }
+        }
+    }
+
+    int _width;
+    int _height;
+    std::vector<Colour> _pixels;
+};
+
+void PutU16(std::vector<uint8_t>& out, uint16_t v)
+{
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v)
+{
+    PutU16(out, uint16_t(v));
+    PutU16(out, uint16_t(v >> 16));
+}
+
+bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file) {
+        std::cerr << "cannot write " << path << "\n";
+        return false;
+    }
+    std::cout << path.string() << "\n";
+    return true;
+}
+
+bool WriteText(const fs::path& path, const std::string& text)
+{
+    return WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// Uncompressed 32-bit TGA, rows stored top first, pixels blue-green-red-alpha.
+bool WriteTga(const fs::path& path, const Canvas& canvas)
+{
+    std::vector<uint8_t> out{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    PutU16(out, uint16_t(canvas.Width()));
+    PutU16(out, uint16_t(canvas.Height()));
+    out.push_back(32);
+    out.push_back(0x28); // top-left origin, 8 alpha bits
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const Colour& c = canvas.At(x, y);
+            out.insert(out.end(), {c.b, c.g, c.r, c.a});
+        }
+    }
+    return WriteBytes(path, out);
+}
+
+std::vector<uint8_t> DdsHeader(const Canvas& canvas, bool dxt1, const std::array<uint32_t, 4>& masks)
+{
+    std::vector<uint8_t> out{'D', 'D', 'S', ' '};
+    PutU32(out, 124);
+    PutU32(out, dxt1 ? 0x81007 : 0x100F); // caps, height, width, pixel format + linear size or pitch
+    PutU32(out, uint32_t(canvas.Height()));
+    PutU32(out, uint32_t(canvas.Width()));
+    PutU32(out, dxt1 ? uint32_t(canvas.Width() * canvas.Height() / 2) : uint32_t(canvas.Width() * 4));
+    PutU32(out, 0); // depth
+    PutU32(out, 0); // mip count
+    out.resize(76, 0);
+    PutU32(out, 32);
+    PutU32(out, dxt1 ? 0x4 : 0x41); // FourCC, or RGB with alpha
+    PutU32(out, dxt1 ? 0x31545844 : 0); // "DXT1"
+    PutU32(out, dxt1 ? 0 : 32);
+    for (uint32_t mask : masks) {
+        PutU32(out, dxt1 ? 0 : mask);
+    }
+    PutU32(out, 0x1000); // caps: texture
+    out.resize(128, 0);
+    return out;
+}
+
+uint16_t To565(Colour c)
+{
+    return uint16_t((c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3));
+}
+
+Colour From565(uint16_t v)
+{
+    const auto expand = [](unsigned value, unsigned bits) { return uint8_t(value * 255 / ((1u << bits) - 1)); };
+    return {expand(v >> 11, 5), expand((v >> 5) & 63, 6), expand(v & 31, 5), 255};
+}
+
+// DXT1 with one-bit alpha: per 4x4 block the darkest and brightest opaque
+// pixels become the end points; transparent pixels take the fourth code.
+std::vector<uint8_t> Dxt1Blocks(const Canvas& canvas)
+{
+    std::vector<uint8_t> out;
+    const auto luma = [](Colour c) { return c.r * 3 + c.g * 6 + c.b; };
+    for (int by = 0; by < canvas.Height(); by += 4) {
+        for (int bx = 0; bx < canvas.Width(); bx += 4) {
+            Colour low{255, 255, 255, 255};
+            Colour high{0, 0, 0, 255};
+            for (int i = 0; i < 16; ++i) {
+                const Colour& c = canvas.At(bx + i % 4, by + i / 4);
+                if (c.a < 128) {
+                    continue;
+                }
+                low = luma(c) < luma(low) ? c : low;
+                high = luma(c) >= luma(high) ? c : high;
+            }
+            uint16_t c0 = To565(low);
+            uint16_t c1 = To565(high);
+            if (c0 > c1) {
+                std::swap(c0, c1); // c0 <= c1 selects the three-colour mode with transparency
+            }
+            const std::array<Colour, 3> palette{From565(c0), From565(c1), Mix(From565(c0), From565(c1), 0.5f)};
+            uint32_t codes = 0;
+            for (int i = 0; i < 16; ++i) {
+                const Colour& c = canvas.At(bx + i % 4, by + i / 4);
+                uint32_t code = 3;
+                if (c.a >= 128) {
+                    int best = 1 << 30;
+                    for (uint32_t k = 0; k < 3; ++k) {
+                        const int d = std::abs(c.r - palette[k].r) + std::abs(c.g - palette[k].g) +
+                                      std::abs(c.b - palette[k].b);
+                        if (d < best) {
+                            best = d;
+                            code = k;
+                        }
+                    }
+                }
+                codes |= code << (2 * i);
+            }
+            PutU16(out, c0);
+            PutU16(out, c1);
+            PutU32(out, codes);
+        }
+    }
+    return out;
+}
+
+bool WriteDxt1(const fs::path& path, const Canvas& canvas)
+{
+    auto out = DdsHeader(canvas, true, {});
+    const auto blocks = Dxt1Blocks(canvas);
+    out.insert(out.end(), blocks.begin(), blocks.end());
+    return WriteBytes(path, out);
+}
+
+// Uncompressed 32-bit DDS with red in the low byte and blue in the third.
+bool WriteAbgrDds(const fs::path& path, const Canvas& canvas)
+{
+    auto out = DdsHeader(canvas, false, {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000});
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const Colour& c = canvas.At(x, y);
+            out.insert(out.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    return WriteBytes(path, out);
+}
+
+constexpr Colour kClear{0, 0, 0, 0};
+constexpr Colour kWhite{255, 255, 255, 255};
+
+Canvas Square()
+{
+    Canvas canvas(32, 32);
+    canvas.Fill(kWhite);
+    return canvas;
+}
+
+// The default picture: a framed panel with a diagonal sheen.
+Canvas Picture()
+{
+    Canvas canvas(128, 128);
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const float t = float(x + y) / 254.0f;
+            const bool stripe = ((x + y) / 16) % 2 == 0;
+            canvas.At(x, y) = Mix({40, 60, 110, 255}, {120, 170, 220, 255}, stripe ? t : t * 0.8f);
+        }
+    }
+    const Colour frame{230, 220, 160, 255};
+    canvas.Rect(0, 0, 128, 4, frame);
+    canvas.Rect(0, 124, 128, 128, frame);
+    canvas.Rect(0, 0, 4, 128, frame);
+    canvas.Rect(124, 0, 128, 128, frame);
+    return canvas;
+}
+
+// The pointer over a boss's health bar: a red arrow head in the top left.
+Canvas HealthPointer()
+{
+    Canvas canvas(32, 32);
+    canvas.Fill(kClear);
+    canvas.Convex({{{1, 1}, {24, 1}, {12.5f, 24}}}, {200, 30, 30, 255});
+    canvas.Convex({{{6, 4}, {19, 4}, {12.5f, 17}}}, {255, 120, 90, 255});
+    return canvas;
+}
+
+// Four frames of a glowing orb whose highlight runs round the rim.
+Canvas OrbSheet()
+{
+    Canvas canvas(128, 32);
+    canvas.Fill(kClear);
+    for (int frame = 0; frame < 4; ++frame) {
+        const float angle = float(frame) * 1.5707964f;
+        const float cx = 16.0f + 32.0f * float(frame);
+        canvas.Disc(cx, 16, 13, {220, 255, 250, 255}, {0, 90, 110, 255}, cx + 6 * std::cos(angle),
+                    16 + 6 * std::sin(angle));
+    }
+    return canvas;
+}
+
+// Two frames of a small fighter pointing up; the engine flame flickers.
+Canvas ShipSheet()
+{
+    Canvas canvas(128, 64);
+    canvas.Fill(kClear);
+    for (int frame = 0; frame < 2; ++frame) {
+        const float ox = 64.0f * float(frame);
+        const float flame = frame == 0 ? 60 : 54;
+        canvas.Convex({{{ox + 27, 50}, {ox + 37, 50}, {ox + 32, flame}}}, {255, 170, 40, 255});
+        canvas.Convex({{{ox + 32, 4}, {ox + 44, 50}, {ox + 20, 50}}}, {170, 180, 200, 255});
+        canvas.Convex({{{ox + 20, 30}, {ox + 4, 48}, {ox + 20, 46}}}, {90, 110, 160, 255});
+        canvas.Convex({{{ox + 44, 30}, {ox + 60, 48}, {ox + 44, 46}}}, {90, 110, 160, 255});
+        canvas.Convex({{{ox + 32, 16}, {ox + 36, 28}, {ox + 28, 28}}}, {60, 200, 255, 255});
+    }
+    return canvas;
+}
+
+const char* kOrbAnimation = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- A glowing orb: four frames of 32x32, three ticks each, octagonal outline. -->
+<Animation speed="3">
+  <Frame tex_rect="0 0 32 32" poly="8 -13 -5 -5 -13 5 -13 13 -5 13 5 5 13 -5 13 -13 5"/>
+  <Frame tex_rect="32 0 64 32" poly="8 -13 -5 -5 -13 5 -13 13 -5 13 5 5 13 -5 13 -13 5"/>
+  <Frame tex_rect="64 0 96 32" poly="8 -13 -5 -5 -13 5 -13 13 -5 13 5 5 13 -5 13 -13 5"/>
+  <Frame tex_rect="96 0 128 32" poly="8 -13 -5 -5 -13 5 -13 13 -5 13 5 5 13 -5 13 -13 5"/>
+</Animation>
+)";
+
+const char* kShipAnimation = R"(<?xml version="1.0" encoding="utf-8"?>
+<!-- A small fighter: two frames of 64x64 with a flickering flame. -->
+<Animation speed="4" start_frame="0">
+  <Frame tex_rect="0 0 64 64" poly="5 0 -28 28 16 12 18 -12 18 -28 16"/>
+  <Frame tex_rect="64 0 128 64" poly="5 0 -28 28 16 12 18 -12 18 -28 16"/>
+</Animation>
+)";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: make_sprite_content <data folder>\n";
+        return 2;
+    }
+    const fs::path data = argv[1];
+    const fs::path common = data / "Textures" / "Common";
+    const fs::path sprites = data / "Textures" / "Sprites";
+    const Canvas orb = OrbSheet();
+    const bool ok = WriteTga(common / "square.tga", Square()) && WriteTga(common / "128.tga", Picture()) &&
+                    WriteTga(common / "boss_health.tga", HealthPointer()) && WriteTga(sprites / "orb.tga", orb) &&
+                    WriteText(sprites / "orb.xml", kOrbAnimation) && WriteTga(sprites / "ship.tga", ShipSheet()) &&
+                    WriteText(sprites / "ship.xml", kShipAnimation) && WriteDxt1(sprites / "orb_dxt1.dds", orb) &&
+                    WriteAbgrDds(sprites / "orb_abgr.dds", orb.Crop(0, 0, 32, 32));
+    return ok ? 0 : 1;
+}
