@@ -11,7 +11,14 @@ namespace db {
 
 query::query(database& connection, const std::string& sql, const values& params)
 {
-    Prepare(&connection, sql, params);
+    // A throwing constructor runs no destructor, so a statement whose first
+    // step failed is released here.
+    try {
+        Prepare(&connection, sql, params);
+    } catch (...) {
+        Finalize();
+        throw;
+    }
 }
 
 query::~query()

@@ -40,6 +40,8 @@ public:
     // Reads an animation file. A file without frames or with a frame whose
     // tex_rect is bad fails with a log line and leaves the animation as it was.
     bool Load(const std::string& file);
+    // The same from a file already opened; `file` names it in log lines.
+    bool Load(const CXMLFile& xml, const std::string& file);
 
     // One tick; true when the current frame changed.
     bool Update();
@@ -76,7 +78,7 @@ public:
     void Swap(CAnimation& other) noexcept;
 
 private:
-    bool ReadFrames(CXMLFile& xml, const std::string& file);
+    bool ReadFrames(const CXMLFile& xml, const std::string& file);
     const FrameDesc* Current() const;
 
     bool _has_polygons = false;

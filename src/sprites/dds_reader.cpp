@@ -11,6 +11,9 @@
 namespace dds {
 namespace {
 
+using platform::PixelFormat;
+using platform::LevelSize;
+
 constexpr uint32_t kFlagMipCount = 0x20000;
 constexpr uint32_t kPixelFlagFourCC = 0x4;
 
@@ -65,16 +68,6 @@ std::optional<Channel> MaskChannel(uint32_t mask)
         return std::nullopt;
     }
     return Channel{shift, bits};
-}
-
-size_t BytesPerPixel(PixelFormat format)
-{
-    return format == PixelFormat::A8R8G8B8 ? 4 : 2;
-}
-
-bool IsCompressed(PixelFormat format)
-{
-    return format == PixelFormat::DXT1 || format == PixelFormat::DXT3 || format == PixelFormat::DXT5;
 }
 
 // Uncompressed formats are told apart by the bit count of each mask. The masks
@@ -143,7 +136,8 @@ bool SizeFieldAgrees(const Header& header, PixelFormat format, size_t level_size
     if (header.size_field == 0 || header.size_field == level_size) {
         return true;
     }
-    return !IsCompressed(format) && header.size_field == size_t(header.width) * BytesPerPixel(format);
+    const size_t row_pitch = size_t(header.width) * platform::BytesPerPixel(format);
+    return !platform::IsBlockCompressed(format) && header.size_field == row_pitch;
 }
 
 uint32_t Extract(uint32_t pixel, Channel channel)
@@ -165,7 +159,7 @@ void ConvertPixels(std::span<const uint8_t> source, PixelFormat format, const st
     if (same) {
         return;
     }
-    const size_t size = BytesPerPixel(format);
+    const size_t size = platform::BytesPerPixel(format);
     for (size_t offset = 0; offset + size <= out.size(); offset += size) {
         uint32_t pixel = 0;
         for (size_t i = 0; i < size; ++i) {
@@ -180,22 +174,6 @@ void ConvertPixels(std::span<const uint8_t> source, PixelFormat format, const st
 }
 
 } // namespace
-
-size_t LevelSize(PixelFormat format, uint32_t width, uint32_t height)
-{
-    switch (format) {
-    case PixelFormat::DXT1:
-        return size_t((width + 3) / 4) * ((height + 3) / 4) * 8;
-    case PixelFormat::DXT3:
-    case PixelFormat::DXT5:
-        return size_t((width + 3) / 4) * ((height + 3) / 4) * 16;
-    case PixelFormat::A4R4G4B4:
-        return size_t(width) * height * 2;
-    case PixelFormat::A8R8G8B8:
-        return size_t(width) * height * 4;
-    }
-    return 0;
-}
 
 ReadResult ReadDDS(std::span<const uint8_t> bytes, Image& image)
 {
@@ -228,7 +206,7 @@ ReadResult ReadDDS(std::span<const uint8_t> bytes, Image& image)
     }
 
     const auto top = bytes.subspan(kHeaderBytes, level_size);
-    if (IsCompressed(*format)) {
+    if (platform::IsBlockCompressed(*format)) {
         image.pixels.assign(top.begin(), top.end());
     } else {
         ConvertPixels(top, *format, channels, image.pixels);

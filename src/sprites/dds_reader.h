@@ -14,12 +14,14 @@
 #include <span>
 #include <vector>
 
+#include "platform/render_device.h"
+
 namespace dds {
 
-// The pixel formats the game's DDS files use. Uncompressed pixels are written
-// out as little-endian words with alpha in the top bits (A8R8G8B8: 0xAARRGGBB,
-// A4R4G4B4: 0xARGB), whatever order the file's masks give them.
-enum class PixelFormat { DXT1, DXT3, DXT5, A4R4G4B4, A8R8G8B8 };
+// The formats read are DXT1, DXT3, DXT5, A4R4G4B4 and A8R8G8B8. Uncompressed
+// pixels are written out as little-endian words with alpha in the top bits
+// (A8R8G8B8: 0xAARRGGBB, A4R4G4B4: 0xARGB), whatever order the file's masks
+// give them.
 
 enum class ReadResult {
     Ok,
@@ -31,7 +33,7 @@ enum class ReadResult {
 struct Image {
     uint32_t width = 0;
     uint32_t height = 0;
-    PixelFormat format = PixelFormat::A8R8G8B8;
+    platform::PixelFormat format = platform::PixelFormat::A8R8G8B8;
     uint32_t declared_levels = 1; // mip levels the file says it holds
     std::vector<uint8_t> pixels;  // the top level only
 };
@@ -39,9 +41,6 @@ struct Image {
 // Largest width or height accepted; anything above is treated as corrupted.
 inline constexpr uint32_t kMaxSide = 8192;
 inline constexpr size_t kHeaderBytes = 128;
-
-// Byte count of one level of the given format and size (DXT in 4x4 blocks).
-size_t LevelSize(PixelFormat format, uint32_t width, uint32_t height);
 
 // Reads the file; on anything but Ok the image is left untouched.
 ReadResult ReadDDS(std::span<const uint8_t> bytes, Image& image);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/render_device.h"
 
@@ -17,6 +18,9 @@ public:
 
     // Releases any texture held, reads the file and creates the texture.
     bool Load(platform::IRenderDevice* device, const char* path, int mip_levels);
+    // The same from the file's bytes; `name` names it in log lines.
+    bool LoadFromMemory(platform::IRenderDevice* device, std::span<const uint8_t> bytes, const char* name,
+                        int mip_levels);
     // An empty texture; width and height are truncated to whole texels and the
     // size is taken from the level the device made.
     bool Create(platform::IRenderDevice* device, float width, float height, uint32_t levels,

@@ -2,6 +2,7 @@
 // touching memory outside the input, and a read image must hold exactly its
 // top level.
 #include "sprites/dds_reader.h"
+#include "platform/render_device.h"
 
 #include <cstdlib>
 
@@ -9,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     dds::Image image;
     if (dds::ReadDDS({data, size}, image) == dds::ReadResult::Ok &&
-        image.pixels.size() != dds::LevelSize(image.format, image.width, image.height)) {
+        image.pixels.size() != platform::LevelSize(image.format, image.width, image.height)) {
         std::abort();
     }
     return 0;

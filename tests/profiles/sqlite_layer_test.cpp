@@ -2,6 +2,8 @@
 // NULLs, bound values, the one-statement rule and the exception texts.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <string>
 
 #include "profiles/database.h"
@@ -122,6 +124,9 @@ TEST_F(SqliteLayer, FailuresCarryTheSqliteCodeAndMessage)
 
     const auto count = Thrown([&] { _db.Execute("insert into u values (?)"); });
     EXPECT_EQ(count.GetCode(), 25);
+
+    // No failed statement stays behind to keep the file busy.
+    EXPECT_EQ(sqlite3_next_stmt(_db.GetHandle(), nullptr), nullptr);
 }
 
 TEST_F(SqliteLayer, BoundTextComesBackByteForByte)

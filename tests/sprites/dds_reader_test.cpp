@@ -8,7 +8,7 @@
 
 namespace {
 
-using dds::PixelFormat;
+using platform::PixelFormat;
 using dds::ReadResult;
 
 test_dds::Spec Dxt(const char* fourcc, uint32_t width, uint32_t height)

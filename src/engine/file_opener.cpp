@@ -1,0 +1,207 @@
+// File opener and package reader; see file_opener.h for the package layout.
+#include "engine/file_opener.h"
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/log_file.h"
+#include "platform/file_system.h"
+
+namespace FOP {
+namespace {
+
+bool ReadBytes(std::FILE* file, uint8_t* data, std::size_t size)
+{
+    return std::fread(data, 1, size, file) == size;
+}
+
+uint32_t LittleEndian(const uint8_t* bytes, std::size_t width)
+{
+    uint32_t value = 0;
+    for (std::size_t i = width; i-- > 0;)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// The size of an open file, or -1 when it cannot be told.
+long FileSize(std::FILE* file)
+{
+    const long position = std::ftell(file);
+    if (position < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    const long size = std::ftell(file);
+    if (std::fseek(file, position, SEEK_SET) != 0)
+        return -1;
+    return size;
+}
+
+} // namespace
+
+CFileOpener& CFileOpener::Instance()
+{
+    static CFileOpener opener("Data.pak");
+    return opener;
+}
+
+CFileOpener::CFileOpener(const std::string& package_path)
+{
+    _pk_file = std::fopen(package_path.c_str(), "rb");
+    if (_pk_file != nullptr && ReadTable()) {
+        _files_packed = true;
+        return;
+    }
+    // A table that failed halfway is never used.
+    _fat.clear();
+}
+
+CFileOpener::~CFileOpener()
+{
+    if (_pk_file != nullptr)
+        std::fclose(_pk_file);
+}
+
+void CFileOpener::Unscramble(uint8_t* data, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i)
+        data[i] ^= kPackageKey;
+}
+
+bool CFileOpener::ReadTable()
+{
+    LOG_ASSERT(_fat.empty());
+
+    const long package_size = FileSize(_pk_file);
+    std::array<uint8_t, 4> number{};
+    const uint32_t version = ReadBytes(_pk_file, number.data(), 2) ? LittleEndian(number.data(), 2) : 0;
+    if (version != kPackageVersion) {
+        GetLog().Print(LOG_ERROR, "Error: Invalid file package version %X! Current version is %X", version,
+                       unsigned(kPackageVersion));
+        return false;
+    }
+    const uint32_t count = ReadBytes(_pk_file, number.data(), 4) ? LittleEndian(number.data(), 4) : 0;
+
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!ReadBytes(_pk_file, number.data(), 2)) {
+            GetLog().Print(LOG_ERROR, "Error: Reading package. The table ends after %u of %u entries.", i, count);
+            return false;
+        }
+        const std::size_t length = LittleEndian(number.data(), 2);
+        if (length > kMaxPackageName) {
+            GetLog().Print(LOG_ERROR, "Error: Reading package. File name %d is too long.", int(i));
+            return false;
+        }
+        std::array<uint8_t, kMaxPackageName + 1> name{};
+        std::array<uint8_t, 8> place{};
+        if (!ReadBytes(_pk_file, name.data(), length) || !ReadBytes(_pk_file, place.data(), place.size())) {
+            GetLog().Print(LOG_ERROR, "Error: Reading package. The table ends after %u of %u entries.", i, count);
+            return false;
+        }
+        Unscramble(name.data(), length);
+        Unscramble(place.data(), place.size());
+
+        const FileInfo info{LittleEndian(place.data(), 4), LittleEndian(place.data() + 4, 4)};
+        const uint64_t end = uint64_t(info.offset) + info.size;
+        if (package_size < 0 || end > uint64_t(package_size)) {
+            GetLog().Print(LOG_ERROR, "Error: Reading package. File %u lies outside the package.", i);
+            return false;
+        }
+        // The name ends at its first NUL byte; the first entry of a name counts.
+        const char* text = reinterpret_cast<const char*>(name.data());
+        _fat.emplace(std::string(text, strnlen(text, length)), info);
+    }
+    return true;
+}
+
+std::vector<std::string> CFileOpener::PackedNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : _fat)
+        names.push_back(entry.first);
+    return names;
+}
+
+bool CFileOpener::ReadFile(const std::string& path, std::vector<uint8_t>& out)
+{
+    if (_files_packed && ReadFromPackage(path, out))
+        return true;
+    return ReadFromDisk(path, out);
+}
+
+bool CFileOpener::ReadFromPackage(const std::string& path, std::vector<uint8_t>& out)
+{
+    LOG_ASSERT(_files_packed);
+    LOG_ASSERT(_pk_file);
+    if (_pk_file == nullptr)
+        return false;
+
+    std::string key = path;
+    NormalizePackagePath(key);
+    const auto found = _fat.find(key);
+    if (found == _fat.end())
+        return false;
+
+    const FileInfo& info = found->second;
+    out.resize(info.size);
+    const bool ok = info.size > 0 && std::fseek(_pk_file, long(info.offset), SEEK_SET) == 0 &&
+                    ReadBytes(_pk_file, out.data(), info.size);
+    if (!ok)
+        out.clear();
+    return ok;
+}
+
+bool CFileOpener::ReadFromDisk(const std::string& path, std::vector<uint8_t>& out)
+{
+    if (path.empty())
+        return false;
+    const std::string resolved = platform::ResolveContentPath(path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(resolved, error))
+        return false;
+    std::FILE* file = std::fopen(resolved.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+
+    const long size = FileSize(file);
+    bool ok = size > 0;
+    if (ok) {
+        out.resize(std::size_t(size));
+        ok = ReadBytes(file, out.data(), out.size());
+    }
+    std::fclose(file);
+    if (!ok) {
+        out.clear();
+        GetLog().Print(LOG_ERROR, "Error: failed to read file %s!", path.c_str());
+    }
+    return ok;
+}
+
+} // namespace FOP
+
+void NormalizePackagePath(std::string& path)
+{
+    std::string key;
+    key.reserve(path.size());
+    for (char c : path) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        else if (c == '/')
+            c = '\\';
+        if (c == '\\' && !key.empty() && key.back() == '\\')
+            continue;
+        key.push_back(c);
+    }
+    path = std::move(key);
+}
+
+bool FileExists(const std::string& path)
+{
+    if (path.empty() || !platform::IsRegularFile(path))
+        return false;
+    std::FILE* file = std::fopen(platform::ResolveContentPath(path).c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    std::fclose(file);
+    return true;
+}

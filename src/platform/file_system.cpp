@@ -1,0 +1,133 @@
+// Content-path resolution and atomic writes over std::filesystem and POSIX;
+// see file_system.h.
+#include "platform/file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool Exists(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+// The entry of the folder whose name matches ignoring case, first in name order.
+bool FindIgnoringCase(const fs::path& folder, const std::string& name, fs::path& found)
+{
+    std::error_code error;
+    fs::directory_iterator entries(folder.empty() ? fs::path(".") : folder, error);
+    if (error)
+        return false;
+    std::vector<std::string> matches;
+    for (const auto& entry : entries) {
+        std::string candidate = entry.path().filename().string();
+        if (SameIgnoringCase(candidate, name))
+            matches.push_back(std::move(candidate));
+    }
+    if (matches.empty())
+        return false;
+    found = folder / *std::min_element(matches.begin(), matches.end());
+    return true;
+}
+
+} // namespace
+
+std::string ResolveContentPath(const std::string& path)
+{
+    std::string slashed = path;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    if (slashed.empty() || Exists(slashed))
+        return slashed;
+
+    const fs::path wanted(slashed);
+    fs::path resolved = wanted.root_path();
+    for (const fs::path& component : wanted.relative_path()) {
+        const std::string name = component.string();
+        if (name.empty() || name == "." || name == "..") {
+            resolved /= component;
+            continue;
+        }
+        fs::path exact = resolved / component;
+        if (Exists(exact)) {
+            resolved = std::move(exact);
+            continue;
+        }
+        fs::path match;
+        if (FindIgnoringCase(resolved, name, match))
+            resolved = std::move(match);
+        else
+            resolved = std::move(exact);
+    }
+    return resolved.string();
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(ResolveContentPath(path), error);
+}
+
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size)
+{
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return false;
+
+    struct stat existing {};
+    if (stat(path.c_str(), &existing) == 0)
+        fchmod(fd, existing.st_mode & 07777);
+
+    const char* bytes = static_cast<const char*>(data);
+    std::size_t written = 0;
+    bool ok = true;
+    while (ok && written < size) {
+        const ssize_t n = write(fd, bytes + written, size - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            written += static_cast<std::size_t>(n);
+    }
+    ok = ok && fsync(fd) == 0;
+    ok = (close(fd) == 0) && ok;
+    ok = ok && std::rename(pattern.c_str(), path.c_str()) == 0;
+    if (!ok)
+        unlink(pattern.c_str());
+    return ok;
+}
+
+} // namespace platform

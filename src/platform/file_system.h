@@ -1,0 +1,27 @@
+// File-system services the content layer needs on Linux: content paths are
+// written for a case-insensitive file system with '\' separators, and files
+// the program writes must never be left half-written by a crash.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+// The disk path of a content path: every '\' becomes '/'; when no file of
+// that exact name exists, each missing component is looked up in its folder
+// ignoring ASCII case (the first match in name order wins); a component
+// without any match is kept as written, so the result also names where a new
+// file of that path would be written.
+std::string ResolveContentPath(const std::string& path);
+
+// True when the path names a regular file (after ResolveContentPath).
+bool IsRegularFile(const std::string& path);
+
+// Writes the bytes to a temporary file in the target's folder, flushes it to
+// the disk and renames it over the target, so the target holds either its old
+// or its new contents. An existing target's permission bits are kept.
+// False (with the target untouched) when any step fails.
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
+
+} // namespace platform

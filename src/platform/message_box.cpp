@@ -1,0 +1,42 @@
+// Error box over SDL's simple message box, with standard error as the
+// fallback for headless sessions; see message_box.h.
+#include "platform/message_box.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <SDL.h>
+
+namespace platform {
+namespace {
+
+bool EnvironmentSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+} // namespace
+
+bool HasDisplay()
+{
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER")) {
+        if (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+            return false;
+    }
+    return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY");
+}
+
+void ShowErrorBox(const std::string& caption, const std::string& text)
+{
+    if (HasDisplay() &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0)
+        return;
+    std::fprintf(stderr, "%s: %s", caption.c_str(), text.c_str());
+    if (text.empty() || text.back() != '\n')
+        std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+} // namespace platform

@@ -1,0 +1,112 @@
+// Sample decoding: SDL's WAVE reader and stb_vorbis, then SDL's resampler;
+// see sample_decoder.h.
+#include "platform/sample_decoder.h"
+
+#include "platform/audio_file.h"
+
+#include <SDL.h>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <cstring>
+#include <memory>
+
+namespace platform {
+namespace {
+
+struct RawSound {
+    SDL_AudioFormat format = 0;
+    int channels = 0;
+    int rate = 0;
+    const uint8_t* data = nullptr;
+    size_t bytes = 0;
+};
+
+bool StartsWith(const std::vector<uint8_t>& bytes, const char* magic)
+{
+    const size_t length = std::strlen(magic);
+    return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
+}
+
+AudioError Convert(const RawSound& raw, int rate, int output_rate, DecodedSample& sample)
+{
+    if (raw.channels <= 0 || raw.channels > 255 || raw.rate <= 0 || raw.bytes == 0 ||
+        raw.bytes > AUDIO_MAX_SAMPLE_BYTES)
+        return AUDIO_ERROR_FORMAT;
+    const int source_rate = rate >= AUDIO_MIN_RATE && rate <= AUDIO_MAX_RATE ? rate : raw.rate;
+    const size_t frame_bytes = SDL_AUDIO_BITSIZE(raw.format) / 8 * static_cast<size_t>(raw.channels);
+    if (frame_bytes == 0 || raw.bytes < frame_bytes)
+        return AUDIO_ERROR_FORMAT;
+    const double out_frames = static_cast<double>(raw.bytes / frame_bytes) * output_rate / source_rate;
+    if (out_frames * 4 > static_cast<double>(AUDIO_MAX_SAMPLE_BYTES))
+        return AUDIO_ERROR_MEMORY;
+    std::unique_ptr<SDL_AudioStream, void (*)(SDL_AudioStream*)> stream(
+        SDL_NewAudioStream(raw.format, static_cast<Uint8>(raw.channels), source_rate, AUDIO_S16SYS, 2, output_rate),
+        &SDL_FreeAudioStream);
+    if (!stream)
+        return AUDIO_ERROR_FORMAT;
+    if (SDL_AudioStreamPut(stream.get(), raw.data, static_cast<int>(raw.bytes - raw.bytes % frame_bytes)) != 0 ||
+        SDL_AudioStreamFlush(stream.get()) != 0)
+        return AUDIO_ERROR_FORMAT;
+    sample.pcm.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream.get())));
+    const int got = SDL_AudioStreamGet(stream.get(), sample.pcm.data(), static_cast<int>(sample.pcm.size()));
+    sample.pcm.resize(got > 0 ? static_cast<size_t>(got) - static_cast<size_t>(got) % 4 : 0);
+    sample.rate = source_rate;
+    return sample.pcm.empty() ? AUDIO_ERROR_FORMAT : AUDIO_OK;
+}
+
+AudioError DecodeWave(const std::vector<uint8_t>& bytes, int rate, int output_rate, DecodedSample& sample)
+{
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &buffer, &length))
+        return AUDIO_ERROR_FORMAT;
+    std::unique_ptr<Uint8, void (*)(Uint8*)> owner(buffer, &SDL_FreeWAV);
+    const RawSound raw{spec.format, spec.channels, spec.freq, buffer, length};
+    return Convert(raw, rate, output_rate, sample);
+}
+
+AudioError DecodeVorbis(const std::vector<uint8_t>& bytes, int rate, int output_rate, DecodedSample& sample)
+{
+    int error = 0;
+    std::unique_ptr<stb_vorbis, void (*)(stb_vorbis*)> vorbis(
+        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr), &stb_vorbis_close);
+    if (!vorbis)
+        return AUDIO_ERROR_FORMAT;
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+    const int channels = info.channels;
+    if (channels <= 0)
+        return AUDIO_ERROR_FORMAT;
+    std::vector<short> decoded;
+    std::vector<short> block(4096 * static_cast<size_t>(channels));
+    for (;;) {
+        const int frames = stb_vorbis_get_samples_short_interleaved(vorbis.get(), channels, block.data(),
+                                                                    static_cast<int>(block.size()));
+        if (frames <= 0)
+            break;
+        decoded.insert(decoded.end(), block.begin(), block.begin() + frames * channels);
+        if (decoded.size() * sizeof(short) > AUDIO_MAX_SAMPLE_BYTES)
+            return AUDIO_ERROR_MEMORY;
+    }
+    const RawSound raw{AUDIO_S16SYS, channels, static_cast<int>(info.sample_rate),
+                       reinterpret_cast<const uint8_t*>(decoded.data()), decoded.size() * sizeof(short)};
+    return Convert(raw, rate, output_rate, sample);
+}
+
+} // namespace
+
+AudioError DecodeSampleFile(const std::string& path, int rate, int output_rate, DecodedSample& sample)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadAudioFile(path, bytes))
+        return AUDIO_ERROR_FILEOPEN;
+    if (StartsWith(bytes, "RIFF"))
+        return DecodeWave(bytes, rate, output_rate, sample);
+    if (StartsWith(bytes, "OggS"))
+        return DecodeVorbis(bytes, rate, output_rate, sample);
+    return AUDIO_ERROR_FORMAT;
+}
+
+} // namespace platform

@@ -1,0 +1,274 @@
+// The audio library on SDL's silent driver with manual mixing: every mixing
+// pass runs inside RenderMix, so what the tests hear is exact and repeatable.
+// Fixtures (tests/fixtures/sound): level_22050.wav, 20 ms of a constant level
+// 16000 at 22050 Hz (made by tools/make_sounds); orders.mod, a module whose
+// orders differ in loudness (same tool); tone_22050.ogg, 0.2 s of a square
+// wave at half scale, 22050 Hz mono (sox).
+#include "platform/audio_library.h"
+#include "support/mix_analysis.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using namespace platform;
+using test_support::Fixture;
+using test_support::PeakOf;
+
+constexpr int RATE = 44100;
+
+class AudioLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Audio().Init(AudioConfig{RATE, 32, true}));
+        Audio().Start();
+        for (GlobalVolume which : {GlobalVolume::Music, GlobalVolume::Stream, GlobalVolume::Sample})
+            Audio().SetGlobalVolume(which, 100);
+    }
+    void TearDown() override
+    {
+        for (AudioHandle sample : _samples)
+            Audio().SampleFree(sample);
+        for (AudioHandle music : _modules)
+            Audio().MusicFree(music);
+        for (AudioHandle stream : _streams)
+            Audio().StreamFree(stream);
+    }
+
+    static CAudioLibrary& Audio() { return AudioLibrary(); }
+
+    AudioHandle LoadSample(int max_playbacks, int rate = -1)
+    {
+        const AudioHandle sample = Audio().SampleLoad(Fixture("sound/level_22050.wav").string(), max_playbacks, rate);
+        _samples.push_back(sample);
+        return sample;
+    }
+    AudioHandle LoadModule()
+    {
+        const AudioHandle music = Audio().MusicLoad(Fixture("sound/orders.mod").string());
+        _modules.push_back(music);
+        return music;
+    }
+    AudioHandle LoadStream(bool loop)
+    {
+        const AudioHandle stream = Audio().StreamCreateFile(Fixture("sound/tone_22050.ogg").string(), loop);
+        _streams.push_back(stream);
+        return stream;
+    }
+    static std::vector<int16_t> Render(int milliseconds) { return Audio().RenderMix(RATE * milliseconds / 1000); }
+
+    std::vector<AudioHandle> _samples, _modules, _streams;
+};
+
+TEST_F(AudioLibraryTest, TakenOverPlaybackLeavesItsOldHandleStale)
+{
+    const AudioHandle sample = LoadSample(2);
+    ASSERT_NE(sample, 0u);
+    const AudioHandle first = Audio().SampleGetChannel(sample);
+    const AudioHandle second = Audio().SampleGetChannel(sample);
+    ASSERT_TRUE(Audio().ChannelPlay(first, true));
+    ASSERT_TRUE(Audio().ChannelPlay(second, true));
+    const AudioHandle third = Audio().SampleGetChannel(sample);
+    ASSERT_TRUE(Audio().ChannelPlay(third, true));
+
+    EXPECT_NE(third, first);
+    EXPECT_EQ(Audio().ChannelIsActive(first), ChannelState::Stopped);
+    EXPECT_FALSE(Audio().ChannelStop(first));
+    EXPECT_EQ(Audio().ErrorCode(), AUDIO_ERROR_HANDLE);
+    EXPECT_FALSE(Audio().ChannelSetAttributes(first, AUDIO_KEEP_RATE, 0, AUDIO_KEEP_PAN));
+    EXPECT_EQ(Audio().ChannelIsActive(second), ChannelState::Playing);
+    EXPECT_EQ(Audio().ChannelIsActive(third), ChannelState::Playing);
+
+    // Two playbacks at full volume, none silenced by the stale calls.
+    EXPECT_NEAR(PeakOf(Render(5)).left, 32000, 1000);
+
+    // A freed sample takes its playbacks with it.
+    ASSERT_TRUE(Audio().SampleFree(sample));
+    EXPECT_EQ(Audio().ChannelIsActive(third), ChannelState::Stopped);
+    EXPECT_FALSE(Audio().SampleGetChannel(sample));
+    EXPECT_EQ(PeakOf(Render(5)).left, 0);
+}
+
+TEST_F(AudioLibraryTest, ChannelAttributesAreCheckedAndMarkedValuesKept)
+{
+    const AudioHandle sample = LoadSample(1, 30000);
+    const AudioHandle channel = Audio().SampleGetChannel(sample);
+    ASSERT_TRUE(Audio().ChannelSetAttributes(channel, AUDIO_KEEP_RATE, 40, 25));
+    struct Case {
+        int rate, volume, pan;
+        bool ok;
+        int error;
+    };
+    const Case cases[] = {
+        {50, 10, 0, false, AUDIO_ERROR_ILLPARAM},
+        {100001, 10, 0, false, AUDIO_ERROR_ILLPARAM},
+        {AUDIO_KEEP_RATE, 101, 0, false, AUDIO_ERROR_ILLPARAM},
+        {AUDIO_KEEP_RATE, 10, -102, false, AUDIO_ERROR_ILLPARAM},
+        {22050, 10, 0, false, AUDIO_ERROR_NOTAVAIL},  // the rate is fixed at load
+        {AUDIO_KEEP_RATE, AUDIO_KEEP_VOLUME, AUDIO_KEEP_PAN, true, AUDIO_OK},
+        {AUDIO_ORIGINAL_RATE, AUDIO_KEEP_VOLUME, AUDIO_KEEP_PAN, true, AUDIO_OK},
+        {30000, AUDIO_KEEP_VOLUME, AUDIO_KEEP_PAN, true, AUDIO_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " " << c.volume << " " << c.pan);
+        EXPECT_EQ(Audio().ChannelSetAttributes(channel, c.rate, c.volume, c.pan), c.ok);
+        EXPECT_EQ(Audio().ErrorCode(), c.error);
+        int rate = 0, volume = 0, pan = 0;
+        ASSERT_TRUE(Audio().ChannelGetAttributes(channel, &rate, &volume, &pan));
+        EXPECT_EQ(rate, 30000);
+        EXPECT_EQ(volume, 40);
+        EXPECT_EQ(pan, 25);
+    }
+}
+
+TEST_F(AudioLibraryTest, StreamPlaysResampledAndLoopsOnlyWhenAsked)
+{
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "looping" : "once");
+        const AudioHandle stream = LoadStream(loop);
+        ASSERT_NE(stream, 0u) << Audio().ErrorCode();
+        ASSERT_TRUE(Audio().ChannelPlay(stream, true));
+        const auto mix = Render(400);
+        // The 0.2 s file lasts 0.2 s of output although its rate is half the output's.
+        EXPECT_GT(PeakOf(mix, RATE * 190 / 1000, RATE / 100).left, 12000);
+        EXPECT_EQ(PeakOf(mix, RATE * 210 / 1000, RATE / 100).left > 12000, loop);
+        EXPECT_EQ(PeakOf(mix, RATE * 390 / 1000, RATE / 100).left > 12000, loop);
+        EXPECT_EQ(Audio().ChannelIsActive(stream) == ChannelState::Playing, loop);
+        Audio().ChannelStop(stream);
+    }
+}
+
+struct SlideProbe {
+    int calls = 0;
+    AudioHandle channel = 0;
+    std::thread::id thread;
+    int volume_seen = -1;
+};
+
+void CountSlideEnd(AudioHandle, AudioHandle channel, uint32_t, void* user)
+{
+    auto& probe = *static_cast<SlideProbe*>(user);
+    ++probe.calls;
+    probe.channel = channel;
+    probe.thread = std::this_thread::get_id();
+    AudioLibrary().ChannelGetAttributes(channel, nullptr, &probe.volume_seen, nullptr);
+}
+
+TEST_F(AudioLibraryTest, SlideEndsOnTimeAndCallsItsProcedureOnceOnTheMixingThread)
+{
+    const AudioHandle music = LoadModule();
+    ASSERT_NE(music, 0u);
+    ASSERT_TRUE(Audio().ChannelPlay(music, true));
+    ASSERT_TRUE(Audio().ChannelSetLoop(music, true));
+    SlideProbe probe;
+    ASSERT_NE(Audio().ChannelSetSlideEndSync(music, &CountSlideEnd, &probe), 0u);
+    ASSERT_TRUE(Audio().ChannelSlideAttributes(music, AUDIO_KEEP_RATE, 0, AUDIO_KEEP_PAN, 100));
+    EXPECT_FALSE(Audio().ChannelSlideAttributes(music, 22050, 0, AUDIO_KEEP_PAN, 100));
+
+    Render(50);
+    int volume = 0;
+    Audio().ChannelGetAttributes(music, nullptr, &volume, nullptr);
+    EXPECT_NEAR(volume, 50, 2);
+    EXPECT_TRUE(Audio().ChannelIsSliding(music));
+    EXPECT_EQ(probe.calls, 0);
+
+    Render(49);
+    EXPECT_EQ(probe.calls, 0);
+    Render(2);
+    EXPECT_FALSE(Audio().ChannelIsSliding(music));
+    EXPECT_EQ(probe.calls, 1);
+    EXPECT_EQ(probe.channel, music);
+    EXPECT_EQ(probe.volume_seen, 0);
+    EXPECT_NE(probe.thread, std::this_thread::get_id());
+
+    // One-time: the next slide ends without calling it again.
+    Audio().ChannelSlideAttributes(music, AUDIO_KEEP_RATE, 100, AUDIO_KEEP_PAN, 10);
+    Render(20);
+    EXPECT_EQ(probe.calls, 1);
+}
+
+TEST_F(AudioLibraryTest, PausedOutputHoldsPlaybacksAndSlides)
+{
+    const AudioHandle channel = Audio().SampleGetChannel(LoadSample(1));
+    const AudioHandle music = LoadModule();
+    Audio().ChannelPlay(music, true);
+    Audio().ChannelSetAttributes(music, AUDIO_KEEP_RATE, 0, AUDIO_KEEP_PAN);
+    Audio().ChannelSlideAttributes(music, AUDIO_KEEP_RATE, 100, AUDIO_KEEP_PAN, 10);
+
+    ASSERT_TRUE(Audio().Pause());
+    ASSERT_TRUE(Audio().ChannelPlay(channel, true));
+    EXPECT_EQ(Audio().ChannelIsActive(channel), ChannelState::Paused);
+    EXPECT_EQ(Audio().ChannelIsActive(music), ChannelState::Paused);
+    EXPECT_EQ(Audio().ChannelGetLevel(music), AUDIO_LEVEL_ERROR);
+    EXPECT_EQ(PeakOf(Render(50)).left, 0);
+    EXPECT_TRUE(Audio().ChannelIsSliding(music));
+
+    ASSERT_TRUE(Audio().Start());
+    EXPECT_EQ(Audio().ChannelIsActive(channel), ChannelState::Playing);
+    const auto mix = Render(20);
+    EXPECT_GT(PeakOf(mix, 0, 32).left, 15000);  // the sample from its start
+    EXPECT_FALSE(Audio().ChannelIsSliding(music));
+}
+
+TEST_F(AudioLibraryTest, UnreadableFilesAreRefusedWithTheirReason)
+{
+    test_support::TempDir dir;
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir.Path() / name, std::ios::binary) << bytes;
+        return (dir.Path() / name).string();
+    };
+    const std::string wave = test_support::ReadFile(Fixture("sound/level_22050.wav"));
+    const std::string module = test_support::ReadFile(Fixture("sound/orders.mod"));
+    const std::string vorbis = test_support::ReadFile(Fixture("sound/tone_22050.ogg"));
+    struct Case {
+        const char* what;
+        std::string path;
+        int error;
+    };
+    const Case cases[] = {
+        {"missing", (dir.Path() / "none.wav").string(), AUDIO_ERROR_FILEOPEN},
+        {"folder", dir.Path().string(), AUDIO_ERROR_FILEOPEN},
+        {"empty", write("empty", ""), AUDIO_ERROR_FILEOPEN},
+        {"text", write("text", "just some words, no sound"), AUDIO_ERROR_FORMAT},
+        {"wave header only", write("head.wav", wave.substr(0, 30)), AUDIO_ERROR_FORMAT},
+        {"wave without data", write("nodata.wav", wave.substr(0, 44)), AUDIO_ERROR_FORMAT},
+        {"module cut inside its sample records", write("cut.mod", module.substr(0, 600)), AUDIO_ERROR_FORMAT},
+        {"vorbis header only", write("cut.ogg", vorbis.substr(0, 60)), AUDIO_ERROR_FORMAT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Audio().SampleLoad(c.path, 1, -1), 0u);
+        EXPECT_EQ(Audio().ErrorCode(), c.error);
+        EXPECT_EQ(Audio().MusicLoad(c.path), 0u);
+        EXPECT_EQ(Audio().ErrorCode(), c.error);
+        EXPECT_EQ(Audio().StreamCreateFile(c.path, true), 0u);
+        EXPECT_EQ(Audio().ErrorCode(), c.error);
+    }
+    // Each kind of file opens only as its own kind.
+    EXPECT_EQ(Audio().MusicLoad(Fixture("sound/tone_22050.ogg").string()), 0u);
+    EXPECT_EQ(Audio().StreamCreateFile(Fixture("sound/orders.mod").string(), true), 0u);
+    EXPECT_EQ(Audio().SampleLoad(Fixture("sound/orders.mod").string(), 1, -1), 0u);
+}
+
+TEST_F(AudioLibraryTest, ModulesAndStreamsAreFreedEachByTheirOwnCall)
+{
+    const AudioHandle module = LoadModule();
+    const AudioHandle stream = LoadStream(true);
+    EXPECT_FALSE(Audio().MusicFree(stream));
+    EXPECT_FALSE(Audio().StreamFree(module));
+    EXPECT_EQ(Audio().MusicSetChannelVolume(stream, 0, 50), false);
+    EXPECT_EQ(Audio().ErrorCode(), AUDIO_ERROR_NOTAVAIL);
+    EXPECT_EQ(Audio().MusicGetChannelVolume(module, 4), -1);
+    EXPECT_EQ(Audio().MusicGetChannelVolume(module, 3), 100);
+    EXPECT_TRUE(Audio().MusicFree(module));
+    EXPECT_TRUE(Audio().StreamFree(stream));
+    EXPECT_FALSE(Audio().ChannelPlay(module, true));
+    EXPECT_FALSE(Audio().ChannelPlay(stream, true));
+}
+
+} // namespace
