@@ -102,6 +102,10 @@ public:
     // The device draws into `window`, which must outlive it.
     virtual RenderCode CreateDevice(uint32_t adapter, DeviceType type, IMainWindow& window,
                                     const PresentParameters& parameters, std::unique_ptr<IRenderDevice>* device) = 0;
+
+    // Why the last failed call failed, in words, when the back end knows more
+    // than its code says (empty otherwise).
+    virtual std::string LastErrorText() const { return {}; }
 };
 
 // The OpenGL 3.3 back end over SDL2 (gl_render_system.cpp). Initialises SDL's

@@ -2,7 +2,9 @@
 // messages, lost files, and the check macros' reports.
 #include "engine/log_file.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -184,7 +186,48 @@ TEST(LogChecks, ThrowingAssertLogsThenThrowsAssertionFailed)
     EXPECT_TRUE(capture.Contains("Assert failed: 'value < 0'"));
 }
 
-TEST(LogChecks, ProcessLogLivesInTheSaveFolder)
+// Logs one line to the process log, saving into `data_home`, and ends the
+// process normally or abruptly.
+void LogThenEnd(const std::string& data_home, bool normal_exit)
+{
+    // An abrupt end skips the removal of the test runner's own temporary data
+    // folder, so it goes now (nothing in it is used).
+    const char* runner_home = std::getenv("XDG_DATA_HOME");
+    const std::string runner_folder = runner_home != nullptr ? runner_home : "";
+    setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+    GetLog().Print(LOG_INFO, "last words");
+    if (normal_exit)
+        std::exit(0);
+    if (!runner_folder.empty())
+        std::filesystem::remove_all(runner_folder);
+    std::_Exit(3);
+}
+
+TEST(ProcessLog, FooterIsWrittenAtTheVeryEndOnlyAfterANormalExit)
+{
+    // Each case runs in a fresh process (the log singleton must start in the
+    // chosen folder), which runs this test again from the start: the folder
+    // is handed to it through the environment.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr const char* kHandOver = "VANTREL_EXIT_TEST_HOME";
+    std::optional<test_support::TempDir> own;
+    std::string home;
+    if (const char* inherited = std::getenv(kHandOver)) {
+        home = inherited;
+    } else {
+        own.emplace();
+        home = own->Path().string();
+        setenv(kHandOver, home.c_str(), 1);
+    }
+    EXPECT_EXIT(LogThenEnd(home + "/normal", true), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(LogThenEnd(home + "/abrupt", false), testing::ExitedWithCode(3), "");
+    unsetenv(kHandOver);
+    const std::string file = "/Kestrune/Vantrel 3/log.html";
+    EXPECT_EQ(ReadWithoutStamps(home + "/normal" + file), kHeader + Row("BLACK", "last words") + kFooter);
+    EXPECT_EQ(ReadWithoutStamps(home + "/abrupt" + file), kHeader + Row("BLACK", "last words"));
+}
+
+TEST(ProcessLog, LivesInTheSaveFolder)
 {
     EXPECT_EQ(std::filesystem::path(GetLog().GetPath()).filename(), "log.html");
     GetLog().Print(LOG_INFO, "marker %d", 12345);

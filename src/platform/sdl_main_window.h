@@ -1,0 +1,54 @@
+// The main window over SDL: an OpenGL-capable window whose SDL window events
+// are turned into the layer's window events. Full screen is the desktop-sized
+// borderless kind: the display mode is never changed, the logical screen is
+// letterboxed into whatever size the window has.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/render_system.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace platform {
+
+class CSdlMainWindow : public IMainWindow {
+public:
+    ~CSdlMainWindow() override;
+
+    // Null when SDL cannot make the window (`error` says why).
+    static std::unique_ptr<CSdlMainWindow> Create(const WindowDesc& desc, std::string* error);
+
+    void Show() override;
+    void Hide() override;
+    bool IsVisible() const override;
+    std::string GetTitle() const override;
+    void SetPlacement(const WindowRect& rect, bool topmost) override;
+    WindowRect GetPlacement() const override;
+    bool IsTopmost() const override { return _topmost; }
+    bool IsFullscreen() const override;
+    void SetCursorVisible(bool visible) override;
+    bool IsCursorVisible() const override { return _cursor_visible; }
+    void GetDrawableSize(int* width, int* height) const override;
+
+    // Enters or leaves desktop-sized full screen; false when SDL refuses.
+    bool SetFullscreen(bool fullscreen, std::string* error);
+
+    // Turns an SDL event about this window (or the application's quit request)
+    // into a window event for the handler; true when the event was one of those.
+    bool HandleSdlEvent(const SDL_Event& event);
+
+    SDL_Window* Handle() const { return _window; }
+    uint32_t WindowId() const { return _id; }
+
+private:
+    explicit CSdlMainWindow(SDL_Window* window);
+
+    SDL_Window* _window = nullptr;
+    uint32_t _id = 0;
+    bool _topmost = false;
+    bool _cursor_visible = true;
+};
+
+} // namespace platform
