@@ -112,16 +112,15 @@ bool HasUnits(InputIt first, InputIt last, int count)
 template <typename InputIt, typename OutputIt>
 OutputIt Utf8ToUtf32(InputIt first, InputIt last, OutputIt out, char32_t replacement)
 {
-    using namespace unicode_detail;
     while (first != last) {
-        const int trailing = TrailingBytes(static_cast<uint8_t>(*first));
-        if (!HasUnits(first, last, trailing + 1))
+        const int trailing = unicode_detail::TrailingBytes(static_cast<uint8_t>(*first));
+        if (!unicode_detail::HasUnits(first, last, trailing + 1))
             break;
         uint32_t value = 0;
         for (int i = 0; i <= trailing; ++i, ++first)
             value = (value << 6) + static_cast<uint8_t>(*first);
-        value -= SequenceOffset(trailing);
-        if (!IsSurrogate(value))
+        value -= unicode_detail::SequenceOffset(trailing);
+        if (!unicode_detail::IsSurrogate(value))
             *out++ = static_cast<char32_t>(value);
         else if (replacement != 0)
             *out++ = replacement;
@@ -145,12 +144,12 @@ OutputIt Utf32ToUtf8(InputIt first, InputIt last, OutputIt out, uint8_t replacem
 template <typename InputIt, typename OutputIt>
 OutputIt Utf16ToUtf8(InputIt first, InputIt last, OutputIt out, uint8_t replacement)
 {
-    using namespace unicode_detail;
     while (first != last) {
         uint32_t value = static_cast<uint16_t>(*first++);
-        if (IsHighSurrogate(value) && first != last && IsLowSurrogate(static_cast<uint16_t>(*first)))
-            value = CombineSurrogates(value, static_cast<uint16_t>(*first++));
-        out = EncodeUtf8(value, out, replacement);
+        if (unicode_detail::IsHighSurrogate(value) && first != last &&
+            unicode_detail::IsLowSurrogate(static_cast<uint16_t>(*first)))
+            value = unicode_detail::CombineSurrogates(value, static_cast<uint16_t>(*first++));
+        out = unicode_detail::EncodeUtf8(value, out, replacement);
     }
     return out;
 }
@@ -162,17 +161,16 @@ OutputIt Utf16ToUtf8(InputIt first, InputIt last, OutputIt out, uint8_t replacem
 template <typename InputIt, typename OutputIt>
 OutputIt Utf16ToUtf32(InputIt first, InputIt last, OutputIt out, char32_t replacement)
 {
-    using namespace unicode_detail;
     while (first != last) {
         const uint32_t unit = static_cast<uint16_t>(*first++);
-        if (!IsSurrogate(unit)) {
+        if (!unicode_detail::IsSurrogate(unit)) {
             *out++ = static_cast<char32_t>(unit);
             continue;
         }
-        if (IsHighSurrogate(unit) && first == last)
+        if (unicode_detail::IsHighSurrogate(unit) && first == last)
             break;
-        if (IsHighSurrogate(unit) && IsLowSurrogate(static_cast<uint16_t>(*first))) {
-            *out++ = static_cast<char32_t>(CombineSurrogates(unit, static_cast<uint16_t>(*first++)));
+        if (unicode_detail::IsHighSurrogate(unit) && unicode_detail::IsLowSurrogate(static_cast<uint16_t>(*first))) {
+            *out++ = static_cast<char32_t>(unicode_detail::CombineSurrogates(unit, static_cast<uint16_t>(*first++)));
             continue;
         }
         if (replacement != 0)
@@ -187,10 +185,9 @@ OutputIt Utf16ToUtf32(InputIt first, InputIt last, OutputIt out, char32_t replac
 template <typename InputIt, typename OutputIt>
 OutputIt Utf32ToUtf16(InputIt first, InputIt last, OutputIt out, char16_t replacement)
 {
-    using namespace unicode_detail;
     for (; first != last; ++first) {
         const uint32_t value = static_cast<uint32_t>(*first);
-        if (value < 0x10000 && !IsSurrogate(value)) {
+        if (value < 0x10000 && !unicode_detail::IsSurrogate(value)) {
             *out++ = static_cast<char16_t>(value);
         } else if (value >= 0x10000 && value <= 0x10FFFF) {
             const uint32_t offset = value - 0x10000;

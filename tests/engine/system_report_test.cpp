@@ -85,10 +85,9 @@ TEST(SystemReport, LastErrorLineFlattensTheTextOrSaysThereIsNone)
         LogLastError(log, 2, "No such file\r\nor directory");
         LogLastError(log, 77, "");
     }
-    EXPECT_EQ(ReadWithoutStamps(path), log_rows::kHeader +
-                                           Row("RED", "GetLastError returned : 0x00000002: No such file  or directory") +
-                                           Row("RED", "GetLastError returned : 77 (no further information") +
-                                           log_rows::kFooter);
+    const std::string rows = Row("RED", "GetLastError returned : 0x00000002: No such file  or directory") +
+                             Row("RED", "GetLastError returned : 77 (no further information");
+    EXPECT_EQ(ReadWithoutStamps(path), log_rows::kHeader + rows + log_rows::kFooter);
 }
 
 TEST(SystemReport, RealSystemReportsItsKernelAndMemory)
