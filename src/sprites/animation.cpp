@@ -110,19 +110,21 @@ void CAnimation::SetTexRect(const FLOAT_RECT& rect)
     }
 }
 
+// An animation without frames answers with an empty polygon, emptied again
+// at every request so that nothing a caller did to it lasts.
 CPolygon* CAnimation::GetPolygon()
 {
     if (Current() == nullptr) {
-        _no_polygon.Clear();
-        return &_no_polygon;
+        static CPolygon none;
+        none.Clear();
+        return &none;
     }
     return &_frames[size_t(_current)].polygon;
 }
 
 const CPolygon* CAnimation::GetPolygon() const
 {
-    const FrameDesc* frame = Current();
-    return frame ? &frame->polygon : &_no_polygon;
+    return const_cast<CAnimation*>(this)->GetPolygon();
 }
 
 void CAnimation::FitPolygons(const FLOAT_RECT& displayed)

@@ -62,8 +62,8 @@ public:
     // The current frame's rectangle; a zero rectangle when there are no frames.
     FLOAT_RECT GetTexRect() const;
     void SetTexRect(const FLOAT_RECT& rect);
-    // The current frame's polygon; an empty one of this animation when there
-    // are no frames, so the result is never null.
+    // The current frame's polygon; an empty one when there are no frames, so
+    // the result is never null.
     CPolygon* GetPolygon();
     const CPolygon* GetPolygon() const;
     bool HasPolygons() const { return _has_polygons; }
@@ -90,5 +90,4 @@ private:
     int iSprites = 0;
     int _current = 0;
     std::vector<FrameDesc> _frames;
-    CPolygon _no_polygon;
 };

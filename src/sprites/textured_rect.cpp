@@ -8,6 +8,23 @@ namespace {
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 
+// The x and y part of a row-vector matrix: (x, y) -> (x xx + y yx + tx, x xy + y yy + ty).
+struct Affine2D {
+    float xx, xy, yx, yy, tx, ty;
+
+    static Affine2D Of(const D3DXMATRIX& m)
+    {
+        return {m(0, 0), m(0, 1), m(1, 0), m(1, 1), m(3, 0), m(3, 1)};
+    }
+
+    // This map followed by the next one.
+    Affine2D Then(const Affine2D& n) const
+    {
+        return {xx * n.xx + xy * n.yx, xx * n.xy + xy * n.yy, yx * n.xx + yy * n.yx,
+                yx * n.xy + yy * n.yy, tx * n.xx + ty * n.yx + n.tx, tx * n.xy + ty * n.yy + n.ty};
+    }
+};
+
 } // namespace
 
 CTexturedRect::CTexturedRect() : _colors{kOpaqueWhite, kOpaqueWhite, kOpaqueWhite, kOpaqueWhite}
@@ -164,20 +181,17 @@ void CTexturedRect::Update()
 
 // Corners turned about the pivot point and moved to its place (row vectors:
 // scaled, turned, moved), then shifted by half a pixel so that texel centres
-// fall on pixel centres.
+// fall on pixel centres. The three matrices only ever hold 2D scalings,
+// rotations about z and translations, so their product is applied as a 2D
+// affine map: the same result as the full 4x4 product, without the work.
 void CTexturedRect::UpdateGeometry()
 {
-    D3DXMATRIX m;
-    D3DXMatrixMultiply(&m, &_scale, &_rotation);
-    D3DXMatrixMultiply(&m, &m, &_translation);
+    const Affine2D m = Affine2D::Of(_scale).Then(Affine2D::Of(_rotation)).Then(Affine2D::Of(_translation));
     const float xs[4] = {_local.left, _local.right, _local.left, _local.right};
     const float ys[4] = {_local.top, _local.top, _local.bottom, _local.bottom};
     for (int i = 0; i < 4; ++i) {
-        const D3DXVECTOR2 corner{xs[i], ys[i]};
-        D3DXVECTOR2 placed;
-        D3DXVec2TransformCoord(&placed, &corner, &m);
-        _vertices[i].x = placed.x - 0.5f;
-        _vertices[i].y = placed.y - 0.5f;
+        _vertices[i].x = xs[i] * m.xx + ys[i] * m.yx + m.tx - 0.5f;
+        _vertices[i].y = xs[i] * m.xy + ys[i] * m.yy + m.ty - 0.5f;
         _vertices[i].z = _z;
     }
 }

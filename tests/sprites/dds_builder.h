@@ -60,4 +60,13 @@ inline std::vector<uint8_t> Make(const Spec& spec, size_t payload_size, uint8_t 
     return Make(spec, std::vector<uint8_t>(payload_size, fill));
 }
 
+inline Spec Dxt(const char* fourcc, uint32_t width, uint32_t height)
+{
+    Spec spec;
+    spec.fourcc = fourcc;
+    spec.width = width;
+    spec.height = height;
+    return spec;
+}
+
 } // namespace test_dds

@@ -11,15 +11,6 @@ namespace {
 using platform::PixelFormat;
 using dds::ReadResult;
 
-test_dds::Spec Dxt(const char* fourcc, uint32_t width, uint32_t height)
-{
-    test_dds::Spec spec;
-    spec.fourcc = fourcc;
-    spec.width = width;
-    spec.height = height;
-    return spec;
-}
-
 test_dds::Spec Argb8(uint32_t width, uint32_t height)
 {
     test_dds::Spec spec;
@@ -54,12 +45,12 @@ TEST(DdsReader, TopLevelSizeFollowsFormatAndDimensions)
         size_t level_size;
     };
     const Case cases[] = {
-        {"DXT1 64x64", Dxt("DXT1", 64, 64), PixelFormat::DXT1, 64 * 64 / 2},
-        {"DXT3 64x64", Dxt("DXT3", 64, 64), PixelFormat::DXT3, 64 * 64},
-        {"DXT5 64x64", Dxt("DXT5", 64, 64), PixelFormat::DXT5, 64 * 64},
+        {"DXT1 64x64", test_dds::Dxt("DXT1", 64, 64), PixelFormat::DXT1, 64 * 64 / 2},
+        {"DXT3 64x64", test_dds::Dxt("DXT3", 64, 64), PixelFormat::DXT3, 64 * 64},
+        {"DXT5 64x64", test_dds::Dxt("DXT5", 64, 64), PixelFormat::DXT5, 64 * 64},
         // Sizes that are no multiple of 4 still take whole 4x4 blocks.
-        {"DXT1 5x3", Dxt("DXT1", 5, 3), PixelFormat::DXT1, 2 * 1 * 8},
-        {"DXT5 1x1", Dxt("DXT5", 1, 1), PixelFormat::DXT5, 16},
+        {"DXT1 5x3", test_dds::Dxt("DXT1", 5, 3), PixelFormat::DXT1, 2 * 1 * 8},
+        {"DXT5 1x1", test_dds::Dxt("DXT5", 1, 1), PixelFormat::DXT5, 16},
         {"A8R8G8B8 3x2", Argb8(3, 2), PixelFormat::A8R8G8B8, 24},
         {"A4R4G4B4 3x2", Argb4(3, 2), PixelFormat::A4R4G4B4, 12},
     };
@@ -79,7 +70,7 @@ TEST(DdsReader, TopLevelSizeFollowsFormatAndDimensions)
 TEST(DdsReader, RefusesHostileAndForeignFiles)
 {
     auto with = [](auto change) {
-        test_dds::Spec spec = Dxt("DXT5", 64, 64);
+        test_dds::Spec spec = test_dds::Dxt("DXT5", 64, 64);
         change(spec);
         return spec;
     };
@@ -93,8 +84,8 @@ TEST(DdsReader, RefusesHostileAndForeignFiles)
         {"three bytes", {'D', 'D', 'S'}, ReadResult::NotDds},
         {"a TGA header", std::vector<uint8_t>(200, 0), ReadResult::NotDds},
         {"magic only", {'D', 'D', 'S', ' '}, ReadResult::Corrupted},
-        {"header without data", test_dds::Make(Dxt("DXT5", 64, 64), 0), ReadResult::Corrupted},
-        {"DXT2", test_dds::Make(Dxt("DXT2", 64, 64), 4096), ReadResult::UnknownFormat},
+        {"header without data", test_dds::Make(test_dds::Dxt("DXT5", 64, 64), 0), ReadResult::Corrupted},
+        {"DXT2", test_dds::Make(test_dds::Dxt("DXT2", 64, 64), 4096), ReadResult::UnknownFormat},
         {"no alpha mask",
          test_dds::Make(with([](auto& s) { s.fourcc.clear(), s.masks[3] = 0; }), 64 * 64 * 4),
          ReadResult::UnknownFormat},
@@ -117,7 +108,7 @@ TEST(DdsReader, RefusesHostileAndForeignFiles)
         {"more mip levels than the size allows",
          test_dds::Make(with([](auto& s) { s.flags |= 0x20000, s.mip_count = 8; }), 4096 * 2),
          ReadResult::Corrupted},
-        {"bytes beyond every declared level", test_dds::Make(Dxt("DXT5", 64, 64), 4097), ReadResult::Corrupted},
+        {"bytes beyond every declared level", test_dds::Make(test_dds::Dxt("DXT5", 64, 64), 4097), ReadResult::Corrupted},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +122,7 @@ TEST(DdsReader, RefusesHostileAndForeignFiles)
 
 TEST(DdsReader, SizeFieldIsAcceptedWhenItAgrees)
 {
-    test_dds::Spec level = Dxt("DXT1", 8, 8);
+    test_dds::Spec level = test_dds::Dxt("DXT1", 8, 8);
     level.size_field = 32;
     test_dds::Spec pitch = Argb8(8, 2);
     pitch.size_field = 8 * 4; // one row, as some writers store it
@@ -144,7 +135,7 @@ TEST(DdsReader, SizeFieldIsAcceptedWhenItAgrees)
 TEST(DdsReader, MipMappedFileGivesItsTopLevel)
 {
     // 8x8 DXT1 with four levels: 32 + 8 + 8 + 8 bytes of data.
-    test_dds::Spec spec = Dxt("DXT1", 8, 8);
+    test_dds::Spec spec = test_dds::Dxt("DXT1", 8, 8);
     spec.flags |= 0x20000;
     spec.mip_count = 4;
     std::vector<uint8_t> payload(32, 0x11);

@@ -48,15 +48,6 @@ protected:
     platform::CRecordingDevice _device{platform::PresentParameters{}};
 };
 
-test_dds::Spec Dxt(const char* fourcc, uint32_t width, uint32_t height)
-{
-    test_dds::Spec spec;
-    spec.fourcc = fourcc;
-    spec.width = width;
-    spec.height = height;
-    return spec;
-}
-
 std::string Shipped(const char* name)
 {
     return test_support::ShippedData(name).string();
@@ -74,13 +65,13 @@ TEST_F(TextureTest, DdsFilesKeepTheirFormatAndTopLevel)
     };
     test_dds::Spec argb4;
     argb4.masks = {0x0F00, 0x00F0, 0x000F, 0xF000};
-    test_dds::Spec mipmapped = Dxt("DXT1", 8, 8);
+    test_dds::Spec mipmapped = test_dds::Dxt("DXT1", 8, 8);
     mipmapped.flags |= 0x20000;
     mipmapped.mip_count = 4;
     const Case cases[] = {
-        {"dxt1.dds", Dxt("DXT1", 64, 64), 2048, PixelFormat::DXT1},
-        {"dxt3.dds", Dxt("DXT3", 64, 32), 2048, PixelFormat::DXT3},
-        {"dxt5.dds", Dxt("DXT5", 64, 64), 4096, PixelFormat::DXT5},
+        {"dxt1.dds", test_dds::Dxt("DXT1", 64, 64), 2048, PixelFormat::DXT1},
+        {"dxt3.dds", test_dds::Dxt("DXT3", 64, 32), 2048, PixelFormat::DXT3},
+        {"dxt5.dds", test_dds::Dxt("DXT5", 64, 64), 4096, PixelFormat::DXT5},
         {"argb4.dds", argb4, 32, PixelFormat::A4R4G4B4},
         {"argb8.dds", test_dds::Spec{}, 64, PixelFormat::A8R8G8B8},
         // Mip-mapped with size field 0: its top level, no exception.
@@ -118,9 +109,9 @@ TEST_F(TextureTest, RefusedDdsFilesAreLoggedAndHandedToTheImageLoader)
         const char* message;
     };
     const Case cases[] = {
-        {"short.dds", test_dds::Make(Dxt("DXT5", 64, 64), 4095), "Error: corrupted dds file!"},
-        {"header.dds", test_dds::Make(Dxt("DXT5", 64, 64), 0), "Error: corrupted dds file!"},
-        {"dxt2.dds", test_dds::Make(Dxt("DXT2", 4, 4), 16), "Error: Unknown dds format!"},
+        {"short.dds", test_dds::Make(test_dds::Dxt("DXT5", 64, 64), 4095), "Error: corrupted dds file!"},
+        {"header.dds", test_dds::Make(test_dds::Dxt("DXT5", 64, 64), 0), "Error: corrupted dds file!"},
+        {"dxt2.dds", test_dds::Make(test_dds::Dxt("DXT2", 4, 4), 16), "Error: Unknown dds format!"},
         {"no_alpha.dds", test_dds::Make(no_alpha, 16), "Error: Unknown dds format!"},
     };
     for (const auto& c : cases) {
@@ -238,7 +229,7 @@ TEST_F(TextureTest, GreyClonesAreCachedUnderNumberedKeys)
     EXPECT_EQ(LevelBytes(*source), pixels) << "the source keeps its colours";
 
     CScopedLogCapture log;
-    CTexture* dxt = keeper.Load(&_device, Write("dxt.dds", test_dds::Make(Dxt("DXT1", 4, 4), 8)).c_str());
+    CTexture* dxt = keeper.Load(&_device, Write("dxt.dds", test_dds::Make(test_dds::Dxt("DXT1", 4, 4), 8)).c_str());
     EXPECT_FALSE(dxt->MakeGrayscale());
     EXPECT_TRUE(log.Contains("Error: Unable to make gray scale texture! Invalid texture format."));
     EXPECT_FALSE(CTexture().MakeGrayscale());
