@@ -1,0 +1,479 @@
+// XML wrapper over pugixml; see xml_file.h. Leans on the file opener for
+// reading, the helper conversions for typed values and the log.
+//
+// Query scoping: the description readers rely on these rules, which differ
+// from plain XPath for node queries:
+//   - a file query is made absolute ("Config/Options" -> "/Config/Options");
+//   - a node query with an inner "/" gets a leading "//" ("Parts/Part");
+//   - a leading "/" starts at the parent of the context node;
+//   - a leading "//" covers the parent of the context node, the node itself
+//     and its descendants, never the rest of the document.
+// For a file query the context is the root element, whose parent is the
+// document, so the last two rules reduce to plain XPath there.
+#include "engine/xml_file.h"
+
+#include <cstdlib>
+#include <iterator>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "engine/engine_helpers.h"
+#include "engine/file_opener.h"
+#include "engine/log_file.h"
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+
+namespace {
+
+// Elements made by CreateElement wait under a container of this name until
+// they are appended. It is no valid XML name, so no parsed file can hold it;
+// it is never printed and never selected by queries from outside it.
+constexpr const char* kStagingName = "#created";
+
+bool IsStagingContainer(const pugi::xml_node& node)
+{
+    return node.type() == pugi::node_element && node.parent().type() == pugi::node_document &&
+           std::string(node.name()) == kStagingName;
+}
+
+bool IsStaged(pugi::xml_node node)
+{
+    for (; node; node = node.parent()) {
+        if (IsStagingContainer(node))
+            return true;
+    }
+    return false;
+}
+
+std::string NormalizeXPath(const std::string& xpath, bool file_query)
+{
+    if (xpath.find("//") != std::string::npos)
+        return xpath;
+    if (file_query)
+        return (!xpath.empty() && xpath[0] == '/') ? xpath : "/" + xpath;
+    const std::size_t slash = xpath.find('/');
+    if (slash != std::string::npos && slash != 0)
+        return "//" + xpath;
+    return xpath;
+}
+
+// Evaluates a relative query from each context, appending node results.
+void EvaluateFrom(const std::string& xpath, const std::vector<pugi::xml_node>& contexts,
+                  std::vector<pugi::xpath_node>& results)
+{
+    try {
+        const pugi::xpath_query query(xpath.c_str());
+        if (query.return_type() != pugi::xpath_type_node_set)
+            return;
+        for (const pugi::xml_node& context : contexts) {
+            const pugi::xpath_node_set set = query.evaluate_node_set(context);
+            results.insert(results.end(), set.begin(), set.end());
+        }
+    } catch (const pugi::xpath_exception&) {
+        // Syntax and evaluation errors select nothing.
+    }
+}
+
+// The parent of the context, the context and all its descendants.
+std::vector<pugi::xml_node> ScopeOfDoubleSlash(const pugi::xml_node& context)
+{
+    std::vector<pugi::xml_node> scope{context.parent(), context};
+    for (std::size_t i = 1; i < scope.size(); ++i) {
+        for (pugi::xml_node child = scope[i].first_child(); child; child = child.next_sibling())
+            scope.push_back(child);
+    }
+    return scope;
+}
+
+// The elements the normalised query selects from the context, in document
+// order, without duplicates.
+std::vector<pugi::xml_node> Evaluate(const pugi::xml_node& context, const std::string& xpath)
+{
+    std::vector<pugi::xpath_node> found;
+    if (!context)
+        return {};
+    const pugi::xml_node parent = context.parent();
+    if (xpath.rfind("//", 0) == 0) {
+        if (parent.type() == pugi::node_document)
+            EvaluateFrom(xpath, {parent}, found);
+        else
+            EvaluateFrom(xpath.substr(2), ScopeOfDoubleSlash(context), found);
+    } else if (xpath.rfind("/", 0) == 0) {
+        if (xpath.size() == 1)
+            found.emplace_back(parent);
+        else
+            EvaluateFrom(xpath.substr(1), {parent}, found);
+    } else {
+        EvaluateFrom(xpath, {context}, found);
+    }
+
+    pugi::xpath_node_set ordered(found.data(), found.data() + found.size());
+    ordered.sort();
+    const bool context_staged = IsStaged(context);
+    std::vector<pugi::xml_node> elements;
+    for (const pugi::xpath_node& entry : ordered) {
+        const pugi::xml_node node = entry.node();
+        if (node.type() != pugi::node_element || (!elements.empty() && elements.back() == node))
+            continue;
+        if (!context_staged && IsStaged(node))
+            continue;
+        elements.push_back(node);
+    }
+    return elements;
+}
+
+// Collects printed text into a byte vector.
+class CBufferWriter : public pugi::xml_writer {
+public:
+    explicit CBufferWriter(std::vector<uint8_t>& out) : _out(out) {}
+    void write(const void* data, size_t size) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        _out.insert(_out.end(), bytes, bytes + size);
+    }
+
+private:
+    std::vector<uint8_t>& _out;
+};
+
+} // namespace
+
+class CXMLNode_Impl {
+public:
+    explicit CXMLNode_Impl(pugi::xml_node node) : _node(node) {}
+    pugi::xml_node _node;
+};
+
+class CXMLNodeList_Impl {
+public:
+    explicit CXMLNodeList_Impl(std::vector<pugi::xml_node> nodes) : _nodes(std::move(nodes)) {}
+    std::vector<pugi::xml_node> _nodes;
+};
+
+class CXMLFile_Impl {
+public:
+    enum class LoadResult { Loaded, NotFound, Unparsable };
+
+    LoadResult Load(const std::string& file_name)
+    {
+        _name = file_name;
+        _doc = std::make_shared<pugi::xml_document>();
+        std::vector<uint8_t> bytes;
+        if (!FOP::CFileOpener::Instance().ReadFile(file_name, bytes))
+            return LoadResult::NotFound;
+        bytes.push_back(0);
+        return ParseBuffer(bytes) ? LoadResult::Loaded : LoadResult::Unparsable;
+    }
+
+    // Parses a NUL-terminated document as UTF-8 (a byte order mark is skipped).
+    // Declarations and comments are kept, so a saved file keeps them too.
+    bool ParseBuffer(const std::vector<uint8_t>& bytes)
+    {
+        const pugi::xml_parse_result result =
+            _doc->load_buffer(bytes.data(), bytes.size() - 1, pugi::parse_default | pugi::parse_declaration | pugi::parse_comments,
+                              pugi::encoding_utf8);
+        return bool(result);
+    }
+
+    // The document's root element (the staging container never counts).
+    pugi::xml_node Root() const
+    {
+        for (pugi::xml_node child = _doc->first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element && !IsStagingContainer(child))
+                return child;
+        }
+        return {};
+    }
+
+    pugi::xml_node Staging()
+    {
+        for (pugi::xml_node child = _doc->first_child(); child; child = child.next_sibling()) {
+            if (IsStagingContainer(child))
+                return child;
+        }
+        return _doc->append_child(kStagingName);
+    }
+
+    void Print(std::vector<uint8_t>& out) const
+    {
+        CBufferWriter writer(out);
+        for (pugi::xml_node child = _doc->first_child(); child; child = child.next_sibling()) {
+            if (!IsStagingContainer(child))
+                child.print(writer, "    ", pugi::format_indent, pugi::encoding_utf8);
+        }
+    }
+
+    std::string _name;
+    std::shared_ptr<pugi::xml_document> _doc = std::make_shared<pugi::xml_document>();
+};
+
+namespace {
+
+[[noreturn]] void FailFatally(const std::string& reason, const std::string& file_name)
+{
+    const std::string text = reason + file_name + "'\n";
+    GetLog().Print(LOG_ERROR, "%s", text.c_str());
+    platform::ShowErrorBox("Error", text);
+    std::exit(1);
+}
+
+// The first element of a selection where one is expected.
+CXMLNode FirstOf(const CXMLNodeList& list)
+{
+    if (list.GetCount() > 1)
+        GetLog().Print(LOG_ERROR, "Error: Many Nodes!");
+    return list.GetNode(0);
+}
+
+} // namespace
+
+// ---- CXMLNode ---------------------------------------------------------------
+
+CXMLNode::CXMLNode() : _impl(std::make_shared<CXMLNode_Impl>(pugi::xml_node())) {}
+
+CXMLNode::CXMLNode(std::shared_ptr<CXMLNode_Impl> impl) : _impl(std::move(impl)) {}
+
+bool CXMLNode::IsValid() const
+{
+    return bool(_impl->_node);
+}
+
+std::string CXMLNode::GetText() const
+{
+    const pugi::xml_node first = _impl->_node.first_child();
+    if (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)
+        return first.value();
+    return "";
+}
+
+int CXMLNode::GetTextInt() const
+{
+    return StringToInt(GetText());
+}
+
+float CXMLNode::GetTextFloat() const
+{
+    return StringToFloat(GetText());
+}
+
+bool CXMLNode::SetValue(const std::string& value)
+{
+    return IsValid() && _impl->_node.set_name(value.c_str());
+}
+
+bool CXMLNode::SetValue(int value)
+{
+    return SetValue(IntToString(value));
+}
+
+bool CXMLNode::SetValue(float value)
+{
+    return SetValue(FloatToString(value));
+}
+
+std::string CXMLNode::GetAttribute(const std::string& name, const std::string& default_value) const
+{
+    const pugi::xml_attribute attribute = _impl->_node.attribute(name.c_str());
+    return attribute ? attribute.value() : default_value;
+}
+
+int CXMLNode::GetAttributeInt(const std::string& name, int default_value) const
+{
+    return StringToInt(GetAttribute(name, IntToString(default_value)));
+}
+
+bool CXMLNode::GetAttributeBool(const std::string& name, bool default_value) const
+{
+    return GetAttributeInt(name, default_value ? 1 : 0) != 0;
+}
+
+float CXMLNode::GetAttributeFloat(const std::string& name, float default_value) const
+{
+    return StringToFloat(GetAttribute(name, FloatToString(default_value)));
+}
+
+bool CXMLNode::SetAttribute(const std::string& name, const std::string& value)
+{
+    if (!IsValid())
+        return false;
+    pugi::xml_attribute attribute = _impl->_node.attribute(name.c_str());
+    if (!attribute)
+        attribute = _impl->_node.append_attribute(name.c_str());
+    return attribute && attribute.set_value(value.c_str());
+}
+
+bool CXMLNode::SetAttributeInt(const std::string& name, int value)
+{
+    return SetAttribute(name, IntToString(value));
+}
+
+bool CXMLNode::SetAttributeBool(const std::string& name, bool value)
+{
+    return SetAttribute(name, value ? "1" : "0");
+}
+
+bool CXMLNode::SetAttributeFloat(const std::string& name, float value)
+{
+    return SetAttribute(name, FloatToString(value));
+}
+
+CXMLNode CXMLNode::SelectNode(const std::string& xpath) const
+{
+    return FirstOf(SelectNodes(xpath));
+}
+
+CXMLNodeList CXMLNode::SelectNodes(const std::string& xpath) const
+{
+    if (!IsValid())
+        return CXMLNodeList();
+    return CXMLNodeList(std::make_shared<CXMLNodeList_Impl>(Evaluate(_impl->_node, NormalizeXPath(xpath, false))));
+}
+
+bool CXMLNode::AppendChild(const CXMLNode& child)
+{
+    if (!IsValid() || !child.IsValid())
+        return false;
+    pugi::xml_node& node = child._impl->_node;
+    // Within one document the element moves and every handle to it stays
+    // valid. An element of another document is copied and this handle (with
+    // its copies) follows the copy; the original stays where it was.
+    if (node.root() == _impl->_node.root())
+        return bool(_impl->_node.append_move(node));
+    const pugi::xml_node copy = _impl->_node.append_copy(node);
+    if (!copy)
+        return false;
+    node = copy;
+    return true;
+}
+
+bool CXMLNode::RemoveAllChildren()
+{
+    const CXMLNodeList children = SelectNodes("*");
+    if (!children.IsValid())
+        return false;
+    for (const pugi::xml_node& child : children._impl->_nodes) {
+        if (!_impl->_node.remove_child(child))
+            return false;
+    }
+    return true;
+}
+
+bool CXMLNode::GetAttributeValues(std::vector<std::string>& values) const
+{
+    if (!IsValid())
+        return false;
+    values.clear();
+    for (const pugi::xml_attribute& attribute : _impl->_node.attributes())
+        values.emplace_back(attribute.value());
+    return true;
+}
+
+// ---- CXMLNodeList -----------------------------------------------------------
+
+CXMLNodeList::CXMLNodeList() = default;
+
+CXMLNodeList::CXMLNodeList(std::shared_ptr<CXMLNodeList_Impl> impl) : _impl(std::move(impl)) {}
+
+bool CXMLNodeList::IsValid() const
+{
+    return _impl != nullptr;
+}
+
+int CXMLNodeList::GetCount() const
+{
+    return _impl ? int(_impl->_nodes.size()) : 0;
+}
+
+CXMLNode CXMLNodeList::GetNode(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return CXMLNode();
+    return CXMLNode(std::make_shared<CXMLNode_Impl>(_impl->_nodes[std::size_t(index)]));
+}
+
+// ---- CXMLFile ---------------------------------------------------------------
+
+CXMLFile::CXMLFile() : _impl(std::make_shared<CXMLFile_Impl>()) {}
+
+CXMLFile::CXMLFile(const std::string& file_name) : CXMLFile()
+{
+    Load(file_name);
+}
+
+CXMLFile::~CXMLFile() = default;
+
+void CXMLFile::Load(const std::string& file_name)
+{
+    switch (_impl->Load(file_name)) {
+    case CXMLFile_Impl::LoadResult::Loaded:
+        return;
+    case CXMLFile_Impl::LoadResult::NotFound:
+        FailFatally("Error: can't find file: '", file_name);
+    case CXMLFile_Impl::LoadResult::Unparsable:
+        FailFatally("Error: failed to parse xml file: '", file_name);
+    }
+}
+
+bool CXMLFile::TryLoad(const std::string& file_name)
+{
+    switch (_impl->Load(file_name)) {
+    case CXMLFile_Impl::LoadResult::Loaded:
+        return true;
+    case CXMLFile_Impl::LoadResult::NotFound:
+        GetLog().Print(LOG_ERROR, "Error: can't find file: '%s'", file_name.c_str());
+        return false;
+    case CXMLFile_Impl::LoadResult::Unparsable:
+        GetLog().Print(LOG_ERROR, "Error: failed to parse xml file: '%s'", file_name.c_str());
+        return false;
+    }
+    return false;
+}
+
+CXMLNode CXMLFile::SelectNode(const std::string& xpath) const
+{
+    return FirstOf(SelectNodes(xpath));
+}
+
+CXMLNodeList CXMLFile::SelectNodes(const std::string& xpath) const
+{
+    return CXMLNodeList(std::make_shared<CXMLNodeList_Impl>(Evaluate(_impl->Root(), NormalizeXPath(xpath, true))));
+}
+
+bool CXMLFile::Save(const std::string& file_name)
+{
+    std::vector<uint8_t> printed;
+    _impl->Print(printed);
+    const std::string target = platform::ResolveContentPath(file_name.empty() ? _impl->_name : file_name);
+    if (target.empty())
+        return false;
+    return platform::WriteFileAtomically(target, printed.data(), printed.size());
+}
+
+bool CXMLFile::SaveToBuffer(std::vector<uint8_t>& buffer) const
+{
+    buffer.clear();
+    _impl->Print(buffer);
+    const bool printed = !buffer.empty();
+    buffer.push_back(0);
+    return printed;
+}
+
+bool CXMLFile::CreateRoot(const std::string& root_name)
+{
+    pugi::xml_document& doc = *_impl->_doc;
+    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version").set_value("1.0");
+    doc.append_child(root_name.c_str());
+    return true;
+}
+
+CXMLNode CXMLFile::CreateElement(const std::string& name)
+{
+    return CXMLNode(std::make_shared<CXMLNode_Impl>(_impl->Staging().append_child(name.c_str())));
+}
+
+bool CXMLFile::SetAttribute(CXMLNode& node, const std::string& name, const std::string& value)
+{
+    return node.SetAttribute(name, value);
+}

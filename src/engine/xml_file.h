@@ -1,0 +1,132 @@
+// Access to the XML description files: open a file by name (through the file
+// opener, so the package comes first), select elements with XPath and read
+// attributes as text, numbers or booleans with defaults; build and save
+// documents. Three small handles hide the XML library (pugixml) from callers.
+//
+// Node handles point into their file's document and are valid only while the
+// CXMLFile they came from exists.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CXMLFile_Impl;
+class CXMLNode_Impl;
+class CXMLNodeList_Impl;
+class CXMLNodeList;
+
+// One element of a document, or an invalid node. Every read on an invalid node
+// returns the caller's default, queries return invalid results and writes
+// return false. Copies share the same element.
+class CXMLNode {
+public:
+    CXMLNode();
+
+    bool IsValid() const;
+
+    // The text of the element's first child when that child is text, else "".
+    std::string GetText() const;
+    int GetTextInt() const;
+    float GetTextFloat() const;
+
+    // Sets the node's value: for an element, its name.
+    bool SetValue(const std::string& value);
+    bool SetValue(int value);
+    bool SetValue(float value);
+
+    // Attribute names are case-sensitive. Typed readers pass the default
+    // through the same text conversion as a present value: numbers are
+    // decimal, hexadecimal when the text holds "0x"; booleans are numbers
+    // (any non-zero number is true, words read as 0).
+    std::string GetAttribute(const std::string& name, const std::string& default_value = "") const;
+    int GetAttributeInt(const std::string& name, int default_value = 0) const;
+    bool GetAttributeBool(const std::string& name, bool default_value = false) const;
+    float GetAttributeFloat(const std::string& name, float default_value = 0.0f) const;
+
+    bool SetAttribute(const std::string& name, const std::string& value);
+    bool SetAttributeInt(const std::string& name, int value);
+    bool SetAttributeBool(const std::string& name, bool value);
+    bool SetAttributeFloat(const std::string& name, float value);
+
+    // Queries with this node as context. A path with an inner "/" ("Parts/Part")
+    // searches this node's own subtree (plus its parent's direct children),
+    // never the rest of the document. SelectNode logs "Error: Many Nodes!"
+    // when more than one element matches and returns the first.
+    CXMLNode SelectNode(const std::string& xpath) const;
+    CXMLNodeList SelectNodes(const std::string& xpath) const;
+
+    // Links a node made by CXMLFile::CreateElement as the last child.
+    bool AppendChild(const CXMLNode& child);
+    // Removes and destroys every child element.
+    bool RemoveAllChildren();
+    // All attribute values in document order (the vector is cleared first).
+    bool GetAttributeValues(std::vector<std::string>& values) const;
+
+private:
+    friend class CXMLFile;
+    friend class CXMLNodeList;
+    explicit CXMLNode(std::shared_ptr<CXMLNode_Impl> impl);
+
+    std::shared_ptr<CXMLNode_Impl> _impl;
+};
+
+// The elements a query selected, in document order, copied when the query ran.
+class CXMLNodeList {
+public:
+    CXMLNodeList();
+
+    bool IsValid() const;
+    int GetCount() const;
+    // An index outside 0..GetCount()-1 gives an invalid node.
+    CXMLNode GetNode(int index) const;
+    CXMLNode operator[](int index) const { return GetNode(index); }
+
+private:
+    friend class CXMLFile;
+    friend class CXMLNode;
+    explicit CXMLNodeList(std::shared_ptr<CXMLNodeList_Impl> impl);
+
+    std::shared_ptr<CXMLNodeList_Impl> _impl;
+};
+
+class CXMLFile {
+public:
+    // An empty document, to be built with CreateRoot, CreateElement and
+    // AppendChild and written with Save.
+    CXMLFile();
+    // Opens and parses the file; see Load.
+    explicit CXMLFile(const std::string& file_name);
+    ~CXMLFile();
+    CXMLFile(const CXMLFile&) = delete;
+    CXMLFile& operator=(const CXMLFile&) = delete;
+
+    // Reads the file through the file opener and parses it as UTF-8. A file
+    // that cannot be found or parsed shows an "Error" box and ends the
+    // process with exit status 1 (exit-time destructors run).
+    void Load(const std::string& file_name);
+    // Load without the fatal ending: false, with a logged reason, when the
+    // file cannot be found or parsed.
+    bool TryLoad(const std::string& file_name);
+
+    // File queries: the context is the root element; "Config/Options",
+    // "/Config/Options" and "//Config/Options" select alike.
+    CXMLNode SelectNode(const std::string& xpath) const;
+    CXMLNodeList SelectNodes(const std::string& xpath) const;
+
+    // Writes the document under the name ("" for the name it was loaded
+    // from) through a temporary file renamed over the target.
+    bool Save(const std::string& file_name = "");
+    // The printed document followed by one NUL byte; false when it is empty.
+    bool SaveToBuffer(std::vector<uint8_t>& buffer) const;
+
+    // Appends an XML declaration (version 1.0) and a root element.
+    bool CreateRoot(const std::string& root_name);
+    // A new element outside the tree until a node's AppendChild links it.
+    CXMLNode CreateElement(const std::string& name);
+    bool SetAttribute(CXMLNode& node, const std::string& name, const std::string& value);
+
+private:
+    std::shared_ptr<CXMLFile_Impl> _impl;
+};

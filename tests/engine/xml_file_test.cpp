@@ -1,0 +1,334 @@
+// XML wrapper: query scoping of file and node queries, typed readers and
+// their defaults, fatal ends for missing and broken files, building, printing
+// and the atomic save.
+#include "engine/xml_file.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/log_capture.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+using test_support::Fixture;
+using test_support::TempDir;
+
+namespace {
+
+std::string FixturePath(const std::string& name)
+{
+    return Fixture("content/" + name).string();
+}
+
+// The id attributes of the listed nodes, joined by blanks.
+std::string Ids(const CXMLNodeList& list)
+{
+    std::string ids;
+    for (int i = 0; i < list.GetCount(); ++i)
+        ids += (ids.empty() ? "" : " ") + list[i].GetAttribute("id", "?");
+    return ids;
+}
+
+std::string Printed(const CXMLFile& file)
+{
+    std::vector<uint8_t> buffer;
+    file.SaveToBuffer(buffer);
+    EXPECT_FALSE(buffer.empty());
+    EXPECT_EQ(buffer.back(), 0);
+    return std::string(buffer.begin(), buffer.end() - 1);
+}
+
+} // namespace
+
+TEST(XmlFileQuery, AbsoluteRelativeAndDoubleSlashFormsAgree)
+{
+    const CXMLFile file(FixturePath("config.xml"));
+    const CXMLNode expected = file.SelectNode("Config/Options");
+    ASSERT_TRUE(expected.IsValid());
+    EXPECT_EQ(expected.GetAttribute("keys", ""), "1");
+    for (const char* query : {"/Config/Options", "//Config/Options", "//Options"})
+        EXPECT_EQ(file.SelectNode(query).GetAttribute("keys", ""), "1") << query;
+
+    EXPECT_FALSE(file.SelectNode("Options").IsValid()) << "file queries start above the root element";
+    EXPECT_FALSE(file.SelectNode("/Other/Options").IsValid());
+    EXPECT_EQ(file.SelectNodes("//Config/Item").GetCount(), 3);
+}
+
+TEST(XmlNodeQuery, PathsKeepToTheContextNode)
+{
+    const CXMLFile file(FixturePath("units.xml"));
+    const struct {
+        const char* unit;
+        const char* query;
+        const char* ids;
+    } cases[] = {
+        // An inner "/" searches the node itself, its descendants and its
+        // parent's direct children, never other units.
+        {"scout", "Parts/Part", "1 2 5"},
+        {"carrier", "Parts/Part", "3 4 5"},
+        {"spare", "Parts/Part", "6"},
+        {"carrier", "//Parts/Part", "3 4 5"},
+        // Relative steps select children ("?": an element without id).
+        {"carrier", "Parts", "?"},
+        {"carrier", "Hull", "?"},
+        {"scout", "*", "? ?"},
+        // A leading "/" starts at the parent.
+        {"spare", "/Unit/Parts/Part", "6"},
+        {"scout", "/Parts/Part", "5"},
+        // Broken expressions select nothing.
+        {"scout", "Parts/[", ""},
+        {"scout", "count(Parts)", ""},
+    };
+    for (const auto& c : cases) {
+        const CXMLNode unit = file.SelectNode(std::string("//Unit[@name='") + c.unit + "']");
+        ASSERT_TRUE(unit.IsValid()) << c.unit;
+        const CXMLNodeList list = unit.SelectNodes(c.query);
+        EXPECT_TRUE(list.IsValid()) << c.unit << " " << c.query;
+        EXPECT_EQ(Ids(list), c.ids) << c.unit << " " << c.query;
+    }
+
+    const CXMLNode carrier = file.SelectNode("//Unit[@name='carrier']");
+    EXPECT_EQ(carrier.SelectNodes("*").GetCount(), 2);
+    EXPECT_EQ(carrier.SelectNode("Hull").SelectNodes("Parts/Part").GetCount(), 2) << "4 and the carrier's own 3";
+    EXPECT_EQ(file.SelectNodes("//Part").GetCount(), 6) << "file queries see the whole document";
+}
+
+TEST(XmlNodeQuery, SingleSelectionOfManyTakesTheFirstAndSaysSo)
+{
+    const CXMLFile file(FixturePath("config.xml"));
+    CScopedLogCapture log;
+    const CXMLNode first = file.SelectNode("//Config/Item");
+    EXPECT_EQ(first.GetAttribute("n", ""), "1");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].text, "Error: Many Nodes!");
+    EXPECT_EQ(log.Entries()[0].level, LOG_ERROR);
+
+    log.Clear();
+    EXPECT_EQ(file.SelectNodes("//Config/Item").GetCount(), 3);
+    EXPECT_TRUE(file.SelectNode("//Config/Options").IsValid());
+    EXPECT_TRUE(log.Entries().empty()) << "lists and single matches are no error";
+}
+
+TEST(XmlNode, TypedReadersConvertPresentValuesAndDefaultsAlike)
+{
+    const CXMLFile file(FixturePath("config.xml"));
+    const CXMLNode values = file.SelectNode("Config/Values");
+
+    const struct {
+        const char* name;
+        int fallback;
+        int expected;
+    } ints[] = {
+        {"hex", 0, int(0xFFFFFFFFu)}, {"bare_hex", 5, 0},  {"digits", 0, 12},   {"upper_hex", 9, 0},
+        {"negative", 0, -7},          {"empty", 5, 0},     {"missing", 42, 42}, {"missing", -3, -3},
+    };
+    for (const auto& c : ints)
+        EXPECT_EQ(values.GetAttributeInt(c.name, c.fallback), c.expected) << c.name;
+
+    const struct {
+        const char* name;
+        bool fallback;
+        bool expected;
+    } bools[] = {
+        {"word_false", true, false}, {"word_true", true, false}, {"yes", true, false}, {"two", false, true},
+        {"zero", true, false},       {"empty", true, false},     {"missing", true, true}, {"missing", false, false},
+    };
+    for (const auto& c : bools)
+        EXPECT_EQ(values.GetAttributeBool(c.name, c.fallback), c.expected) << c.name;
+
+    const struct {
+        const char* name;
+        float fallback;
+        float expected;
+    } floats[] = {
+        {"float", 0.0f, 2.25f}, {"float_text", 0.0f, 3.5f}, {"missing", 1.5f, 1.5f}, {"missing", 0.0000004f, 0.0f},
+    };
+    for (const auto& c : floats)
+        EXPECT_EQ(values.GetAttributeFloat(c.name, c.fallback), c.expected) << c.name;
+
+    EXPECT_EQ(values.GetAttribute("Width", "none"), "40");
+    EXPECT_EQ(values.GetAttribute("width", "none"), "none") << "attribute names are case-sensitive";
+    EXPECT_EQ(values.GetAttributeInt("width", 7), 7);
+}
+
+TEST(XmlNode, TextOfElements)
+{
+    const CXMLFile file(FixturePath("config.xml"));
+    EXPECT_EQ(file.SelectNode("Config/Text").GetText(), "Hello, world");
+    EXPECT_EQ(file.SelectNode("Config/Empty").GetText(), "");
+    EXPECT_EQ(file.SelectNode("Config/Missing").GetText(), "");
+    EXPECT_EQ(file.SelectNode("Config/Values").GetText(), "");
+
+    const CXMLFile bom(FixturePath("bom.xml"));
+    EXPECT_EQ(bom.SelectNode("Root/Name").GetText(), "\xc3\xa9t\xc3\xa9") << "UTF-8 with a byte order mark";
+}
+
+TEST(XmlNode, InvalidNodeGivesDefaultsAndRefusesWrites)
+{
+    const CXMLFile file(FixturePath("config.xml"));
+    CXMLNode missing = file.SelectNode("Config/Missing");
+    EXPECT_FALSE(missing.IsValid());
+    EXPECT_EQ(missing.GetAttribute("a", "dflt"), "dflt");
+    EXPECT_EQ(missing.GetAttributeInt("a", 0x10), 16);
+    EXPECT_TRUE(missing.GetAttributeBool("a", true));
+    EXPECT_EQ(missing.GetAttributeFloat("a", 0.5f), 0.5f);
+    EXPECT_EQ(missing.GetTextInt(), 0);
+    EXPECT_FALSE(missing.SelectNode("x").IsValid());
+    EXPECT_FALSE(missing.SelectNodes("x").IsValid());
+    EXPECT_EQ(missing.SelectNodes("x").GetCount(), 0);
+    EXPECT_FALSE(missing.SelectNodes("x").GetNode(0).IsValid());
+    EXPECT_FALSE(missing.SetAttribute("a", "b"));
+    EXPECT_FALSE(missing.SetValue("name"));
+    EXPECT_FALSE(missing.RemoveAllChildren());
+    std::vector<std::string> values{"kept"};
+    EXPECT_FALSE(missing.GetAttributeValues(values));
+    EXPECT_EQ(values, std::vector<std::string>{"kept"});
+
+    const CXMLNodeList empty = file.SelectNodes("Config/Missing");
+    EXPECT_TRUE(empty.IsValid()) << "a file query always gives a list";
+    EXPECT_EQ(empty.GetCount(), 0);
+}
+
+TEST(XmlFileLoad, MissingOrBrokenFilesEndTheProcessThroughExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {FixturePath("no_such_file.xml"), "Error: can't find file: '"},
+        {FixturePath("zero_bytes.xml"), "Error: can't find file: '"},
+        {FixturePath("blank.xml"), "Error: failed to parse xml file: '"},
+        {FixturePath("broken.xml"), "Error: failed to parse xml file: '"},
+    };
+    for (const auto& c : cases) {
+        // The exit handler shows that the process ends through exit(), so
+        // exit-time destructors (the log's footer) run.
+        EXPECT_EXIT(
+            {
+                std::atexit([] { std::fputs("[exit handlers ran]", stderr); });
+                CXMLFile file(c.path);
+            },
+            testing::ExitedWithCode(1), "Error: " + c.message + ".*'\n*\\[exit handlers ran\\]")
+            << c.path;
+    }
+}
+
+TEST(XmlFileLoad, TryLoadReportsWithoutEnding)
+{
+    CXMLFile file;
+    CScopedLogCapture log;
+    EXPECT_FALSE(file.TryLoad(FixturePath("blank.xml")));
+    EXPECT_TRUE(log.Contains("Error: failed to parse xml file: '"));
+    EXPECT_FALSE(file.TryLoad(FixturePath("zero_bytes.xml")));
+    EXPECT_TRUE(log.Contains("Error: can't find file: '"));
+    EXPECT_TRUE(file.TryLoad(FixturePath("config.xml")));
+    EXPECT_TRUE(file.SelectNode("Config/Options").IsValid());
+}
+
+TEST(XmlFileBuild, NewDocumentPrintsWithDeclarationAndFourBlankIndent)
+{
+    CXMLFile file;
+    ASSERT_TRUE(file.CreateRoot("Profiles"));
+    CXMLNode root = file.SelectNode("/Profiles");
+    ASSERT_TRUE(root.IsValid());
+
+    CXMLNode player = file.CreateElement("Player");
+    CXMLNode never_linked = file.CreateElement("Ghost");
+    EXPECT_TRUE(file.SetAttribute(player, "name", "Ann & Bo"));
+    EXPECT_FALSE(file.SelectNode("//Player").IsValid()) << "not in the document before AppendChild";
+    EXPECT_TRUE(root.AppendChild(player));
+    // Handles stay live after linking.
+    EXPECT_TRUE(player.SetAttributeInt("score", -12));
+    EXPECT_TRUE(player.SetAttributeBool("active", true));
+    EXPECT_TRUE(player.SetAttributeFloat("speed", 0.1f));
+    CXMLNode rank = file.CreateElement("Rank");
+    EXPECT_TRUE(player.AppendChild(rank));
+    EXPECT_TRUE(rank.SetAttribute("n", "3"));
+    EXPECT_TRUE(rank.SetAttribute("n", "4")) << "replaces";
+
+    EXPECT_EQ(Printed(file), "<?xml version=\"1.0\"?>\n"
+                             "<Profiles>\n"
+                             "    <Player name=\"Ann &amp; Bo\" score=\"-12\" active=\"1\" speed=\"0.100000\">\n"
+                             "        <Rank n=\"4\" />\n"
+                             "    </Player>\n"
+                             "</Profiles>\n");
+    EXPECT_EQ(file.SelectNode("//Player/Rank").GetAttributeInt("n", 0), 4);
+    EXPECT_EQ(file.SelectNodes("//Ghost").GetCount(), 0);
+
+    std::vector<std::string> values;
+    EXPECT_TRUE(player.GetAttributeValues(values));
+    EXPECT_EQ(values, (std::vector<std::string>{"Ann & Bo", "-12", "1", "0.100000"}));
+
+    EXPECT_TRUE(player.SetValue("Champion"));
+    EXPECT_TRUE(file.SelectNode("//Profiles/Champion").IsValid());
+    EXPECT_TRUE(root.RemoveAllChildren());
+    EXPECT_EQ(Printed(file), "<?xml version=\"1.0\"?>\n<Profiles />\n");
+}
+
+TEST(XmlFileBuild, EmptyDocumentPrintsNothing)
+{
+    CXMLFile file;
+    std::vector<uint8_t> buffer;
+    EXPECT_FALSE(file.SaveToBuffer(buffer));
+    EXPECT_EQ(buffer, std::vector<uint8_t>{0});
+    EXPECT_TRUE(file.SelectNodes("//Anything").IsValid());
+    EXPECT_FALSE(file.SelectNode("//Anything").IsValid());
+}
+
+TEST(XmlFileSave, SaveReplacesTheFileInsteadOfWritingIntoIt)
+{
+    TempDir dir;
+    const fs::path target = dir.Path() / "Config.xml";
+    fs::copy_file(Fixture("content/config.xml"), target);
+    chmod(target.c_str(), 0640);
+    // A second name for the old contents: a save that wrote into the file
+    // would change it too; a save that renames a new file over it does not.
+    const fs::path old_link = dir.Path() / "old.xml";
+    fs::create_hard_link(target, old_link);
+    const std::string before = test_support::ReadFile(target);
+
+    CXMLFile file(target.string());
+    CXMLNode options = file.SelectNode("Config/Options");
+    options.SetAttributeInt("keys", 0);
+    ASSERT_TRUE(file.Save());
+
+    EXPECT_EQ(test_support::ReadFile(old_link), before);
+    EXPECT_EQ(CXMLFile(target.string()).SelectNode("Config/Options").GetAttributeInt("keys", 1), 0);
+    const std::string after = test_support::ReadFile(target);
+    EXPECT_EQ(after.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Config>\n    <!-- start-up keys -->\n", 0), 0u)
+        << "declaration and comments survive a save:\n" << after;
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Config.xml", "old.xml"})) << "no temporary file is left";
+}
+
+TEST(XmlFileSave, FailedSaveLeavesNoTraceAndReportsFalse)
+{
+    TempDir dir;
+    CXMLFile file;
+    file.CreateRoot("Config");
+    EXPECT_FALSE(file.Save((dir.Path() / "missing_folder/Config.xml").string()));
+    fs::create_directory(dir.Path() / "taken");
+    fs::create_directory(dir.Path() / "taken/inside");
+    EXPECT_FALSE(file.Save((dir.Path() / "taken").string())) << "a folder cannot be replaced by a file";
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "taken/inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+
+    // Content-style names work for writing too: '\' separators, any case.
+    EXPECT_TRUE(file.Save(dir.Path().string() + "\\TAKEN\\New.xml"));
+    EXPECT_EQ(test_support::ReadFile(dir.Path() / "taken/New.xml"), "<?xml version=\"1.0\"?>\n<Config />\n");
+}
