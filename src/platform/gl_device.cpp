@@ -14,7 +14,10 @@
 #include "platform/gl_device.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
+#include <map>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -138,32 +141,27 @@ void main()
 }
 )";
 
+// The fragment stage is built per combination of stage operations, given as
+// macros before this text, so each program does only its own arithmetic.
 // Operations: 1 disable, 2 first argument, 3 second, 4 product, 5 doubled
 // product, 6 sum. Arguments: 2 the texture, anything else the vertex colour.
-const char* const kSpriteFragmentShader = R"(#version 330 core
+const char* const kSpriteFragmentShader = R"(
 in vec4 v_color;
 in vec2 v_uv;
 uniform sampler2D u_texture;
-uniform bool u_has_texture;
-uniform ivec3 u_color_op;
-uniform ivec3 u_alpha_op;
 out vec4 o_color;
-vec4 Arg(int which, vec4 tex) { return which == 2 ? tex : v_color; }
-vec4 Combine(ivec3 op, vec4 tex)
-{
-    vec4 a = Arg(op.y, tex);
-    vec4 b = Arg(op.z, tex);
-    if (op.x == 2) return a;
-    if (op.x == 3) return b;
-    if (op.x == 4) return a * b;
-    if (op.x == 5) return clamp(2.0 * a * b, 0.0, 1.0);
-    if (op.x == 6) return clamp(a + b, 0.0, 1.0);
-    return v_color;
-}
+#define ARG(which) ((which) == 2 ? tex : v_color)
+#define COMBINE(op, a, b) ((op) == 2 ? (a) : (op) == 3 ? (b) : (op) == 4 ? (a) * (b) : \
+    (op) == 5 ? clamp(2.0 * (a) * (b), 0.0, 1.0) : (op) == 6 ? clamp((a) + (b), 0.0, 1.0) : v_color)
 void main()
 {
-    vec4 tex = u_has_texture ? texture(u_texture, v_uv) : vec4(1.0);
-    o_color = vec4(Combine(u_color_op, tex).rgb, Combine(u_alpha_op, tex).a);
+#if HAS_TEXTURE
+    vec4 tex = texture(u_texture, v_uv);
+#else
+    vec4 tex = vec4(1.0);
+#endif
+    o_color = vec4(COMBINE(COLOR_OP, ARG(COLOR_ARG1), ARG(COLOR_ARG2)).rgb,
+                   COMBINE(ALPHA_OP, ARG(ALPHA_ARG1), ARG(ALPHA_ARG2)).a);
 }
 )";
 
@@ -302,12 +300,23 @@ void ReadPixelsTopDown(int x, int y, int width, int height, ScreenCopy* copy)
 
 } // namespace
 
+struct GlSpriteProgram {
+    GLuint name = 0;
+    GLint u_transform = -1, u_pixel_offset = -1;
+    uint64_t transform_version = 0; // of the transform last uploaded
+};
+
 // Everything OpenGL the device owns, and what it last set, so draws change
 // only what differs.
 struct GlObjects {
     std::shared_ptr<GlLife> life = std::make_shared<GlLife>();
-    GLuint sprite_program = 0, present_program = 0;
-    GLint u_transform = -1, u_pixel_offset = -1, u_has_texture = -1, u_color_op = -1, u_alpha_op = -1;
+    // One sprite program per combination of texture presence and stage operations.
+    using ProgramKey = std::array<int, 7>;
+    std::map<ProgramKey, GlSpriteProgram> sprite_programs;
+    const GlSpriteProgram* current_program = nullptr;
+    uint64_t transform_version = 1;
+    D3DXMATRIX combined;
+    GLuint present_program = 0;
     GLuint vao = 0, present_vao = 0;
     GLuint framebuffer = 0, screen = 0, ramp = 0, sampler = 0;
     uint32_t width = 0, height = 0;
@@ -319,8 +328,6 @@ struct GlObjects {
     GLenum src = GL_ONE, dst = GL_ZERO;
     uint32_t cull = 0;
     D3DXMATRIX world, view, projection;
-    int color_op[3] = {}, alpha_op[3] = {};
-    bool has_texture = false;
     GLenum wrap_s = 0, wrap_t = 0, min_filter = 0, mag_filter = 0;
     uint32_t stride = 0;
     bool ramp_changed = true;
@@ -338,7 +345,8 @@ CGlDevice::~CGlDevice()
     if (!_context)
         return;
     SDL_GL_MakeCurrent(_window.Handle(), _context);
-    glDeleteProgram(_gl->sprite_program);
+    for (const auto& [key, program] : _gl->sprite_programs)
+        glDeleteProgram(program.name);
     glDeleteProgram(_gl->present_program);
     glDeleteVertexArrays(1, &_gl->vao);
     glDeleteVertexArrays(1, &_gl->present_vao);
@@ -384,20 +392,15 @@ bool CGlDevice::Init(std::string* error)
     SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0);
 
     GlObjects& gl = *_gl;
-    gl.sprite_program = LinkProgram(kSpriteVertexShader, kSpriteFragmentShader, error);
-    gl.present_program = gl.sprite_program ? LinkProgram(kPresentVertexShader, kPresentFragmentShader, error) : 0;
-    if (!gl.present_program)
+    gl.present_program = LinkProgram(kPresentVertexShader, kPresentFragmentShader, error);
+    // The program of the default stage states is made now, so a driver that
+    // cannot build the sprite programs fails here rather than at a draw.
+    if (!gl.present_program || !SpriteProgramFor({1, OpModulate, ArgTexture, ArgCurrent, OpSelectArg1, ArgTexture,
+                                                   ArgCurrent}, error))
         return false;
-    gl.u_transform = glGetUniformLocation(gl.sprite_program, "u_transform");
-    gl.u_pixel_offset = glGetUniformLocation(gl.sprite_program, "u_pixel_offset");
-    gl.u_has_texture = glGetUniformLocation(gl.sprite_program, "u_has_texture");
-    gl.u_color_op = glGetUniformLocation(gl.sprite_program, "u_color_op");
-    gl.u_alpha_op = glGetUniformLocation(gl.sprite_program, "u_alpha_op");
     glUseProgram(gl.present_program);
     glUniform1i(glGetUniformLocation(gl.present_program, "u_screen"), 0);
     glUniform1i(glGetUniformLocation(gl.present_program, "u_ramp"), 1);
-    glUseProgram(gl.sprite_program);
-    glUniform1i(glGetUniformLocation(gl.sprite_program, "u_texture"), 0);
 
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &gl.max_texture);
     glGenVertexArrays(1, &gl.vao);
@@ -452,6 +455,7 @@ RenderCode CGlDevice::Reset(const PresentParameters& parameters)
     }
     SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0);
     ResetState(parameters);
+    ++_gl->transform_version; // the pixel offset follows the back-buffer size
     _gl->valid = false;
     return RenderCode::Ok;
 }
@@ -601,6 +605,29 @@ int CGlDevice::MaxTextureSize() const
     return _gl->max_texture;
 }
 
+GlSpriteProgram* CGlDevice::SpriteProgramFor(const std::array<int, 7>& key, std::string* error)
+{
+    const auto found = _gl->sprite_programs.find(key);
+    if (found != _gl->sprite_programs.end())
+        return &found->second;
+    char defines[256];
+    std::snprintf(defines, sizeof defines,
+                  "#version 330 core\n#define HAS_TEXTURE %d\n#define COLOR_OP %d\n#define COLOR_ARG1 %d\n"
+                  "#define COLOR_ARG2 %d\n#define ALPHA_OP %d\n#define ALPHA_ARG1 %d\n#define ALPHA_ARG2 %d\n",
+                  key[0], key[1], key[2], key[3], key[4], key[5], key[6]);
+    const std::string fragment = std::string(defines) + kSpriteFragmentShader;
+    GlSpriteProgram program;
+    program.name = LinkProgram(kSpriteVertexShader, fragment.c_str(), error);
+    if (!program.name)
+        return nullptr;
+    program.u_transform = glGetUniformLocation(program.name, "u_transform");
+    program.u_pixel_offset = glGetUniformLocation(program.name, "u_pixel_offset");
+    glUseProgram(program.name);
+    glUniform1i(glGetUniformLocation(program.name, "u_texture"), 0);
+    _gl->current_program = nullptr;
+    return &_gl->sprite_programs.emplace(key, program).first->second;
+}
+
 RenderCode CGlDevice::ExecuteDraw(const DrawCall& draw)
 {
     GlObjects& gl = *_gl;
@@ -611,8 +638,7 @@ RenderCode CGlDevice::ExecuteDraw(const DrawCall& draw)
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_DEPTH_CLAMP);
-        glUseProgram(gl.sprite_program);
-        glUniform2f(gl.u_pixel_offset, 1.0f / float(gl.width), -1.0f / float(gl.height));
+        gl.current_program = nullptr;
         glBindVertexArray(gl.vao);
         glBindSampler(0, gl.sampler);
         gl.life->vertex_buffer = gl.life->index_buffer = nullptr;
@@ -648,36 +674,37 @@ RenderCode CGlDevice::ExecuteDraw(const DrawCall& draw)
     const D3DXMATRIX& world = Transform(TransformKind::World);
     const D3DXMATRIX& view = Transform(TransformKind::View);
     const D3DXMATRIX& projection = Transform(TransformKind::Projection);
-    if (all || !(world == gl.world) || !(view == gl.view) || !(projection == gl.projection)) {
-        D3DXMATRIX combined;
-        D3DXMatrixMultiply(&combined, &world, &view);
-        D3DXMatrixMultiply(&combined, &combined, &projection);
-        glUniformMatrix4fv(gl.u_transform, 1, GL_FALSE, &combined.m[0][0]);
+    if (!(world == gl.world) || !(view == gl.view) || !(projection == gl.projection)) {
+        D3DXMatrixMultiply(&gl.combined, &world, &view);
+        D3DXMatrixMultiply(&gl.combined, &gl.combined, &projection);
         gl.world = world;
         gl.view = view;
         gl.projection = projection;
-    }
-
-    const int color_op[3] = {int(StageStateValue(0, TextureStageState::ColorOp)),
-                             int(StageStateValue(0, TextureStageState::ColorArg1)),
-                             int(StageStateValue(0, TextureStageState::ColorArg2))};
-    const int alpha_op[3] = {int(StageStateValue(0, TextureStageState::AlphaOp)),
-                             int(StageStateValue(0, TextureStageState::AlphaArg1)),
-                             int(StageStateValue(0, TextureStageState::AlphaArg2))};
-    if (all || std::memcmp(color_op, gl.color_op, sizeof color_op) != 0) {
-        glUniform3iv(gl.u_color_op, 1, color_op);
-        std::memcpy(gl.color_op, color_op, sizeof color_op);
-    }
-    if (all || std::memcmp(alpha_op, gl.alpha_op, sizeof alpha_op) != 0) {
-        glUniform3iv(gl.u_alpha_op, 1, alpha_op);
-        std::memcpy(gl.alpha_op, alpha_op, sizeof alpha_op);
+        ++gl.transform_version;
     }
 
     const bool has_texture = draw.texture != nullptr;
-    if (all || has_texture != gl.has_texture) {
-        glUniform1i(gl.u_has_texture, has_texture ? 1 : 0);
-        gl.has_texture = has_texture;
+    const GlObjects::ProgramKey key = {has_texture ? 1 : 0,
+                                       int(StageStateValue(0, TextureStageState::ColorOp)),
+                                       int(StageStateValue(0, TextureStageState::ColorArg1)),
+                                       int(StageStateValue(0, TextureStageState::ColorArg2)),
+                                       int(StageStateValue(0, TextureStageState::AlphaOp)),
+                                       int(StageStateValue(0, TextureStageState::AlphaArg1)),
+                                       int(StageStateValue(0, TextureStageState::AlphaArg2))};
+    std::string error;
+    GlSpriteProgram* program = SpriteProgramFor(key, &error);
+    if (!program)
+        return RenderCode::Failed;
+    if (program != gl.current_program) {
+        glUseProgram(program->name);
+        gl.current_program = program;
     }
+    if (program->transform_version != gl.transform_version) {
+        glUniformMatrix4fv(program->u_transform, 1, GL_FALSE, &gl.combined.m[0][0]);
+        glUniform2f(program->u_pixel_offset, 1.0f / float(gl.width), -1.0f / float(gl.height));
+        program->transform_version = gl.transform_version;
+    }
+
     if (has_texture) {
         // Bound every draw: a texture is cheap to bind, and binding is when its
         // written levels are sent.

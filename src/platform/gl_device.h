@@ -5,6 +5,7 @@
 // gamma. States are applied lazily at each draw and only when they changed.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace platform {
 
 class CSdlMainWindow;
 struct GlObjects;
+struct GlSpriteProgram;
 
 class CGlDevice : public CRenderDeviceBase {
 public:
@@ -48,6 +50,8 @@ protected:
 private:
     CGlDevice(CSdlMainWindow& window, const PresentParameters& parameters);
     bool Init(std::string* error);
+    // The program for texture presence and stage operations, built on first use.
+    GlSpriteProgram* SpriteProgramFor(const std::array<int, 7>& key, std::string* error);
     void DrawPresentPass();
 
     CSdlMainWindow& _window;
