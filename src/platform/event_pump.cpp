@@ -117,7 +117,10 @@ int CEventPump::WaitAndPump(uint32_t timeout_ms)
 void CEventPump::DiscardKeyEvents()
 {
     SDL_PumpEvents();
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP) == 1) {
+        ForEachListener(_listeners, [&event](IEventListener* listener) { listener->OnEvent(event); });
+    }
 }
 
 void CEventPump::Dispatch(const SDL_Event& event)

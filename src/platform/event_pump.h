@@ -66,7 +66,9 @@ public:
     // Waits up to timeout_ms for an event to arrive, then pumps; for loops that
     // sleep while the window is inactive.
     int WaitAndPump(uint32_t timeout_ms);
-    // Drops every waiting key-down and key-up event without handing it out.
+    // Drops every waiting key-down and key-up event for the system-event
+    // listeners (the message loops). The raw listeners still get them, so the
+    // key state never misses a release.
     void DiscardKeyEvents();
 
     // True once a quit event has been seen.

@@ -58,6 +58,12 @@ SpriteVertex VertexAt(const CMemoryBuffer& buffer, uint32_t stride, uint32_t ind
 
 CRecordingDevice::CRecordingDevice(const PresentParameters& parameters) : CRenderDeviceBase(parameters) {}
 
+CRecordingDevice::~CRecordingDevice()
+{
+    if (_record_sink)
+        _record_sink->insert(_record_sink->end(), _calls.begin(), _calls.end());
+}
+
 std::vector<std::string> CRecordingDevice::CallsStartingWith(const std::string& prefix) const
 {
     std::vector<std::string> found;
@@ -413,6 +419,7 @@ RenderCode CRecordingRenderSystem::CreateDevice(uint32_t adapter, DeviceType typ
         made->AttachWindow(recording_window);
         recording_window->SetFullscreen(!parameters.windowed);
     }
+    made->KeepRecordIn(&_destroyed_calls);
     _last_device = made.get();
     ++_devices_created;
     *device = std::move(made);

@@ -33,6 +33,7 @@ class CRecordingWindow;
 class CRecordingDevice : public CRenderDeviceBase {
 public:
     explicit CRecordingDevice(const PresentParameters& parameters);
+    ~CRecordingDevice() override;
 
     // --- what happened ---
     const std::vector<std::string>& Calls() const { return _calls; }
@@ -56,6 +57,8 @@ public:
     void FailCreation(bool fail) { _fail_creation = fail; }
     // Full screen and back are entered on this window by Reset.
     void AttachWindow(CRecordingWindow* window) { _window = window; }
+    // The record is appended here when the device is destroyed.
+    void KeepRecordIn(std::vector<std::string>* sink) { _record_sink = sink; }
 
     // --- the device ---
     RenderCode TestCooperativeLevel() override;
@@ -105,6 +108,7 @@ private:
     bool _has_screen = false;
     bool _fail_creation = false;
     CRecordingWindow* _window = nullptr;
+    std::vector<std::string>* _record_sink = nullptr;
 };
 
 // A window that only remembers what it was told; tests deliver its events.
@@ -156,6 +160,8 @@ public:
     CRecordingWindow* LastWindow() const { return _last_window; }
     CRecordingDevice* LastDevice() const { return _last_device; }
     int DevicesCreated() const { return _devices_created; }
+    // The records of the devices made here that were destroyed since.
+    const std::vector<std::string>& CallsOfDestroyedDevices() const { return _destroyed_calls; }
 
     // --- the system ---
     uint32_t GetAdapterCount() override { return uint32_t(_adapters.size()); }
@@ -181,6 +187,7 @@ private:
     CRecordingWindow* _last_window = nullptr;
     CRecordingDevice* _last_device = nullptr;
     int _devices_created = 0;
+    std::vector<std::string> _destroyed_calls;
 };
 
 } // namespace platform

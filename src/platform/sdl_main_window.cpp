@@ -5,10 +5,14 @@
 
 namespace platform {
 
-CSdlMainWindow::CSdlMainWindow(SDL_Window* window) : _window(window), _id(SDL_GetWindowID(window)) {}
+CSdlMainWindow::CSdlMainWindow(SDL_Window* window) : _window(window), _id(SDL_GetWindowID(window))
+{
+    EventPump().AddListener(static_cast<IEventListener*>(this));
+}
 
 CSdlMainWindow::~CSdlMainWindow()
 {
+    EventPump().RemoveListener(static_cast<IEventListener*>(this));
     SDL_DestroyWindow(_window);
 }
 

@@ -1,11 +1,13 @@
 // The main window over SDL: an OpenGL-capable window whose SDL window events
 // are turned into the layer's window events. Full screen is the desktop-sized
 // borderless kind: the display mode is never changed, the logical screen is
-// letterboxed into whatever size the window has.
+// letterboxed into whatever size the window has. The window hears its events
+// from the process's event pump for as long as it lives.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/event_pump.h"
 #include "platform/render_system.h"
 
 union SDL_Event;
@@ -13,7 +15,7 @@ struct SDL_Window;
 
 namespace platform {
 
-class CSdlMainWindow : public IMainWindow {
+class CSdlMainWindow : public IMainWindow, private IEventListener {
 public:
     ~CSdlMainWindow() override;
 
@@ -44,6 +46,7 @@ public:
 
 private:
     explicit CSdlMainWindow(SDL_Window* window);
+    void OnEvent(const SDL_Event& event) override { HandleSdlEvent(event); }
 
     SDL_Window* _window = nullptr;
     uint32_t _id = 0;

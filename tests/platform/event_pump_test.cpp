@@ -102,18 +102,26 @@ TEST_F(EventPumpTest, ListenersRemovedDuringAnEventAreNotCalledAgain)
     pump.RemoveListener(&first);
 }
 
-TEST_F(EventPumpTest, DiscardKeyEventsKeepsOtherEvents)
+TEST_F(EventPumpTest, DiscardedKeyEventsStillReachTheRawListeners)
 {
-    RawRecorder recorder;
-    pump.AddListener(&recorder);
+    RawRecorder raw;
+    SystemRecorder loop;
+    pump.AddListener(&raw);
+    pump.AddListener(&loop);
     Push(test_support::KeyEvent(true, SDLK_a, SDL_SCANCODE_A));
     Push(test_support::WheelEvent(1));
     Push(test_support::KeyEvent(false, SDLK_a, SDL_SCANCODE_A));
+    Push(test_support::TextEvent("a"));
     pump.DiscardKeyEvents();
-    pump.Pump();
-    ASSERT_EQ(recorder.types.size(), 1u);
-    EXPECT_EQ(recorder.types[0], Uint32(SDL_MOUSEWHEEL));
-    pump.RemoveListener(&recorder);
+    EXPECT_EQ(raw.types, (std::vector<Uint32>{SDL_KEYDOWN, SDL_KEYUP}));
+    EXPECT_TRUE(loop.events.empty());
+
+    pump.Pump(); // the rest, in order
+    EXPECT_EQ(raw.types, (std::vector<Uint32>{SDL_KEYDOWN, SDL_KEYUP, SDL_MOUSEWHEEL, SDL_TEXTINPUT}));
+    ASSERT_EQ(loop.events.size(), 1u);
+    EXPECT_EQ(loop.events[0].type, platform::SystemEvent::Type::Text);
+    pump.RemoveListener(&raw);
+    pump.RemoveListener(&loop);
 }
 
 TEST_F(EventPumpTest, WaitReturnsWhenNothingArrives)

@@ -89,3 +89,25 @@ TEST(SdlMainWindow, TurnsItsSdlEventsIntoWindowEvents)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].kind, WindowEventKind::CloseRequested);
 }
+
+TEST(SdlMainWindow, HearsItsEventsFromTheEventPump)
+{
+    std::string error;
+    auto system = CreateOpenGLRenderSystem(&error);
+    ASSERT_NE(system, nullptr) << error;
+    std::unique_ptr<IMainWindow> owned;
+    ASSERT_TRUE(Succeeded(system->CreateMainWindow({"Pumped", {0, 0, 800, 600}, false}, &owned)));
+    auto& window = dynamic_cast<CSdlMainWindow&>(*owned);
+    std::vector<WindowEventKind> seen;
+    window.SetEventHandler([&](const WindowEvent& event) { seen.push_back(event.kind); });
+
+    EventPump().Pump(); // whatever the window system queued on creation
+    seen.clear();
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = window.WindowId();
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    EventPump().Pump();
+    EXPECT_EQ(seen, std::vector<WindowEventKind>{WindowEventKind::Deactivated});
+}
