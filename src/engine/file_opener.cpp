@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "engine/log_file.h"
@@ -165,9 +166,13 @@ bool CFileOpener::ReadFromDisk(const std::string& path, std::vector<uint8_t>& ou
 
     const long size = FileSize(file);
     bool ok = size > 0;
-    if (ok) {
-        out.resize(std::size_t(size));
-        ok = ReadBytes(file, out.data(), out.size());
+    try {
+        if (ok) {
+            out.resize(std::size_t(size));
+            ok = ReadBytes(file, out.data(), out.size());
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;  // a file larger than the memory: reported as a failed read
     }
     std::fclose(file);
     if (!ok) {

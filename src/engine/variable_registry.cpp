@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/xml_file.h"
+
 namespace {
 
 [[noreturn]] void ThrowNotRegistered(const std::string& name)
@@ -20,6 +22,26 @@ bool CVariableRegistry::Insert(const std::string& name, std::any initial)
         initial = std::string(text != nullptr ? text : "");
     }
     return _variables.emplace(name, std::move(initial)).second;
+}
+
+void CVariableRegistry::Load(const CXMLNode& node)
+{
+    if (!node.IsValid()) {
+        return;
+    }
+    for (auto& [name, value] : _variables) {
+        // The current value is the default, so a missing attribute keeps it.
+        const std::type_info& type = value.type();
+        if (type == typeid(int)) {
+            value = node.GetAttributeInt(name, std::any_cast<int>(value));
+        } else if (type == typeid(float)) {
+            value = node.GetAttributeFloat(name, std::any_cast<float>(value));
+        } else if (type == typeid(bool)) {
+            value = node.GetAttributeBool(name, std::any_cast<bool>(value));
+        } else if (type == typeid(std::string)) {
+            value = node.GetAttribute(name, std::any_cast<const std::string&>(value));
+        }
+    }
 }
 
 void CVariableRegistry::Set(const std::string& name, std::any value)

@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+class CXMLNode;
+
 class CVariableRegistry {
 public:
     using Map = std::map<std::string, std::any>;
@@ -17,6 +19,12 @@ public:
     // std::string; a C string is kept as std::string). Returns false, changing
     // nothing, when the name already exists.
     bool Insert(const std::string& name, std::any initial);
+
+    // Refreshes every variable from the node's attribute of the same name, in
+    // name order, each read as its own type (numbers decimal or "0x"
+    // hexadecimal; booleans are numbers, so the word true reads false). An
+    // invalid node changes nothing; so does a variable of any other type.
+    void Load(const CXMLNode& node);
 
     // Replaces the value of an existing variable. A name that was never
     // inserted throws std::runtime_error("Variable <name> not registered!").

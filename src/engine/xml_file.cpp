@@ -13,8 +13,7 @@
 #include "engine/xml_file.h"
 
 #include <cstdlib>
-#include <iterator>
-#include <sstream>
+#include <new>
 
 #include <pugixml.hpp>
 
@@ -37,10 +36,20 @@ bool IsStagingContainer(const pugi::xml_node& node)
            std::string(node.name()) == kStagingName;
 }
 
-bool IsStaged(pugi::xml_node node)
+// The staging container of the node's document, or a null node.
+pugi::xml_node StagingOf(const pugi::xml_node& node)
+{
+    for (pugi::xml_node child = node.root().first_child(); child; child = child.next_sibling()) {
+        if (IsStagingContainer(child))
+            return child;
+    }
+    return {};
+}
+
+bool IsInside(pugi::xml_node node, const pugi::xml_node& ancestor)
 {
     for (; node; node = node.parent()) {
-        if (IsStagingContainer(node))
+        if (node == ancestor)
             return true;
     }
     return false;
@@ -58,20 +67,29 @@ std::string NormalizeXPath(const std::string& xpath, bool file_query)
     return xpath;
 }
 
-// Evaluates a relative query from each context, appending node results.
-void EvaluateFrom(const std::string& xpath, const std::vector<pugi::xml_node>& contexts,
-                  std::vector<pugi::xpath_node>& results)
+// Evaluates a query from each context; the node results joined in document
+// order. Syntax and evaluation errors select nothing.
+pugi::xpath_node_set EvaluateFrom(const std::string& xpath, const std::vector<pugi::xml_node>& contexts)
 {
     try {
         const pugi::xpath_query query(xpath.c_str());
         if (query.return_type() != pugi::xpath_type_node_set)
-            return;
+            return {};
+        if (contexts.size() == 1) {
+            pugi::xpath_node_set set = query.evaluate_node_set(contexts[0]);
+            set.sort();
+            return set;
+        }
+        std::vector<pugi::xpath_node> found;
         for (const pugi::xml_node& context : contexts) {
             const pugi::xpath_node_set set = query.evaluate_node_set(context);
-            results.insert(results.end(), set.begin(), set.end());
+            found.insert(found.end(), set.begin(), set.end());
         }
+        pugi::xpath_node_set joined(found.data(), found.data() + found.size());
+        joined.sort();
+        return joined;
     } catch (const pugi::xpath_exception&) {
-        // Syntax and evaluation errors select nothing.
+        return {};
     }
 }
 
@@ -90,33 +108,32 @@ std::vector<pugi::xml_node> ScopeOfDoubleSlash(const pugi::xml_node& context)
 // order, without duplicates.
 std::vector<pugi::xml_node> Evaluate(const pugi::xml_node& context, const std::string& xpath)
 {
-    std::vector<pugi::xpath_node> found;
     if (!context)
         return {};
     const pugi::xml_node parent = context.parent();
+    pugi::xpath_node_set found;
     if (xpath.rfind("//", 0) == 0) {
         if (parent.type() == pugi::node_document)
-            EvaluateFrom(xpath, {parent}, found);
+            found = EvaluateFrom(xpath, {parent});
         else
-            EvaluateFrom(xpath.substr(2), ScopeOfDoubleSlash(context), found);
+            found = EvaluateFrom(xpath.substr(2), ScopeOfDoubleSlash(context));
     } else if (xpath.rfind("/", 0) == 0) {
-        if (xpath.size() == 1)
-            found.emplace_back(parent);
-        else
-            EvaluateFrom(xpath.substr(1), {parent}, found);
+        const pugi::xpath_node parent_only[] = {pugi::xpath_node(parent)};
+        found = xpath.size() == 1 ? pugi::xpath_node_set(parent_only, parent_only + 1)
+                                  : EvaluateFrom(xpath.substr(1), {parent});
     } else {
-        EvaluateFrom(xpath, {context}, found);
+        found = EvaluateFrom(xpath, {context});
     }
 
-    pugi::xpath_node_set ordered(found.data(), found.data() + found.size());
-    ordered.sort();
-    const bool context_staged = IsStaged(context);
+    // Elements waiting in the staging container are seen only from inside it.
+    const pugi::xml_node staging = StagingOf(context);
+    const bool hide_staged = staging && !IsInside(context, staging);
     std::vector<pugi::xml_node> elements;
-    for (const pugi::xpath_node& entry : ordered) {
+    for (const pugi::xpath_node& entry : found) {
         const pugi::xml_node node = entry.node();
         if (node.type() != pugi::node_element || (!elements.empty() && elements.back() == node))
             continue;
-        if (!context_staged && IsStaged(node))
+        if (hide_staged && IsInside(node, staging))
             continue;
         elements.push_back(node);
     }
@@ -188,19 +205,26 @@ public:
 
     pugi::xml_node Staging()
     {
-        for (pugi::xml_node child = _doc->first_child(); child; child = child.next_sibling()) {
-            if (IsStagingContainer(child))
-                return child;
-        }
-        return _doc->append_child(kStagingName);
+        const pugi::xml_node staging = StagingOf(*_doc);
+        return staging ? staging : _doc->append_child(kStagingName);
     }
 
-    void Print(std::vector<uint8_t>& out) const
+    // Prints the document; false when its printed form does not fit in
+    // memory (indentation grows with the depth of the elements).
+    bool Print(std::vector<uint8_t>& out) const
     {
-        CBufferWriter writer(out);
-        for (pugi::xml_node child = _doc->first_child(); child; child = child.next_sibling()) {
-            if (!IsStagingContainer(child))
-                child.print(writer, "    ", pugi::format_indent, pugi::encoding_utf8);
+        try {
+            CBufferWriter writer(out);
+            for (pugi::xml_node child = _doc->first_child(); child; child = child.next_sibling()) {
+                if (!IsStagingContainer(child))
+                    child.print(writer, "    ", pugi::format_indent, pugi::encoding_utf8);
+            }
+            return true;
+        } catch (const std::bad_alloc&) {
+            out.clear();
+            out.shrink_to_fit();
+            GetLog().Print(LOG_ERROR, "Error: the document '%s' is too large to print.", _name.c_str());
+            return false;
         }
     }
 
@@ -443,7 +467,8 @@ CXMLNodeList CXMLFile::SelectNodes(const std::string& xpath) const
 bool CXMLFile::Save(const std::string& file_name)
 {
     std::vector<uint8_t> printed;
-    _impl->Print(printed);
+    if (!_impl->Print(printed))
+        return false;
     const std::string target = platform::ResolveContentPath(file_name.empty() ? _impl->_name : file_name);
     if (target.empty())
         return false;
@@ -453,8 +478,7 @@ bool CXMLFile::Save(const std::string& file_name)
 bool CXMLFile::SaveToBuffer(std::vector<uint8_t>& buffer) const
 {
     buffer.clear();
-    _impl->Print(buffer);
-    const bool printed = !buffer.empty();
+    const bool printed = _impl->Print(buffer) && !buffer.empty();
     buffer.push_back(0);
     return printed;
 }

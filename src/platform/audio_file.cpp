@@ -1,7 +1,8 @@
 // Whole-file reads for the audio layer; see audio_file.h.
 #include "platform/audio_file.h"
 
-#include <algorithm>
+#include "platform/file_system.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -10,8 +11,7 @@ namespace platform {
 bool ReadAudioFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    std::string local = path;
-    std::replace(local.begin(), local.end(), '\\', '/');
+    const std::string local = ResolveContentPath(path);
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(local.c_str(), "rb"), &std::fclose);
     if (!file)
         return false;

@@ -1,5 +1,5 @@
-// Reading sound and music files from the working folder. Content paths may be
-// written with '\' as the separator; it is read as '/'.
+// Reading sound and music files from the working folder, by content paths
+// (see ResolveContentPath: '\' separators, letter case ignored).
 #pragma once
 
 #include <cstdint>

@@ -60,6 +60,22 @@ bool FindIgnoringCase(const fs::path& folder, const std::string& name, fs::path&
     return true;
 }
 
+// Writes all bytes, going on after interrupted calls.
+bool WriteAll(int fd, const void* data, std::size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t n = write(fd, bytes + written, size - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 } // namespace
 
 std::string ResolveContentPath(const std::string& path)
@@ -111,23 +127,27 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
     if (stat(path.c_str(), &existing) == 0)
         fchmod(fd, existing.st_mode & 07777);
 
-    const char* bytes = static_cast<const char*>(data);
-    std::size_t written = 0;
-    bool ok = true;
-    while (ok && written < size) {
-        const ssize_t n = write(fd, bytes + written, size - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            written += static_cast<std::size_t>(n);
-    }
+    bool ok = WriteAll(fd, data, size);
     ok = ok && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
     ok = ok && std::rename(pattern.c_str(), path.c_str()) == 0;
     if (!ok)
         unlink(pattern.c_str());
     return ok;
+}
+
+NewFileResult WriteNewFile(const std::string& path, const void* data, std::size_t size)
+{
+    // O_EXCL with O_CREAT refuses any existing entry, a dangling link too;
+    // O_NOFOLLOW keeps that true on systems that would resolve a final link.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EEXIST ? NewFileResult::Exists : NewFileResult::Failed;
+    bool ok = WriteAll(fd, data, size);
+    ok = (close(fd) == 0) && ok;
+    if (!ok)
+        unlink(path.c_str());
+    return ok ? NewFileResult::Written : NewFileResult::Failed;
 }
 
 } // namespace platform

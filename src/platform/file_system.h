@@ -24,4 +24,10 @@ bool IsRegularFile(const std::string& path);
 // False (with the target untouched) when any step fails.
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
 
+// Creates a new file (mode 0600) holding the bytes. The file must not exist
+// yet: any entry of that name, a symbolic link included, is left alone and
+// never followed. A write that fails removes the partial file again.
+enum class NewFileResult { Written, Exists, Failed };
+NewFileResult WriteNewFile(const std::string& path, const void* data, std::size_t size);
+
 } // namespace platform

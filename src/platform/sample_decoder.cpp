@@ -3,10 +3,9 @@
 #include "platform/sample_decoder.h"
 
 #include "platform/audio_file.h"
+#include "platform/vorbis_decoder.h"
 
 #include <SDL.h>
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
 
 #include <cstring>
 #include <memory>
@@ -70,28 +69,25 @@ AudioError DecodeWave(const std::vector<uint8_t>& bytes, int rate, int output_ra
 
 AudioError DecodeVorbis(const std::vector<uint8_t>& bytes, int rate, int output_rate, DecodedSample& sample)
 {
-    int error = 0;
-    std::unique_ptr<stb_vorbis, void (*)(stb_vorbis*)> vorbis(
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr), &stb_vorbis_close);
-    if (!vorbis)
+    const auto decoder = CVorbisDecoder::Open(bytes);
+    if (!decoder)
         return AUDIO_ERROR_FORMAT;
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
-    const int channels = info.channels;
+    const int channels = decoder->Channels();
     if (channels <= 0)
         return AUDIO_ERROR_FORMAT;
+    constexpr int BLOCK_FRAMES = 4096;
     std::vector<short> decoded;
-    std::vector<short> block(4096 * static_cast<size_t>(channels));
+    std::vector<short> block(BLOCK_FRAMES * static_cast<size_t>(channels));
     for (;;) {
-        const int frames = stb_vorbis_get_samples_short_interleaved(vorbis.get(), channels, block.data(),
-                                                                    static_cast<int>(block.size()));
+        const int frames = decoder->ReadShort(channels, block.data(), BLOCK_FRAMES);
         if (frames <= 0)
             break;
         decoded.insert(decoded.end(), block.begin(), block.begin() + frames * channels);
         if (decoded.size() * sizeof(short) > AUDIO_MAX_SAMPLE_BYTES)
             return AUDIO_ERROR_MEMORY;
     }
-    const RawSound raw{AUDIO_S16SYS, channels, static_cast<int>(info.sample_rate),
-                       reinterpret_cast<const uint8_t*>(decoded.data()), decoded.size() * sizeof(short)};
+    const RawSound raw{AUDIO_S16SYS, channels, decoder->Rate(), reinterpret_cast<const uint8_t*>(decoded.data()),
+                       decoded.size() * sizeof(short)};
     return Convert(raw, rate, output_rate, sample);
 }
 
@@ -102,6 +98,13 @@ AudioError DecodeSampleFile(const std::string& path, int rate, int output_rate, 
     std::vector<uint8_t> bytes;
     if (!ReadAudioFile(path, bytes))
         return AUDIO_ERROR_FILEOPEN;
+    return DecodeSampleBytes(bytes, rate, output_rate, sample);
+}
+
+AudioError DecodeSampleBytes(const std::vector<uint8_t>& bytes, int rate, int output_rate, DecodedSample& sample)
+{
+    if (bytes.size() > AUDIO_MAX_FILE_BYTES)
+        return AUDIO_ERROR_MEMORY;
     if (StartsWith(bytes, "RIFF"))
         return DecodeWave(bytes, rate, output_rate, sample);
     if (StartsWith(bytes, "OggS"))

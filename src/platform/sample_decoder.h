@@ -23,5 +23,7 @@ constexpr size_t AUDIO_MAX_SAMPLE_BYTES = 256u * 1024u * 1024u;
 // rate: AUDIO_MIN_RATE..AUDIO_MAX_RATE to play at that rate, anything else to
 // play at the file's own rate. Returns AUDIO_OK or the reason of the failure.
 AudioError DecodeSampleFile(const std::string& path, int rate, int output_rate, DecodedSample& sample);
+// The same for the bytes of a file.
+AudioError DecodeSampleBytes(const std::vector<uint8_t>& bytes, int rate, int output_rate, DecodedSample& sample);
 
 } // namespace platform

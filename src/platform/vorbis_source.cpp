@@ -1,8 +1,6 @@
 // Ogg Vorbis music through stb_vorbis; see vorbis_source.h.
 #include "platform/vorbis_source.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
 
 namespace platform {
 namespace {
@@ -13,23 +11,20 @@ constexpr int BLOCK_FRAMES = 1024;
 
 std::unique_ptr<CVorbisSource> CVorbisSource::Open(std::vector<uint8_t> bytes, int output_rate)
 {
-    int error = 0;
-    stb_vorbis* decoder = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
-    if (!decoder)
+    auto decoder = CVorbisDecoder::Open(bytes);
+    if (!decoder || decoder->Channels() <= 0 || decoder->Rate() <= 0)
         return nullptr;
-    const stb_vorbis_info info = stb_vorbis_get_info(decoder);
-    SDL_AudioStream* resampler = info.channels > 0 && info.sample_rate > 0
-        ? SDL_NewAudioStream(AUDIO_F32SYS, 2, static_cast<int>(info.sample_rate), AUDIO_F32SYS, 2, output_rate)
-        : nullptr;
-    if (!resampler) {
-        stb_vorbis_close(decoder);
+    SDL_AudioStream* resampler = SDL_NewAudioStream(AUDIO_F32SYS, 2, decoder->Rate(), AUDIO_F32SYS, 2, output_rate);
+    if (!resampler)
         return nullptr;
-    }
-    return std::make_unique<CVorbisSource>(std::move(bytes), decoder, resampler, info.channels);
+    // The decoder keeps pointing into the bytes' buffer, which moving the
+    // vector leaves where it is.
+    return std::make_unique<CVorbisSource>(std::move(bytes), std::move(decoder), resampler);
 }
 
-CVorbisSource::CVorbisSource(std::vector<uint8_t> bytes, stb_vorbis* decoder, SDL_AudioStream* resampler, int channels)
-    : _bytes(std::move(bytes)), _decoder(decoder), _resampler(resampler), _channels(channels),
+CVorbisSource::CVorbisSource(std::vector<uint8_t> bytes, std::unique_ptr<CVorbisDecoder> decoder,
+                             SDL_AudioStream* resampler)
+    : _bytes(std::move(bytes)), _decoder(std::move(decoder)), _resampler(resampler),
       _block(static_cast<size_t>(BLOCK_FRAMES) * 2)
 {
 }
@@ -37,16 +32,14 @@ CVorbisSource::CVorbisSource(std::vector<uint8_t> bytes, stb_vorbis* decoder, SD
 CVorbisSource::~CVorbisSource()
 {
     SDL_FreeAudioStream(_resampler);
-    stb_vorbis_close(_decoder);
 }
 
 bool CVorbisSource::DecodeBlock()
 {
     // Mono is read as one channel and doubled; of more channels the first two
     // (left and right in Vorbis order) are kept.
-    const int read_channels = _channels == 1 ? 1 : 2;
-    const int frames = stb_vorbis_get_samples_float_interleaved(_decoder, read_channels, _block.data(),
-                                                                BLOCK_FRAMES * read_channels);
+    const int read_channels = _decoder->Channels() == 1 ? 1 : 2;
+    const int frames = _decoder->ReadFloat(read_channels, _block.data(), BLOCK_FRAMES);
     if (frames <= 0)
         return false;
     if (read_channels == 1) {
@@ -79,7 +72,7 @@ size_t CVorbisSource::Render(float* stereo, size_t frames)
         if (_loop && !rewound_empty) {
             // Back to the start; a stream that yields nothing after a rewind
             // ends here instead of spinning.
-            stb_vorbis_seek_start(_decoder);
+            _decoder->SeekStart();
             rewound_empty = true;
             continue;
         }
@@ -93,7 +86,7 @@ size_t CVorbisSource::Render(float* stereo, size_t frames)
 
 void CVorbisSource::Rewind()
 {
-    stb_vorbis_seek_start(_decoder);
+    _decoder->SeekStart();
     SDL_AudioStreamClear(_resampler);
     _flushed = false;
 }

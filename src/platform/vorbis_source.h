@@ -1,8 +1,9 @@
-// Ogg Vorbis files as music sources: decoded with stb_vorbis as they play and
-// resampled to the output rate with SDL's resampler.
+// Ogg Vorbis files as music sources: decoded as they play and resampled to
+// the output rate with SDL's resampler.
 #pragma once
 
 #include "platform/music_source.h"
+#include "platform/vorbis_decoder.h"
 
 #include <SDL.h>
 
@@ -10,15 +11,13 @@
 #include <memory>
 #include <vector>
 
-struct stb_vorbis;
-
 namespace platform {
 
 class CVorbisSource : public IMusicSource {
 public:
     // Null when the bytes are no Ogg Vorbis stream.
     static std::unique_ptr<CVorbisSource> Open(std::vector<uint8_t> bytes, int output_rate);
-    CVorbisSource(std::vector<uint8_t> bytes, stb_vorbis* decoder, SDL_AudioStream* resampler, int channels);
+    CVorbisSource(std::vector<uint8_t> bytes, std::unique_ptr<CVorbisDecoder> decoder, SDL_AudioStream* resampler);
     ~CVorbisSource() override;
 
     size_t Render(float* stereo, size_t frames) override;
@@ -34,9 +33,8 @@ private:
     bool DecodeBlock();
 
     std::vector<uint8_t> _bytes;  // the decoder reads from here
-    stb_vorbis* _decoder;
+    std::unique_ptr<CVorbisDecoder> _decoder;
     SDL_AudioStream* _resampler;
-    int _channels;
     bool _loop = false;
     bool _flushed = false;
     std::vector<float> _block;

@@ -7,9 +7,7 @@ namespace db {
 
 transaction::transaction(database& connection) : _db(connection)
 {
-    // "immediate" takes the write lock at once, so a file that another program
-    // holds is reported here and not halfway through the work.
-    _db.Execute("begin immediate");
+    _db.Execute("begin");
     _open = _db.IsOpen();
 }
 

@@ -80,6 +80,9 @@ public:
     void Render();
 
 private:
+    // Owned quads first, then the registered ones: the drawing order.
+    template <typename F>
+    void ForEachQuad(F f);
     bool EnsureVertexBuffer(uint32_t quads);
     void DrawQuads(uint32_t quads);
     void DrawPolygons();

@@ -1,8 +1,19 @@
-// Frame animations built in code: stepping by delay and rate, the end of a
-// run, and an animation without frames answering every query safely.
+// Frame animations, built in code and read from animation files: stepping by
+// delay and rate, frame order, reversed runs, start frames, polygons, files
+// that fail to load, an animation without frames answering every query
+// safely, and the animation cache.
 #include "sprites/animation.h"
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+
 #include <gtest/gtest.h>
+
+#include "engine/log_capture.h"
+#include "platform/crt_random.h"
+#include "sprites/animation_cache.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -25,6 +36,32 @@ std::vector<int> ShownFrames(CAnimation& animation, int ticks)
         shown.push_back(animation.GetCurrentFrame());
     }
     return shown;
+}
+
+std::string FixtureAnimation(const std::string& name)
+{
+    return test_support::Fixture("sprites/" + name).string();
+}
+
+CAnimation Loaded(const std::string& name)
+{
+    CAnimation animation;
+    EXPECT_TRUE(animation.Load(FixtureAnimation(name))) << name;
+    return animation;
+}
+
+std::vector<float> FrameLefts(const CAnimation& animation)
+{
+    std::vector<float> lefts;
+    for (const auto& frame : animation.GetFrames()) {
+        lefts.push_back(frame.tex_rect.left);
+    }
+    return lefts;
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path) << text;
 }
 
 } // namespace
@@ -108,4 +145,139 @@ TEST(Animation, WithoutFramesEveryQueryIsSafe)
     EXPECT_EQ(empty.GetTexRect().right, 0);
     ASSERT_NE(empty.GetPolygon(), nullptr);
     EXPECT_EQ(empty.GetPolygon()->GetVertexCount(), 0);
+}
+
+TEST(AnimationFile, FramesPlayInTheirOrderForTheirDelays)
+{
+    struct Case {
+        const char* file;
+        int ticks;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {"four_frames.xml", 13, {0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0}},
+        // Frames 0..3, then copies of 2 and 1 (the copy of 1 keeping its delay 2).
+        {"reverse.xml", 10, {1, 1, 2, 3, 4, 5, 5, 0, 1, 1}},
+        {"once.xml", 5, {1, 2, 2, 2, 2}},
+        // Starts on 2 (delay 0: one tick), 3 loops back to 0, 0 jumps to 2.
+        {"next_frame.xml", 6, {3, 0, 2, 3, 0, 2}},
+    };
+    for (const auto& c : cases) {
+        CAnimation animation = Loaded(c.file);
+        EXPECT_TRUE(animation.IsPlaying()) << c.file;
+        EXPECT_EQ(ShownFrames(animation, c.ticks), c.shown) << c.file;
+    }
+    CAnimation reverse = Loaded("reverse.xml");
+    EXPECT_EQ(FrameLefts(reverse), (std::vector<float>{0, 8, 16, 24, 16, 8}));
+    EXPECT_EQ(reverse.GetFrameCount(), 6);
+
+    CAnimation once = Loaded("once.xml");
+    ShownFrames(once, 3);
+    EXPECT_FALSE(once.IsPlaying());
+    EXPECT_FALSE(Loaded("one_frame_once.xml").IsAnimateOnce()) << "one frame: the key is not read";
+
+    CAnimation off_the_end = Loaded("next_frame.xml");
+    off_the_end.SetCurrentFrame(1);
+    off_the_end.Update();
+    EXPECT_EQ(off_the_end.GetCurrentFrame(), 0) << "next_frame -1 runs off the end";
+}
+
+TEST(AnimationFile, PolygonsNeedTheirCountAndEnoughNumbers)
+{
+    CAnimation animation = Loaded("polygons.xml");
+    ASSERT_EQ(animation.GetFrameCount(), 4) << "reverse written as a word is off";
+    EXPECT_EQ(animation.GetCurrentFrame(), 0) << "a negative start frame starts at 0";
+    const auto& frames = animation.GetFrames();
+    EXPECT_EQ(frames[0].tex_rect.right, 10) << "whole texels";
+    EXPECT_EQ(frames[0].polygon.GetVertexCount(), 3);
+    EXPECT_EQ(frames[0].polygon.pVertices[2].y, 10);
+    EXPECT_EQ(frames[0].delay, 2);
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(frames[i].polygon.GetVertexCount(), 0) << "frame " << i;
+    }
+    EXPECT_FALSE(animation.HasPolygons()) << "the last frame added decides";
+    EXPECT_TRUE(Loaded("reverse.xml").GetFrames()[0].polygon.GetVertexCount() == 3);
+}
+
+TEST(AnimationFile, StartFrameNotSetOrPastTheEndIsRandomButNeverTheLast)
+{
+    for (const char* file : {"random_start.xml", "start_past_end.xml"}) {
+        std::set<int> starts;
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            platform::CrtSrand(seed);
+            starts.insert(Loaded(file).GetCurrentFrame());
+        }
+        EXPECT_EQ(starts, (std::set<int>{0, 1, 2})) << file;
+    }
+    EXPECT_EQ(Loaded("one_frame_once.xml").GetCurrentFrame(), 0);
+    platform::CrtSrand(7);
+    const int first = Loaded("random_start.xml").GetCurrentFrame();
+    platform::CrtSrand(7);
+    EXPECT_EQ(Loaded("random_start.xml").GetCurrentFrame(), first) << "drawn from the program's generator";
+}
+
+TEST(AnimationFile, FailedLoadLogsAndLeavesTheAnimationAsItWas)
+{
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"bad_tex_rect.xml", "Invalid tex_rect!"},
+        {"no_frames.xml", "No frames!"},
+    };
+    for (const auto& c : cases) {
+        CAnimation animation = Loaded("four_frames.xml");
+        CScopedLogCapture log;
+        EXPECT_FALSE(animation.Load(FixtureAnimation(c.file))) << c.file;
+        EXPECT_TRUE(log.Contains(std::string("Error: Animation from file ") + FixtureAnimation(c.file) + ". " +
+                                 c.message))
+            << c.file;
+        EXPECT_EQ(animation.GetFrameCount(), 4) << c.file;
+        EXPECT_EQ(FrameLefts(animation), (std::vector<float>{0, 16, 32, 48})) << c.file;
+    }
+}
+
+TEST(AnimationFile, ShippedAnimationsLoad)
+{
+    for (const char* name : {"Textures/Sprites/orb.xml", "Textures/Sprites/ship.xml"}) {
+        CAnimation animation;
+        ASSERT_TRUE(animation.Load(test_support::ShippedData(name).string())) << name;
+        EXPECT_TRUE(animation.HasPolygons()) << name;
+        EXPECT_GE(animation.GetFrameCount(), 2) << name;
+    }
+}
+
+TEST(AnimationCache, EachFileIsReadOncePerCacheAndName)
+{
+    test_support::TempDir dir;
+    const auto path = dir.Path() / "cached.xml";
+    WriteText(path, R"(<Animation><Frame tex_rect="0 0 8 8"/><Frame tex_rect="8 0 16 8"/></Animation>)");
+    const std::string name = path.string();
+
+    auto cache = CreateAnimationCache();
+    auto other = CreateAnimationCache();
+    const CAnimation first = cache->GetAnimation(name);
+    WriteText(path, R"(<Animation><Frame tex_rect="0 0 8 8"/></Animation>)");
+    const CAnimation again = cache->GetAnimation(name);
+    EXPECT_EQ(first.GetFrameCount(), 2);
+    EXPECT_EQ(again.GetFrameCount(), 2) << "the file was not read again";
+    EXPECT_EQ(again.GetCurrentFrame(), first.GetCurrentFrame()) << "one random start per entry";
+    EXPECT_TRUE(again.IsPlaying());
+
+    // Another spelling of the name, or another cache, reads the file anew.
+    std::string upper = name;
+    upper.replace(upper.size() - 10, 10, "CACHED.XML");
+    EXPECT_EQ(cache->GetAnimation(upper).GetFrameCount(), 1);
+    EXPECT_EQ(other->GetAnimation(name).GetFrameCount(), 1);
+}
+
+TEST(AnimationCache, FileThatFailsGivesAnEmptyAnimationEveryTime)
+{
+    auto cache = CreateAnimationCache();
+    CScopedLogCapture log;
+    const std::string name = FixtureAnimation("bad_tex_rect.xml");
+    EXPECT_TRUE(cache->GetAnimation(name).IsEmpty());
+    EXPECT_TRUE(cache->GetAnimation(name).IsEmpty());
+    EXPECT_EQ(log.CountAt(LOG_ERROR), 1u);
 }

@@ -57,6 +57,17 @@ ScopedDataHome::~ScopedDataHome()
         unsetenv("XDG_DATA_HOME");
 }
 
+ScopedWorkingDir::ScopedWorkingDir(const std::filesystem::path& path) : _previous(std::filesystem::current_path())
+{
+    std::filesystem::current_path(path);
+}
+
+ScopedWorkingDir::~ScopedWorkingDir()
+{
+    std::error_code error;
+    std::filesystem::current_path(_previous, error);
+}
+
 std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

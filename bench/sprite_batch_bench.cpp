@@ -1,0 +1,123 @@
+// CPU cost of the sprite batch per quad: every quad moves each frame, so the
+// batch recomputes every quad, rewrites its vertex buffer and submits its
+// draw. On the recording device (which also copies what it draws) and, for
+// the frame rate, on the OpenGL device headless with 10,000 moving 32x32
+// sprites against the plain OpenGL program of plain_gl_quads.h.
+//   build/normal/bench/sprite_batch_bench
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "plain_gl_quads.h"
+#include "platform/recording_device.h"
+#include "sprites/sprite_device.h"
+#include "sprites/textured_rects_list.h"
+
+namespace {
+
+// The shipped orb sheet, found beside this source in the tree.
+const std::string kTexture = std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/bench/")) +
+                             "/data/Textures/Sprites/orb.tga";
+
+// n quads of 32x32 spread over the screen, each showing one orb frame,
+// turned by a few degrees each when asked.
+void Fill(CTexturedRectsList& batch, int n, bool turned)
+{
+    batch.EnableAnimation(false);
+    for (int i = 0; i < n; ++i) {
+        const float x = float((i * 37) % 768);
+        const float y = float((i * 53) % 568);
+        batch.AddRect(FLOAT_RECT(x, y, x + 32, y + 32), FLOAT_RECT(0, 0, 32, 32));
+        batch.GetRect(unsigned(i))->SetAngle(turned ? float(i % 360) : 0.0f);
+    }
+}
+
+// One frame: every quad moves, the batch rebuilds and draws.
+void Frame(CTexturedRectsList& batch, int frame)
+{
+    const float dx = (frame & 1) ? 1.0f : -1.0f;
+    batch.Move(dx, 0);
+    batch.Render();
+}
+
+// Runs `frame` on a batch of state.range(0) quads on the recording device
+// and reports the time per quad.
+template <typename F>
+void PerQuad(benchmark::State& state, F frame)
+{
+    platform::CRecordingDevice device{platform::PresentParameters{}};
+    device.SetVertexFormat(platform::kSpriteVertexFormat);
+    device.BeginScene();
+    const auto previous = SetSpriteDeviceSource([&device] { return &device; });
+    {
+        CTexturedRectsList batch;
+        batch.LoadTexture(kTexture.c_str());
+        Fill(batch, int(state.range(0)), true);
+        int number = 0;
+        for (auto _ : state) {
+            frame(batch, number++);
+            device.ClearRecord();
+        }
+        state.counters["ns_per_quad"] = benchmark::Counter(
+            double(state.iterations() * state.range(0)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+    SetSpriteDeviceSource(previous);
+}
+
+// Move, rebuild and draw (the recording device copies every drawn vertex).
+void RebuildAndSubmit(benchmark::State& state)
+{
+    PerQuad(state, Frame);
+}
+BENCHMARK(RebuildAndSubmit)->Arg(1000)->Arg(10000)->Arg(16384)->Unit(benchmark::kMicrosecond);
+
+// The batch's own work without the device: recompute and write every quad.
+void RebuildOnly(benchmark::State& state)
+{
+    PerQuad(state, [](CTexturedRectsList& batch, int number) {
+        batch.Move((number & 1) ? 1.0f : -1.0f, 0);
+        batch.UpdateBuffers();
+    });
+}
+BENCHMARK(RebuildOnly)->Arg(1000)->Arg(10000)->Arg(16384)->Unit(benchmark::kMicrosecond);
+
+// 10,000 moving 32x32 sprites a frame through one batch on the
+// OpenGL device: clear, rebuild, draw, present, wait for the frame.
+void SpriteBatchOpenGL(benchmark::State& state)
+{
+    plain_gl::LayerDevice layer;
+    if (!layer.Open(state)) {
+        return;
+    }
+    platform::IRenderDevice& device = *layer.device;
+    const auto previous = SetSpriteDeviceSource([&device] { return &device; });
+    {
+        CTexturedRectsList batch;
+        batch.LoadTexture(kTexture.c_str());
+        Fill(batch, plain_gl::kQuads, false); // axis-aligned, as the plain program draws
+        int frame = 0;
+        for (auto _ : state) {
+            device.Clear(0xFF000000);
+            device.BeginScene();
+            Frame(batch, frame++);
+            device.EndScene();
+            device.Present();
+            glFinish();
+        }
+        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    }
+    SetSpriteDeviceSource(previous);
+}
+using plain_gl::PlainOpenGL;
+BENCHMARK(SpriteBatchOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5);
+BENCHMARK(PlainOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return plain_gl::RunComparedWithPlainOpenGL(argc, argv, "SpriteBatchOpenGL", "sprite batch");
+}

@@ -1,0 +1,49 @@
+// One Ogg Vorbis stream decoded from memory with stb_vorbis. Before the
+// decoder sees a file, its comment header is checked to fit in the file: the
+// decoder would otherwise allocate and fill whatever sizes a damaged header
+// claims.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct stb_vorbis;
+
+namespace platform {
+
+class CVorbisDecoder {
+public:
+    // Null when the bytes are no Ogg Vorbis stream. The bytes must outlive
+    // the decoder.
+    static std::unique_ptr<CVorbisDecoder> Open(const std::vector<uint8_t>& bytes);
+    explicit CVorbisDecoder(stb_vorbis* decoder);
+    ~CVorbisDecoder();
+    CVorbisDecoder(const CVorbisDecoder&) = delete;
+    CVorbisDecoder& operator=(const CVorbisDecoder&) = delete;
+
+    int Channels() const { return _channels; }
+    int Rate() const { return _rate; }
+
+    // Reads up to `frames` frames of `channels` interleaved channels (the
+    // stream's first ones; missing ones come out silent); 0 at the end.
+    int ReadFloat(int channels, float* interleaved, int frames);
+    int ReadShort(int channels, short* interleaved, int frames);
+    void SeekStart();
+
+private:
+    stb_vorbis* _decoder;
+    int _channels = 0;
+    int _rate = 0;
+};
+
+// Whether the bytes begin with Ogg pages whose second packet is a Vorbis
+// comment header that fits in the packet. Page layout: "OggS", version,
+// flags, 8-byte granule position, serial, sequence and checksum (4 bytes
+// each), the segment count and that many segment sizes, then the segments;
+// a packet ends with a segment shorter than 255 bytes. Comment header: 3,
+// "vorbis", then little-endian 32-bit lengths and counts: vendor length and
+// text, comment count, and each comment's length and text.
+bool VorbisCommentsFit(const std::vector<uint8_t>& bytes);
+
+} // namespace platform

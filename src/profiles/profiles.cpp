@@ -1,0 +1,386 @@
+// Generic profile tables; see profiles.h.
+#include "profiles/profiles.h"
+
+#include <stdexcept>
+
+#include "engine/log_file.h"
+#include "engine/save_dir.h"
+#include "profiles/sqlite_exception.h"
+#include "profiles/transaction.h"
+
+namespace PROFILES {
+
+namespace {
+
+const char* const DATABASE_FILE = "profile.db";
+
+// Appends the value to the statement; false for a type the tuple may not hold.
+bool AppendValue(CQueryText& text, const TupleValue& item)
+{
+    switch (item.type) {
+    case TupleValue::TYPE_INT:
+        text.AppendInt(std::any_cast<int>(item.value));
+        return true;
+    case TupleValue::TYPE_FLOAT:
+        text.AppendFloat(std::any_cast<float>(item.value));
+        return true;
+    case TupleValue::TYPE_STRING:
+        text.AppendString(std::any_cast<const std::string&>(item.value));
+        return true;
+    default:
+        GetLog().Print(LOG_ERROR, "Error: invalid tuple data type %d!", item.type);
+        return false;
+    }
+}
+
+} // namespace
+
+TupleValue IntValue(const std::string& name, int value)
+{
+    return {name, TupleValue::TYPE_INT, value};
+}
+
+TupleValue FloatValue(const std::string& name, float value)
+{
+    return {name, TupleValue::TYPE_FLOAT, value};
+}
+
+TupleValue StringValue(const std::string& name, const std::string& value)
+{
+    return {name, TupleValue::TYPE_STRING, value};
+}
+
+int FindValue(const Tuple& tuple, const std::string& name)
+{
+    for (std::size_t index = 0; index < tuple.size(); ++index) {
+        if (tuple[index].name == name)
+            return static_cast<int>(index);
+    }
+    return -1;
+}
+
+bool CProfiles::IsPlainIdentifier(const std::string& name)
+{
+    if (name.empty() || name.size() > 64)
+        return false;
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    if (!letter(name[0]))
+        return false;
+    for (char c : name) {
+        if (!letter(c) && !(c >= '0' && c <= '9'))
+            return false;
+    }
+    return true;
+}
+
+bool CProfiles::ReadFields(const CXMLNodeList& nodes, std::vector<TableField>& fields)
+{
+    for (int index = 0; index < nodes.GetCount(); ++index) {
+        const CXMLNode node = nodes.GetNode(index);
+        TableField field{node.GetAttribute("name", ""), node.GetAttribute("type", "")};
+        if (!IsPlainIdentifier(field.name)) {
+            GetLog().Print(LOG_ERROR, "Error: invalid column name '%s' in profile schema!", field.name.c_str());
+            return false;
+        }
+        fields.push_back(std::move(field));
+    }
+    return true;
+}
+
+void CProfiles::Open(bool& created, const std::function<void()>& fill_new)
+{
+    const CSaveDir& folder = _save_dir ? *_save_dir : CSaveDir::Instance();
+    _db.Open(folder.GetPath() + DATABASE_FILE);
+    LoadSchema();
+
+    created = false;
+    db::transaction creation(_db);
+    if (!TablesExist()) {
+        CreateTables();
+        if (fill_new)
+            fill_new();
+        created = true;
+    }
+    creation.Commit();
+}
+
+void CProfiles::LoadSchema()
+{
+    CXMLFile file(SCHEMA_FILE);
+    const CXMLNodeList levels = file.SelectNodes("//Profile/Level");
+    _levels.clear();
+    _level_fields.clear();
+    for (int index = 0; index < levels.GetCount(); ++index) {
+        const CXMLNode level = levels.GetNode(index);
+        const std::string name = level.GetAttribute("name", "");
+        std::vector<TableField> fields;
+        if (!IsPlainIdentifier(name) || !ReadFields(level.SelectNodes("Value"), fields)) {
+            GetLog().Print(LOG_ERROR, "Error: invalid level '%s' in profile schema!", name.c_str());
+            _levels.clear();
+            _level_fields.clear();
+            throw std::runtime_error("Invalid profile schema!");
+        }
+        _levels.push_back(name);
+        _level_fields.push_back(std::move(fields));
+    }
+}
+
+bool CProfiles::TablesExist()
+{
+    LOG_ASSERT(!_levels.empty());
+    // Looked up in the catalogue rather than by selecting from the table, so
+    // that only a missing table counts as missing: a locked or damaged file
+    // throws here as what it is and is never taken for a new one.
+    db::query sel;
+    Select(CQueryText("select count(*) as tables from sqlite_master where type='table' and name=")
+               .AppendString(GetTableName(0)),
+           sel);
+    return !sel.Empty() && sel.GetInt("tables") > 0;
+}
+
+void CProfiles::CreateTables()
+{
+    for (std::size_t level = 0; level < _levels.size(); ++level) {
+        std::vector<TableField> fields{{"id", "integer"}};
+        for (std::size_t parent = 0; parent < level; ++parent)
+            fields.push_back({GetKeyFieldName(parent), "integer"});
+        fields.insert(fields.end(), _level_fields[level].begin(), _level_fields[level].end());
+        CreateTable(GetTableName(level), fields);
+    }
+}
+
+std::string CProfiles::GetLevelName(std::size_t level) const
+{
+    if (level >= _levels.size())
+        throw std::out_of_range("Profiles level index out of bounds!");
+    return _levels[level];
+}
+
+std::string CProfiles::GetTableName(std::size_t level) const
+{
+    return GetLevelName(level) + "Data";
+}
+
+std::string CProfiles::GetKeyFieldName(std::size_t level) const
+{
+    return GetLevelName(level) + "ID";
+}
+
+void CProfiles::Select(const CQueryText& text, db::query& result)
+{
+    _db.Prepare(text.Sql(), result, text.Params());
+}
+
+bool CProfiles::CheckLevelCoords(std::size_t level, const LevelCoords& pos) const
+{
+    if (level >= _levels.size()) {
+        GetLog().Print(LOG_ERROR, "Error: Profiles level index '%d' out of bounds! Total levels: %d",
+                       static_cast<int>(level), static_cast<int>(_levels.size()));
+        return false;
+    }
+    if (pos.size() <= level) {
+        GetLog().Print(LOG_ERROR, "Error: Not enough level '%d' data coords! Got: %d", static_cast<int>(level),
+                       static_cast<int>(pos.size()));
+        return false;
+    }
+    return true;
+}
+
+CQueryText CProfiles::BuildWhereClause(const LevelCoords& pos) const
+{
+    CQueryText text;
+    LOG_ASSERT(!pos.empty());
+    if (pos.empty())
+        return text;
+    const std::size_t last = pos.size() - 1;
+    text.AppendSql(" where id=").AppendInt(pos[last]).AppendSql(" ");
+    for (std::size_t level = 0; level < last; ++level)
+        text.AppendSql("and " + GetKeyFieldName(level) + "=").AppendInt(pos[level]).AppendSql(" ");
+    return text;
+}
+
+bool CProfiles::GetRow(std::size_t level, const LevelCoords& pos, Tuple& row)
+{
+    if (!CheckLevelCoords(level, pos))
+        return false;
+    db::query sel;
+    Select(CQueryText("select * from " + GetTableName(level)).Append(BuildWhereClause(pos)).AppendSql(" limit 1"),
+           sel);
+    row.clear();
+    if (sel.Empty())
+        return true;
+    for (int column = 0; column < sel.GetColumnCount(); ++column) {
+        const std::string name = sel.GetColumnName(column);
+        const int type = sel.GetColumnType(column);
+        switch (type) {
+        case db::COLUMN_INTEGER:
+            row.push_back(IntValue(name, sel.GetInt(name)));
+            break;
+        case db::COLUMN_FLOAT:
+            row.push_back(FloatValue(name, sel.GetFloat(name)));
+            break;
+        case db::COLUMN_TEXT:
+            row.push_back(StringValue(name, sel.GetString(name)));
+            break;
+        default:
+            GetLog().Print(LOG_ERROR, "Error: unknown column type %d!", type);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CProfiles::SetRow(std::size_t level, const LevelCoords& pos, const Tuple& row)
+{
+    if (!CheckLevelCoords(level, pos))
+        return false;
+    if (row.empty()) {
+        GetLog().Print(LOG_ERROR, "Error: Cannot set level %d value with empty tuple!", static_cast<int>(level));
+        return false;
+    }
+
+    bool exists = false;
+    {
+        db::query probe;
+        Select(CQueryText("select * from " + GetTableName(level)).Append(BuildWhereClause(pos)), probe);
+        exists = !probe.Empty();
+    }
+    if (exists)
+        return ExecuteLogged(BuildUpdateQuery(level, pos, row));
+
+    // A missing row is created with the id that the coordinates name.
+    return ExecuteLogged(BuildInsertQuery(GetTableName(level), WithKeys(pos.back(), pos, row)));
+}
+
+bool CProfiles::InsertRow(std::size_t level, const LevelCoords& pos, const Tuple& row)
+{
+    if (!CheckLevelCoords(level, pos))
+        return false;
+    if (row.empty()) {
+        GetLog().Print(LOG_ERROR, "Error: Cannot insert into level %d value with empty tuple!",
+                       static_cast<int>(level));
+        return false;
+    }
+    return ExecuteLogged(BuildRowInsertQuery(level, pos, row));
+}
+
+bool CProfiles::InsertIntoTable(const std::string& table, const Tuple& row)
+{
+    return ExecuteLogged(BuildInsertQuery(table, row));
+}
+
+bool CProfiles::ExecuteLogged(const CQueryText& text)
+{
+    try {
+        _db.Execute(text.Sql(), text.Params());
+    } catch (const std::exception& error) {
+        GetLog().Print(LOG_ERROR, "Error: executing query. Query: '%s', error: '%s'", text.Shown().c_str(),
+                       error.what());
+        return false;
+    }
+    return true;
+}
+
+int CProfiles::NextId(const std::string& table)
+{
+    db::query sel;
+    Select(CQueryText("select max(id) as max_id, count(id) as records from " + table), sel);
+    if (sel.Empty() || sel.GetInt("records") == 0)
+        return 0;
+    return sel.GetInt("max_id") + 1;
+}
+
+std::string CProfiles::BuildCreateQuery(const std::string& table, const std::vector<TableField>& fields) const
+{
+    std::string text = "create table " + table + "(";
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        if (index > 0)
+            text += ", ";
+        text += fields[index].name + " " + fields[index].type;
+    }
+    return text + ")";
+}
+
+void CProfiles::CreateTable(const std::string& table, const std::vector<TableField>& fields)
+{
+    bool plain = IsPlainIdentifier(table);
+    for (const auto& field : fields)
+        plain = plain && IsPlainIdentifier(field.name);
+    if (!plain) {
+        GetLog().Print(LOG_ERROR, "Error: invalid name in table '%s' definition!", table.c_str());
+        throw std::runtime_error("Invalid profile schema!");
+    }
+    _db.Execute(BuildCreateQuery(table, fields));
+}
+
+CQueryText CProfiles::BuildInsertQuery(const std::string& table, const Tuple& row) const
+{
+    std::string names;
+    CQueryText values;
+    for (std::size_t index = 0; index < row.size(); ++index) {
+        if (index > 0) {
+            names += ", ";
+            values.AppendSql(", ");
+        }
+        names += row[index].name;
+        if (!AppendValue(values, row[index]))
+            throw std::runtime_error("Build insert query error!");
+    }
+    return CQueryText("insert into " + table + " (" + names + ") values (").Append(values).AppendSql(")");
+}
+
+CQueryText CProfiles::BuildUpdateQuery(std::size_t level, const LevelCoords& pos, const Tuple& row) const
+{
+    CQueryText text("update " + GetTableName(level) + " set ");
+    for (std::size_t index = 0; index < row.size(); ++index) {
+        text.AppendSql((index > 0 ? ", " : "") + row[index].name + "=");
+        if (!AppendValue(text, row[index]))
+            throw std::runtime_error("Build update query error!");
+    }
+    return text.Append(BuildWhereClause(pos));
+}
+
+CQueryText CProfiles::BuildRowInsertQuery(std::size_t level, const LevelCoords& pos, const Tuple& row)
+{
+    const std::string table = GetTableName(level);
+    return BuildInsertQuery(table, WithKeys(NextId(table), pos, row));
+}
+
+Tuple CProfiles::WithKeys(int id, const LevelCoords& pos, const Tuple& row) const
+{
+    Tuple full{IntValue("id", id)};
+    for (std::size_t parent = 0; parent + 1 < pos.size(); ++parent)
+        full.push_back(IntValue(GetKeyFieldName(parent), pos[parent]));
+    full.insert(full.end(), row.begin(), row.end());
+    return full;
+}
+
+void CProfiles::DumpLevel(std::size_t level, const CQueryText& where)
+{
+    LOG_ASSERT(level < _levels.size());
+    if (level < _levels.size())
+        DumpTable(GetTableName(level), where);
+}
+
+void CProfiles::DumpTable(const std::string& table, const CQueryText& where)
+{
+    db::query sel;
+    Select(CQueryText("select * from " + table + " ").Append(where), sel);
+    if (sel.Empty()) {
+        GetLog().Print(LOG_WARNING, "Selection from table %s is empty!", table.c_str());
+        return;
+    }
+    std::string header;
+    for (int column = 0; column < sel.GetColumnCount(); ++column)
+        header += sel.GetColumnName(column) + "(" + std::to_string(sel.GetColumnType(column)) +
+                  ")&nbsp;&nbsp;&nbsp;&nbsp;&nbsp";
+    GetLog().Print(LOG_WARNING, "%s", header.c_str());
+    do {
+        std::string line;
+        for (int column = 0; column < sel.GetColumnCount(); ++column)
+            line += "[" + sel.GetString(sel.GetColumnName(column)) + "]&nbsp;&nbsp;&nbsp";
+        GetLog().Print(LOG_WARNING, "%s", line.c_str());
+    } while (sel.Step());
+}
+
+} // namespace PROFILES

@@ -1,0 +1,119 @@
+// The generic table layer of the profile database (profile.db in the save
+// folder). The schema is not compiled in: Settings/Profiles.xml lists a
+// hierarchy of levels (a player, the episodes of a player, ...), each level
+// is one table "<level>Data", and a row is addressed by level coordinates:
+// the ids of its parent rows (in columns "<parent level>ID") followed by its
+// own id. Leans on the SQLite layer, the XML wrapper, the log and the save
+// folder.
+#pragma once
+
+#include <any>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/save_dir.h"
+#include "engine/xml_file.h"
+#include "profiles/database.h"
+#include "profiles/query.h"
+#include "profiles/query_text.h"
+
+namespace PROFILES {
+
+// One column definition. The type text goes verbatim into the create
+// statement, so it may carry constraints and a default.
+struct TableField {
+    std::string name;
+    std::string type;
+};
+
+// One column value of a row; value holds an int, a float or a std::string
+// according to type.
+struct TupleValue {
+    enum Type { TYPE_INT = 0, TYPE_FLOAT = 1, TYPE_STRING = 2 };
+
+    std::string name;
+    int type = TYPE_INT;
+    std::any value;
+};
+using Tuple = std::vector<TupleValue>;
+
+TupleValue IntValue(const std::string& name, int value);
+TupleValue FloatValue(const std::string& name, float value);
+TupleValue StringValue(const std::string& name, const std::string& value);
+
+// Index of the first value with that name, or -1.
+int FindValue(const Tuple& tuple, const std::string& name);
+
+// Parent ids in level order, then the row's own id.
+using LevelCoords = std::vector<int>;
+
+class CProfiles {
+public:
+    // The database lives in the given save folder; without one, in the
+    // process-wide save folder.
+    explicit CProfiles(const CSaveDir* save_dir = nullptr) : _save_dir(save_dir) {}
+    CProfiles(const CProfiles&) = delete;
+    CProfiles& operator=(const CProfiles&) = delete;
+
+    // Opens the database and reads the schema. When the tables are missing
+    // they are created and fill_new runs, all in one transaction: a start
+    // that is interrupted leaves no tables, so the next one builds them again.
+    void Open(bool& created, const std::function<void()>& fill_new = {});
+
+    std::size_t GetLevelCount() const { return _levels.size(); }
+    std::string GetLevelName(std::size_t level) const;
+    std::string GetTableName(std::size_t level) const;
+    std::string GetKeyFieldName(std::size_t level) const;
+
+    void Select(const CQueryText& text, db::query& result);
+
+    bool GetRow(std::size_t level, const LevelCoords& pos, Tuple& row);
+    bool SetRow(std::size_t level, const LevelCoords& pos, const Tuple& row);
+    bool InsertRow(std::size_t level, const LevelCoords& pos, const Tuple& row);
+    bool InsertIntoTable(const std::string& table, const Tuple& row);
+    int NextId(const std::string& table);
+    void CreateTable(const std::string& table, const std::vector<TableField>& fields);
+
+    std::string BuildCreateQuery(const std::string& table, const std::vector<TableField>& fields) const;
+    CQueryText BuildWhereClause(const LevelCoords& pos) const;
+    CQueryText BuildInsertQuery(const std::string& table, const Tuple& row) const;
+    CQueryText BuildUpdateQuery(std::size_t level, const LevelCoords& pos, const Tuple& row) const;
+    CQueryText BuildRowInsertQuery(std::size_t level, const LevelCoords& pos, const Tuple& row);
+
+    bool CheckLevelCoords(std::size_t level, const LevelCoords& pos) const;
+
+    // Debugging aids: write a table's rows into the log.
+    void DumpLevel(std::size_t level, const CQueryText& where);
+    void DumpTable(const std::string& table, const CQueryText& where);
+
+    // Table and column names are written into statements, so every name read
+    // from the schema file must be a plain identifier.
+    static bool IsPlainIdentifier(const std::string& name);
+    // Reads name and type of each node; false (logged) on a name that is not
+    // a plain identifier.
+    static bool ReadFields(const CXMLNodeList& nodes, std::vector<TableField>& fields);
+
+protected:
+    static constexpr const char* SCHEMA_FILE = "Settings\\Profiles.xml";
+
+    bool TablesExist();
+    void CreateTables();
+    // Runs a statement that changes rows; a failure is logged with the shown
+    // text and gives false.
+    bool ExecuteLogged(const CQueryText& text);
+
+    db::database _db;
+    std::vector<std::string> _levels;
+
+private:
+    void LoadSchema();
+    // id, then the parent key columns of the coordinates (all but the last),
+    // then the row's values.
+    Tuple WithKeys(int id, const LevelCoords& pos, const Tuple& row) const;
+
+    const CSaveDir* _save_dir;
+    std::vector<std::vector<TableField>> _level_fields;
+};
+
+} // namespace PROFILES

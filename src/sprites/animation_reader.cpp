@@ -1,0 +1,119 @@
+// The animation-file reader: frames, polygons, reversed copies and the
+// start frame, built aside and swapped in only when the whole file is good.
+#include "sprites/animation.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/engine_helpers.h"
+#include "engine/log_file.h"
+#include "engine/xml_file.h"
+#include "platform/crt_random.h"
+
+namespace {
+
+constexpr int kNotSet = -999;
+constexpr const char* kNumberDelimiters = " ,";
+
+// The polygon of a frame's poly attribute: a count c followed by c pairs.
+// A missing, zero, negative or too long count gives no polygon.
+bool ReadPolygon(const std::string& text, CPolygon& polygon)
+{
+    std::vector<std::string> items;
+    SplitString(&items, text, kNumberDelimiters);
+    if (items.empty()) {
+        return false;
+    }
+    const int count = StringToInt(items[0]);
+    if (count == 0 || (items.size() - 1) / 2 < unsigned(count)) {
+        return false;
+    }
+    std::vector<CVector> vertices;
+    vertices.reserve(size_t(count));
+    for (size_t k = 0; k < size_t(count); ++k) {
+        vertices.emplace_back(StringToFloat(items[2 * k + 1]), StringToFloat(items[2 * k + 2]));
+    }
+    polygon.SetVertices(vertices);
+    return true;
+}
+
+bool ReadTexRect(const std::string& text, FLOAT_RECT& rect)
+{
+    std::vector<std::string> items;
+    SplitString(&items, text, kNumberDelimiters);
+    if (items.size() < 4) {
+        return false;
+    }
+    rect = FLOAT_RECT(StringToFloat(items[0]), StringToFloat(items[1]), StringToFloat(items[2]),
+                      StringToFloat(items[3]));
+    return std::isfinite(rect.left) && std::isfinite(rect.top) && std::isfinite(rect.right) &&
+           std::isfinite(rect.bottom);
+}
+
+} // namespace
+
+bool CAnimation::Load(const std::string& file)
+{
+    const CXMLFile xml(file);
+    return Load(xml, file);
+}
+
+bool CAnimation::Load(const CXMLFile& xml, const std::string& file)
+{
+    CAnimation loaded;
+    if (!loaded.ReadFrames(xml, file)) {
+        return false;
+    }
+    Swap(loaded);
+    return true;
+}
+
+bool CAnimation::ReadFrames(const CXMLFile& xml, const std::string& file)
+{
+    const CXMLNodeList frame_nodes = xml.SelectNodes("//Animation/Frame");
+    const CXMLNode root = xml.SelectNode("//Animation");
+    const bool reverse = root.GetAttributeInt("reverse", 0) != 0;
+    const int count = frame_nodes.GetCount();
+    const int speed = root.GetAttributeInt("speed", 3);
+    if (count == 0) {
+        GetLog().Print(LOG_ERROR, "Error: Animation from file %s. No frames!", file.c_str());
+        return false;
+    }
+
+    Init(true, speed);
+    _animate_once = count >= 2 && root.GetAttributeInt("animate_once", 0) != 0;
+    CPolygon polygon;
+    for (int i = 0; i < count; ++i) {
+        const CXMLNode node = frame_nodes.GetNode(i);
+        const bool has_polygon = ReadPolygon(node.GetAttribute("poly", ""), polygon);
+        FLOAT_RECT tex_rect;
+        if (!ReadTexRect(node.GetAttribute("tex_rect", "0"), tex_rect)) {
+            GetLog().Print(LOG_ERROR, "Error: Animation from file %s. Invalid tex_rect!", file.c_str());
+            return false;
+        }
+        AddFrame(tex_rect, has_polygon ? &polygon : nullptr);
+        FrameDesc& frame = _frames.back();
+        frame.next_frame = node.GetAttributeInt("next_frame", iSprites);
+        frame.delay = node.GetAttributeInt("delay", speed);
+    }
+
+    // Forwards and back: frames n-2 down to 1 follow the file's frames.
+    if (reverse) {
+        for (int j = 1; j < count - 1; ++j) {
+            FrameDesc copy = _frames[size_t(count - 1 - j)];
+            copy.next_frame = int(_frames.size()) + 1;
+            _frames.push_back(std::move(copy));
+            ++iSprites;
+        }
+    }
+
+    // A start frame that is not set, or past the end, gives a random start on
+    // any frame but the last.
+    const int start = root.GetAttributeInt("start_frame", kNotSet);
+    if (start != kNotSet && start < iSprites) {
+        SetCurrentFrame(start);
+    } else if (iSprites > 1) {
+        _current = platform::CrtRand() % (iSprites - 1);
+    }
+    return true;
+}

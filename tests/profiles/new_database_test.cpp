@@ -1,0 +1,186 @@
+// The first start on an empty save folder: house hiscores, champion players
+// with results near the episode standards, all in one transaction; and a
+// database file that stays sound through a run of the store's operations.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "engine/log_capture.h"
+#include "platform/crt_random.h"
+#include "profile_test_env.h"
+#include "profiles/user_profiles.h"
+
+namespace {
+
+using namespace PROFILES;
+using profiles_test::CProfileTestEnv;
+using profiles_test::Replaced;
+
+std::vector<std::string> ListedHiScores(CUserProfiles& store, int limit)
+{
+    std::vector<HiScoresRow> rows;
+    store.GetHiScores(rows, limit);
+    std::vector<std::string> listed;
+    for (const auto& row : rows)
+        listed.push_back(row.name + " " + std::to_string(row.score));
+    return listed;
+}
+
+const std::vector<std::string> kHouseScores{"KESTRUNE 10000", "KESTRUNE 7000", "KESTRUNE 5000", "KESTRUNE 3000",
+                                            "KESTRUNE 1000"};
+
+TEST(NewDatabase, FirstStartSeedsHouseScoresAndChampionsOnce)
+{
+    CProfileTestEnv env;
+    {
+        CUserProfiles store(env.SaveDir());
+        store.Init();
+        EXPECT_EQ(store.GetPlayerCount(), 0u);
+        EXPECT_EQ(store.GetActivePlayer(), 0u);
+        EXPECT_EQ(ListedHiScores(store, 5), kHouseScores);
+    }
+    EXPECT_EQ(env.Sqlite3("select group_concat(name || ':' || deleted, ',') from playerData"),
+              "KESTRUNE:1,Vesna Torrick:1,Quill Ambry:1");
+    EXPECT_EQ(env.Sqlite3("select group_concat(playerID || '/' || id, ',') from episodeData"),
+              "1/0,1/1,1/2,1/3,2/0,2/1,2/2,2/3");
+    // Each result lies within the spread of its standard (Episodes.xml fixture).
+    EXPECT_EQ(env.Sqlite3("select count(*) from episodeData e join (select 0 as id, 100 as a, 50 as c, 600 as s "
+                          "union all select 1, 80, 60, 400 union all select 2, 60, 70, 200 "
+                          "union all select 3, 40, 80, 100) t on e.id = t.id "
+                          "where e.accuracy > t.a - t.a / 10 and e.accuracy <= t.a + t.a / 10 "
+                          "and e.casualty > t.c - t.c / 10 and e.casualty <= t.c + t.c / 10 "
+                          "and e.standing > t.s - t.s / 20 and e.standing <= t.s + t.s / 20"),
+              "8");
+
+    CUserProfiles again(env.SaveDir());
+    again.Init();
+    EXPECT_EQ(ListedHiScores(again, 10), kHouseScores);
+    EXPECT_EQ(env.Sqlite3("select count(*) from episodeData"), "8");
+    int champion = -1;
+    ASSERT_TRUE(again.GetEpisodeAccuracyChampion(2, champion));
+    EXPECT_NE(again.GetPlayerNameByID(champion), "");
+}
+
+TEST(NewDatabase, ShippedContentBuildsACompleteDatabase)
+{
+    CProfileTestEnv env;
+    env.WriteSchema(test_support::ReadFile(test_support::ShippedData("Settings/Profiles.xml")));
+    env.WriteEpisodes(test_support::ReadFile(test_support::ShippedData("Levels/Episodes.xml")));
+    CUserProfiles store(env.SaveDir());
+    CScopedLogCapture log;
+    store.Init();
+    EXPECT_EQ(log.CountAt(LOG_ERROR) + log.CountAt(LOG_WARNING), 0u);
+    EXPECT_EQ(ListedHiScores(store, 5), kHouseScores);
+    EXPECT_GE(store.GetRankCount(), 5u);
+    EXPECT_NE(store.GetRankImage(0).texture, "");
+    const std::string champions = env.Sqlite3("select count(distinct playerID) from episodeData");
+    EXPECT_GE(std::stoi(champions), 2);
+    EXPECT_EQ(env.Sqlite3("select count(*) from episodeData where accuracy=0 or casualty=0 or standing=0"), "0");
+
+    ASSERT_TRUE(store.AddPlayer("Ann"));
+    GameStateDesc game;
+    game.lives = 3;
+    ASSERT_TRUE(store.SetPlayerSuspendedGame(0, game));
+    ASSERT_TRUE(store.GetPlayerSuspendedGame(0, game));
+    ASSERT_TRUE(store.UpdateEpisodeStars(0, 0, 3));
+}
+
+TEST(NewDatabase, WithoutChampionPlayersTheEpisodesAreNotRead)
+{
+    CProfileTestEnv env;
+    std::string schema = CProfileTestEnv::FixtureSchema();
+    schema.erase(schema.find("<FakePlayers>"), schema.find("</FakePlayers>") + 14 - schema.find("<FakePlayers>"));
+    env.WriteSchema(schema);
+    env.RemoveEpisodes(); // reading it now would end the process
+    CUserProfiles store(env.SaveDir());
+    store.Init();
+    EXPECT_EQ(ListedHiScores(store, 5), kHouseScores);
+    int champion = -1;
+    EXPECT_FALSE(store.GetEpisodeAccuracyChampion(0, champion));
+    EXPECT_FALSE(store.GetEpisodeStandingChampion(0, champion));
+}
+
+TEST(NewDatabase, StandardsTooSmallForAnySpreadAreStoredAsTheyAre)
+{
+    CProfileTestEnv env;
+    env.WriteEpisodes("<Episodes><Episode><Standard accuracy=\"9\" casualty=\"0\" standing=\"19\"/></Episode>"
+                      "<Episode/></Episodes>");
+    CUserProfiles store(env.SaveDir());
+    CScopedLogCapture log;
+    store.Init();
+    EXPECT_TRUE(log.Contains("Assert failed: 'val > 0'"));
+    EXPECT_EQ(env.Sqlite3("select group_concat(id || ':' || accuracy || ',' || casualty || ',' || standing, ' ') "
+                          "from episodeData where playerID=1"),
+              "0:9,0,19 1:0,0,0");
+    EXPECT_EQ(env.Sqlite3("select count(*) from playerData where deleted=1"), "3") << "every champion is deleted";
+}
+
+TEST(NewDatabase, InterruptedFillingLeavesNoTablesAndTheNextStartBuildsThemAgain)
+{
+    CProfileTestEnv env;
+    // Without the casualty column the filling throws after the house player,
+    // its scores, the champions and their first results have been written.
+    env.WriteSchema(Replaced(CProfileTestEnv::FixtureSchema(),
+                             "<Value name=\"casualty\" type=\"integer default 0\"/>", ""));
+    {
+        CUserProfiles store(env.SaveDir());
+        EXPECT_THROW(store.Init(), std::exception);
+        EXPECT_EQ(store.GetPlayerCount(), 0u);
+    }
+    EXPECT_EQ(env.Sqlite3("select count(*) from sqlite_master"), "0");
+
+    env.WriteSchema(CProfileTestEnv::FixtureSchema());
+    CUserProfiles store(env.SaveDir());
+    store.Init();
+    EXPECT_EQ(ListedHiScores(store, 10), kHouseScores);
+    EXPECT_EQ(env.Sqlite3("select count(*) from playerData"), "3");
+}
+
+TEST(NewDatabase, RandomizeAroundStaysWithinItsSpread)
+{
+    platform::CrtSrand(548485);
+    const struct {
+        int value;
+        float fraction;
+        int low, high;
+    } cases[] = {{100, 0.1f, 91, 110}, {600, 0.05f, 571, 630}, {10, 0.1f, 10, 11}, {9, 0.1f, 9, 9},
+                 {0, 0.1f, 0, 0},      {-40, 0.1f, -40, -40},  {INT_MAX, 0.1f, INT_MAX - 214748364, INT_MAX}};
+    for (const auto& item : cases) {
+        int low = INT_MAX, high = INT_MIN;
+        for (int draw = 0; draw < 400; ++draw) {
+            const int value = RandomizeAround(item.value, item.fraction);
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
+        EXPECT_GE(low, item.low) << item.value;
+        EXPECT_LE(high, item.high) << item.value;
+    }
+}
+
+TEST(NewDatabase, FileIsSoundAfterARunOfOperations)
+{
+    CProfileTestEnv env;
+    {
+        CUserProfiles store(env.SaveDir());
+        store.Init();
+        for (const char* name : {"Ann", "B'o", "Cy 100%"})
+            ASSERT_TRUE(store.AddPlayer(name));
+        GameStateDesc game;
+        game.score = 4000;
+        for (unsigned player = 0; player < 3; ++player) {
+            ASSERT_TRUE(store.AddHiScore(player, 1000 * (player + 1)));
+            ASSERT_TRUE(store.UpdateEpisodeAccuracy(player, 0, 50 + player));
+            ASSERT_TRUE(store.UpdateEpisodeStanding(player, 0, 300 - player));
+            ASSERT_TRUE(store.UpdateEpisodeAvailability(player, 1, 1));
+            ASSERT_TRUE(store.UpdatePlayerRank(player, store.ComputeRank(500000, 4)));
+            ASSERT_TRUE(store.SetPlayerSuspendedGame(player, game));
+        }
+        ASSERT_TRUE(store.ErasePlayerSuspendedGame(1));
+        ASSERT_TRUE(store.RenamePlayer(2, "Cyrus"));
+        ASSERT_TRUE(store.DeletePlayer(0));
+    }
+    EXPECT_EQ(env.Sqlite3("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(env.Sqlite3("select count(*) from hiscoresData"), "8");
+}
+
+} // namespace
