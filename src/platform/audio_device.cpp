@@ -25,10 +25,15 @@ std::set<SDL_AudioDeviceID> RunningDevices()
 
 } // namespace
 
-bool CAudioDevice::Open(const AudioConfig& config)
+bool CAudioDevice::Open(const AudioConfig& asked)
 {
     if (_device != 0)
         return true;
+    AudioConfig config = asked;
+    if (const char* mix = SDL_getenv("VANTREL_AUDIO_MIX"); mix && std::string(mix) == "manual")
+        config.manual_mix = true;
+    if (config.manual_mix)
+        config.chunk_frames = MANUAL_MIX_CHUNK_FRAMES;
     const bool initialised = SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (initialised && OpenWithCurrentDriver(config))
         return true;

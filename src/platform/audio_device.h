@@ -16,17 +16,21 @@ namespace platform {
 
 struct AudioConfig {
     int rate = 44100;
-    // Frames per mixing pass. A pass shorter than a millisecond keeps SDL's
-    // silent driver from waiting between passes, which manual mixing wants.
-    int chunk_frames = 1024;
-    // When set, the mixer only runs inside RenderMix.
+    int chunk_frames = 1024;  // frames per mixing pass
+    // When set, the mixer only runs inside RenderMix. The environment
+    // variable VANTREL_AUDIO_MIX=manual sets it for every opening (tests).
     bool manual_mix = false;
 };
+
+// Frames per pass of manual mixing: shorter than a millisecond, so that SDL's
+// silent driver does not wait between passes.
+constexpr int MANUAL_MIX_CHUNK_FRAMES = 32;
 
 class CAudioDevice {
 public:
     // Opens the output once; later calls change nothing. False only when even
-    // the silent driver cannot be opened.
+    // the silent driver cannot be opened. Manual mixing always runs in passes
+    // of MANUAL_MIX_CHUNK_FRAMES.
     bool Open(const AudioConfig& config);
     bool IsOpen() const { return _device != 0; }
     // True when the output goes nowhere (SDL's silent driver).

@@ -167,18 +167,18 @@ private:
         if (_probed)
             return _max_texture > 0;
         _probed = true;
+        // A device may already be drawing: its context is made current again after.
+        SDL_Window* current_window = SDL_GL_GetCurrentWindow();
+        SDL_GLContext current_context = SDL_GL_GetCurrentContext();
         SetContextAttributes();
-        auto window = CSdlMainWindow::Create({"probe", {0, 0, 64, 64}, false}, &_error);
-        if (!window)
-            return false;
-        std::unique_ptr<CGlDevice> device = CGlDevice::Create(*window, {64, 64}, &_error);
-        if (!device)
-            return false;
-        _renderer = device->RendererText();
-        _max_texture = device->MaxTextureSize();
-        device.reset();
-        SDL_GL_MakeCurrent(nullptr, nullptr);
-        return true;
+        if (auto window = CSdlMainWindow::Create({"probe", {0, 0, 64, 64}, false}, &_error)) {
+            if (auto device = CGlDevice::Create(*window, {64, 64}, &_error)) {
+                _renderer = device->RendererText();
+                _max_texture = device->MaxTextureSize();
+            }
+        }
+        SDL_GL_MakeCurrent(current_window, current_context);
+        return _max_texture > 0;
     }
 
     std::string _error;

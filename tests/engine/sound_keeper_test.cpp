@@ -61,7 +61,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(platform::AudioLibrary().Init(platform::AudioConfig{RATE, 32, true}));
+        // The keeper opens the output; the test runner has it mixed by hand.
         _keeper = CreateSoundKeeper();
         _keeper->SetVolumes(100, 100);
     }
@@ -417,7 +417,6 @@ TEST(ShippedSamples, EveryAliasLoads)
 {
     test_support::ScopedDataHome home;
     ScopedWorkingDir working(test_support::ShippedData(""));
-    ASSERT_TRUE(platform::AudioLibrary().Init(platform::AudioConfig{RATE, 32, true}));
     CScopedLogCapture log;
     auto keeper = CreateSoundKeeper();
     log.Clear();

@@ -25,7 +25,7 @@ class AudioLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Audio().Init(AudioConfig{RATE, 32, true}));
+        ASSERT_TRUE(Audio().Init(AudioConfig{RATE, MANUAL_MIX_CHUNK_FRAMES, true}));
         Audio().Start();
         for (GlobalVolume which : {GlobalVolume::Music, GlobalVolume::Stream, GlobalVolume::Sample})
             Audio().SetGlobalVolume(which, 100);
