@@ -7,6 +7,8 @@
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/virtual_keys.h"
+#include "sprites/sprite_device.h"
+#include "sprites/texture_keeper.h"
 
 namespace {
 
@@ -26,6 +28,14 @@ int main(int /*argc*/, char** /*argv*/)
         return 1;
     }
     core.GetRenderDevice()->SetActivationHandler([&core](bool active) { core.SetActive(active); });
+    SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
+    // Textures live on the device: they go before it at exit. The cache is
+    // made now, after the core, so that it is never first made during exit.
+    CTextureKeeper::Instance();
+    core.AddReleaseAtExit([] {
+        if (CTextureKeeper* textures = CTextureKeeper::Instance())
+            textures->ReleaseAll();
+    });
 
     platform::CEventPump& events = platform::EventPump();
     while (true) {

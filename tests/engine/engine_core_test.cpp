@@ -353,6 +353,21 @@ TEST_F(EngineCore, AltEnterSwitchesOncePerPressOfEnterWhileAltIsDown)
     }
 }
 
+TEST_F(EngineCore, SwitchAskedForInTheFrameOfAnAltEnterPressIsTheOnlyOne)
+{
+    Start();
+    int switches = 0;
+    core->SetCallback(IEngineCore::CCB_MODE_CHANGED, [&] { ++switches; });
+    Keys({{SDLK_LALT, true}, {SDLK_RETURN, true}});
+    ASSERT_TRUE(core->BeginFrame());
+    // A scene that switches on the same keys: the frame its switch closes
+    // must not switch back.
+    EXPECT_TRUE(core->ToggleFullscreen());
+    EXPECT_TRUE(core->EndFrame());
+    EXPECT_EQ(switches, 1);
+    EXPECT_TRUE(core->IsFullscreen());
+}
+
 TEST_F(EngineCore, InputStatesAdvanceOncePerDrawnFrame)
 {
     Start();
