@@ -32,6 +32,11 @@ TEST(EngineCoreOnOpenGL, RunsHundredsOfFramesThatClearDrawAndPresent)
         CEngineCore core(std::move(services));
         ASSERT_TRUE(core.Init(true));
         platform::IRenderDevice& device = *core.GetRenderDevice()->GetDevice();
+        // A window larger than the logical screen, which is scaled into it.
+        core.GetHWND()->SetPlacement({0, 0, 1000, 750}, false);
+        int window_width = 0, window_height = 0;
+        core.GetHWND()->GetDrawableSize(&window_width, &window_height);
+        EXPECT_EQ(window_width, 1000);
 
         // An orange rectangle from (100, 100) to (300, 200) in two triangles.
         const uint32_t orange = 0xFFFF8000;
@@ -63,7 +68,7 @@ TEST(EngineCoreOnOpenGL, RunsHundredsOfFramesThatClearDrawAndPresent)
         EXPECT_EQ(core.GetFrameCount(), kFrames);
         EXPECT_EQ(core.GetDrawCount(), kFrames);
 
-        // The last frame as saved: 800x600 whatever the window, rows bottom-up.
+        // The last frame as saved: the 800x600 logical screen, not the window, rows bottom-up.
         const std::string file = test_support::ReadFile(screenshot);
         ASSERT_EQ(file.size(), 18u + 800 * 600 * 4);
         const auto pixel = [&](int x, int y) {
