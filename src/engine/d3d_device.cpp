@@ -266,6 +266,11 @@ RenderCode CRenderDevice::TestCooperativeLevel()
     return _device ? _device->TestCooperativeLevel() : RenderCode::Failed;
 }
 
+RenderCode CRenderDevice::Present()
+{
+    return _device ? _device->Present() : RenderCode::Failed;
+}
+
 RenderCode CRenderDevice::Clear()
 {
     return _device ? _device->Clear(_clear_color) : RenderCode::Failed;

@@ -76,6 +76,8 @@ public:
     platform::RenderCode BeginScene();
     platform::RenderCode EndScene();
     platform::RenderCode TestCooperativeLevel();
+    // Shows the frame (whole screen); Failed without a device.
+    platform::RenderCode Present();
     // Clears the whole screen with the clear colour.
     platform::RenderCode Clear();
     void SetClearColor(uint32_t argb) { _clear_color = argb; }

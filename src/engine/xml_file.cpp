@@ -13,9 +13,7 @@
 #include "engine/xml_file.h"
 
 #include <cstdlib>
-#include <iterator>
 #include <new>
-#include <sstream>
 
 #include <pugixml.hpp>
 
@@ -207,11 +205,8 @@ public:
 
     pugi::xml_node Staging()
     {
-        for (pugi::xml_node child = _doc->first_child(); child; child = child.next_sibling()) {
-            if (IsStagingContainer(child))
-                return child;
-        }
-        return _doc->append_child(kStagingName);
+        const pugi::xml_node staging = StagingOf(*_doc);
+        return staging ? staging : _doc->append_child(kStagingName);
     }
 
     // Prints the document; false when its printed form does not fit in

@@ -48,7 +48,7 @@ bool CAudioLibrary::Init(const AudioConfig& config)
     if (!_device.Open(config))
         return Fail(AUDIO_ERROR_INIT);
     CAudioLock lock;
-    _samples.Attach(_device.Rate());
+    _samples.Attach();
     _music.SetOutputRate(_device.Rate());
     Mix_HookMusic(&CAudioLibrary::OnMusicHook, this);
     return Check(AUDIO_OK);
@@ -95,7 +95,6 @@ bool CAudioLibrary::SetGlobalVolume(GlobalVolume which, int volume)
         _stream_volume = volume;
         break;
     case GlobalVolume::Sample:
-        _sample_volume = volume;
         _samples.SetGlobalVolume(volume);
         break;
     }
@@ -103,28 +102,19 @@ bool CAudioLibrary::SetGlobalVolume(GlobalVolume which, int volume)
     return Check(AUDIO_OK);
 }
 
-int CAudioLibrary::GetGlobalVolume(GlobalVolume which) const
-{
-    switch (which) {
-    case GlobalVolume::Music:
-        return _music_volume;
-    case GlobalVolume::Stream:
-        return _stream_volume;
-    case GlobalVolume::Sample:
-        break;
-    }
-    return _sample_volume;
-}
-
 AudioHandle CAudioLibrary::SampleLoad(const std::string& path, int max_playbacks, int rate)
 {
-    CAudioLock lock;
     AudioHandle sample = 0;
     if (!_device.IsOpen()) {
         Fail(AUDIO_ERROR_INIT);
         return sample;
     }
-    Check(_samples.Load(path, max_playbacks, rate, sample));
+    // Decoded outside the lock, so the mixer never waits for it.
+    DecodedSample sound;
+    if (!Check(DecodeSampleFile(path, rate, _device.Rate(), sound)))
+        return sample;
+    CAudioLock lock;
+    Check(_samples.Add(std::move(sound), max_playbacks, sample));
     return sample;
 }
 

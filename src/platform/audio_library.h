@@ -41,7 +41,6 @@ public:
     bool Pause();
     // 0..100; applies at once to everything of that kind.
     bool SetGlobalVolume(GlobalVolume which, int volume);
-    int GetGlobalVolume(GlobalVolume which) const;
     int ErrorCode() const;
 
     // Samples. max_playbacks: how many playbacks of the sample may sound at
@@ -107,7 +106,6 @@ private:
     bool _paused = false;
     int _music_volume = 100;
     int _stream_volume = 100;
-    int _sample_volume = 100;
 };
 
 // The process's audio library. It lives until the process ends: the mixing

@@ -167,18 +167,18 @@ private:
         if (_probed)
             return _max_texture > 0;
         _probed = true;
+        // A device may already be drawing: its context is made current again after.
+        SDL_Window* current_window = SDL_GL_GetCurrentWindow();
+        SDL_GLContext current_context = SDL_GL_GetCurrentContext();
         SetContextAttributes();
-        auto window = CSdlMainWindow::Create({"probe", {0, 0, 64, 64}, false}, &_error);
-        if (!window)
-            return false;
-        std::unique_ptr<CGlDevice> device = CGlDevice::Create(*window, {64, 64}, &_error);
-        if (!device)
-            return false;
-        _renderer = device->RendererText();
-        _max_texture = device->MaxTextureSize();
-        device.reset();
-        SDL_GL_MakeCurrent(nullptr, nullptr);
-        return true;
+        if (auto window = CSdlMainWindow::Create({"probe", {0, 0, 64, 64}, false}, &_error)) {
+            if (auto device = CGlDevice::Create(*window, {64, 64}, &_error)) {
+                _renderer = device->RendererText();
+                _max_texture = device->MaxTextureSize();
+            }
+        }
+        SDL_GL_MakeCurrent(current_window, current_context);
+        return _max_texture > 0;
     }
 
     std::string _error;
@@ -196,6 +196,11 @@ std::unique_ptr<IRenderSystem> CreateOpenGLRenderSystem(std::string* error)
             *error = SDL_GetError();
         return nullptr;
     }
+    // The OpenGL driver stays loaded for the rest of the process: SDL would
+    // otherwise load and unload it with every window, which is slow and leaves
+    // the driver's own allocations without a module to name them by.
+    static const bool driver_loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driver_loaded;
     return std::make_unique<CGlRenderSystem>();
 }
 

@@ -19,9 +19,8 @@ bool ValidPan(int pan) { return pan == AUDIO_KEEP_PAN || (pan >= -100 && pan <= 
 
 } // namespace
 
-void CSampleBank::Attach(int output_rate)
+void CSampleBank::Attach()
 {
-    _output_rate = output_rate;
     _channels.resize(static_cast<size_t>(Mix_AllocateChannels(FIRST_CHANNEL_COUNT)));
 }
 
@@ -51,7 +50,7 @@ bool CSampleBank::IsBusy(const Channel& channel, int index) const
     return channel.reserved && (channel.pending || Mix_Playing(index) != 0);
 }
 
-AudioError CSampleBank::Load(const std::string& path, int max_playbacks, int rate, AudioHandle& handle)
+AudioError CSampleBank::Add(DecodedSample sound, int max_playbacks, AudioHandle& handle)
 {
     handle = 0;
     auto free_slot = std::find_if(_samples.begin(), _samples.end(), [](const auto& s) { return !s->loaded; });
@@ -61,9 +60,6 @@ AudioError CSampleBank::Load(const std::string& path, int max_playbacks, int rat
         _samples.push_back(std::make_unique<Sample>());
         free_slot = _samples.end() - 1;
     }
-    DecodedSample sound;
-    if (const AudioError error = DecodeSampleFile(path, rate, _output_rate, sound); error != AUDIO_OK)
-        return error;
     Sample& sample = **free_slot;
     sample.sound = std::move(sound);
     sample.chunk.reset(Mix_QuickLoad_RAW(sample.sound.pcm.data(), static_cast<Uint32>(sample.sound.pcm.size())));

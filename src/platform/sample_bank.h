@@ -11,7 +11,6 @@
 #include <SDL_mixer.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace platform {
@@ -22,10 +21,11 @@ public:
     CSampleBank(const CSampleBank&) = delete;
     CSampleBank& operator=(const CSampleBank&) = delete;
 
-    // output_rate: the device's rate; call once the device is open.
-    void Attach(int output_rate);
+    // Call once the device is open.
+    void Attach();
 
-    AudioError Load(const std::string& path, int max_playbacks, int rate, AudioHandle& sample);
+    // Takes a decoded sound (see DecodeSampleFile) as a new sample.
+    AudioError Add(DecodedSample sound, int max_playbacks, AudioHandle& sample);
     AudioError Free(AudioHandle sample);
     // A channel for one playback of the sample, not yet playing.
     AudioError GetChannel(AudioHandle sample, AudioHandle& channel);
@@ -68,7 +68,6 @@ private:
     void ApplyVolume(int index);
     void ApplyPan(int index);
 
-    int _output_rate = 44100;
     int _global_volume = 100;
     uint64_t _serial = 0;
     std::vector<std::unique_ptr<Sample>> _samples;

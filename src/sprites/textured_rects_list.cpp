@@ -404,11 +404,14 @@ void CTexturedRectsList::Render()
     if (!_frozen) {
         Animate();
     }
+    // A batch whose picture is missing draws nothing rather than white boxes.
+    if (_device == nullptr || !HasTexture()) {
+        return;
+    }
     if (!_valid) {
         _valid = UpdateBuffers();
     }
-    // A batch whose picture is missing draws nothing rather than white boxes.
-    if (!_valid || _device == nullptr || !HasTexture()) {
+    if (!_valid) {
         return;
     }
     DrawQuads(uint32_t(_tex_rect.size() + _objects.size()));

@@ -137,6 +137,7 @@ TEST_F(RenderDevice, InitFailuresAreLoggedAndReported)
     EXPECT_EQ(_device.GetDevice(), nullptr);
     EXPECT_EQ(_device.BeginScene(), RenderCode::Failed);
     EXPECT_EQ(_device.Clear(), RenderCode::Failed);
+    EXPECT_EQ(_device.Present(), RenderCode::Failed);
     EXPECT_EQ(_device.TestCooperativeLevel(), RenderCode::Failed);
 }
 
@@ -296,4 +297,31 @@ TEST_F(RenderDevice, ActivationHidesThePointerAndReachesTheHandler)
     EXPECT_TRUE(Window().IsCursorVisible());
     Window().DeliverEvent({platform::WindowEventKind::MouseEntered});
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+TEST(RenderDeviceOnOpenGL, ComesUpDrawsAndSwitchesModes)
+{
+    CScopedLogCapture log;
+    CDirect3D d3d;
+    ASSERT_TRUE(d3d.Create());
+    EXPECT_TRUE(log.Contains("Video Adapter : "));
+    EXPECT_TRUE(log.Contains("Max Texture Width = "));
+    CRenderDevice device;
+    ASSERT_TRUE(device.Init(d3d.GetDirect3D(), true));
+    EXPECT_EQ(log.CountAt(LOG_ERROR), 0u);
+
+    device.SetClearColor(0xFF102030);
+    ASSERT_TRUE(platform::Succeeded(device.Clear()));
+    platform::ScreenCopy screen;
+    ASSERT_TRUE(platform::Succeeded(device.GetDevice()->CopyScreen(&screen)));
+    EXPECT_EQ(screen.bits[0], 0x30);
+    EXPECT_EQ(screen.bits[2], 0x10);
+    EXPECT_TRUE(platform::Succeeded(device.Present()));
+
+    ASSERT_EQ(device.ToggleFullscreen(), 0);
+    EXPECT_TRUE(device.GetWindow()->IsFullscreen());
+    ASSERT_EQ(device.ToggleFullscreen(), 0);
+    EXPECT_FALSE(device.GetWindow()->IsFullscreen());
+    EXPECT_TRUE(platform::Succeeded(device.Clear()));
+    device.Shutdown();
 }

@@ -44,6 +44,7 @@ protected:
 
     IRenderDevice& device() { return *_device; }
     IMainWindow& window() { return *_window; }
+    IRenderSystem& system() { return *_system; }
     CGlDevice& gl() { return dynamic_cast<CGlDevice&>(*_device); }
 
     // A vertex at logical (x, y) lands on screen pixel (x, y), y down.
@@ -333,4 +334,14 @@ TEST_F(GlDevice, PresentLetterboxesTheScreenIntoAWiderWindow)
     EXPECT_EQ(presented.height, 600u);
     EXPECT_EQ(PixelAt(presented, 0, 0), (Rgb{255, 255, 255}));
     EXPECT_EQ(PixelAt(presented, 1, 1), (Rgb{0, 0, 255}));
+}
+
+TEST_F(GlDevice, AskingTheSystemForCapsLeavesTheDeviceDrawing)
+{
+    // The first caps query builds a context of its own to ask the driver.
+    DeviceCaps caps;
+    ASSERT_TRUE(Succeeded(system().GetDeviceCaps(0, DeviceType::Hardware, &caps)));
+    device().Clear(0xFF000000);
+    Quad(0, 0, 10, 10, 0xFF00FF00);
+    EXPECT_EQ(PixelAt(Screen(), 5, 5), (Rgb{0, 255, 0}));
 }
