@@ -6,9 +6,30 @@
 // (and so the process log) goes to a temporary folder, never the user's own.
 #include <cstdlib>
 
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
+
+namespace {
+
+// The software GL driver and its EGL vendor library keep blocks they never
+// free, and they are unloaded when a test closes its window, long before the
+// leak check at exit; the check can then no longer tell whose blocks they are
+// and the suppressions of tests/lsan.supp miss them. Keeping both loaded lets
+// them match.
+void KeepGlDriverLoaded()
+{
+    constexpr int kFlags = RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE;
+    dlopen("libEGL_mesa.so.0", kFlags);
+    for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so",
+                             "/usr/lib/dri/swrast_dri.so"})
+        if (dlopen(path, kFlags))
+            return;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,6 +39,7 @@ int main(int argc, char** argv)
     // Outlives every test and the process log, which is written until exit.
     static test_support::TempDir data_home;
     setenv("XDG_DATA_HOME", data_home.Path().c_str(), 1);
+    KeepGlDriverLoaded();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
