@@ -196,6 +196,11 @@ std::unique_ptr<IRenderSystem> CreateOpenGLRenderSystem(std::string* error)
             *error = SDL_GetError();
         return nullptr;
     }
+    // The OpenGL driver stays loaded for the rest of the process: SDL would
+    // otherwise load and unload it with every window, which is slow and leaves
+    // the driver's own allocations without a module to name them by.
+    static const bool driver_loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driver_loaded;
     return std::make_unique<CGlRenderSystem>();
 }
 
