@@ -117,7 +117,10 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
 {
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string pattern = (folder / name).string();
 
     const int fd = mkstemp(pattern.data());
     if (fd < 0)

@@ -370,16 +370,18 @@ void CProfiles::DumpTable(const std::string& table, const CQueryText& where)
         GetLog().Print(LOG_WARNING, "Selection from table %s is empty!", table.c_str());
         return;
     }
+    // The rows are spaced with markup, so the cells (names typed by players
+    // among them) are escaped here and the row goes to the log as markup.
     std::string header;
     for (int column = 0; column < sel.GetColumnCount(); ++column)
-        header += sel.GetColumnName(column) + "(" + std::to_string(sel.GetColumnType(column)) +
+        header += EscapeHtml(sel.GetColumnName(column)) + "(" + std::to_string(sel.GetColumnType(column)) +
                   ")&nbsp;&nbsp;&nbsp;&nbsp;&nbsp";
-    GetLog().Print(LOG_WARNING, "%s", header.c_str());
+    GetLog().PrintMarkup(LOG_WARNING, header);
     do {
         std::string line;
         for (int column = 0; column < sel.GetColumnCount(); ++column)
-            line += "[" + sel.GetString(sel.GetColumnName(column)) + "]&nbsp;&nbsp;&nbsp";
-        GetLog().Print(LOG_WARNING, "%s", line.c_str());
+            line += "[" + EscapeHtml(sel.GetString(sel.GetColumnName(column))) + "]&nbsp;&nbsp;&nbsp";
+        GetLog().PrintMarkup(LOG_WARNING, line);
     } while (sel.Step());
 }
 

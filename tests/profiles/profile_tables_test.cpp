@@ -217,3 +217,16 @@ TEST(ProfileSchema, OnlyAMissingTableCountsAsANewDatabase)
 }
 
 } // namespace
+
+TEST_F(ProfileTables, TableDumpKeepsItsSpacingAndEscapesWhatPlayersTyped)
+{
+    Open();
+    ASSERT_TRUE(_tables.SetRow(0, {3}, {StringValue("name", "<b>Tom & Jerry</b>")}));
+    CScopedLogCapture log;
+    _tables.DumpLevel(0, CQueryText(""));
+    ASSERT_GE(log.Entries().size(), 2u);
+    const std::string& row = log.Entries()[1].text;
+    EXPECT_NE(row.find("[&lt;b&gt;Tom &amp; Jerry&lt;/b&gt;]&nbsp;"), std::string::npos) << row;
+    EXPECT_EQ(row.find("<b>"), std::string::npos) << row;
+    EXPECT_EQ(row.find("&amp;nbsp;"), std::string::npos) << row;
+}
