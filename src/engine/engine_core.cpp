@@ -139,8 +139,10 @@ bool CEngineCore::EndFrame()
 {
     _mouse.RenderCursor();
     _render_device->EndScene();
-    // Held down, it saves one screenshot per frame, paced by the pause before each.
-    if (_keyboard.IsKeyDownNow(VK_SNAPSHOT))
+    // Held down, it saves one screenshot per frame, paced by the pause before
+    // each. A tap that went down and up within the frame (some desktops send
+    // PrintScreen only that way) saves one too.
+    if (_keyboard.IsKeyDownNow(VK_SNAPSHOT) || _keyboard.IsKeyPressed(VK_SNAPSHOT))
         TakeScreenshot();
 
     platform::IRenderDevice* device = _render_device->GetDevice();

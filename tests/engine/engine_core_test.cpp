@@ -403,7 +403,7 @@ TEST_F(EngineCore, InputStatesAdvanceOncePerDrawnFrame)
     EXPECT_TRUE(core->EndFrame());
 }
 
-TEST_F(EngineCore, PrintScreenSavesTheScreenAtEveryFrameEndWhileHeld)
+TEST_F(EngineCore, PrintScreenSavesTheScreenAtEveryFrameEndWhileHeldAndOnceForATap)
 {
     Start();
     Keys({{SDLK_PRINTSCREEN, true}});
@@ -411,12 +411,16 @@ TEST_F(EngineCore, PrintScreenSavesTheScreenAtEveryFrameEndWhileHeld)
     Frame(0xFF405060);
     Keys({{SDLK_PRINTSCREEN, false}});
     Frame(0xFF405060);
+    // A tap between two frames.
+    Keys({{SDLK_PRINTSCREEN, true}, {SDLK_PRINTSCREEN, false}});
+    Frame(0xFF405060);
+    Frame(0xFF405060);
 
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(shots.Path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"00000000.tga", "00000001.tga"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"00000000.tga", "00000001.tga", "00000002.tga"}));
     const std::string file = test_support::ReadFile(shots.Path() / "00000001.tga");
     ASSERT_EQ(file.size(), 18u + 800 * 600 * 4);
     EXPECT_EQ(file.substr(file.size() - 4), std::string("\x60\x50\x40\xFF"));

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view delimiters = kDelimiterSets[data[0] % std::size(kDelimiterSets)];
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    volatile int sink = StringToInt(text) + HexToInt(text) + static_cast<int>(StringToBool(text));
+    // Summed in 64 bits: the readers may return anything in the int range.
+    volatile int64_t sink = int64_t(StringToInt(text)) + HexToInt(text) + StringToBool(text);
     volatile float fsink = StringToFloat(text);
     const FLOAT_RECT rect = StringToRect(text);
     fsink = rect.left + rect.top + rect.right + rect.bottom;
