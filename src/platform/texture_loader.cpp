@@ -7,6 +7,8 @@
 // per pixel, 92/96/100/104 red/green/blue/alpha masks. Pixels start at 128.
 #include "platform/texture_loader.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstring>
@@ -97,7 +99,8 @@ DecodedImage DecodeDds(std::span<const uint8_t> file)
         return image;
     }
     const uint32_t height = Word(file, 12), width = Word(file, 16);
-    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) {
+    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide ||
+        uint64_t(width) * height > kMaxImagePixels) {
         image.error = "DDS image size out of range";
         return image;
     }
@@ -128,13 +131,16 @@ DecodedImage DecodeDds(std::span<const uint8_t> file)
 // size and 16 the pixel bits.
 bool IsCutUncompressedTga(std::span<const uint8_t> file, int width, int height)
 {
-    if (file.size() < 18 || file[2] < 1 || file[2] > 3)
+    // A header cut short reads as zeros, as the image library reads it.
+    std::array<uint8_t, 18> header{};
+    std::copy_n(file.begin(), std::min(file.size(), header.size()), header.begin());
+    if (header[2] < 1 || header[2] > 3)
         return false;
-    if (file[12] + (file[13] << 8) != width || file[14] + (file[15] << 8) != height)
+    if (header[12] + (header[13] << 8) != width || header[14] + (header[15] << 8) != height)
         return false;
-    const size_t map_bytes = file[1] ? size_t(file[5] + (file[6] << 8)) * ((file[7] + 7) / 8) : 0;
-    const size_t pixel_bytes = size_t(width) * height * ((file[16] + 7) / 8);
-    return file.size() < 18 + size_t(file[0]) + map_bytes + pixel_bytes;
+    const size_t map_bytes = header[1] ? size_t(header[5] + (header[6] << 8)) * ((header[7] + 7) / 8) : 0;
+    const size_t pixel_bytes = size_t(width) * height * ((header[16] + 7) / 8);
+    return file.size() < header.size() + header[0] + map_bytes + pixel_bytes;
 }
 
 DecodedImage DecodeWithStb(std::span<const uint8_t> file)
@@ -151,7 +157,8 @@ DecodedImage DecodeWithStb(std::span<const uint8_t> file)
         image.error = stbi_failure_reason() ? stbi_failure_reason() : "unknown image format";
         return image;
     }
-    if (width <= 0 || height <= 0 || uint32_t(width) > kMaxImageSide || uint32_t(height) > kMaxImageSide) {
+    if (width <= 0 || height <= 0 || uint32_t(width) > kMaxImageSide || uint32_t(height) > kMaxImageSide ||
+        uint64_t(width) * uint64_t(height) > kMaxImagePixels) {
         image.error = "image size out of range";
         return image;
     }
@@ -173,13 +180,15 @@ DecodedImage DecodeWithStb(std::span<const uint8_t> file)
     return image;
 }
 
+// B, G, R, A bytes read as one little-endian word are the ARGB value.
 void ApplyColorKey(std::vector<uint8_t>& bgra, uint32_t color_key)
 {
-    const uint8_t key[4] = {uint8_t(color_key), uint8_t(color_key >> 8), uint8_t(color_key >> 16),
-                            uint8_t(color_key >> 24)};
-    for (size_t i = 0; i < bgra.size(); i += 4)
-        if (std::memcmp(&bgra[i], key, 4) == 0)
+    for (size_t i = 0; i < bgra.size(); i += 4) {
+        uint32_t pixel;
+        std::memcpy(&pixel, &bgra[i], 4);
+        if (pixel == color_key)
             std::memset(&bgra[i], 0, 4);
+    }
 }
 
 RenderCode Fail(RenderCode code, std::string text, std::string* error)

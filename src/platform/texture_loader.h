@@ -18,8 +18,9 @@ struct ImageInfo {
     PixelFormat format = PixelFormat::Unknown; // of the texture made
 };
 
-// Largest image side the loader accepts.
+// Largest image side, and largest number of pixels, the loader accepts.
 constexpr uint32_t kMaxImageSide = 16384;
+constexpr uint64_t kMaxImagePixels = 4096ull * 4096;
 
 // mip_levels: 0 makes the full chain down to 1x1, otherwise that many levels
 // (capped at the full chain). color_key: an ARGB value whose pixels become

@@ -133,6 +133,8 @@ TEST(TextureLoader, MalformedFilesAreRefusedWithAReason)
     std::vector<uint8_t> png_signature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H'};
     std::vector<uint8_t> short_tga = Tga2x2(true);
     short_tga.resize(20);
+    // A header one byte short (no descriptor), promising a 4x4 image.
+    const std::vector<uint8_t> cut_header = {0, 0, 2, 0, 0, 0, 0, 0, 0xD6, 0x5B, 0, 0, 4, 0, 4, 0, 0x20};
     struct Case {
         const char* what;
         std::vector<uint8_t> file;
@@ -150,6 +152,8 @@ TEST(TextureLoader, MalformedFilesAreRefusedWithAReason)
         {"DXT5 shorter than its blocks", Dds(8, 8, 0x4, "DXT5", 0, {}, std::vector<uint8_t>(63, 0))},
         {"PNG cut after its signature", png_signature},
         {"TGA cut inside its pixels", short_tga},
+        {"TGA cut inside its header", cut_header},
+        {"DDS of more pixels than allowed", Dds(8192, 8192, 0x41, nullptr, 32, {0xFF0000, 0xFF00, 0xFF, 0}, {})},
     };
     CRecordingDevice device({});
     for (const Case& c : cases) {
