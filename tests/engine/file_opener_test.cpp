@@ -15,19 +15,11 @@
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
+using test_support::ScopedWorkingDir;
 using test_support::TempDir;
 
 namespace {
 
-// Moves the working folder for its lifetime: content paths are relative to it.
-class ScopedWorkingDir {
-public:
-    explicit ScopedWorkingDir(const fs::path& path) : _previous(fs::current_path()) { fs::current_path(path); }
-    ~ScopedWorkingDir() { fs::current_path(_previous); }
-
-private:
-    fs::path _previous;
-};
 
 void WriteText(const fs::path& path, const std::string& text)
 {

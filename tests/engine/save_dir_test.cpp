@@ -13,34 +13,10 @@
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
+using test_support::ScopedEnv;
 
 namespace {
 
-// Sets (or removes) an environment variable for its lifetime.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value)
-        : _name(name)
-    {
-        if (const char* old = std::getenv(name))
-            _previous = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (_previous)
-            setenv(_name, _previous->c_str(), 1);
-        else
-            unsetenv(_name);
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _previous;
-};
 
 fs::perms Rights(const fs::path& path)
 {
@@ -78,11 +54,11 @@ TEST(SaveDir, SecondRunKeepsFoldersAndFilesAndClosesLooseRights)
 TEST(SaveDir, FallsBackToHomeWhenDataHomeIsUnsetOrRelative)
 {
     test_support::TempDir home;
-    ScopedEnv home_env("HOME", home.Path().c_str());
+    ScopedEnv home_env("HOME", home.Path().string());
     const std::string expected = (home.Path() / ".local/share/Kestrune/Vantrel 3").string() + "/";
     for (const char* data_home : {static_cast<const char*>(nullptr), "relative/data"}) {
         SCOPED_TRACE(data_home ? data_home : "(unset)");
-        ScopedEnv data_env("XDG_DATA_HOME", data_home);
+        ScopedEnv data_env("XDG_DATA_HOME", data_home ? std::optional<std::string>(data_home) : std::nullopt);
         EXPECT_EQ(CSaveDir().GetPath(), expected);
         EXPECT_TRUE(fs::is_directory(expected));
     }
@@ -92,7 +68,7 @@ TEST(SaveDir, TrailingSlashesOfDataHomeAreNotDoubled)
 {
     test_support::TempDir data;
     const std::string with_slash = data.Path().string() + "//";
-    ScopedEnv data_env("XDG_DATA_HOME", with_slash.c_str());
+    ScopedEnv data_env("XDG_DATA_HOME", with_slash);
     EXPECT_EQ(CSaveDir().GetPath(), (data.Path() / "Kestrune/Vantrel 3").string() + "/");
 }
 

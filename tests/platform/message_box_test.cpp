@@ -8,34 +8,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "support/test_support.h"
 
-// Sets (or, with nullopt, removes) an environment variable for its lifetime.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : _name(name)
-    {
-        if (const char* previous = std::getenv(name))
-            _previous = previous;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (_previous)
-            setenv(_name, _previous->c_str(), 1);
-        else
-            unsetenv(_name);
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _previous;
-};
-
-} // namespace
+using test_support::ScopedEnv;
 
 TEST(MessageBox, DisplayNeedsAServerAndAScreenDriver)
 {

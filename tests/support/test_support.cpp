@@ -40,21 +40,23 @@ TempDir::~TempDir()
     std::filesystem::remove_all(_path, error);
 }
 
-ScopedDataHome::ScopedDataHome()
+ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value)
+    : _name(name)
 {
-    if (const char* previous = std::getenv("XDG_DATA_HOME")) {
-        _had_previous = true;
+    if (const char* previous = std::getenv(name))
         _previous = previous;
-    }
-    setenv("XDG_DATA_HOME", _dir.Path().c_str(), 1);
+    if (value)
+        setenv(name, value->c_str(), 1);
+    else
+        unsetenv(name);
 }
 
-ScopedDataHome::~ScopedDataHome()
+ScopedEnv::~ScopedEnv()
 {
-    if (_had_previous)
-        setenv("XDG_DATA_HOME", _previous.c_str(), 1);
+    if (_previous)
+        setenv(_name, _previous->c_str(), 1);
     else
-        unsetenv("XDG_DATA_HOME");
+        unsetenv(_name);
 }
 
 ScopedWorkingDir::ScopedWorkingDir(const std::filesystem::path& path) : _previous(std::filesystem::current_path())

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace test_support {
@@ -27,25 +28,33 @@ private:
     std::filesystem::path _path;
 };
 
+// Sets (or, with no value, removes) an environment variable for its lifetime
+// and restores what was there before.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _previous;
+};
+
 // Points XDG_DATA_HOME at a temporary folder for its lifetime and restores the
 // previous value afterwards.
 class ScopedDataHome {
 public:
-    ScopedDataHome();
-    ~ScopedDataHome();
-    ScopedDataHome(const ScopedDataHome&) = delete;
-    ScopedDataHome& operator=(const ScopedDataHome&) = delete;
+    ScopedDataHome() : _env("XDG_DATA_HOME", _dir.Path().string()) {}
 
     const std::filesystem::path& Path() const { return _dir.Path(); }
 
 private:
     TempDir _dir;
-    bool _had_previous = false;
-    std::string _previous;
+    ScopedEnv _env;
 };
 
-// Moves the working folder for its lifetime (content paths are relative to
-// it) and moves back afterwards.
 class ScopedWorkingDir {
 public:
     explicit ScopedWorkingDir(const std::filesystem::path& path);
