@@ -50,7 +50,10 @@ if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
     echo "=== fuzz: $fuzzer for ${fuzz_seconds}s"
     if ! "build/fuzz/tests/fuzz/$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
          -print_final_stats=0 -artifact_prefix="$work/" "$work" "${seeds[@]}" >"$work/log" 2>&1; then
-      echo "fuzz: $fuzzer FAILED"; tail -n 40 "$work/log"; status=1
+      kept="build/fuzz/artifacts/$fuzzer"
+      mkdir -p "$kept"
+      cp "$work"/crash-* "$work"/oom-* "$work"/timeout-* "$work"/leak-* "$kept"/ 2>/dev/null || true
+      echo "fuzz: $fuzzer FAILED (inputs kept in $kept)"; grep -v '^#' "$work/log" | tail -n 40; status=1
     else
       echo "fuzz: $fuzzer ok ($(grep -c . "$work/log") lines of output)"
     fi

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -33,6 +34,10 @@ AudioError Convert(const RawSound& raw, int rate, int output_rate, DecodedSample
         raw.bytes > AUDIO_MAX_SAMPLE_BYTES)
         return AUDIO_ERROR_FORMAT;
     const int source_rate = rate >= AUDIO_MIN_RATE && rate <= AUDIO_MAX_RATE ? rate : raw.rate;
+    // SDL's resampler miscomputes its buffers for rates far outside audio
+    // ones, so a file's own rate must lie in the range a sample may be given.
+    if (source_rate < AUDIO_MIN_RATE || source_rate > AUDIO_MAX_RATE)
+        return AUDIO_ERROR_FORMAT;
     const size_t frame_bytes = SDL_AUDIO_BITSIZE(raw.format) / 8 * static_cast<size_t>(raw.channels);
     if (frame_bytes == 0 || raw.bytes < frame_bytes)
         return AUDIO_ERROR_FORMAT;
@@ -54,8 +59,69 @@ AudioError Convert(const RawSound& raw, int rate, int output_rate, DecodedSample
     return sample.pcm.empty() ? AUDIO_ERROR_FORMAT : AUDIO_OK;
 }
 
+uint32_t ReadLe32(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
+}
+
+uint16_t ReadLe16(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+// Format tags whose decoded size follows from the data chunk alone: PCM,
+// IEEE float, A-law and mu-law.
+bool IsPlainWaveFormat(uint16_t tag)
+{
+    return tag == 1 || tag == 3 || tag == 6 || tag == 7;
+}
+
+// SDL's WAVE reader sizes its buffers from the chunk headers, and for the
+// compressed formats from further header fields, so a damaged file could make
+// it ask for gigabytes. It only sees files whose chunks all lie inside the file
+// and whose format is one of the plain ones above (the extensible form by its
+// sub-format).
+bool IsSoundWave(const std::vector<uint8_t>& bytes)
+{
+    constexpr size_t kRiffHeader = 12;
+    constexpr size_t kChunkHeader = 8;
+    if (bytes.size() < kRiffHeader || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return false;
+    bool has_format = false;
+    bool has_data = false;
+    size_t at = kRiffHeader;
+    // A chunk of odd size is followed by a pad byte, which may be missing at
+    // the end of the file: `at` can then stand one past it.
+    while (at <= bytes.size() && bytes.size() - at >= kChunkHeader) {
+        const size_t body = at + kChunkHeader;
+        const size_t size = ReadLe32(bytes, at + 4);
+        if (size > bytes.size() - body)
+            return false;
+        if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0) {
+            if (size < 16)
+                return false;
+            uint16_t tag = ReadLe16(bytes, body);
+            if (tag == 0xFFFE) { // extensible: the sub-format's first two bytes hold the tag
+                if (size < 40)
+                    return false;
+                tag = ReadLe16(bytes, body + 24);
+            }
+            if (!IsPlainWaveFormat(tag))
+                return false;
+            has_format = true;
+        } else if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
+            has_data = true;
+        }
+        at = body + size + (size & 1);
+    }
+    return has_format && has_data;
+}
+
 AudioError DecodeWave(const std::vector<uint8_t>& bytes, int rate, int output_rate, DecodedSample& sample)
 {
+    if (!IsSoundWave(bytes))
+        return AUDIO_ERROR_FORMAT;
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;

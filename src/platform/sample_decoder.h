@@ -1,4 +1,4 @@
-// Decoding of sample files (RIFF WAVE of any kind SDL reads, and Ogg Vorbis)
+// Decoding of sample files (RIFF WAVE in PCM, float, A-law or mu-law, and Ogg Vorbis)
 // into the mixer's format: 16-bit stereo at the output rate. A sample can be
 // given a playback rate of its own: its frames are then taken as lasting
 // 1/rate seconds each, which makes it play faster or slower and higher or lower.

@@ -95,14 +95,24 @@ std::unique_ptr<CVorbisDecoder> CVorbisDecoder::Open(const std::vector<uint8_t>&
 {
     if (!VorbisCommentsFit(bytes))
         return nullptr;
-    int error = 0;
-    stb_vorbis* decoder = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
-    if (!decoder)
-        return nullptr;
-    return std::make_unique<CVorbisDecoder>(decoder);
+    // The arena grows until the stream's setup fits or the cap is reached.
+    constexpr size_t kFirstArena = 256 * 1024;
+    constexpr size_t kArenaCap = 32 * 1024 * 1024;
+    for (size_t size = kFirstArena; size <= kArenaCap; size *= 2) {
+        std::vector<char> arena(size);
+        stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+        int error = 0;
+        stb_vorbis* decoder = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
+        if (decoder)
+            return std::make_unique<CVorbisDecoder>(decoder, std::move(arena));
+        if (error != VORBIS_outofmem)
+            return nullptr;
+    }
+    return nullptr;
 }
 
-CVorbisDecoder::CVorbisDecoder(stb_vorbis* decoder) : _decoder(decoder)
+CVorbisDecoder::CVorbisDecoder(stb_vorbis* decoder, std::vector<char> arena)
+    : _arena(std::move(arena)), _decoder(decoder)
 {
     const stb_vorbis_info info = stb_vorbis_get_info(_decoder);
     _channels = info.channels;

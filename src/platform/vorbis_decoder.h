@@ -1,7 +1,9 @@
 // One Ogg Vorbis stream decoded from memory with stb_vorbis. Before the
 // decoder sees a file, its comment header is checked to fit in the file: the
 // decoder would otherwise allocate and fill whatever sizes a damaged header
-// claims.
+// claims. All of the decoder's memory comes from an arena the object owns, so
+// a damaged stream can neither leak what the decoder's error paths forget nor
+// take more than the arena's cap.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +19,7 @@ public:
     // Null when the bytes are no Ogg Vorbis stream. The bytes must outlive
     // the decoder.
     static std::unique_ptr<CVorbisDecoder> Open(const std::vector<uint8_t>& bytes);
-    explicit CVorbisDecoder(stb_vorbis* decoder);
+    CVorbisDecoder(stb_vorbis* decoder, std::vector<char> arena);
     ~CVorbisDecoder();
     CVorbisDecoder(const CVorbisDecoder&) = delete;
     CVorbisDecoder& operator=(const CVorbisDecoder&) = delete;
@@ -32,6 +34,7 @@ public:
     void SeekStart();
 
 private:
+    std::vector<char> _arena;  // holds the decoder itself; never resized
     stb_vorbis* _decoder;
     int _channels = 0;
     int _rate = 0;

@@ -255,6 +255,45 @@ TEST_F(AudioLibraryTest, UnreadableFilesAreRefusedWithTheirReason)
     EXPECT_EQ(Audio().SampleLoad(Fixture("sound/orders.mod").string(), 1, -1), 0u);
 }
 
+TEST_F(AudioLibraryTest, WaveFilesAreCheckedBeforeTheirHeadersSizeAnything)
+{
+    test_support::TempDir dir;
+    const std::string wave = test_support::ReadFile(Fixture("sound/level_22050.wav"));
+    const size_t data = wave.find("data");
+    const size_t format = wave.find("fmt ");
+    ASSERT_NE(data, std::string::npos);
+    ASSERT_NE(format, std::string::npos);
+    const auto patched = [&](size_t at, std::string bytes) {
+        std::string copy = wave;
+        copy.replace(at, bytes.size(), bytes);
+        return copy;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"as made", wave, true},
+        {"data chunk claiming 2 GiB", patched(data + 4, std::string("\x00\x00\x00\x80", 4)), false},
+        {"data chunk one byte past the end",
+         patched(data + 4, std::string(1, char(wave.size() - data - 7)) + std::string(3, '\0')), false},
+        {"compressed format (ADPCM)", patched(format + 8, std::string("\x02\x00", 2)), false},
+        {"format chunk too short", patched(format + 4, std::string("\x08\x00\x00\x00", 4)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = dir.Path() / "sample.wav";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        const AudioHandle sample = Audio().SampleLoad(path.string(), 1, -1);
+        EXPECT_EQ(sample != 0, c.loads);
+        if (sample != 0)
+            _samples.push_back(sample);
+        else
+            EXPECT_EQ(Audio().ErrorCode(), AUDIO_ERROR_FORMAT);
+    }
+}
+
 TEST_F(AudioLibraryTest, ModulesAndStreamsAreFreedEachByTheirOwnCall)
 {
     const AudioHandle module = LoadModule();
