@@ -16,6 +16,8 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 status=0
+passed_total=0
+failed_total=0
 
 build_and_test() {
   local name=$1
@@ -24,7 +26,17 @@ build_and_test() {
   cmake -S . -B "build/$name" "$@" >/dev/null
   cmake --build "build/$name" -j "$jobs"
   echo "=== $name: tests"
-  ctest --test-dir "build/$name" -j "$jobs" --output-on-failure || status=1
+  local log="build/$name/ctest-summary.log"
+  ctest --test-dir "build/$name" -j "$jobs" --output-on-failure | tee "$log" || status=1
+  # Totals for the closing line: "N% tests passed, F tests failed out of T".
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+  if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+    failed_total=$((failed_total + BASH_REMATCH[1]))
+    passed_total=$((passed_total + BASH_REMATCH[2] - BASH_REMATCH[1]))
+  else
+    status=1
+  fi
 }
 
 build_and_test normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_BENCH=ON
@@ -66,4 +78,5 @@ if [ "$status" -ne 0 ]; then
 else
   echo "test.sh: all passed"
 fi
+echo "$passed_total passed, $failed_total failed"
 exit "$status"
