@@ -279,6 +279,27 @@ TEST_F(GameStateKeeper, SetLanguageStoresTheIndexItWasGiven)
     EXPECT_FALSE(fs::exists(_place.UserPath()));
 }
 
+TEST(ShippedSettings, FreshInstallationStartsWithTheDefaultsAndTheStartupKeys)
+{
+    test_support::ScopedDataHome home;
+    const CSaveDir save_dir;
+    test_support::ScopedWorkingDir working(test_support::ShippedData(""));
+    CGameStateKeeper keeper(&save_dir);
+    GameSettings settings;
+    ASSERT_TRUE(keeper.LoadGameSettings(settings));
+    // The menu does not exist yet: games start without it.
+    EXPECT_EQ(Describe(settings),
+              "player=0 snd_vol=16 mus_vol=16 gamma=0 difficulty=0 controller=0 show_hints=0 show_debug_info=0 "
+              "use_dinput=0 first_run=1 run_menu=0 keys=0 windowed=0 language=0 keyboard_sensitivity=6 sensitivity=10");
+
+    const CXMLFile config("Config.xml");
+    const CXMLNode options = config.SelectNode("//Config/Options");
+    EXPECT_EQ(options.GetAttribute("auto_refresh_rate"), "1");
+    EXPECT_EQ(options.GetAttribute("show_poly"), "0");
+    EXPECT_TRUE(config.SelectNode("//Config/Executables").IsValid());
+    EXPECT_EQ(config.SelectNode("//Config/Executables").GetAttribute("publisher", "none"), "");
+}
+
 // Makes sure a folder exists for its lifetime, removing again what it made.
 // The process-wide save folder is fixed at its first use, which may have been
 // inside an earlier test's temporary data folder that is gone by now.
