@@ -349,7 +349,7 @@ TEST(GameStateKeeperProgram, DisplaySwitchStoresTheWindowMode)
         IEngineCore* previous = g_EngineCore;
         g_EngineCore = &core;
         ASSERT_TRUE(core.Init(true));
-        core.SetCallback(IEngineCore::CCB_MODE_CHANGED, [] { OnDisplayModeSwitched(); });
+        core.SetCallback(IEngineCore::CCB_MODE_CHANGED, OnDisplayModeSwitched);
 
         for (const char* expected : {"windowed=\"0\"", "windowed=\"1\"", "windowed=\"0\""}) {
             ASSERT_TRUE(core.ToggleFullscreen());
