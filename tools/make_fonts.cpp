@@ -6,10 +6,14 @@
 // draw it at, so letters are drawn close to their own size.
 //
 // Layout of a texture: rows ("lines") of letters, each row as high as the
-// font's line (ascent plus descent) with one empty texel above and below, so
+// font's line (ascent plus descent) with two empty texel rows between rows, so
 // linear filtering never mixes two rows. A letter's cell is as wide as its
-// advance, cells follow each other without gaps, and a glyph's ink is cut at
-// its cell. Output is the same byte for byte on every run.
+// advance and a glyph's ink is cut at its cell. The fonts format has no gaps
+// between the cells of a row (a letter ends where the next begins), so each
+// pair of letters is kept apart by an empty spacer letter of code 0, a code
+// that no text can hold: a letter drawn between two texel columns then blends
+// with empty texels, never with its neighbour's ink. Output is the same byte
+// for byte on every run.
 //
 // usage: make_fonts <data folder> [<folder holding the DejaVu .ttf files>]
 #include <cmath>
@@ -68,6 +72,9 @@ std::vector<unsigned char> ReadAll(const fs::path& path)
     std::ifstream file(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
+
+// The code of the empty letters between the others.
+constexpr uint32_t kSpacer = 0;
 
 struct Letter {
     uint32_t code;
@@ -145,15 +152,20 @@ bool MakeFont(const FontSpec& spec, const fs::path& ttf_folder, const fs::path& 
     // Rows first, then the texture height they need.
     std::vector<Row> rows;
     const int row_pitch = spec.pixels + 2;
+    constexpr int kSpacerWidth = 2;
     int pen = 0;
     for (const uint32_t code : Repertoire()) {
         int advance = 0, lsb = 0;
         stbtt_GetCodepointHMetrics(&info, int(code), &advance, &lsb);
         const int width = std::max(1, int(std::lround(advance * scale)));
-        if (rows.empty() || pen + width > spec.width || rows.back().letters.size() >= 254) {
+        if (rows.empty() || pen + kSpacerWidth + width > spec.width || rows.back().letters.size() >= 252) {
             const int top = int(rows.size()) * row_pitch + 1;
             rows.push_back(Row{top, top + spec.pixels, {}, 0});
             pen = 0;
+        }
+        if (!rows.back().letters.empty()) {
+            rows.back().letters.push_back(Letter{kSpacer, pen});
+            pen += kSpacerWidth;
         }
         rows.back().letters.push_back(Letter{code, pen});
         pen += width;
@@ -164,6 +176,8 @@ bool MakeFont(const FontSpec& spec, const fs::path& ttf_folder, const fs::path& 
     for (const Row& row : rows) {
         for (size_t j = 0; j < row.letters.size(); ++j) {
             const Letter& letter = row.letters[j];
+            if (letter.code == kSpacer)
+                continue;
             const int cell_right = j + 1 < row.letters.size() ? row.letters[j + 1].x : row.right;
             int advance = 0, lsb = 0;
             stbtt_GetCodepointHMetrics(&info, int(letter.code), &advance, &lsb);
@@ -212,7 +226,8 @@ int main(int argc, char** argv)
            "<!-- Made by tools/make_fonts from the DejaVu fonts; do not edit by hand.\n"
            "     Each Font is one texture; a label's font_id is the Font's index in this file.\n"
            "     A Line is a row of letters from y_top to y_bottom; letter j spans pos_x of j\n"
-           "     to pos_x of j + 1 (x_right after the last); ascii is the letter's code point. -->\n"
+           "     to pos_x of j + 1 (x_right after the last); ascii is the letter's code point.\n"
+           "     Letters of code 0 are empty spacers that keep the others apart. -->\n"
            "<Fonts>\n";
     for (const FontSpec& spec : kFonts) {
         if (!MakeFont(spec, ttf_folder, data, xml))
