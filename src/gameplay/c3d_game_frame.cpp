@@ -95,6 +95,10 @@ int c3DGame::MessageLoop()
                 platform::SleepMs(1);
         } else if (elapsed + 3 < kFrameStepMs) {
             platform::SleepMs(1);
+        } else {
+            // The last few milliseconds are waited out without sleeping,
+            // which could overshoot the frame's start.
+            platform::Clock().Yield();
         }
     }
 }

@@ -49,6 +49,11 @@ void IClock::Sleep(uint32_t milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void IClock::Yield()
+{
+    std::this_thread::yield();
+}
+
 void SleepMs(uint32_t milliseconds)
 {
     Clock().Sleep(milliseconds);

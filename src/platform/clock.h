@@ -17,6 +17,9 @@ public:
     virtual uint64_t CounterFrequency() = 0;
     // Blocks for about the given number of milliseconds (SleepMs lands here).
     virtual void Sleep(uint32_t milliseconds);
+    // Gives up the processor for a moment while a loop waits for the clock
+    // to move on, without the overshoot of a whole sleep.
+    virtual void Yield();
 };
 
 // The clock in force: the system's monotonic clock unless a test installed another.
@@ -39,6 +42,9 @@ public:
 
     // Sleeping returns at once, the clock having moved on by the time slept.
     void Sleep(uint32_t milliseconds) override { AdvanceMs(milliseconds); }
+    // Waiting moves the clock on by a microsecond, so a loop that waits for
+    // it always gets there.
+    void Yield() override { AdvanceMicros(1); }
     void AdvanceMs(uint32_t milliseconds) { _micros += uint64_t(milliseconds) * 1000; }
     void AdvanceMicros(uint64_t micros) { _micros += micros; }
 
