@@ -45,6 +45,10 @@ bool c3DGame::InitLevel(CLevelDescr* level, bool last_level, unsigned episodes_l
     LevelDesc = level;
     _last_level = last_level;
     _episodes_left = episodes_left;
+    if (g_StartTick < 0) {
+        GetLog().Print(LOG_WARNING, "Warning: start tick %d is negative, the level starts at 0!", g_StartTick);
+        g_StartTick = 0;
+    }
     _timer = static_cast<unsigned>(g_StartTick);
     _level = level->level;
     _episode = level->episode;

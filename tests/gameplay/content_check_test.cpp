@@ -152,10 +152,11 @@ TEST_F(ShippedContent, EveryEpisodeAndDemoLoadsWithLevelsThatHoldTogether)
                         << "tile group " << tile.group_id;
                     EXPECT_TRUE(tile.id >= 0 && tile.id < tile_groups[size_t(tile.group_id)]) << "tile id " << tile.id;
                 }
-            if (!music.empty())
-                for (const MusicDesc* piece : {&level.music_normal, &level.music_anxious})
-                    if (piece->track != kNoMusicTrack)
-                        EXPECT_TRUE(music.count(piece->alias)) << "music " << piece->alias;
+            for (const MusicDesc* piece : {&level.music_normal, &level.music_anxious}) {
+                if (!music.empty() && piece->track != kNoMusicTrack) {
+                    EXPECT_TRUE(music.count(piece->alias)) << "music " << piece->alias;
+                }
+            }
         }
     };
 
@@ -183,8 +184,9 @@ TEST_F(ShippedContent, EveryEpisodeAndDemoLoadsWithLevelsThatHoldTogether)
     // No level file is left out of the lists.
     for (const auto& entry : fs::recursive_directory_iterator(root / "Levels")) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name.rfind("Level_", 0) == 0 && entry.path().extension() == ".xml")
+        if (entry.is_regular_file() && name.rfind("Level_", 0) == 0 && entry.path().extension() == ".xml") {
             EXPECT_TRUE(reached.count(fs::relative(entry.path(), root).string())) << entry.path();
+        }
     }
 }
 

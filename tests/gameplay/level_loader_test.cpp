@@ -227,10 +227,11 @@ TEST_F(LevelFiles, HostileLevelFilesAreLoggedAndSafe)
         CScopedLogCapture log;
         CLevelDescr level;
         EXPECT_EQ(loader.LoadLevel(path, level), c.loads);
-        if (*c.logged)
+        if (*c.logged) {
             EXPECT_TRUE(log.Contains(c.logged));
-        else
+        } else {
             EXPECT_EQ(log.CountAt(LOG_ERROR) + log.CountAt(LOG_WARNING), 0u);
+        }
         if (c.check)
             c.check(level);
     }
