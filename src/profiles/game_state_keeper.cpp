@@ -1,0 +1,200 @@
+// Settings keeper over Config.xml; see game_state_keeper.h. Leans on the XML
+// wrapper, the save folder, the log and the platform's locale lookup.
+#include "profiles/game_state_keeper.h"
+
+#include <memory>
+#include <variant>
+
+#include "engine/engine_core.h"
+#include "engine/file_opener.h"
+#include "engine/log_file.h"
+#include "engine/save_dir.h"
+#include "engine/xml_file.h"
+#include "platform/user_locale.h"
+#include "profiles/language_selector.h"
+
+namespace {
+
+constexpr const char* kConfigFile = "Config.xml";
+constexpr const char* kOptionsPath = "//Config/Options";
+
+using Field = std::variant<int GameSettings::*, bool GameSettings::*>;
+
+struct Key {
+    const char* name;
+    Field field;
+    bool saved;
+};
+
+// Every key of the Options element. The saved ones come first, in the order
+// in which a save appends those missing from the file. Integers are read as
+// the description files write them (decimal, or hexadecimal with "0x");
+// booleans are integers, non-zero being true. Defaults are those of a
+// default-built GameSettings.
+const Key kKeys[] = {
+    {"player", &GameSettings::player, true},
+    {"snd_vol", &GameSettings::snd_vol, true},
+    {"mus_vol", &GameSettings::mus_vol, true},
+    {"gamma", &GameSettings::gamma, true},
+    {"controller", &GameSettings::controller, true},
+    {"difficulty", &GameSettings::difficulty, true},
+    {"show_hints", &GameSettings::show_hints, true},
+    {"first_run", &GameSettings::first_run, true},
+    {"language", &GameSettings::language, true},
+    {"windowed", &GameSettings::windowed, true},
+    {"keyboard_sensitivity", &GameSettings::keyboard_sensitivity, true},
+    {"sensitivity", &GameSettings::sensitivity, true},
+    {"show_debug_info", &GameSettings::show_debug_info, false},
+    {"use_dinput", &GameSettings::use_dinput, false},
+    {"run_menu", &GameSettings::run_menu, false},
+    {"keys", &GameSettings::keys, false},
+};
+
+GameSettings ReadOptions(const CXMLNode& options)
+{
+    const GameSettings defaults;
+    GameSettings read;
+    for (const Key& key : kKeys) {
+        if (const auto* field = std::get_if<int GameSettings::*>(&key.field))
+            read.*(*field) = options.GetAttributeInt(key.name, defaults.*(*field));
+        else
+            read.*std::get<bool GameSettings::*>(key.field) =
+                options.GetAttributeBool(key.name, defaults.*std::get<bool GameSettings::*>(key.field));
+    }
+    return read;
+}
+
+void WriteOptions(CXMLNode& options, const GameSettings& settings)
+{
+    for (const Key& key : kKeys) {
+        if (!key.saved)
+            continue;
+        if (const auto* field = std::get_if<int GameSettings::*>(&key.field))
+            options.SetAttributeInt(key.name, settings.*(*field));
+        else
+            options.SetAttributeBool(key.name, settings.*std::get<bool GameSettings::*>(key.field));
+    }
+}
+
+// The Options element of the document, created (with a Config root when the
+// document has none) when it is missing.
+CXMLNode OptionsOf(std::unique_ptr<CXMLFile>& document)
+{
+    if (CXMLNode options = document->SelectNode(kOptionsPath); options.IsValid())
+        return options;
+    CXMLNode config = document->SelectNode("/Config");
+    if (!config.IsValid()) {
+        document = std::make_unique<CXMLFile>();
+        document->CreateRoot("Config");
+        config = document->SelectNode("/Config");
+    }
+    CXMLNode options = document->CreateElement("Options");
+    config.AppendChild(options);
+    return options;
+}
+
+} // namespace
+
+std::string CGameStateKeeper::UserConfigPath() const
+{
+    const CSaveDir& folder = _save_dir ? *_save_dir : CSaveDir::Instance();
+    return folder.GetPath() + kConfigFile;
+}
+
+std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource() const
+{
+    auto document = std::make_unique<CXMLFile>();
+    const std::string user_path = UserConfigPath();
+    if (FileExists(user_path)) {
+        if (document->TryLoad(user_path) && document->SelectNode(kOptionsPath).IsValid())
+            return document;
+        GetLog().Print(LOG_ERROR, "Error: the settings file '%s' is damaged; the shipped settings are used.",
+                       user_path.c_str());
+    }
+    document->Load(kConfigFile);
+    return document;
+}
+
+bool CGameStateKeeper::LoadGameSettings(GameSettings& settings)
+{
+    if (_reload == 0) {
+        settings = _settings;
+        return true;
+    }
+    const std::unique_ptr<CXMLFile> document = OpenSource();
+    const CXMLNode options = document->SelectNode(kOptionsPath);
+    if (!options.IsValid()) {
+        GetLog().Print(LOG_ERROR, "Error: unable to load game settings!");
+        return false;
+    }
+    _settings = ReadOptions(options);
+    _reload = 0;
+    settings = _settings;
+    return true;
+}
+
+bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
+{
+    std::unique_ptr<CXMLFile> document = OpenSource();
+    CXMLNode options = OptionsOf(document);
+    WriteOptions(options, settings);
+    if (!options.IsValid() || !document->Save(UserConfigPath())) {
+        GetLog().Print(LOG_ERROR, "Error: unable to save game settings!");
+        return false;
+    }
+    _reload = 1;
+    return true;
+}
+
+bool CGameStateKeeper::StoreWindowMode(bool windowed)
+{
+    GameSettings settings;
+    if (!LoadGameSettings(settings))
+        return false;
+    settings.windowed = windowed;
+    return SaveGameSettings(settings);
+}
+
+void CGameStateKeeper::SetLanguage(int index)
+{
+    if (_languages != nullptr)
+        _languages->SelectLanguage(static_cast<unsigned>(index));
+    else
+        GetLog().Print(LOG_ERROR, "Error: no language list to select language %d from!", index);
+    GameSettings settings;
+    if (!LoadGameSettings(settings))
+        return;
+    settings.language = index;
+    SaveGameSettings(settings);
+}
+
+void CGameStateKeeper::AutoDetectLanguage()
+{
+    const int found = _languages != nullptr ? _languages->FindLanguage(platform::UserPrimaryLanguageId()) : -1;
+    SetLanguage(found < 0 ? 0 : found);
+}
+
+CGameStateKeeper& GetGameStateKeeper()
+{
+    static CGameStateKeeper keeper;
+    return keeper;
+}
+
+CGameStateKeeper& g_GameStateKeeper = GetGameStateKeeper();
+
+bool OnDisplayModeSwitched()
+{
+    if (!CHECK_NULL_POINTER(g_EngineCore))
+        return false;
+    return g_GameStateKeeper.StoreWindowMode(!g_EngineCore->IsFullscreen());
+}
+
+void SetLanguage(int index)
+{
+    g_GameStateKeeper.SetLanguage(index);
+}
+
+void AutoDetectLanguage()
+{
+    g_GameStateKeeper.AutoDetectLanguage();
+}

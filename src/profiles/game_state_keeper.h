@@ -1,0 +1,99 @@
+// The player's options (player, volumes, gamma, difficulty, controller,
+// language, window mode and a few start-up switches), kept in Config.xml.
+//
+// The working copy of Config.xml lives in the save folder; until the first
+// save there is none, and the copy shipped with the program (read through the
+// file opener, so the package comes first) stands in for it. Every save
+// writes the save folder's copy and keeps every other element and attribute
+// of the document, since the program's start reads further keys from it.
+//
+// Users load a copy of the options, change fields and save the copy. Loads
+// are served from a cache until the next successful save.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CSaveDir;
+class CXMLFile;
+class ILanguageSelector;
+
+// The attributes of //Config/Options, each field named after its attribute.
+struct GameSettings {
+    int player = 0;                // index in the profile store's player list
+    int snd_vol = 16;
+    int mus_vol = 16;
+    int gamma = 0;
+    int difficulty = 0;            // index in the difficulty list
+    int controller = 0;            // kind of ship controller
+    bool show_hints = false;
+    bool show_debug_info = false;  // read only; a save leaves the file's value
+    bool use_dinput = false;       // read only
+    bool first_run = true;         // no run has ended yet: the language follows the system
+    bool run_menu = true;          // read only; false starts games without the menu
+    bool keys = false;             // read only; debug keys and the start position on the command line
+    bool windowed = false;
+    int language = 0;              // index in the language list
+    int keyboard_sensitivity = 6;
+    int sensitivity = 10;
+};
+
+class CGameStateKeeper {
+public:
+    // Keeps Config.xml in the given save folder; without one, in the
+    // process-wide save folder.
+    explicit CGameStateKeeper(const CSaveDir* save_dir = nullptr) : _save_dir(save_dir) {}
+    CGameStateKeeper(const CGameStateKeeper&) = delete;
+    CGameStateKeeper& operator=(const CGameStateKeeper&) = delete;
+
+    // Fills the record: from the cache, or else from the save folder's
+    // Config.xml, or else from the shipped one. A save folder's copy that does
+    // not parse or holds no options is reported and passed over, so a broken
+    // file never keeps the program from starting. False, with "Error: unable
+    // to load game settings!", when the document read holds no
+    // //Config/Options; the record is then left as it was.
+    bool LoadGameSettings(GameSettings& settings);
+
+    // Writes the saved fields into the document (creating the Options
+    // element when it is missing) and saves it atomically into the save
+    // folder. False, with "Error: unable to save game settings!", when the
+    // file cannot be written; the file on disk then keeps its old contents.
+    bool SaveGameSettings(const GameSettings& settings);
+
+    // Loads, sets `windowed` and saves; false when either fails.
+    bool StoreWindowMode(bool windowed);
+
+    // The language list used by SetLanguage and AutoDetectLanguage (null
+    // detaches it). It must outlive its use here.
+    void SetLanguageSelector(ILanguageSelector* languages) { _languages = languages; }
+    // Makes the language of that index current and stores the index (also
+    // when the list fell back to language 0 for a bad index).
+    void SetLanguage(int index);
+    // SetLanguage with the language of the user's locale; language 0 when
+    // the list has no language of that locale.
+    void AutoDetectLanguage();
+
+    // Path of the save folder's Config.xml.
+    std::string UserConfigPath() const;
+
+private:
+    // The document a load or save starts from; see LoadGameSettings.
+    std::unique_ptr<CXMLFile> OpenSource() const;
+
+    const CSaveDir* _save_dir = nullptr;
+    ILanguageSelector* _languages = nullptr;
+    int _reload = 1; // 1: the next load reads the file; 0: _settings is current
+    GameSettings _settings;
+};
+
+// The process-wide keeper, built on first call.
+CGameStateKeeper& GetGameStateKeeper();
+extern CGameStateKeeper& g_GameStateKeeper;
+
+// The engine core's callback after a switch between window and full screen:
+// stores the new window mode in the settings. False when no engine core is
+// set or the settings cannot be loaded or saved.
+bool OnDisplayModeSwitched();
+// g_GameStateKeeper.SetLanguage / AutoDetectLanguage.
+void SetLanguage(int index);
+void AutoDetectLanguage();

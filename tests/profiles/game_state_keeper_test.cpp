@@ -1,0 +1,364 @@
+// The settings keeper: reading Config.xml with its defaults, the cache, saves
+// into the save folder that keep the rest of the document, a damaged user
+// copy passed over, failed loads and saves, the language chosen from the
+// user's locale, and the window mode stored after a display switch.
+#include "profiles/game_state_keeper.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "engine/engine_core.h"
+#include "engine/journal_sound_keeper.h"
+#include "engine/log_capture.h"
+#include "engine/save_dir.h"
+#include "engine/xml_file.h"
+#include "platform/event_pump.h"
+#include "platform/input_state.h"
+#include "platform/recording_device.h"
+#include "profiles/language_selector.h"
+#include "support/sdl_test_events.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ScopedEnv;
+
+void WriteText(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every field, in one line, so a mismatch shows which field differs.
+std::string Describe(const GameSettings& s)
+{
+    std::ostringstream out;
+    out << "player=" << s.player << " snd_vol=" << s.snd_vol << " mus_vol=" << s.mus_vol << " gamma=" << s.gamma
+        << " difficulty=" << s.difficulty << " controller=" << s.controller << " show_hints=" << s.show_hints
+        << " show_debug_info=" << s.show_debug_info << " use_dinput=" << s.use_dinput
+        << " first_run=" << s.first_run << " run_menu=" << s.run_menu << " keys=" << s.keys
+        << " windowed=" << s.windowed << " language=" << s.language
+        << " keyboard_sensitivity=" << s.keyboard_sensitivity << " sensitivity=" << s.sensitivity;
+    return out.str();
+}
+
+// A save folder and a working folder holding the shipped Config.xml (by
+// default the fixture).
+class SettingsPlace {
+public:
+    SettingsPlace() : _working(_content.Path())
+    {
+        WriteShipped(test_support::ReadFile(test_support::Fixture("profiles/Config.xml")));
+    }
+
+    void WriteShipped(const std::string& xml) { WriteText(ShippedPath(), xml); }
+    void WriteUser(const std::string& xml) { WriteText(UserPath(), xml); }
+    fs::path ShippedPath() const { return _content.Path() / "Config.xml"; }
+    fs::path UserPath() const { return fs::path(_save_dir.GetPath()) / "Config.xml"; }
+    std::string User() const { return test_support::ReadFile(UserPath()); }
+    const CSaveDir* SaveDir() const { return &_save_dir; }
+
+private:
+    test_support::ScopedDataHome _home;
+    CSaveDir _save_dir;
+    test_support::TempDir _content;
+    test_support::ScopedWorkingDir _working;
+};
+
+class GameStateKeeper : public testing::Test {
+protected:
+    GameSettings Load()
+    {
+        GameSettings settings;
+        EXPECT_TRUE(_keeper.LoadGameSettings(settings));
+        return settings;
+    }
+    // What a keeper that has not read anything yet loads.
+    GameSettings LoadFresh()
+    {
+        CGameStateKeeper fresh(_place.SaveDir());
+        GameSettings settings;
+        EXPECT_TRUE(fresh.LoadGameSettings(settings));
+        return settings;
+    }
+
+    SettingsPlace _place;
+    CGameStateKeeper _keeper{_place.SaveDir()};
+};
+
+TEST_F(GameStateKeeper, ReadsTheShippedFileByTheDescriptionRulesWithDefaultsForMissingKeys)
+{
+    struct Case {
+        const char* options;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, // the fixture: snd_vol missing, "true" is no number, "0x1" is
+         "player=2 snd_vol=16 mus_vol=12 gamma=-3 difficulty=2 controller=1 show_hints=0 show_debug_info=1 "
+         "use_dinput=0 first_run=1 run_menu=0 keys=1 windowed=1 language=1 keyboard_sensitivity=4 sensitivity=12"},
+        {"<Options/>",
+         "player=0 snd_vol=16 mus_vol=16 gamma=0 difficulty=0 controller=0 show_hints=0 show_debug_info=0 "
+         "use_dinput=0 first_run=1 run_menu=1 keys=0 windowed=0 language=0 keyboard_sensitivity=6 sensitivity=10"},
+    };
+    for (const Case& c : cases) {
+        if (c.options != nullptr)
+            _place.WriteShipped(std::string("<Config>") + c.options + "</Config>");
+        EXPECT_EQ(Describe(LoadFresh()), c.expected) << (c.options ? c.options : "fixture");
+    }
+    EXPECT_FALSE(fs::exists(_place.UserPath())) << "loading writes nothing";
+}
+
+TEST_F(GameStateKeeper, LoadsComeFromTheCacheUntilASucceedingSave)
+{
+    _place.WriteUser(R"(<Config><Options snd_vol="3"/></Config>)");
+    GameSettings settings = Load();
+    ASSERT_EQ(settings.snd_vol, 3);
+
+    _place.WriteUser(R"(<Config><Options snd_vol="4"/></Config>)");
+    EXPECT_EQ(Load().snd_vol, 3) << "the file is read once";
+
+    settings.mus_vol = 9;
+    ASSERT_TRUE(_keeper.SaveGameSettings(settings));
+    const GameSettings saved = LoadFresh();
+    EXPECT_EQ(saved.snd_vol, 3) << "the save wrote the record over the edited file";
+    EXPECT_EQ(saved.mus_vol, 9);
+
+    _place.WriteUser(R"(<Config><Options snd_vol="5"/></Config>)");
+    EXPECT_EQ(Load().snd_vol, 5) << "after a save the next load reads the file again";
+}
+
+TEST_F(GameStateKeeper, FirstSaveCreatesTheUserCopyAndKeepsWhatTheKeeperDoesNotOwn)
+{
+    GameSettings settings = Load();
+    settings.show_hints = true;
+    settings.first_run = false;
+    settings.difficulty = 1;
+    settings.show_debug_info = false; // not saved: the file keeps its 1
+    settings.run_menu = true;         // not saved either
+    const std::string shipped_before = test_support::ReadFile(_place.ShippedPath());
+    ASSERT_TRUE(_keeper.SaveGameSettings(settings));
+
+    EXPECT_EQ(test_support::ReadFile(_place.ShippedPath()), shipped_before);
+    const std::string saved = _place.User();
+    for (const char* kept : {"show_debug_info=\"1\"", "use_dinput=\"0\"", "run_menu=\"0\"", "keys=\"5\"",
+                             "auto_refresh_rate=\"0\"", "show_poly=\"1\"", "<Executables publisher=\"publish.sh\"",
+                             "A shipped settings file"})
+        EXPECT_NE(saved.find(kept), std::string::npos) << kept << " in\n" << saved;
+    for (const char* written : {"show_hints=\"1\"", "first_run=\"0\"", "difficulty=\"1\"", "mus_vol=\"12\""})
+        EXPECT_NE(saved.find(written), std::string::npos) << written << " in\n" << saved;
+    // The missing key is appended after the attributes already there.
+    EXPECT_GT(saved.find(" snd_vol=\"16\""), saved.find("show_poly=")) << saved;
+
+    GameSettings expected = settings;
+    expected.show_debug_info = true;
+    expected.run_menu = false;
+    EXPECT_EQ(Describe(LoadFresh()), Describe(expected));
+}
+
+TEST_F(GameStateKeeper, DamagedUserCopyIsPassedOverAndTheNextSaveReplacesIt)
+{
+    const char* damaged[] = {"", "<Config><Options player=\"1\"", "<Config/>", "<Other><Options player=\"1\"/></Other>"};
+    for (const char* text : damaged) {
+        SCOPED_TRACE(testing::Message() << "user copy: '" << text << "'");
+        _place.WriteUser(text);
+        CGameStateKeeper keeper(_place.SaveDir());
+        CScopedLogCapture log;
+        GameSettings settings;
+        ASSERT_TRUE(keeper.LoadGameSettings(settings));
+        EXPECT_EQ(settings.player, 2) << "the shipped file's value";
+        EXPECT_TRUE(log.Contains("damaged; the shipped settings are used")) << "the fallback is reported";
+
+        settings.player = 4;
+        ASSERT_TRUE(keeper.SaveGameSettings(settings));
+        EXPECT_EQ(LoadFresh().player, 4);
+        EXPECT_NE(_place.User().find("<Executables"), std::string::npos) << "rebuilt from the shipped document";
+    }
+}
+
+TEST_F(GameStateKeeper, MissingOptionsFailTheLoadAndTheSaveCreatesThem)
+{
+    _place.WriteShipped("<Config><Executables publisher=\"x\"/></Config>");
+    CScopedLogCapture log;
+    GameSettings settings;
+    settings.player = 7;
+    EXPECT_FALSE(_keeper.LoadGameSettings(settings));
+    EXPECT_EQ(settings.player, 7) << "the record is left as it was";
+    EXPECT_TRUE(log.Contains("Error: unable to load game settings!"));
+
+    ASSERT_TRUE(_keeper.SaveGameSettings(settings));
+    EXPECT_EQ(LoadFresh().player, 7);
+    EXPECT_NE(_place.User().find("publisher=\"x\""), std::string::npos);
+
+    // A document whose root is not Config gets a new one.
+    fs::remove(_place.UserPath());
+    _place.WriteShipped("<Settings/>");
+    ASSERT_TRUE(_keeper.SaveGameSettings(settings));
+    EXPECT_EQ(LoadFresh().player, 7);
+}
+
+TEST_F(GameStateKeeper, FailedSaveIsReportedAndLeavesFileAndCacheAlone)
+{
+    GameSettings settings = Load();
+    // A folder where the file should be: the rename over it fails.
+    fs::create_directory(_place.UserPath());
+    CScopedLogCapture log;
+    settings.gamma = 5;
+    EXPECT_FALSE(_keeper.SaveGameSettings(settings));
+    EXPECT_TRUE(log.Contains("Error: unable to save game settings!"));
+    EXPECT_TRUE(fs::is_directory(_place.UserPath()));
+    EXPECT_EQ(Load().gamma, -3) << "the cache stays current: the change was not saved";
+    EXPECT_EQ(test_support::ReadFile(_place.ShippedPath()).find("gamma=\"5\""), std::string::npos);
+}
+
+// A language list of English (id 9) and Russian (id 25) that notes what it selects.
+class TwoLanguages : public ILanguageSelector {
+public:
+    int FindLanguage(int primary_id) override
+    {
+        return primary_id == 9 ? 0 : primary_id == 25 ? 1 : -1;
+    }
+    void SelectLanguage(unsigned index) override { selected.push_back(index); }
+    std::vector<unsigned> selected;
+};
+
+TEST_F(GameStateKeeper, FirstRunLanguageFollowsTheUsersLocale)
+{
+    struct Case {
+        std::optional<std::string> lc_all, lc_messages, lang, language;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {{}, {}, "ru_RU.UTF-8", {}, 1},
+        {{}, {}, "en_GB.UTF-8", {}, 0},
+        {{}, {}, "de_DE.UTF-8", {}, 0},  // not in the list: language 0
+        {{}, {}, {}, {}, 0},              // nothing set
+        {"ru_RU", {}, "en_US", {}, 1},     // LC_ALL comes first
+        {"", "ru_UA", "en_US", {}, 1},    // an empty LC_ALL counts as unset
+        {{}, {}, "en_US.UTF-8", "ru:en", 1}, // the priority list wins...
+        {{}, {}, "C", "ru", 0},            // ...but not over the plain C locale
+        {{}, {}, "RU", {}, 1},
+    };
+    const std::string numeric_before = std::setlocale(LC_NUMERIC, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "LC_ALL=" << c.lc_all.value_or("-") << " LC_MESSAGES="
+                                        << c.lc_messages.value_or("-") << " LANG=" << c.lang.value_or("-")
+                                        << " LANGUAGE=" << c.language.value_or("-"));
+        ScopedEnv lc_all("LC_ALL", c.lc_all), lc_messages("LC_MESSAGES", c.lc_messages), lang("LANG", c.lang),
+            language("LANGUAGE", c.language);
+        fs::remove(_place.UserPath());
+        TwoLanguages languages;
+        CGameStateKeeper keeper(_place.SaveDir());
+        keeper.SetLanguageSelector(&languages);
+        keeper.AutoDetectLanguage();
+        EXPECT_EQ(languages.selected, std::vector<unsigned>{c.expected});
+        EXPECT_EQ(LoadFresh().language, int(c.expected)) << "the index is stored";
+    }
+    EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), numeric_before);
+}
+
+TEST_F(GameStateKeeper, SetLanguageStoresTheIndexItWasGiven)
+{
+    TwoLanguages languages;
+    _keeper.SetLanguageSelector(&languages);
+    _keeper.SetLanguage(7); // the list itself falls back to language 0
+    EXPECT_EQ(languages.selected, std::vector<unsigned>{7});
+    EXPECT_EQ(LoadFresh().language, 7);
+
+    // Without options to load, the language is still selected but nothing is saved.
+    fs::remove(_place.UserPath());
+    _place.WriteShipped("<Config/>");
+    CGameStateKeeper keeper(_place.SaveDir());
+    keeper.SetLanguageSelector(&languages);
+    keeper.SetLanguage(1);
+    EXPECT_EQ(languages.selected.back(), 1u);
+    EXPECT_FALSE(fs::exists(_place.UserPath()));
+}
+
+TEST(ShippedSettings, FreshInstallationStartsWithTheDefaultsAndTheStartupKeys)
+{
+    test_support::ScopedDataHome home;
+    const CSaveDir save_dir;
+    test_support::ScopedWorkingDir working(test_support::ShippedData(""));
+    CGameStateKeeper keeper(&save_dir);
+    GameSettings settings;
+    ASSERT_TRUE(keeper.LoadGameSettings(settings));
+    // The menu does not exist yet: games start without it.
+    EXPECT_EQ(Describe(settings),
+              "player=0 snd_vol=16 mus_vol=16 gamma=0 difficulty=0 controller=0 show_hints=0 show_debug_info=0 "
+              "use_dinput=0 first_run=1 run_menu=0 keys=0 windowed=0 language=0 keyboard_sensitivity=6 sensitivity=10");
+
+    const CXMLFile config("Config.xml");
+    const CXMLNode options = config.SelectNode("//Config/Options");
+    EXPECT_EQ(options.GetAttribute("auto_refresh_rate"), "1");
+    EXPECT_EQ(options.GetAttribute("show_poly"), "0");
+    EXPECT_TRUE(config.SelectNode("//Config/Executables").IsValid());
+    EXPECT_EQ(config.SelectNode("//Config/Executables").GetAttribute("publisher", "none"), "");
+}
+
+// Makes sure a folder exists for its lifetime, removing again what it made.
+// The process-wide save folder is fixed at its first use, which may have been
+// inside an earlier test's temporary data folder that is gone by now.
+class ScopedFolder {
+public:
+    explicit ScopedFolder(const fs::path& path)
+    {
+        for (fs::path at = path; !at.empty() && !fs::exists(at); at = at.parent_path())
+            _made = at;
+        fs::create_directories(path);
+    }
+    ~ScopedFolder()
+    {
+        std::error_code ignored;
+        if (!_made.empty())
+            fs::remove_all(_made, ignored);
+    }
+
+private:
+    fs::path _made;
+};
+
+// The program's own keeper stores the window mode after each switch the
+// engine core makes.
+TEST(GameStateKeeperProgram, DisplaySwitchStoresTheWindowMode)
+{
+    test_support::ScopedSdl sdl(SDL_INIT_VIDEO);
+    ASSERT_TRUE(sdl.Ok());
+    test_support::TempDir content;
+    test_support::ScopedWorkingDir working(content.Path());
+    WriteText(content.Path() / "Config.xml", test_support::ReadFile(test_support::Fixture("profiles/Config.xml")));
+    const ScopedFolder save_folder(CSaveDir::Instance().GetPath());
+    const fs::path user_copy = fs::path(CSaveDir::Instance().GetPath()) / "Config.xml";
+    fs::remove(user_copy);
+
+    platform::CEventPump pump;
+    platform::CInputState state;
+    pump.AddListener(&state);
+    Journal journal;
+    CEngineCore::Services services;
+    services.make_render_system = [] { return std::make_unique<platform::CRecordingRenderSystem>(); };
+    services.sound_keeper = std::make_unique<JournalSoundKeeper>(journal);
+    services.input_state = &state;
+    services.event_pump = &pump;
+    {
+        CEngineCore core(std::move(services));
+        IEngineCore* previous = g_EngineCore;
+        g_EngineCore = &core;
+        ASSERT_TRUE(core.Init(true));
+        core.SetCallback(IEngineCore::CCB_MODE_CHANGED, OnDisplayModeSwitched);
+
+        for (const char* expected : {"windowed=\"0\"", "windowed=\"1\"", "windowed=\"0\""}) {
+            ASSERT_TRUE(core.ToggleFullscreen());
+            EXPECT_NE(test_support::ReadFile(user_copy).find(expected), std::string::npos) << expected;
+        }
+        g_EngineCore = previous;
+    }
+    pump.RemoveListener(&state);
+    fs::remove(user_copy);
+}
+
+} // namespace
