@@ -2,6 +2,8 @@
 #include "gameplay/game_parts.h"
 
 #include "platform/clock.h"
+#include "profiles/difficulty_list.h"
+#include "profiles/game_state_keeper.h"
 #include "profiles/user_profiles.h"
 
 namespace {
@@ -38,10 +40,36 @@ void GameParts::FillDefaults()
     Default(labels);
     Default(input);
     Default(episode_end);
-    Default(settings);
-    Default(difficulties);
+    if (!settings)
+        settings = std::make_unique<CSettingsKeeperSource>();
+    if (!difficulties)
+        difficulties = std::make_unique<CDifficultyListTable>();
     if (!player_rank)
         player_rank = std::make_unique<CProfileRankSource>();
+}
+
+bool CSettingsKeeperSource::Load(GameSettingsView& out)
+{
+    GameSettings settings;
+    if (!g_GameStateKeeper.LoadGameSettings(settings))
+        return false;
+    out.show_debug_info = settings.show_debug_info;
+    out.show_hints = settings.show_hints;
+    out.controller = settings.controller;
+    out.difficulty = settings.difficulty;
+    return true;
+}
+
+int CDifficultyListTable::GetCount()
+{
+    return static_cast<int>(g_difficulties.GetCount());
+}
+
+float CDifficultyListTable::GetScoreFactor(int index)
+{
+    if (index < 0 || static_cast<unsigned>(index) >= g_difficulties.GetCount())
+        return 1.0f;
+    return g_difficulties.GetDifficulty(static_cast<unsigned>(index)).score_factor;
 }
 
 bool CProfileRankSource::GetActivePlayerRank(float& rank)

@@ -41,8 +41,22 @@ struct GameParts {
     std::unique_ptr<IDifficultyTable> difficulties;
     std::unique_ptr<IPlayerRankSource> player_rank;
 
-    // Gives every empty part its default.
+    // Gives every empty part its default: the settings, difficulty and rank
+    // sources read the program's stores, the other parts do nothing.
     void FillDefaults();
+};
+
+// The settings read through the program's settings keeper (Config.xml).
+class CSettingsKeeperSource final : public IGameSettingsSource {
+public:
+    bool Load(GameSettingsView& out) override;
+};
+
+// The program's difficulty list; an index outside it scores by 1.
+class CDifficultyListTable final : public IDifficultyTable {
+public:
+    int GetCount() override;
+    float GetScoreFactor(int index) override;
 };
 
 // The active player's rank read from the program's profile store.

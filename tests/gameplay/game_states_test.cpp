@@ -3,6 +3,9 @@
 // queries that are asked outside a level.
 #include "game_rig.h"
 
+#include "profiles/difficulty_list.h"
+#include "profiles/game_state_keeper.h"
+
 using namespace game_test;
 
 namespace {
@@ -266,6 +269,29 @@ TEST_F(GameStates, OutsideALevelTheLevelQueriesAreSafe)
     StartLevel();
     EXPECT_EQ(game->GetMaxPowerUp().type, 3);
     EXPECT_TRUE(game->IsGroundLevel());
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameStores, ScoreAndDifficultyFollowTheShippedDifficultyList)
+{
+    test_support::ScopedDataHome home;
+    test_support::ScopedWorkingDir content{test_support::ShippedData("")};
+    g_difficulties.Load();
+    c3DGame game;
+    game.SetDifficulty(7);
+    EXPECT_EQ(game.GetDifficulty(), unsigned(g_difficulties.GetCount() - 1));
+    game.SetDifficulty(0);
+    game.AddScore(1000);
+    EXPECT_EQ(game.GetScore(), int(1000 * g_difficulties.GetDifficulty(0).score_factor));
+
+    GameStateDesc fresh;
+    GameSettings settings;
+    ASSERT_TRUE(g_GameStateKeeper.LoadGameSettings(settings));
+    game.GetNewGameState(fresh);
+    EXPECT_EQ(fresh.difficulty, settings.difficulty);
 }
 
 } // namespace
