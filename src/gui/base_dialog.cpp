@@ -80,11 +80,15 @@ bool CBaseDialog::MoveFocus(int dir)
 {
     LOG_ASSERT(std::abs(dir) == 1);
     const int count = int(_controls.size());
-    if (count == 0 || dir == 0)
+    if (count == 0)
         return false;
     int i = _focus;
     for (int tries = 0; tries < count; ++tries) {
-        i = ((i + dir) % count + count) % count;
+        i += dir;
+        if (i < 0)
+            i = count - 1;
+        else if (i >= count)
+            i = 0;
         CBaseControl& control = *_controls[size_t(i)];
         if (control.IsEnabled() && control.IsVisible() && control.CanFocus()) {
             control.SetFocus();

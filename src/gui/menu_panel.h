@@ -38,6 +38,8 @@ public:
     // Plays the opening again from its first frame, with the activation sample.
     void Activate();
 
+    // The batch that holds the frame's quads (null before Load).
+    const CTexturedRectsList* GetRenderer() const { return _batch.get(); }
     // The opening's rectangles, the last being the full one.
     const std::vector<FLOAT_RECT>& GetFrames() const { return _frames; }
 

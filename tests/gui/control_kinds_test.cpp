@@ -148,8 +148,7 @@ TEST(DrawFrame, TinyTilesOverAHugeRectangleStopAtOneDrawCall)
 
 TEST(ControlKinds, FrameReaderTakesDefaultsForMissingPiecesAndTheFirstOfTwo)
 {
-    test_support::ScopedWorkingDir here(test_support::Fixture("gui"));
-    CXMLFile file("Settings\\odd_kinds.xml");
+    CXMLFile file(test_support::Fixture("gui/odd_kinds.xml").string());
     CScopedLogCapture log;
     const FrameDesc frame = GUI::ReadFrameDesc(file.SelectNode("//Controls/Panels/Panel"));
 
@@ -195,8 +194,7 @@ TEST(ControlKinds, KeywordsAreExact)
 
 TEST(ControlFactory, RefusesUnknownTypesAndReadsPlacementsAsIntegers)
 {
-    test_support::ScopedWorkingDir here(test_support::Fixture("gui"));
-    CXMLFile file("Settings\\odd_kinds.xml");
+    CXMLFile file(test_support::Fixture("gui/odd_kinds.xml").string());
     const CXMLNodeList controls = file.SelectNodes("//Controls/Sample/Control");
     ASSERT_EQ(controls.GetCount(), 4);
 
