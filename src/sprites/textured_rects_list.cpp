@@ -30,9 +30,12 @@ struct SharedIndices {
     int live_batches = 0;
 };
 
+// Never destroyed: batches held by other long-lived objects (fonts of the
+// language keeper, the cursor) may be torn down after this file's statics at
+// exit; the buffer itself still goes with the last batch.
 SharedIndices& Shared()
 {
-    static SharedIndices shared;
+    static SharedIndices& shared = *new SharedIndices;
     return shared;
 }
 

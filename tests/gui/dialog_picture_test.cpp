@@ -84,7 +84,6 @@ TEST_F(DialogPicture, SampleDialogShowsEveryControlInItsSkin)
             if (CTextureKeeper* textures = CTextureKeeper::Instance())
                 textures->ReleaseAll();
         });
-        KeepBatchStateBeyondTheLanguageKeeper();
         GetLanguageKeeper()->SelectLanguage(0);
         {
             CBaseDialog dialog;

@@ -34,15 +34,6 @@
 #include "support/sdl_test_events.h"
 #include "support/test_support.h"
 
-// The sprite batches share state that is made with the first batch and
-// goes at exit in reverse order of making; the language keeper, made on
-// first use, keeps its font's batches until exit. A batch made before the
-// keeper makes that state outlive the keeper's batches.
-inline void KeepBatchStateBeyondTheLanguageKeeper()
-{
-    CTexturedRectsList first;
-}
-
 // Plays nothing; notes "load <alias>" and "play <alias>".
 class NotingSoundKeeper final : public ISoundKeeper {
 public:
@@ -141,7 +132,6 @@ protected:
         ASSERT_TRUE(core->Init(true));
         g_EngineCore = core.get();
         previous_source = SetSpriteDeviceSource([this] { return core->GetRenderDevice()->GetDevice(); });
-        KeepBatchStateBeyondTheLanguageKeeper();
         GetLanguageKeeper()->SelectLanguage(0);
     }
 
