@@ -43,7 +43,7 @@ bool CreateBulletAnimation(const BaseShellDesc& desc, CAnimation* out)
         return false;
     }
     const BaseGraphics& g = desc.graphics;
-    if (g.animation_file != "default") {
+    if (g.animation_file != "default" && !g.animation_file.empty()) {
         *out = GunAnimations().GetAnimation(g.animation_file);
         return true;
     }
@@ -54,6 +54,11 @@ bool CreateBulletAnimation(const BaseShellDesc& desc, CAnimation* out)
     CPolygon polygon;
     polygon.SetFromRect(FLOAT_RECT(-pw / 2, -ph / 2, pw / 2, ph / 2));
     out->Init(true, g.speed);
+    if (g.animation_file.empty()) {
+        // No animation named: one still frame of the texture rectangle.
+        out->AddFrame(g.tex_rect, &polygon);
+        return true;
+    }
     for (int i = 0; i < g.frames; ++i) {
         out->AddFrame(FLOAT_RECT(float(i) * w, 0, float(i) * w + w, h), &polygon);
     }

@@ -32,6 +32,19 @@ uint32_t NextGeneration()
 
 std::unique_ptr<CExplosion> g_ExplosionManager;
 
+// The description's animation, played once. Without an animation file the
+// explosion shows its texture rectangle for one tick.
+void LoadAnimation(ExplDesc& desc)
+{
+    if (desc.graphics.animation_file.empty()) {
+        desc.animation.Init(true, 1);
+        desc.animation.AddFrame(desc.graphics.tex_rect, nullptr);
+    } else {
+        desc.animation.Load(desc.graphics.animation_file);
+    }
+    desc.animation.SetAnimateOnce(true);
+}
+
 } // namespace
 
 CExplosion::CExplosion() : _generation(NextGeneration()) {}
@@ -66,8 +79,7 @@ void CExplosion::LoadDesc(const std::string& desc_file)
             desc.slivers = ReadSliversDesc(node.SelectNode("Slivers"));
             // Explosion debris is for show: it hurts neither side.
             desc.slivers.owner_type = -1;
-            desc.animation.Load(desc.graphics.animation_file);
-            desc.animation.SetAnimateOnce(true);
+            LoadAnimation(desc);
             if (_renderers && !desc.graphics.texture.empty()) {
                 _renderers->GetRenderer(desc.graphics.texture);
             }
