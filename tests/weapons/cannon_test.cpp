@@ -289,4 +289,58 @@ TEST_F(CannonTest, DefaultAnimationCutsFramesSideBySideWithAnInsetPolygon)
     EXPECT_FALSE(CreateBulletAnimation(desc, nullptr));
 }
 
+TEST(ShellReader, ReadsEveryKeyAndItsDefaults)
+{
+    XmlText full(R"(<shell damage="10" health="25" ttl="90" killable="1" immortal="true" die_expl="Spark"
+        die_sample="pop" speed_dispersion="20" shoot_dir_dispersion="4" damage_reduce="0.5">
+      <graphics texture="a.tga" width="12" height="8"><animation file="default" frames="3" speed="2"/></graphics>
+      <behavior rotate_speed="5" max_width="20.9" growth_speed="0.5" growth_reverse="2"/>
+      <tail emitter="Tail_Spark" density="2" frequency="3" range="6" ttl="20" dis_x="1.5" dis_y="-4">
+        <graphics texture="b.tga" width="4" height="4"/>
+        <behavior dest_width="1" dest_height="2" rotate_speed="3" start_alpha="200"/>
+      </tail>
+    </shell>)");
+    ShellDesc desc;
+    ReadShellDescEx(full.Root(), desc);
+    EXPECT_EQ(desc.graphics.texture, "a.tga");
+    EXPECT_EQ(desc.graphics.frames, 3);
+    EXPECT_FLOAT_EQ(desc.damage, 10);
+    EXPECT_FLOAT_EQ(desc.health, 25);
+    EXPECT_EQ(desc.ttl, 90);
+    EXPECT_TRUE(desc.killable);
+    EXPECT_FALSE(desc.immortal);  // a word reads as 0
+    EXPECT_EQ(desc.die_expl, "Spark");
+    EXPECT_EQ(desc.die_sample, "pop");
+    EXPECT_EQ(desc.speed_dispersion, 20);
+    EXPECT_EQ(desc.shoot_dir_dispersion, 4);
+    EXPECT_FLOAT_EQ(desc.damage_reduce, 0.5f);
+    EXPECT_FLOAT_EQ(desc.rotate_speed, 5);
+    EXPECT_EQ(desc.max_width, 20);
+    EXPECT_FLOAT_EQ(desc.growth_speed, 0.5f);
+    EXPECT_TRUE(desc.growth_reverse);
+    EXPECT_EQ(desc.tail.emitter, "Tail_Spark");
+    EXPECT_EQ(desc.tail.graphics.texture, "b.tga");
+    EXPECT_EQ(desc.tail.density, 2);
+    EXPECT_EQ(desc.tail.frequency, 3);
+    EXPECT_EQ(desc.tail.range, 6);
+    EXPECT_EQ(desc.tail.ttl, 20);
+    EXPECT_FLOAT_EQ(desc.tail.dis_x, 1.5f);
+    EXPECT_FLOAT_EQ(desc.tail.dis_y, -4);
+    EXPECT_EQ(desc.tail.dest_width, 1);
+    EXPECT_EQ(desc.tail.dest_height, 2);
+    EXPECT_FLOAT_EQ(desc.tail.rotate_speed, 3);
+    EXPECT_EQ(desc.tail.start_alpha, 200);
+
+    XmlText bare(R"(<shell damage="7"><graphics width="16" height="16"/><tail/></shell>)");
+    ShellDesc defaults;
+    ReadShellDescEx(bare.Root(), defaults);
+    EXPECT_FLOAT_EQ(defaults.health, 7);  // the damage just read
+    EXPECT_EQ(defaults.ttl, 20000);
+    EXPECT_EQ(defaults.max_width, 16);  // the graphics width
+    EXPECT_FALSE(defaults.killable);
+    EXPECT_TRUE(defaults.die_expl.empty());
+    EXPECT_EQ(defaults.tail.start_alpha, 255);
+    EXPECT_EQ(defaults.tail.density, 0);
+}
+
 } // namespace
