@@ -75,7 +75,7 @@ void CBulletTailKeeper::ClearTail()
 
 void CBulletTailKeeper::Emit()
 {
-    if (!LOG_ASSERT(_tail != nullptr) || _gun == nullptr) {
+    if (!LOG_ASSERT(_tail != NULL) || _gun == nullptr) {  // NOLINT: the logged text
         return;
     }
     const int range = _desc.range;

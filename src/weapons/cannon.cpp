@@ -236,20 +236,20 @@ void CCannon::CheckHits()
     }
 }
 
-bool CCannon::HitEnemies(unsigned i)
+bool CCannon::HitEnemies(unsigned num)
 {
-    LOG_ASSERT_THROW(i < getParticleCount());
-    CCannonBullet* bullet = GetBullet(i);
-    LOG_ASSERT_THROW(bullet != nullptr);
+    LOG_ASSERT_THROW(num < getParticleCount());
+    CCannonBullet* bullet = GetBullet(num);
+    LOG_ASSERT_THROW(bullet != NULL);  // NOLINT: the logged text
     IEnemyTargets* enemies = GetGameLinks().enemies;
     return enemies != nullptr && enemies->HitUnits(bullet->_damage, bullet->GetPolygon());
 }
 
-bool CCannon::HitHero(unsigned i)
+bool CCannon::HitHero(unsigned num)
 {
-    LOG_ASSERT_THROW(i < getParticleCount());
-    CCannonBullet* bullet = GetBullet(i);
-    LOG_ASSERT_THROW(bullet != nullptr);
+    LOG_ASSERT_THROW(num < getParticleCount());
+    CCannonBullet* bullet = GetBullet(num);
+    LOG_ASSERT_THROW(bullet != NULL);  // NOLINT: the logged text
     IHeroTarget* hero = GetGameLinks().hero;
     if (hero == nullptr || !hero->CanBeHit()) {
         return false;
@@ -261,7 +261,7 @@ void CCannon::OnBulletHit(unsigned i)
 {
     LOG_ASSERT_THROW(i < getParticleCount());
     CCannonBullet* bullet = GetBullet(i);
-    LOG_ASSERT_THROW(bullet != nullptr);
+    LOG_ASSERT_THROW(bullet != NULL);  // NOLINT: the logged text
     bullet->_health -= GetDesc().damage;
     if (bullet->_health > 0) {
         return;
