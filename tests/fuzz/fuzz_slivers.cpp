@@ -3,12 +3,8 @@
 // describes and runs it for a few frames on a recording device, shooting at
 // it as a bullet would. Pictures are left out: a burst from a document must
 // cost nothing but its own numbers.
-#include <cstdio>
-#include <filesystem>
-#include <string>
-
 #include "engine/xml_file.h"
-#include "fuzz_log.h"
+#include "fuzz_scratch.h"
 #include "platform/recording_device.h"
 #include "sprites/polygon.h"
 #include "sprites/sprite_device.h"
@@ -16,12 +12,6 @@
 #include "weapons/slivers.h"
 
 namespace {
-
-std::string& InputPath()
-{
-    static std::string path;
-    return path;
-}
 
 struct FuzzClock : IGameClock {
     uint32_t GetTimer() const override { return tick; }
@@ -33,10 +23,7 @@ struct FuzzClock : IGameClock {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    DiscardLog("vantrel_fuzz_slivers");
-    const auto folder = std::filesystem::temp_directory_path() / "vantrel_fuzz_slivers";
-    std::filesystem::create_directories(folder);
-    InputPath() = (folder / "input.xml").string();
+    CFuzzScratch::Create("slivers");
     static platform::CRecordingDevice device{platform::PresentParameters{}};
     device.SetVertexFormat(platform::kSpriteVertexFormat);
     device.BeginScene();
@@ -46,12 +33,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (std::FILE* file = std::fopen(InputPath().c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
     CXMLFile xml;
-    if (!xml.TryLoad(InputPath())) {
+    if (!xml.TryLoad(CFuzzScratch::Write("input.xml", data, size).string())) {
         return 0;
     }
     SliversDesc desc = ReadSliversDesc(xml.SelectNode("/*"));
