@@ -118,8 +118,11 @@ void CInputState::OnKey(const SDL_Event& event)
 void CInputState::SetKey(int vk, bool down)
 {
     KeySlot& slot = _keys[size_t(vk)];
-    if (slot.Set(down))
+    if (slot.Set(down)) {
         slot.toggled = true;
+        if (_keys[size_t(VK_MENU)].down)
+            ++slot.alt_presses;
+    }
 
     // The side-neutral Shift, Ctrl and Alt are down while either side is.
     const auto either = [this](int left, int right) { return _keys[size_t(left)].down || _keys[size_t(right)].down; };
@@ -245,6 +248,11 @@ bool CInputState::WasKeyDownSince(int vk, uint32_t& seen_presses) const
 uint32_t CInputState::KeyPresses(int vk) const
 {
     return ValidKey(vk) ? _keys[size_t(vk)].presses : 0;
+}
+
+uint32_t CInputState::KeyPressesWithAlt(int vk) const
+{
+    return ValidKey(vk) ? _keys[size_t(vk)].alt_presses : 0;
 }
 
 bool CInputState::TakeKeyToggled(int vk)
