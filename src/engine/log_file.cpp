@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/save_dir.h"
+#include "platform/c_locale.h"
 #include "platform/local_time.h"
 
 namespace {
@@ -207,7 +208,8 @@ std::string FormatLogText(const char* format, va_list arguments)
         return {};
     // One byte beyond the limit shows whether the cut falls inside a character.
     char buffer[CLogFile::kMaxMessageLength + 2];
-    const int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    // Numbers read the same in every log, whatever the player's locale.
+    const int length = platform::FormatCLocale(buffer, sizeof buffer, format, arguments);
     if (length <= 0)
         return {};
     std::string text(buffer);
