@@ -1,6 +1,7 @@
 // Keyboard and mouse state kept from SDL events; see input_state.h.
 #include "platform/input_state.h"
 
+#include "platform/float_to_int.h"
 #include "platform/letterbox.h"
 
 #include <SDL.h>
@@ -59,7 +60,7 @@ Letterbox LetterboxOf(uint32_t id)
 
 int FloorToInt(double value)
 {
-    return int(std::floor(value));
+    return TruncateToInt(std::floor(value));
 }
 
 } // namespace
@@ -164,8 +165,8 @@ void CInputState::OnMotion(const SDL_Event& event)
     const double scale_y = double(kLogicalHeight) / double(box.height);
     _move_rest_x += motion.xrel * scale_x;
     _move_rest_y += motion.yrel * scale_y;
-    const int move_x = int(std::trunc(_move_rest_x));
-    const int move_y = int(std::trunc(_move_rest_y));
+    const int move_x = TruncateToInt(_move_rest_x);
+    const int move_y = TruncateToInt(_move_rest_y);
     _move_rest_x -= move_x;
     _move_rest_y -= move_y;
     if (move_x != 0)
@@ -303,8 +304,10 @@ void CInputState::WarpPointer(int x, int y)
     SDL_GetWindowSize(window, &width, &height);
     const Letterbox box = ComputeLetterbox(width, height);
     // The first window pixel that lies inside the logical pixel.
-    const int target_x = SDL_clamp(int(std::ceil(box.ToWindowX(float(x)) - 1e-3f)), 0, std::max(0, width - 1));
-    const int target_y = SDL_clamp(int(std::ceil(box.ToWindowY(float(y)) - 1e-3f)), 0, std::max(0, height - 1));
+    const int target_x =
+        SDL_clamp(TruncateToInt(std::ceil(box.ToWindowX(float(x)) - 1e-3f)), 0, std::max(0, width - 1));
+    const int target_y =
+        SDL_clamp(TruncateToInt(std::ceil(box.ToWindowY(float(y)) - 1e-3f)), 0, std::max(0, height - 1));
     _warp_pending = true;
     _warp_window_x = target_x;
     _warp_window_y = target_y;
