@@ -13,6 +13,7 @@
 
 #include "engine/save_dir.h"
 #include "platform/c_locale.h"
+#include "platform/file_system.h"
 #include "platform/local_time.h"
 
 namespace {
@@ -54,8 +55,9 @@ size_t CutAtCharacterBoundary(const std::string& text, size_t limit)
 CLogFile::CLogFile(std::string path)
     : _path(std::move(path))
 {
-    if (std::FILE* file = std::fopen(_path.c_str(), "w"))
-        std::fclose(file);
+    // Owner-only, as every file in the save folder: the log names players
+    // and paths.
+    platform::CreateEmptyOwnerFile(_path);
     for (const char* piece : kHeader)
         Write(piece);
 }

@@ -169,4 +169,14 @@ NewFileResult WriteNewFile(const std::string& path, const void* data, std::size_
     return ok ? NewFileResult::Written : NewFileResult::Failed;
 }
 
+bool CreateEmptyOwnerFile(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    // The mode above only applies to a file that is new.
+    const bool ok = fchmod(fd, 0600) == 0;
+    return (close(fd) == 0) && ok;
+}
+
 } // namespace platform
