@@ -118,12 +118,26 @@ CAudioLibrary& AudioLibrary();
 // never interleaves with a mixing pass or a slide-end callback.
 class CAudioLock {
 public:
-    CAudioLock() : _locked(AudioLibrary().Device().Lock()) {}
-    ~CAudioLock() { CAudioDevice::Unlock(_locked); }
+    CAudioLock() : _locked(AudioLibrary().Device().Lock()) { ++Depth(); }
+    ~CAudioLock()
+    {
+        --Depth();
+        CAudioDevice::Unlock(_locked);
+    }
     CAudioLock(const CAudioLock&) = delete;
     CAudioLock& operator=(const CAudioLock&) = delete;
 
+    // Whether the calling thread holds the lock through a CAudioLock, for
+    // checks that nothing slow (a file write) runs while the mixer waits.
+    static bool HeldByThisThread() { return Depth() > 0; }
+
 private:
+    static int& Depth()
+    {
+        thread_local int depth = 0;
+        return depth;
+    }
+
     SDL_AudioDeviceID _locked;
 };
 

@@ -9,6 +9,7 @@
 
 #include "engine/log_capture.h"
 #include "engine/xml_file.h"
+#include "platform/audio_handle.h"
 #include "platform/audio_library.h"
 #include "support/mix_analysis.h"
 #include "support/test_support.h"
@@ -313,6 +314,39 @@ TEST_F(SoundKeeperTest, StopAtOnceDuringAFadeLetsTheNextPlayStartAtOnce)
     Render(100);
     EXPECT_GT(PeakOf(Render(20)).left, 0);
     EXPECT_EQ(Keeper().GetMusicVolume("orders"), 100);
+}
+
+// Notes every log line written while the writing thread holds the audio lock.
+class LockWatchingLog : public CScopedLogCapture {
+public:
+    void OnLogMessage(int level, const std::string& text) override
+    {
+        if (platform::CAudioLock::HeldByThisThread())
+            under_lock.push_back(text);
+        CScopedLogCapture::OnLogMessage(level, text);
+    }
+    std::vector<std::string> under_lock;
+};
+
+TEST_F(SoundKeeperTest, FailedMusicCallsLogAfterTheAudioLockIsLetGo)
+{
+    // The keeper's piece is freed behind its back: it takes the slot a piece
+    // freed just before, one generation on.
+    using namespace platform;
+    const AudioHandle probe = AudioLibrary().MusicLoad("Music/orders.mod");
+    ASSERT_NE(probe, 0u);
+    ASSERT_TRUE(AudioLibrary().MusicFree(probe));
+    ASSERT_TRUE(LoadOrders());
+    ASSERT_TRUE(AudioLibrary().MusicFree(
+        MakeHandle(HandleKind::Music, NextGeneration(GenerationOf(probe)), SlotOf(probe))));
+
+    LockWatchingLog log;
+    EXPECT_FALSE(Keeper().PlayMusic("orders", 0));
+    EXPECT_FALSE(Keeper().StopMusic("orders", 0));
+    EXPECT_FALSE(Keeper().StopMusic("orders", 100));
+    EXPECT_TRUE(log.Contains("Error: Unable to play music 'orders' track '0'! Error code: 4"));
+    EXPECT_EQ(log.CountAt(LOG_ERROR), 3u);
+    EXPECT_TRUE(log.under_lock.empty()) << log.under_lock.front();
 }
 
 TEST_F(SoundKeeperTest, ModuleChannelVolumeSilencesOneChannel)
