@@ -4,7 +4,9 @@
 // times colour, linear filtering, clamped addressing, straight into the
 // window; it waits for the frame to finish (glFinish) so the rasteriser is
 // measured. RunComparedWithPlainOpenGL runs every registered benchmark,
-// interleaved, and prints one benchmark's frame rate against this program's.
+// interleaved, and prints one benchmark's frame rate and main-thread CPU time
+// a frame against this program's. Whatever is compared with it draws the
+// same texture (TextureTexels) and colours (QuadColor).
 #pragma once
 
 #include <algorithm>
@@ -37,6 +39,12 @@ inline std::vector<uint32_t> TextureTexels()
     return texels;
 }
 
+// The colour of quad q: white, a little less blue for some, three quarters opaque.
+inline uint32_t QuadColor(int q)
+{
+    return 0xC0FFFFFF - uint32_t(q % 64);
+}
+
 inline std::vector<uint16_t> QuadIndices()
 {
     std::vector<uint16_t> indices;
@@ -55,7 +63,7 @@ inline void WriteQuads(platform::SpriteVertex* out, int frame)
     for (int q = 0; q < kQuads; ++q) {
         const float x = std::fmod(float(q * 37 + frame), 800.0f - kSize) - 0.5f;
         const float y = std::fmod(float(q * 53) + float(q % 7) * float(frame), 600.0f - kSize) - 0.5f;
-        const uint32_t color = 0xC0FFFFFF - uint32_t(q % 64);
+        const uint32_t color = QuadColor(q);
         out[4 * q + 0] = {x, y, 0, color, 0, 0};
         out[4 * q + 1] = {x + kSize, y, 0, color, 1, 0};
         out[4 * q + 2] = {x, y + kSize, 0, color, 0, 1};
@@ -125,12 +133,33 @@ out vec4 o_color;
 void main() { o_color = texture(u_texture, v_uv) * v_color; }
 )";
 
-inline GLuint Shader(GLenum kind, const char* source)
+// A shader that failed to compile, or a program that failed to link, would
+// draw nothing and look fast: either ends the benchmark with the driver's text.
+inline GLuint Shader(GLenum kind, const char* source, std::string& error)
 {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        char text[1024] = {};
+        glGetShaderInfoLog(shader, sizeof text, nullptr, text);
+        error += std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + text;
+    }
     return shader;
+}
+
+inline bool Linked(GLuint program, std::string& error)
+{
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE)
+        return true;
+    char text[1024] = {};
+    glGetProgramInfoLog(program, sizeof text, nullptr, text);
+    error += std::string("link: ") + text;
+    return false;
 }
 
 inline void PlainOpenGL(benchmark::State& state)
@@ -151,11 +180,23 @@ inline void PlainOpenGL(benchmark::State& state)
     }
     SDL_GL_SetSwapInterval(0);
 
+    std::string error;
     const GLuint program = glCreateProgram();
-    const GLuint vs = Shader(GL_VERTEX_SHADER, kPlainVertexShader), fs = Shader(GL_FRAGMENT_SHADER, kPlainFragmentShader);
+    const GLuint vs = Shader(GL_VERTEX_SHADER, kPlainVertexShader, error);
+    const GLuint fs = Shader(GL_FRAGMENT_SHADER, kPlainFragmentShader, error);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
+    if (!error.empty() || !Linked(program, error)) {
+        state.SkipWithError(error.c_str());
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        glDeleteProgram(program);
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
     glUseProgram(program);
 
     GLuint texture = 0, vao = 0, buffers[2] = {};
@@ -224,8 +265,13 @@ public:
             if (run.error_occurred || run.run_type != Run::RT_Iteration)
                 continue;
             const auto found = run.counters.find("fps");
-            if (found != run.counters.end())
-                _fps[run.run_name.function_name].push_back(found->second.value);
+            if (found == run.counters.end())
+                continue;
+            _fps[run.run_name.function_name].push_back(found->second.value);
+            // The main thread's processor time per frame, in milliseconds (the
+            // benchmarks report in that unit): on a software rasteriser the
+            // frame rate is mostly the rasteriser's, the CPU time is ours.
+            _cpu_ms[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
         }
     }
 
@@ -239,16 +285,21 @@ public:
         if (layer == _fps.end() || plain == _fps.end())
             return;
         const double layer_fps = median(layer->second), plain_fps = median(plain->second);
+        const double layer_cpu = median(_cpu_ms.at(_subject)), plain_cpu = median(_cpu_ms.at("PlainOpenGL"));
         std::printf("\n%d textured 32x32 quads a frame (median of %zu runs each):\n", kQuads, layer->second.size());
-        std::printf("  %-14s: %8.2f frames/s\n", _label.c_str(), layer_fps);
-        std::printf("  plain OpenGL  : %8.2f frames/s\n", plain_fps);
-        std::printf("  ratio         : %8.1f %%\n", plain_fps > 0 ? 100.0 * layer_fps / plain_fps : 0.0);
+        std::printf("  %-14s: %8.2f frames/s, %7.3f ms main-thread CPU a frame\n", _label.c_str(), layer_fps,
+                    layer_cpu);
+        std::printf("  plain OpenGL  : %8.2f frames/s, %7.3f ms main-thread CPU a frame\n", plain_fps, plain_cpu);
+        std::printf("  ratio         : %8.1f %% frame rate, %6.1f %% CPU a frame\n",
+                    plain_fps > 0 ? 100.0 * layer_fps / plain_fps : 0.0,
+                    plain_cpu > 0 ? 100.0 * layer_cpu / plain_cpu : 0.0);
     }
 
 private:
     std::string _subject;
     std::string _label;
     std::map<std::string, std::vector<double>> _fps;
+    std::map<std::string, std::vector<double>> _cpu_ms;
 };
 
 // Several short repetitions of each benchmark, interleaved at random, so a

@@ -2,18 +2,24 @@
 // batch recomputes every quad, rewrites its vertex buffer and submits its
 // draw. On the recording device (which also copies what it draws) and, for
 // the frame rate, on the OpenGL device headless with 10,000 moving 32x32
-// sprites against the plain OpenGL program of plain_gl_quads.h.
+// sprites against the plain OpenGL program of plain_gl_quads.h, with its
+// texture and colours.
 //   build/normal/bench/sprite_batch_bench
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "plain_gl_quads.h"
 #include "platform/recording_device.h"
 #include "sprites/sprite_device.h"
+#include "sprites/textured_rect.h"
 #include "sprites/textured_rects_list.h"
 
 namespace {
@@ -22,8 +28,9 @@ namespace {
 const std::string kTexture = std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/bench/")) +
                              "/data/Textures/Sprites/orb.tga";
 
-// n quads of 32x32 spread over the screen, each showing one orb frame,
-// turned by a few degrees each when asked.
+// n quads of 32x32 spread over the screen, each showing the top left 32x32
+// of the texture in the plain program's colour, turned by a few degrees each
+// when asked.
 void Fill(CTexturedRectsList& batch, int n, bool turned)
 {
     batch.EnableAnimation(false);
@@ -31,8 +38,32 @@ void Fill(CTexturedRectsList& batch, int n, bool turned)
         const float x = float((i * 37) % 768);
         const float y = float((i * 53) % 568);
         batch.AddRect(FLOAT_RECT(x, y, x + 32, y + 32), FLOAT_RECT(0, 0, 32, 32));
-        batch.GetRect(unsigned(i))->SetAngle(turned ? float(i % 360) : 0.0f);
+        CTexturedRect& quad = *batch.GetRect(unsigned(i));
+        quad.SetAngle(turned ? float(i % 360) : 0.0f);
+        const uint32_t color = plain_gl::QuadColor(i);
+        quad.SetColor(color & 0xFFFFFF, 4);
+        quad.SetAlpha(color >> 24, 4);
     }
+}
+
+// The plain program's texture as a TGA file (32-bit, top row first), so the
+// batch on the OpenGL device draws the very texels the plain program does.
+std::string WritePlainTexture()
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("vantrel_bench_" + std::to_string(getpid()) + "_texels.tga");
+    uint8_t header[18] = {};
+    header[2] = 2;     // uncompressed true colour
+    header[12] = 32;   // width
+    header[14] = 32;   // height
+    header[16] = 32;   // bits a pixel
+    header[17] = 0x28; // top row first, 8 bits of alpha
+    const auto texels = plain_gl::TextureTexels();
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(header), sizeof header);
+    // ARGB words in memory order are the file's B, G, R, A bytes.
+    file.write(reinterpret_cast<const char*>(texels.data()), std::streamsize(texels.size() * 4));
+    return path.string();
 }
 
 // One frame: every quad moves, the batch rebuilds and draws.
@@ -95,8 +126,10 @@ void SpriteBatchOpenGL(benchmark::State& state)
     platform::IRenderDevice& device = *layer.device;
     const auto previous = SetSpriteDeviceSource([&device] { return &device; });
     {
+        const std::string texels = WritePlainTexture();
         CTexturedRectsList batch;
-        batch.LoadTexture(kTexture.c_str());
+        batch.LoadTexture(texels.c_str());
+        std::filesystem::remove(texels);
         Fill(batch, plain_gl::kQuads, false); // axis-aligned, as the plain program draws
         int frame = 0;
         for (auto _ : state) {

@@ -1,19 +1,21 @@
 // Program entry point. For now it brings the engine core up, opens the window
-// and runs the frame loop, clearing each frame to one colour and drawing the
-// game's own mouse cursor, until the window is closed or Escape is pressed.
-// The menus and the game join it as they are built.
+// and runs the frame loop (main_loop.h), drawing the game's own mouse cursor,
+// until the window is closed or Escape is pressed. The menus and the game join
+// it as they are built.
+#include <cstdio>
+
+#include "app/main_loop.h"
 #include "engine/engine_core.h"
 #include "engine/log_file.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
-#include "platform/virtual_keys.h"
+#include "platform/message_box.h"
 #include "sprites/cursor.h"
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
 
 namespace {
 
-constexpr uint32_t kBackground = 0xFF102040;
 // Frames are drawn about every 10 ms, as the menus pace theirs.
 constexpr uint32_t kFrameMs = 10;
 
@@ -24,6 +26,15 @@ int main(int /*argc*/, char** /*argv*/)
     CEngineCore& core = CEngineCore::Instance();
     g_EngineCore = &core;
     GetLog().Print(LOG_INFO, "Running game...");
+    // Without a display the game would run unseen until something kills it.
+    // Tests and tools that want a headless window choose the driver themselves.
+    if (platform::VideoFellBackToHeadless()) {
+        std::fputs("Error: no display is available (set DISPLAY or WAYLAND_DISPLAY, or choose a video driver "
+                   "with SDL_VIDEODRIVER)\n",
+                   stderr);
+        GetLog().Print(LOG_ERROR, "Error: no display is available!");
+        return 1;
+    }
     if (!core.Init(true)) {
         GetLog().Print(LOG_ERROR, "Failed to initialize core!");
         return 1;
@@ -41,17 +52,9 @@ int main(int /*argc*/, char** /*argv*/)
     // Made after the texture cache, so it is torn down before it at exit.
     core.AttachCursor(&CCursor::Instance());
 
-    platform::CEventPump& events = platform::EventPump();
-    while (true) {
-        events.Pump();
-        if (events.QuitRequested() || core.GetKeyboard()->IsKeyDownNow(VK_ESCAPE))
-            break;
-        if (core.BeginFrame()) {
-            core.Clear(kBackground);
-            core.EndFrame();
-        }
+    CMainLoop loop(core, platform::EventPump());
+    while (loop.RunPass())
         platform::SleepMs(kFrameMs);
-    }
     core.AttachCursor(nullptr);
     GetLog().Print(LOG_INFO, "Game Finished.");
     return 0;

@@ -91,6 +91,11 @@ bool CCurve::BuildSmoothPath(const std::vector<CVector>& points, float step)
         GetLog().Print(LOG_ERROR, "Error: smooth path step %g is too small to advance.", double(step));
         return false;
     }
+    if (double(end) / double(step) >= double(kMaxSmoothPathPoints)) {
+        GetLog().Print(LOG_ERROR, "Error: smooth path step %g would make more than %d points.", double(step),
+                       kMaxSmoothPathPoints);
+        return false;
+    }
     for (float t = 0.0f; t < end; t += step) {
         // A step lost in the rounding of t would never reach the end.
         if (t + step == t) {

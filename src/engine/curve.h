@@ -44,8 +44,13 @@ public:
     // Rebuilds the path as samples of a spline through the points (rounded
     // with the house rounding) at parameter steps of `step`, then the last
     // point unrounded. False, with the path untouched, for no points, more
-    // points than a spline takes, or a step too small to advance.
+    // points than a spline takes, or a step too small to advance or so small
+    // that the path would have more than kMaxSmoothPathPoints points.
     bool BuildSmoothPath(const std::vector<CVector>& points, float step);
+    // Far more than any flight needs: a unit's step is its speed over the
+    // distance to fly, so this is a path some 65 thousand pixels long at one
+    // pixel a step.
+    static constexpr int kMaxSmoothPathPoints = 65536;
 
     const std::vector<CVector>& GetPathPoints() const { return _path_points; }
 

@@ -3,6 +3,7 @@
 
 #include "engine/log_file.h"
 #include "platform/clock.h"
+#include "platform/float_to_int.h"
 
 #include <algorithm>
 
@@ -150,12 +151,15 @@ void CDInputMouse::Move(int axis, int data)
 {
     const size_t a = size_t(axis);
     const int before = _movement[a];
-    _movement[a] = int(float(_movement[a]) + float(data) * _scale);
-    _position[a] += _movement[a] - before;
-    if (_position[a] < _minimum[a])
-        _position[a] = _minimum[a];
-    else if (_position[a] > _maximum[a])
-        _position[a] = _maximum[a];
+    // The caller's scale may be anything: movement and position stay in the
+    // int range (the position within its bounds).
+    _movement[a] = platform::TruncateToInt(double(_movement[a]) + double(data) * double(_scale));
+    int64_t position = int64_t(_position[a]) + int64_t(_movement[a]) - before;
+    if (position < _minimum[a])
+        position = _minimum[a];
+    else if (position > _maximum[a])
+        position = _maximum[a];
+    _position[a] = int(position);
 }
 
 void CDInputMouse::Button(int button, bool down, uint32_t now)

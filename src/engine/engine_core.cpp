@@ -40,6 +40,7 @@ CEngineCore::CEngineCore(Services services)
       _input_devices(StateOf(services), PumpOf(services)),
       _mouse(StateOf(services)),
       _keyboard(StateOf(services)),
+      _input_state(StateOf(services)),
       _sound_keeper(services.sound_keeper ? std::move(services.sound_keeper) : CreateSoundKeeper()),
       _make_render_system(std::move(services.make_render_system)),
       _screenshot_folder(std::move(services.screenshot_folder)),
@@ -66,6 +67,8 @@ bool CEngineCore::Init(bool windowed)
     _mouse.SetDevices(&_input_devices);
     _keyboard.SetDevices(&_input_devices);
     _joystick.SetDevices(&_input_devices);
+    _alt_enter_seen = _input_state.KeyPressesWithAlt(VK_RETURN);
+    _alt_enter_pending = false;
     _frame_count = 0;
     return true;
 }
@@ -122,6 +125,12 @@ bool CEngineCore::BeginFrame()
     _mouse.Update();
     _joystick.Update();
     _keyboard.Update();
+    // The switch is judged by the order of the key events, not by the keys'
+    // states at the frame's edges: Alt let go before Enter went down does not
+    // switch, Enter pressed under Alt does even if Alt went up before the frame.
+    const uint32_t alt_enter = _input_state.KeyPressesWithAlt(VK_RETURN);
+    _alt_enter_pending = alt_enter != _alt_enter_seen;
+    _alt_enter_seen = alt_enter;
     _in_frame = true;
     return true;
 }
@@ -158,11 +167,8 @@ bool CEngineCore::EndFrame()
 bool CEngineCore::AltEnterPressed()
 {
     // Inside a switch the frame it closes must not start another one.
-    if (_switching || !_keyboard.IsKeyPressed(VK_RETURN))
-        return false;
-    const USER_INPUT::BtnState alt = _keyboard.GetKeyState(VK_MENU);
-    return _keyboard.IsKeyDownNow(VK_MENU) || alt == USER_INPUT::BTN_DOWN ||
-           alt == USER_INPUT::BTN_PRESSED;
+    const bool pressed = std::exchange(_alt_enter_pending, false);
+    return pressed && !_switching;
 }
 
 void CEngineCore::TakeScreenshot()

@@ -152,7 +152,7 @@ private:
     void DispatchCallback(CCBType type);
     void ResetLostDevice();
     void TakeScreenshot();
-    // Enter went down in this frame while Alt is down.
+    // Enter went down while Alt was down, since the previous drawn frame.
     bool AltEnterPressed();
 
     std::map<CCBType, Callback> _callbacks;
@@ -162,6 +162,11 @@ private:
     CMouse _mouse;
     CKeyboard _keyboard;
     CJoystick _joystick;
+    platform::CInputState& _input_state;
+    // Alt+Enter presses counted by the input state: those seen by the previous
+    // frame, and whether the current frame saw a new one.
+    uint32_t _alt_enter_seen = 0;
+    bool _alt_enter_pending = false;
     bool _in_frame = false;
     int _frame_count = 0;
     std::unique_ptr<ISoundKeeper> _sound_keeper;

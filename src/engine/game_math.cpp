@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "platform/float_to_int.h"
+
 namespace {
 
 // Degrees per radian as the angle code has always used it; slightly below the
@@ -199,8 +201,10 @@ FLOAT_RECT FLOAT_RECT::Inflate(float w, float h)
 
 RECT FLOAT_RECT::ToRECT() const
 {
-    return RECT{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
-                static_cast<int32_t>(bottom)};
+    // Rectangles come from description files: a value beyond the int range
+    // is clamped to it.
+    return RECT{platform::TruncateToInt<int32_t>(left), platform::TruncateToInt<int32_t>(top),
+                platform::TruncateToInt<int32_t>(right), platform::TruncateToInt<int32_t>(bottom)};
 }
 
 bool FLOAT_RECT::Intersects(const FLOAT_RECT& other) const

@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "engine/save_dir.h"
+#include "platform/c_locale.h"
+#include "platform/file_system.h"
 #include "platform/local_time.h"
 
 namespace {
@@ -53,8 +55,9 @@ size_t CutAtCharacterBoundary(const std::string& text, size_t limit)
 CLogFile::CLogFile(std::string path)
     : _path(std::move(path))
 {
-    if (std::FILE* file = std::fopen(_path.c_str(), "w"))
-        std::fclose(file);
+    // Owner-only, as every file in the save folder: the log names players
+    // and paths.
+    platform::CreateEmptyOwnerFile(_path);
     for (const char* piece : kHeader)
         Write(piece);
 }
@@ -207,7 +210,8 @@ std::string FormatLogText(const char* format, va_list arguments)
         return {};
     // One byte beyond the limit shows whether the cut falls inside a character.
     char buffer[CLogFile::kMaxMessageLength + 2];
-    const int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    // Numbers read the same in every log, whatever the player's locale.
+    const int length = platform::FormatCLocale(buffer, sizeof buffer, format, arguments);
     if (length <= 0)
         return {};
     std::string text(buffer);

@@ -51,8 +51,12 @@ void CSoundKeeper::LoadSampleTable()
         desc.file_name = node.GetAttribute("file_name", "");
         desc.volume = node.GetAttributeInt("volume", 100);
         desc.freq = node.GetAttributeInt("freq", -1);
-        if (desc.freq != -1 && (desc.freq < platform::AUDIO_MIN_RATE || desc.freq > platform::AUDIO_MAX_RATE))
+        if (desc.freq != -1 && (desc.freq < platform::AUDIO_MIN_RATE || desc.freq > platform::AUDIO_MAX_RATE)) {
             LogAssertCheck(false, "Sample frequency must be between 100 and 100000!", __FILE__, __LINE__);
+            // Played at the file's own rate, so that the entry's volume and
+            // pan still reach the playback.
+            desc.freq = -1;
+        }
         // The first entry of an alias counts.
         _sample_table.emplace(node.GetAttribute("alias", ""), desc);
     }

@@ -107,19 +107,26 @@ bool CSoundKeeper::PlayMusic(const std::string& name, unsigned track)
     if (!music || track >= music->description.track_orders.size())
         return false;
     const int track_order = music->description.track_orders[track];
-    // Under the lock, a fade cannot end between the test and the request,
-    // and the piece cannot sound from its first order before it jumps.
-    platform::CAudioLock lock;
-    if (Audio().ChannelIsSliding(music->handle)) {
-        PendingRestarts()[music->handle] = track_order;
-        return true;
+    bool played = false;
+    int error = 0;
+    {
+        // Under the lock, a fade cannot end between the test and the request,
+        // and the piece cannot sound from its first order before it jumps.
+        // The log is written after the lock is let go: the mixing thread must
+        // never wait on a file.
+        platform::CAudioLock lock;
+        if (Audio().ChannelIsSliding(music->handle)) {
+            PendingRestarts()[music->handle] = track_order;
+            return true;
+        }
+        played = Audio().ChannelPlay(music->handle, true);
+        error = Audio().ErrorCode();
+        Audio().ChannelSetLoop(music->handle, true);
+        Audio().ChannelSetOrder(music->handle, OrderOf(track_order));
     }
-    const bool played = Audio().ChannelPlay(music->handle, true);
     if (!played)
         GetLog().Print(LOG_ERROR, "Error: Unable to play music '%s' track '%d'! Error code: %d", name.c_str(),
-                       static_cast<int>(track), Audio().ErrorCode());
-    Audio().ChannelSetLoop(music->handle, true);
-    Audio().ChannelSetOrder(music->handle, OrderOf(track_order));
+                       static_cast<int>(track), error);
     return played;
 }
 
@@ -128,21 +135,34 @@ bool CSoundKeeper::StopMusic(const std::string& name, unsigned fade_ms)
     const BassMusicFileIT_Desc* music = FindMusic(name);
     if (!music)
         return false;
-    platform::CAudioLock lock;
-    // A stop cancels this piece's own waiting restart, no other piece's.
-    PendingRestarts().erase(music->handle);
     bool stopped = false;
-    if (fade_ms == 0) {
-        stopped = Audio().ChannelStop(music->handle);
-    } else {
-        Audio().ChannelSetSlideEndSync(music->handle, &OnSlideEnd, nullptr);
-        g_restore_volume = 100;
-        stopped = Audio().ChannelSlideAttributes(music->handle, platform::AUDIO_KEEP_RATE, 0,
-                                                 platform::AUDIO_KEEP_PAN, fade_ms);
+    int error = 0;
+    {
+        platform::CAudioLock lock;
+        // A stop cancels this piece's own waiting restart, no other piece's.
+        PendingRestarts().erase(music->handle);
+        if (fade_ms == 0) {
+            // A fade that runs is abandoned with its end, which would
+            // otherwise stop the piece later and hold back a PlayMusic until
+            // then; the piece gets back the volume the fade's end gives it.
+            const bool fading = Audio().ChannelIsSliding(music->handle);
+            stopped = Audio().ChannelStop(music->handle);
+            error = Audio().ErrorCode();
+            if (stopped && fading) {
+                Audio().ChannelCancelSlide(music->handle);
+                Audio().ChannelSetAttributes(music->handle, platform::AUDIO_KEEP_RATE, g_restore_volume,
+                                             platform::AUDIO_KEEP_PAN);
+            }
+        } else {
+            Audio().ChannelSetSlideEndSync(music->handle, &OnSlideEnd, nullptr);
+            g_restore_volume = 100;
+            stopped = Audio().ChannelSlideAttributes(music->handle, platform::AUDIO_KEEP_RATE, 0,
+                                                     platform::AUDIO_KEEP_PAN, fade_ms);
+            error = Audio().ErrorCode();
+        }
     }
     if (!stopped)
-        GetLog().Print(LOG_ERROR, "Error: Unable to stop music '%s'! Error code: %d", name.c_str(),
-                       Audio().ErrorCode());
+        GetLog().Print(LOG_ERROR, "Error: Unable to stop music '%s'! Error code: %d", name.c_str(), error);
     return stopped;
 }
 

@@ -213,6 +213,12 @@ AudioHandle CAudioLibrary::ChannelSetSlideEndSync(AudioHandle music, SlideEndPro
     return sync;
 }
 
+bool CAudioLibrary::ChannelCancelSlide(AudioHandle music)
+{
+    CAudioLock lock;
+    return Check(_music.CancelSlide(music));
+}
+
 uint32_t CAudioLibrary::ChannelGetLevel(AudioHandle music)
 {
     CAudioLock lock;

@@ -75,6 +75,8 @@ public:
     // Calls `proc` once, on the mixing thread under the audio lock, when the
     // next slide of the piece ends; returns the sync's handle.
     AudioHandle ChannelSetSlideEndSync(AudioHandle music, SlideEndProc proc, void* user);
+    // Ends the piece's slide where it is; its end calls are dropped uncalled.
+    bool ChannelCancelSlide(AudioHandle music);
     // Left level in the low 16 bits, right in the high 16 bits (0..32768), of
     // the piece's own sound over the last 20 ms or so, before its volume;
     // AUDIO_LEVEL_ERROR when the piece is not playing.
@@ -116,12 +118,26 @@ CAudioLibrary& AudioLibrary();
 // never interleaves with a mixing pass or a slide-end callback.
 class CAudioLock {
 public:
-    CAudioLock() : _locked(AudioLibrary().Device().Lock()) {}
-    ~CAudioLock() { CAudioDevice::Unlock(_locked); }
+    CAudioLock() : _locked(AudioLibrary().Device().Lock()) { ++Depth(); }
+    ~CAudioLock()
+    {
+        --Depth();
+        CAudioDevice::Unlock(_locked);
+    }
     CAudioLock(const CAudioLock&) = delete;
     CAudioLock& operator=(const CAudioLock&) = delete;
 
+    // Whether the calling thread holds the lock through a CAudioLock, for
+    // checks that nothing slow (a file write) runs while the mixer waits.
+    static bool HeldByThisThread() { return Depth() > 0; }
+
 private:
+    static int& Depth()
+    {
+        thread_local int depth = 0;
+        return depth;
+    }
+
     SDL_AudioDeviceID _locked;
 };
 

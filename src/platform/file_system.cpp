@@ -76,6 +76,17 @@ bool WriteAll(int fd, const void* data, std::size_t size)
     return true;
 }
 
+// Some file systems cannot sync a folder; the file's own data is on disk
+// either way, so a failure here is not the write's failure.
+void SyncFolder(const fs::path& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
 } // namespace
 
 std::string ResolveContentPath(const std::string& path)
@@ -134,9 +145,14 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
     ok = ok && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
     ok = ok && std::rename(pattern.c_str(), path.c_str()) == 0;
-    if (!ok)
+    if (!ok) {
         unlink(pattern.c_str());
-    return ok;
+        return false;
+    }
+    // The rename lives in the folder: until the folder itself reaches the
+    // disk, a power cut may bring back the old file or none.
+    SyncFolder(folder);
+    return true;
 }
 
 NewFileResult WriteNewFile(const std::string& path, const void* data, std::size_t size)
@@ -151,6 +167,16 @@ NewFileResult WriteNewFile(const std::string& path, const void* data, std::size_
     if (!ok)
         unlink(path.c_str());
     return ok ? NewFileResult::Written : NewFileResult::Failed;
+}
+
+bool CreateEmptyOwnerFile(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    // The mode above only applies to a file that is new.
+    const bool ok = fchmod(fd, 0600) == 0;
+    return (close(fd) == 0) && ok;
 }
 
 } // namespace platform

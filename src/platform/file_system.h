@@ -30,4 +30,9 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
 enum class NewFileResult { Written, Exists, Failed };
 NewFileResult WriteNewFile(const std::string& path, const void* data, std::size_t size);
 
+// Creates the file empty, or empties an existing one, readable and writable
+// by its owner only (0600, also when it existed with looser rights). A
+// symbolic link of that name is not followed. False when it cannot be done.
+bool CreateEmptyOwnerFile(const std::string& path);
+
 } // namespace platform

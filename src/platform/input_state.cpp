@@ -1,6 +1,7 @@
 // Keyboard and mouse state kept from SDL events; see input_state.h.
 #include "platform/input_state.h"
 
+#include "platform/float_to_int.h"
 #include "platform/letterbox.h"
 
 #include <SDL.h>
@@ -59,7 +60,7 @@ Letterbox LetterboxOf(uint32_t id)
 
 int FloorToInt(double value)
 {
-    return int(std::floor(value));
+    return TruncateToInt(std::floor(value));
 }
 
 } // namespace
@@ -118,8 +119,11 @@ void CInputState::OnKey(const SDL_Event& event)
 void CInputState::SetKey(int vk, bool down)
 {
     KeySlot& slot = _keys[size_t(vk)];
-    if (slot.Set(down))
+    if (slot.Set(down)) {
         slot.toggled = true;
+        if (_keys[size_t(VK_MENU)].down)
+            ++slot.alt_presses;
+    }
 
     // The side-neutral Shift, Ctrl and Alt are down while either side is.
     const auto either = [this](int left, int right) { return _keys[size_t(left)].down || _keys[size_t(right)].down; };
@@ -161,8 +165,8 @@ void CInputState::OnMotion(const SDL_Event& event)
     const double scale_y = double(kLogicalHeight) / double(box.height);
     _move_rest_x += motion.xrel * scale_x;
     _move_rest_y += motion.yrel * scale_y;
-    const int move_x = int(std::trunc(_move_rest_x));
-    const int move_y = int(std::trunc(_move_rest_y));
+    const int move_x = TruncateToInt(_move_rest_x);
+    const int move_y = TruncateToInt(_move_rest_y);
     _move_rest_x -= move_x;
     _move_rest_y -= move_y;
     if (move_x != 0)
@@ -247,6 +251,11 @@ uint32_t CInputState::KeyPresses(int vk) const
     return ValidKey(vk) ? _keys[size_t(vk)].presses : 0;
 }
 
+uint32_t CInputState::KeyPressesWithAlt(int vk) const
+{
+    return ValidKey(vk) ? _keys[size_t(vk)].alt_presses : 0;
+}
+
 bool CInputState::TakeKeyToggled(int vk)
 {
     if (!ValidKey(vk))
@@ -295,8 +304,10 @@ void CInputState::WarpPointer(int x, int y)
     SDL_GetWindowSize(window, &width, &height);
     const Letterbox box = ComputeLetterbox(width, height);
     // The first window pixel that lies inside the logical pixel.
-    const int target_x = SDL_clamp(int(std::ceil(box.ToWindowX(float(x)) - 1e-3f)), 0, std::max(0, width - 1));
-    const int target_y = SDL_clamp(int(std::ceil(box.ToWindowY(float(y)) - 1e-3f)), 0, std::max(0, height - 1));
+    const int target_x =
+        SDL_clamp(TruncateToInt(std::ceil(box.ToWindowX(float(x)) - 1e-3f)), 0, std::max(0, width - 1));
+    const int target_y =
+        SDL_clamp(TruncateToInt(std::ceil(box.ToWindowY(float(y)) - 1e-3f)), 0, std::max(0, height - 1));
     _warp_pending = true;
     _warp_window_x = target_x;
     _warp_window_y = target_y;

@@ -66,6 +66,11 @@ public:
     uint32_t KeyPresses(int vk) const;
     // Went down since the previous call for this key; clears the flag.
     bool TakeKeyToggled(int vk);
+    // The number of times the key went down while Alt (either side) was down at
+    // that moment (wraps around). Judged event by event, so Alt let go before
+    // the key went down does not count, even when both happened between two
+    // frames.
+    uint32_t KeyPressesWithAlt(int vk) const;
 
     // Text typed under the keyboard layout since the previous call, UTF-8.
     std::string TakeText();
@@ -86,6 +91,7 @@ public:
 private:
     struct KeySlot : PressSlot {
         bool toggled = false;
+        uint32_t alt_presses = 0;
     };
 
     void SetKey(int vk, bool down);

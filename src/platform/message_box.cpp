@@ -17,15 +17,30 @@ bool EnvironmentSet(const char* name)
     return value != nullptr && value[0] != '\0';
 }
 
+bool HeadlessDriver(const char* driver)
+{
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 } // namespace
 
 bool HasDisplay()
 {
-    if (const char* driver = std::getenv("SDL_VIDEODRIVER")) {
-        if (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
-            return false;
-    }
+    if (HeadlessDriver(std::getenv("SDL_VIDEODRIVER")))
+        return false;
     return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY");
+}
+
+bool VideoFellBackToHeadless()
+{
+    if (EnvironmentSet("SDL_VIDEODRIVER"))
+        return false; // the user's own choice, headless or not
+    // A video system that cannot start at all is reported by the window's creation.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    const bool headless = HeadlessDriver(SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return headless;
 }
 
 void ShowErrorBox(const std::string& caption, const std::string& text)

@@ -15,4 +15,9 @@ void ShowErrorBox(const std::string& caption, const std::string& text);
 // in the environment and SDL's video driver is not a headless one.
 bool HasDisplay();
 
+// True when SDL, left to choose its video driver (SDL_VIDEODRIVER unset), can
+// reach no display server and falls back to a headless driver (offscreen or
+// dummy): a window would then be drawn where nobody can see it.
+bool VideoFellBackToHeadless();
+
 } // namespace platform

@@ -174,6 +174,17 @@ AudioError CMusicPlayer::SlideVolume(AudioHandle handle, int volume, uint32_t mi
     return AUDIO_OK;
 }
 
+AudioError CMusicPlayer::CancelSlide(AudioHandle handle)
+{
+    Piece* piece = Find(handle);
+    if (!piece)
+        return AUDIO_ERROR_HANDLE;
+    piece->slide.active = false;
+    piece->slide.just_ended = false;
+    piece->syncs.clear();
+    return AUDIO_OK;
+}
+
 AudioError CMusicPlayer::IsSliding(AudioHandle handle, bool& sliding) const
 {
     sliding = false;

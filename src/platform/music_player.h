@@ -42,6 +42,9 @@ public:
     AudioError IsSliding(AudioHandle piece, bool& sliding) const;
     // The procedure is called once, at the end of the next slide of the piece.
     AudioError SetSlideEndSync(AudioHandle piece, SlideEndProc proc, void* user, AudioHandle& sync);
+    // Ends the running slide where it is, without its end: the procedures
+    // waiting for it are dropped uncalled.
+    AudioError CancelSlide(AudioHandle piece);
     // Peak of the piece's own sound over the last 20 ms or so, before its
     // volume: left in the low 16 bits, right in the high 16 bits, 0..32768.
     AudioError GetLevel(AudioHandle piece, uint32_t& level) const;

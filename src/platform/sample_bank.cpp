@@ -45,6 +45,13 @@ CSampleBank::Channel* CSampleBank::FindChannel(AudioHandle handle, int& index)
     return &channel;
 }
 
+void CSampleBank::Release(Channel& channel)
+{
+    channel.reserved = false;
+    channel.pending = false;
+    channel.generation = NextGeneration(channel.generation);
+}
+
 bool CSampleBank::IsBusy(const Channel& channel, int index) const
 {
     return channel.reserved && (channel.pending || Mix_Playing(index) != 0);
@@ -81,8 +88,7 @@ AudioError CSampleBank::Free(AudioHandle handle)
         Channel& channel = _channels[i];
         if (channel.reserved && channel.sample == SlotOf(handle)) {
             Mix_HaltChannel(static_cast<int>(i));
-            channel.reserved = false;
-            channel.generation = NextGeneration(channel.generation);
+            Release(channel);
         }
     }
     sample->chunk.reset();
@@ -153,8 +159,12 @@ AudioError CSampleBank::Play(AudioHandle handle, bool restart, bool output_pause
             Mix_Resume(index);
         return AUDIO_OK;
     }
-    if (Mix_PlayChannel(index, _samples[channel->sample]->chunk.get(), 0) < 0)
+    if (Mix_PlayChannel(index, _samples[channel->sample]->chunk.get(), 0) < 0) {
+        // A playback that never started gives its channel back, so it counts
+        // neither against the sample's playbacks nor as a busy mixer channel.
+        Release(*channel);
         return AUDIO_ERROR_NOPLAY;
+    }
     channel->pending = false;
     channel->serial = ++_serial;
     ApplyVolume(index);

@@ -64,6 +64,8 @@ private:
     Sample* FindSample(AudioHandle handle);
     Channel* FindChannel(AudioHandle handle, int& index);
     bool IsBusy(const Channel& channel, int index) const;
+    // Takes the channel back from its sample; its handles go stale.
+    static void Release(Channel& channel);
     AudioError PickChannel(size_t sample, int& index);
     void ApplyVolume(int index);
     void ApplyPan(int index);

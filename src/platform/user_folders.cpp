@@ -52,8 +52,12 @@ std::string ApplicationDataFolder()
 
 bool CreateFolder(const std::string& path, mode_t mode)
 {
-    if (mkdir(path.c_str(), mode) == 0)
+    if (mkdir(path.c_str(), mode) == 0) {
+        // mkdir takes the umask off the mode (0277 would leave 0500, a folder
+        // the owner cannot write to): the rights are set as asked.
+        chmod(path.c_str(), mode);
         return true;
+    }
     if (errno != EEXIST)
         return false;
     struct stat info {};

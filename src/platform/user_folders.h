@@ -12,7 +12,7 @@ namespace platform {
 // Empty when neither XDG_DATA_HOME nor a home folder is known. No trailing '/'.
 std::string ApplicationDataFolder();
 
-// Creates one folder with the given permission bits. An existing folder is
+// Creates one folder with the given permission bits, whatever the umask. An existing folder is
 // kept; if it belongs to the current user its permissions are set to `mode`,
 // so a folder created earlier with looser rights is closed again.
 // Returns whether the folder exists afterwards.

@@ -99,8 +99,10 @@ std::unique_ptr<CVorbisDecoder> CVorbisDecoder::Open(const std::vector<uint8_t>&
     constexpr size_t kFirstArena = 256 * 1024;
     constexpr size_t kArenaCap = 32 * 1024 * 1024;
     for (size_t size = kFirstArena; size <= kArenaCap; size *= 2) {
-        std::vector<char> arena(size);
-        stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+        // Left uninitialised: stb_vorbis sets what it takes, and clearing up
+        // to 32 MiB for every stream opened cost more than the decoding.
+        auto arena = std::make_unique_for_overwrite<char[]>(size);
+        stb_vorbis_alloc alloc{arena.get(), static_cast<int>(size)};
         int error = 0;
         stb_vorbis* decoder = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
         if (decoder)
@@ -111,7 +113,7 @@ std::unique_ptr<CVorbisDecoder> CVorbisDecoder::Open(const std::vector<uint8_t>&
     return nullptr;
 }
 
-CVorbisDecoder::CVorbisDecoder(stb_vorbis* decoder, std::vector<char> arena)
+CVorbisDecoder::CVorbisDecoder(stb_vorbis* decoder, std::unique_ptr<char[]> arena)
     : _arena(std::move(arena)), _decoder(decoder)
 {
     const stb_vorbis_info info = stb_vorbis_get_info(_decoder);

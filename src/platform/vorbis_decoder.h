@@ -19,7 +19,7 @@ public:
     // Null when the bytes are no Ogg Vorbis stream. The bytes must outlive
     // the decoder.
     static std::unique_ptr<CVorbisDecoder> Open(const std::vector<uint8_t>& bytes);
-    CVorbisDecoder(stb_vorbis* decoder, std::vector<char> arena);
+    CVorbisDecoder(stb_vorbis* decoder, std::unique_ptr<char[]> arena);
     ~CVorbisDecoder();
     CVorbisDecoder(const CVorbisDecoder&) = delete;
     CVorbisDecoder& operator=(const CVorbisDecoder&) = delete;
@@ -34,7 +34,7 @@ public:
     void SeekStart();
 
 private:
-    std::vector<char> _arena;  // holds the decoder itself; never resized
+    std::unique_ptr<char[]> _arena;  // holds the decoder itself
     stb_vorbis* _decoder;
     int _channels = 0;
     int _rate = 0;

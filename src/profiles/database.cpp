@@ -26,6 +26,10 @@ void database::Open(const std::string& path)
         Close();
         throw sqlite_exception(result, "Can't open file " + path);
     }
+    // A lock held by another connection or process (a second copy of the
+    // game, a backup) is waited for a while before a statement gives up with
+    // "database is locked", so a short overlap loses no write.
+    sqlite3_busy_timeout(_handle, kBusyTimeoutMs);
 }
 
 void database::Close()

@@ -22,6 +22,9 @@ using values = std::vector<value>;
 
 class database {
 public:
+    // How long a statement waits for a lock held elsewhere.
+    static constexpr int kBusyTimeoutMs = 3000;
+
     database() = default;
     explicit database(const std::string& path);
     ~database();

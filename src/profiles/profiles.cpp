@@ -1,6 +1,8 @@
 // Generic profile tables; see profiles.h.
 #include "profiles/profiles.h"
 
+#include <climits>
+
 #include <stdexcept>
 
 #include "engine/log_file.h"
@@ -261,7 +263,9 @@ bool CProfiles::InsertRow(std::size_t level, const LevelCoords& pos, const Tuple
                        static_cast<int>(level));
         return false;
     }
-    return ExecuteLogged(BuildRowInsertQuery(level, pos, row));
+    const std::string table = GetTableName(level);
+    const std::optional<int> id = NextId(table);
+    return id && ExecuteLogged(BuildInsertQuery(table, WithKeys(*id, pos, row)));
 }
 
 bool CProfiles::InsertIntoTable(const std::string& table, const Tuple& row)
@@ -281,13 +285,21 @@ bool CProfiles::ExecuteLogged(const CQueryText& text)
     return true;
 }
 
-int CProfiles::NextId(const std::string& table)
+std::optional<int> CProfiles::NextId(const std::string& table)
 {
     db::query sel;
     Select(CQueryText("select max(id) as max_id, count(id) as records from " + table), sel);
     if (sel.Empty() || sel.GetInt("records") == 0)
         return 0;
-    return sel.GetInt("max_id") + 1;
+    // Read at full width: a hand-edited id beyond the int range must not
+    // wrap round to one already taken.
+    const int64_t largest = sel.GetInt64("max_id");
+    if (largest >= INT_MAX || largest < INT_MIN) {
+        GetLog().Print(LOG_ERROR, "Error: no new id left in table '%s'! Largest id: %lld", table.c_str(),
+                       static_cast<long long>(largest));
+        return std::nullopt;
+    }
+    return static_cast<int>(largest + 1);
 }
 
 std::string CProfiles::BuildCreateQuery(const std::string& table, const std::vector<TableField>& fields) const
@@ -338,12 +350,6 @@ CQueryText CProfiles::BuildUpdateQuery(std::size_t level, const LevelCoords& pos
             throw std::runtime_error("Build update query error!");
     }
     return text.Append(BuildWhereClause(pos));
-}
-
-CQueryText CProfiles::BuildRowInsertQuery(std::size_t level, const LevelCoords& pos, const Tuple& row)
-{
-    const std::string table = GetTableName(level);
-    return BuildInsertQuery(table, WithKeys(NextId(table), pos, row));
 }
 
 Tuple CProfiles::WithKeys(int id, const LevelCoords& pos, const Tuple& row) const

@@ -9,6 +9,7 @@
 
 #include <any>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,14 +73,15 @@ public:
     bool SetRow(std::size_t level, const LevelCoords& pos, const Tuple& row);
     bool InsertRow(std::size_t level, const LevelCoords& pos, const Tuple& row);
     bool InsertIntoTable(const std::string& table, const Tuple& row);
-    int NextId(const std::string& table);
+    // The id after the largest in the table (0 for an empty one); none, with
+    // a logged error, when the largest is already the int maximum.
+    std::optional<int> NextId(const std::string& table);
     void CreateTable(const std::string& table, const std::vector<TableField>& fields);
 
     std::string BuildCreateQuery(const std::string& table, const std::vector<TableField>& fields) const;
     CQueryText BuildWhereClause(const LevelCoords& pos) const;
     CQueryText BuildInsertQuery(const std::string& table, const Tuple& row) const;
     CQueryText BuildUpdateQuery(std::size_t level, const LevelCoords& pos, const Tuple& row) const;
-    CQueryText BuildRowInsertQuery(std::size_t level, const LevelCoords& pos, const Tuple& row);
 
     bool CheckLevelCoords(std::size_t level, const LevelCoords& pos) const;
 

@@ -148,6 +148,13 @@ int query::GetInt(const std::string& column) const
     return value;
 }
 
+int64_t query::GetInt64(const std::string& column) const
+{
+    const int64_t value = sqlite3_column_int64(_statement, GetColumnIndex(column));
+    CheckConnection();
+    return value;
+}
+
 double query::GetDouble(const std::string& column) const
 {
     const double value = sqlite3_column_double(_statement, GetColumnIndex(column));

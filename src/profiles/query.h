@@ -3,6 +3,7 @@
 // name from the current row.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "profiles/database.h"
@@ -39,6 +40,7 @@ public:
     int GetColumnIndex(const std::string& name) const;
 
     int GetInt(const std::string& column) const;
+    int64_t GetInt64(const std::string& column) const;
     double GetDouble(const std::string& column) const;
     float GetFloat(const std::string& column) const;
     std::string GetString(const std::string& column) const;

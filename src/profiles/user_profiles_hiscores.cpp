@@ -17,7 +17,10 @@ bool CUserProfiles::AddHiScore(unsigned index, int score)
         return false;
     float rank = 0.0f;
     LOG_VERIFY(GetPlayerRank( index, rank ));
-    const Tuple row{IntValue("id", NextId(HISCORES_TABLE)), IntValue(GetKeyFieldName(0), _players[index].id),
+    const std::optional<int> id = NextId(HISCORES_TABLE);
+    if (!id)
+        return false;
+    const Tuple row{IntValue("id", *id), IntValue(GetKeyFieldName(0), _players[index].id),
                     IntValue("score", score),
                     StringValue("rank", GetRankName(WholeRank(rank)))};
     return InsertIntoTable(HISCORES_TABLE, row);

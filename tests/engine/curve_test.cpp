@@ -175,6 +175,7 @@ TEST(Curve, UnusableInputsFailWithoutHarm)
         {"NaN step", Points({{0, 0}, {1, 1}}), std::numeric_limits<float>::quiet_NaN(), "is not positive"},
         {"step lost in rounding", Points({{0, 0}, {1, 1}, {2, 2}}), 1e-9f, "too small to advance"},
         {"more points than a spline holds", too_many, 1.0f, "at most 100 points"},
+        {"step making millions of points", Points({{0, 0}, {1, 1}, {2, 2}}), 1e-6f, "more than 65536 points"},
     };
     for (const auto& c : cases) {
         log.Clear();

@@ -36,6 +36,15 @@ TEST_F(DeviceFrames, MouseItemsAddUpInOneUpdateAndTheBoundsHold)
     Frame({MotionEvent(0, 0, 0, 3, -1)});
     EXPECT_EQ(device.GetMovement(0), 6);
     EXPECT_EQ(device.GetPosition(1), 98);
+
+    // A scale too large for any movement: clamped to the int range, the
+    // position to its bounds.
+    device.SetPosition(100, 100, 0, 1e30f);
+    Frame({MotionEvent(0, 0, 0, 3, -1)});
+    EXPECT_EQ(device.GetMovement(0), INT_MAX);
+    EXPECT_EQ(device.GetMovement(1), INT_MIN);
+    EXPECT_EQ(device.GetPosition(0), 800);
+    EXPECT_EQ(device.GetPosition(1), 0);
 }
 
 TEST_F(DeviceFrames, MouseDoesNotMoveBeforeItsFirstPosition)

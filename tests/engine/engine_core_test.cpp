@@ -338,6 +338,12 @@ TEST_F(EngineCore, AltEnterSwitchesOncePerPressOfEnterWhileAltIsDown)
         {"Enter without Alt", {{SDLK_RETURN, true}}, 2},
         {"Enter up", {{SDLK_RETURN, false}}, 2},
         {"right Alt and Enter in one frame", {{SDLK_RALT, true}, {SDLK_RETURN, true}}, 3},
+        {"all up again", {{SDLK_RETURN, false}, {SDLK_RALT, false}}, 3},
+        // Within one frame the order of the events decides.
+        {"Alt tapped, then Enter", {{SDLK_LALT, true}, {SDLK_LALT, false}, {SDLK_RETURN, true}}, 3},
+        {"Enter up once more", {{SDLK_RETURN, false}}, 3},
+        {"Enter under Alt, then Alt up", {{SDLK_LALT, true}, {SDLK_RETURN, true}, {SDLK_LALT, false}}, 4},
+        {"Enter tapped under Alt", {{SDLK_RETURN, false}, {SDLK_LALT, true}, {SDLK_RETURN, true}, {SDLK_RETURN, false}}, 5},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

@@ -131,6 +131,9 @@ TEST(EngineHelpers, NumbersUseADotWhateverTheProcessLocale)
     std::string text;
     FormatString(text, "%.2f|%d|%g", 1.5, 1234567, 0.25);
     EXPECT_EQ(text, "1.50|1234567|0.25");
+    CScopedLogCapture log;
+    GetLog().Print(LOG_INFO, "step %f, %d keys", 0.5, 1234567);
+    EXPECT_TRUE(log.Contains("step 0.500000, 1234567 keys"));
 }
 
 TEST(EngineHelpers, StringToRectNeedsFourIntegers)

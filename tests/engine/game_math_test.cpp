@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 void ExpectVector(const CVector& v, float x, float y)
@@ -169,6 +171,14 @@ TEST(FloatRect, GeometryHelpers)
     EXPECT_EQ(truncated.top, 0);
     EXPECT_EQ(truncated.right, 1);
     EXPECT_EQ(truncated.bottom, 2);
+
+    // Values from a description file beyond the int range are clamped to it.
+    const float huge = 1e30f;
+    const RECT clamped = FLOAT_RECT(-huge, huge, std::nanf(""), 3e9f).ToRECT();
+    EXPECT_EQ(clamped.left, INT32_MIN);
+    EXPECT_EQ(clamped.top, INT32_MAX);
+    EXPECT_EQ(clamped.right, 0);
+    EXPECT_EQ(clamped.bottom, INT32_MAX);
 
     const FLOAT_RECT from_int(RECT{-3, 4, 5, 6});
     EXPECT_FLOAT_EQ(from_int.left, -3);

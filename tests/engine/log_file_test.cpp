@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/curve.h"
 #include "engine/log_capture.h"
 #include "log_rows.h"
 #include "support/test_support.h"
@@ -76,6 +77,23 @@ TEST_F(LogFileTest, SecondRunHoldsOnlyItsOwnRowsAndNullFormatWritesNothing)
         second.PrintBold(LOG_TITLE, nullptr);
         second.Print(LOG_INFO, "second run");
     }
+    EXPECT_EQ(ReadWithoutStamps(path), kHeader + Row("BLACK", "second run") + kFooter);
+}
+
+TEST_F(LogFileTest, IsReadableByItsOwnerOnlyNewOrLeftByAnEarlierRun)
+{
+    namespace fs = std::filesystem;
+    const fs::perms owner_rw = fs::perms::owner_read | fs::perms::owner_write;
+    {
+        CLogFile first(path.string());
+    }
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, owner_rw);
+    fs::permissions(path, owner_rw | fs::perms::group_read | fs::perms::others_read);
+    {
+        CLogFile second(path.string());
+        second.Print(LOG_INFO, "second run");
+    }
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, owner_rw);
     EXPECT_EQ(ReadWithoutStamps(path), kHeader + Row("BLACK", "second run") + kFooter);
 }
 
@@ -154,6 +172,16 @@ TEST(LogChecks, FailedChecksReportTheirTextLevelAndSite)
         EXPECT_EQ(capture.Entries()[i].level, expected[i].level) << i;
         EXPECT_EQ(capture.Entries()[i].text, expected[i].text) << i;
     }
+}
+
+TEST(LogChecks, SourceFilesAreNamedFromTheTopOfTheSourceTree)
+{
+    CScopedLogCapture capture;
+    float x = 0.0f, y = 0.0f;
+    EXPECT_FALSE(CCurve().GetPosition(1.0f, x, y));
+    ASSERT_EQ(capture.Entries().size(), 1u);
+    const std::string& text = capture.Entries()[0].text;
+    EXPECT_NE(text.find(", File=src/engine/curve.cpp, Line="), std::string::npos) << text;
 }
 
 TEST(LogChecks, PassingChecksStaySilentAndEvaluateOnce)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +35,17 @@ TEST(SaveDir, LivesBelowDataHomeEndsWithSlashAndIsOpenToTheOwnerOnly)
     EXPECT_TRUE(fs::is_regular_file(expected / "log.html"));
     EXPECT_EQ(Rights(home.Path() / "Kestrune"), fs::perms::owner_all);
     EXPECT_EQ(Rights(expected), fs::perms::owner_all);
+}
+
+TEST(SaveDir, NewFoldersAreOpenToTheOwnerWhateverTheUmask)
+{
+    test_support::ScopedDataHome home;
+    const mode_t previous = umask(0277);
+    const std::string path = CSaveDir().GetPath();
+    umask(previous);
+    EXPECT_EQ(path, (home.Path() / "Kestrune" / "Vantrel 3").string() + "/");
+    EXPECT_EQ(Rights(home.Path() / "Kestrune"), fs::perms::owner_all);
+    EXPECT_EQ(Rights(home.Path() / "Kestrune" / "Vantrel 3"), fs::perms::owner_all);
 }
 
 TEST(SaveDir, SecondRunKeepsFoldersAndFilesAndClosesLooseRights)

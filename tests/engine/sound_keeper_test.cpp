@@ -9,6 +9,7 @@
 
 #include "engine/log_capture.h"
 #include "engine/xml_file.h"
+#include "platform/audio_handle.h"
 #include "platform/audio_library.h"
 #include "support/mix_analysis.h"
 #include "support/test_support.h"
@@ -294,6 +295,60 @@ TEST_F(SoundKeeperTest, StoppingOnePieceLeavesAnothersWaitingRestart)
     EXPECT_FALSE(Keeper().GetMusicLevel("first", &left, nullptr));
 }
 
+TEST_F(SoundKeeperTest, StopAtOnceDuringAFadeLetsTheNextPlayStartAtOnce)
+{
+    ASSERT_TRUE(LoadOrders());
+    ASSERT_TRUE(Keeper().PlayMusic("orders", 0));
+    Render(30);
+    const int order0 = Level("orders").first;
+    ASSERT_TRUE(Keeper().StopMusic("orders", 100));
+    Render(30);
+    ASSERT_TRUE(Keeper().StopMusic("orders", 0));
+    EXPECT_EQ(PeakOf(Render(10)).left, 0);
+
+    ASSERT_TRUE(Keeper().PlayMusic("orders", 1));
+    Render(30);
+    EXPECT_EQ(Keeper().GetMusicVolume("orders"), 100);
+    EXPECT_NEAR(Level("orders").first, order0 / 4, order0 / 40);
+    // The abandoned fade's end never comes to stop the new playing.
+    Render(100);
+    EXPECT_GT(PeakOf(Render(20)).left, 0);
+    EXPECT_EQ(Keeper().GetMusicVolume("orders"), 100);
+}
+
+// Notes every log line written while the writing thread holds the audio lock.
+class LockWatchingLog : public CScopedLogCapture {
+public:
+    void OnLogMessage(int level, const std::string& text) override
+    {
+        if (platform::CAudioLock::HeldByThisThread())
+            under_lock.push_back(text);
+        CScopedLogCapture::OnLogMessage(level, text);
+    }
+    std::vector<std::string> under_lock;
+};
+
+TEST_F(SoundKeeperTest, FailedMusicCallsLogAfterTheAudioLockIsLetGo)
+{
+    // The keeper's piece is freed behind its back: it takes the slot a piece
+    // freed just before, one generation on.
+    using namespace platform;
+    const AudioHandle probe = AudioLibrary().MusicLoad("Music/orders.mod");
+    ASSERT_NE(probe, 0u);
+    ASSERT_TRUE(AudioLibrary().MusicFree(probe));
+    ASSERT_TRUE(LoadOrders());
+    ASSERT_TRUE(AudioLibrary().MusicFree(
+        MakeHandle(HandleKind::Music, NextGeneration(GenerationOf(probe)), SlotOf(probe))));
+
+    LockWatchingLog log;
+    EXPECT_FALSE(Keeper().PlayMusic("orders", 0));
+    EXPECT_FALSE(Keeper().StopMusic("orders", 0));
+    EXPECT_FALSE(Keeper().StopMusic("orders", 100));
+    EXPECT_TRUE(log.Contains("Error: Unable to play music 'orders' track '0'! Error code: 4"));
+    EXPECT_EQ(log.CountAt(LOG_ERROR), 3u);
+    EXPECT_TRUE(log.under_lock.empty()) << log.under_lock.front();
+}
+
 TEST_F(SoundKeeperTest, ModuleChannelVolumeSilencesOneChannel)
 {
     ASSERT_TRUE(LoadOrders());
@@ -352,17 +407,19 @@ TEST_F(SoundKeeperTest, BadTableEntriesAndMissingFilesAreLogged)
     // The first entry of an alias counts.
     ASSERT_NE(Keeper().PlaySample("twice"), 0u);
     EXPECT_NEAR(PeakOf(Render(10), 100, 200).left, LEVEL / 5, LEVEL / 100);
+    Render(30);
 
-    // A rate out of range: reported when read, refused when played, and the
-    // sample plays on with the file's own rate.
+    // A rate out of range: reported when read; the sample plays at the file's
+    // own rate and still at the entry's volume.
     _log.Clear();
     auto second = CreateSoundKeeper();
     EXPECT_TRUE(_log.Contains("Assert failed: 'Sample frequency must be between 100 and 100000!'"));
     _log.Clear();
     ASSERT_NE(Keeper().PlaySample("too_slow"), 0u);
-    EXPECT_TRUE(_log.Contains("Verify failed: 'BASS_ChannelSetAttributes(channel, table_it->second.freq, "
-                              "table_it->second.volume, -101) == TRUE'"));
-    EXPECT_NEAR(static_cast<double>(FramesAbove(Render(40), LEVEL / 2)), 882.0, 4.0);
+    EXPECT_TRUE(_log.Entries().empty());
+    const auto mix = Render(40);
+    EXPECT_NEAR(PeakOf(mix, 100, 300).left, LEVEL / 2, LEVEL / 50);
+    EXPECT_NEAR(static_cast<double>(FramesAbove(mix, LEVEL / 4)), 882.0, 4.0);
 }
 
 TEST_F(SoundKeeperTest, SamplesLoadOnceAndAgainAfterFreeAll)

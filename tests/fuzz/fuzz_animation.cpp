@@ -2,23 +2,14 @@
 // (a document the wrapper cannot parse is its own business and is skipped).
 // A loaded animation is stepped and placed on a quad: the current frame must
 // always be one of its frames.
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "engine/xml_file.h"
-#include "fuzz_log.h"
+#include "fuzz_scratch.h"
 #include "sprites/animation.h"
 #include "sprites/textured_rect.h"
 
 namespace {
-
-std::string& InputPath()
-{
-    static std::string path;
-    return path;
-}
 
 void CheckFrame(const CAnimation& animation)
 {
@@ -31,19 +22,14 @@ void CheckFrame(const CAnimation& animation)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    DiscardLog("vantrel_fuzz_animation");
-    InputPath() = (std::filesystem::temp_directory_path() / "vantrel_fuzz_animation" / "input.xml").string();
+    CFuzzScratch::Create("animation");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (std::FILE* file = std::fopen(InputPath().c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
     CXMLFile xml;
-    if (!xml.TryLoad(InputPath())) {
+    if (!xml.TryLoad(CFuzzScratch::Write("input.xml", data, size).string())) {
         return 0;
     }
     CAnimation animation;

@@ -6,6 +6,14 @@
 
 #include <cstdlib>
 
+#include "fuzz_scratch.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    CFuzzScratch::Create("dds");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     dds::Image image;

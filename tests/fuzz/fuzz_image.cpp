@@ -3,7 +3,7 @@
 // refused with a log line or give a texture whose size matches its level 0.
 #include <cstdlib>
 
-#include "fuzz_log.h"
+#include "fuzz_scratch.h"
 #include "platform/recording_device.h"
 #include "sprites/texture.h"
 
@@ -19,7 +19,7 @@ platform::CRecordingDevice& Device()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    DiscardLog("vantrel_fuzz_image");
+    CFuzzScratch::Create("image");
     return 0;
 }
 

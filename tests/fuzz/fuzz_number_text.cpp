@@ -8,6 +8,13 @@
 #include <vector>
 
 #include "engine/engine_helpers.h"
+#include "fuzz_scratch.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    CFuzzScratch::Create("number_text");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz_scratch.h"
+
 namespace {
 
 constexpr int OUTPUT_RATE = 44100;
@@ -24,6 +26,12 @@ void Play(platform::IMusicSource& source)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    CFuzzScratch::Create("sound_files");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/unicode_string.h"
+#include "fuzz_scratch.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ void CheckWellFormed(const std::string& utf8)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    CFuzzScratch::Create("text_conversion");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,6 +5,7 @@
 // orders differ in loudness (same tool); tone_22050.ogg, 0.2 s of a square
 // wave at half scale, 22050 Hz mono (sox).
 #include "platform/audio_library.h"
+#include "platform/sample_bank.h"
 #include "support/mix_analysis.h"
 #include "support/test_support.h"
 
@@ -92,6 +93,30 @@ TEST_F(AudioLibraryTest, TakenOverPlaybackLeavesItsOldHandleStale)
     EXPECT_EQ(Audio().ChannelIsActive(third), ChannelState::Stopped);
     EXPECT_FALSE(Audio().SampleGetChannel(sample));
     EXPECT_EQ(PeakOf(Render(5)).left, 0);
+}
+
+TEST_F(AudioLibraryTest, PlaybackThatCannotStartGivesItsChannelBack)
+{
+    // A sound shorter than one output frame, which the mixer refuses to play.
+    CAudioLock lock;
+    CSampleBank bank;
+    bank.Attach();
+    AudioHandle sample = 0;
+    ASSERT_EQ(bank.Add(DecodedSample{{0, 0}, RATE}, 4, sample), AUDIO_OK);
+    size_t first_slot = 0;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        SCOPED_TRACE(attempt);
+        AudioHandle channel = 0;
+        ASSERT_EQ(bank.GetChannel(sample, channel), AUDIO_OK);
+        if (attempt == 0)
+            first_slot = SlotOf(channel);
+        EXPECT_EQ(SlotOf(channel), first_slot) << "the mixer channel of the failed playback is free again";
+        EXPECT_EQ(bank.Play(channel, true, false), AUDIO_ERROR_NOPLAY);
+        ChannelState state = ChannelState::Playing;
+        EXPECT_EQ(bank.State(channel, false, state), AUDIO_ERROR_HANDLE) << "its handle reaches nothing";
+        EXPECT_EQ(bank.Stop(channel), AUDIO_ERROR_HANDLE);
+    }
+    EXPECT_EQ(bank.Free(sample), AUDIO_OK);
 }
 
 TEST_F(AudioLibraryTest, ChannelAttributesAreCheckedAndMarkedValuesKept)

@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <climits>
 #include <string>
+#include <thread>
 
 #include "profiles/database.h"
 #include "profiles/query.h"
@@ -173,6 +176,21 @@ TEST(SqliteConnection, OpenFailureNamesThePathAndClosedConnectionDoesNothing)
     } catch (const std::exception& error) {
         EXPECT_STREQ(error.what(), "RowCount is not implemented! ");
     }
+}
+
+TEST_F(SqliteLayer, WriteWaitsForALockThatIsSoonLetGo)
+{
+    db::database other((_dir.Path() / "layer.db").string());
+    other.Execute("begin exclusive");
+    other.Execute("insert into t values (3, 'three', 3.0, NULL)");
+    std::thread holder([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.Execute("commit");
+    });
+    EXPECT_NO_THROW(_db.Execute("insert into t values (4, 'four', 4.0, NULL)"));
+    holder.join();
+    db::query count(_db, "select count(*) as rows from t");
+    EXPECT_EQ(count.GetInt("rows"), 4);
 }
 
 TEST_F(SqliteLayer, TransactionKeepsItsWorkOnlyWhenCommitted)

@@ -131,6 +131,28 @@ TEST_F(UserProfiles, BadPlayerIndexIsReportedAndChangesNothing)
     EXPECT_EQ(PlayerNames(), (NameList{"A", "B"}));
 }
 
+TEST_F(UserProfiles, NoNewPlayerWhenTheLargestIdIsAtTheIntLimit)
+{
+    // Ids as a hand edit or a damaged file may leave them: the largest int,
+    // and one beyond the int range that would read back wrapped to 0.
+    for (const char* largest : {"2147483647", "4294967296"}) {
+        SCOPED_TRACE(largest);
+        CProfileTestEnv env;
+        CUserProfiles store{env.SaveDir()};
+        store.Init();
+        ASSERT_TRUE(store.AddPlayer("Ann"));
+        ASSERT_TRUE(store.AddPlayer("Bo"));
+        env.Sqlite3(std::string("update playerData set id=") + largest + " where name='Bo'");
+        const std::string rows = env.Sqlite3("select count(*) from playerData");
+
+        CScopedLogCapture log;
+        EXPECT_FALSE(store.AddPlayer("Cy"));
+        EXPECT_TRUE(log.Contains(std::string("Error: no new id left in table 'playerData'! Largest id: ") + largest));
+        EXPECT_EQ(env.Sqlite3("select count(*) from playerData"), rows);
+        EXPECT_EQ(env.Sqlite3("select count(distinct id) from playerData"), rows);
+    }
+}
+
 TEST_F(UserProfiles, NamesComeBackExactlyAfterARestart)
 {
     const std::string names[] = {"O'Hara", "Rob' OR '1'='1", "100% \"ace\"", "%s%n%d", "Łucja Żółć", "東京の翼",
