@@ -8,6 +8,7 @@ VANTREL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libgl1-mesa-dri libegl-mesa0 libegl1
+  fonts-dejavu-core
 )
 
 vantrel_missing_packages() {

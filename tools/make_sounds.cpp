@@ -131,6 +131,18 @@ bool WriteEffects(const fs::path& folder)
         const double frequency = 160.0 - 300.0 * t;
         return (0.7 * std::sin(2 * PI * frequency * t) + 0.25 * noise.Next()) * std::exp(-t * 12.0);
     }));
+    // A soft rising two-note chime for the pointer entering a menu button.
+    ok &= WriteWave(folder / "btn_enter.wav", rate, Synthesise(rate, 0.09, [](double t) {
+        const double frequency = t < 0.035 ? 880.0 : 1320.0;
+        const double attack = std::min(1.0, t / 0.004);
+        return 0.32 * attack * std::sin(2 * PI * frequency * t) * std::exp(-t * 28.0);
+    }));
+    // Filtered noise swelling and falling, for a panel that opens.
+    double swell = 0;
+    ok &= WriteWave(folder / "panel_open.wav", rate, Synthesise(rate, 0.3, [&](double t) {
+        swell += (noise.Next() - swell) * (0.02 + 0.25 * t);
+        return 1.6 * swell * std::sin(PI * t / 0.3);
+    }));
     return ok;
 }
 

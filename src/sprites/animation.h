@@ -67,6 +67,9 @@ public:
     CPolygon* GetPolygon();
     const CPolygon* GetPolygon() const;
     bool HasPolygons() const { return _has_polygons; }
+    // Without it the frames keep their polygons but none is placed, tested or
+    // drawn (a drop shadow shows the frames of its object this way).
+    void SetHasPolygons(bool has) { _has_polygons = has; }
     const std::vector<FrameDesc>& GetFrames() const { return _frames; }
 
     // Scales the frame polygons from texels to the displayed size.

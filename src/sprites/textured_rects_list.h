@@ -64,6 +64,9 @@ public:
     bool RemoveObject(CTexturedRect* p_obj);
     void RemoveAllObjects();
     int GetObjectCount() const { return int(_objects.size()); }
+    // Expires when this batch is destroyed. Objects registered in a batch that
+    // somebody else owns hold it, so they never reach a freed batch.
+    std::weak_ptr<const void> GetLifetime() const { return _lifetime; }
 
     void SetColor(uint32_t rgb);
     void SetAlpha(unsigned alpha);
@@ -97,4 +100,6 @@ private:
     std::vector<CTexturedRect*> _objects;
     bool _frozen = false;
     bool _valid = false;
+    // Each batch its own, also a copy.
+    std::shared_ptr<const int> _lifetime = std::make_shared<const int>(0);
 };

@@ -12,6 +12,7 @@
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
 #include "support/test_support.h"
+#include "recording_rig.h"
 
 namespace {
 
@@ -25,43 +26,7 @@ public:
     CTexturedRect shadow;
 };
 
-class BatchTest : public testing::Test {
-protected:
-    BatchTest()
-    {
-        _previous = SetSpriteDeviceSource([this] { return &_device; });
-        _device.SetVertexFormat(platform::kSpriteVertexFormat);
-        _device.BeginScene();
-    }
-    ~BatchTest() override { SetSpriteDeviceSource(_previous); }
-
-    static std::string Texture(const char* name) { return test_support::ShippedData(name).string(); }
-
-    std::vector<const platform::RecordedDraw*> DrawsOf(PrimitiveType type) const
-    {
-        std::vector<const platform::RecordedDraw*> draws;
-        for (const auto& draw : _device.Draws()) {
-            if (draw.type == type) {
-                draws.push_back(&draw);
-            }
-        }
-        return draws;
-    }
-
-    // The top-left corner of every quad of a triangle-list draw, in order
-    // (each quad's first triangle starts at its vertex 0).
-    static std::vector<float> QuadLefts(const platform::RecordedDraw& draw)
-    {
-        std::vector<float> lefts;
-        for (size_t v = 0; v < draw.vertices.size(); v += 6) {
-            lefts.push_back(draw.vertices[v].x + 0.5f);
-        }
-        return lefts;
-    }
-
-    platform::CRecordingDevice _device{platform::PresentParameters{}};
-    SpriteDeviceSource _previous;
-};
+class BatchTest : public RecordingRig {};
 
 } // namespace
 

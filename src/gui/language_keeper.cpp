@@ -1,0 +1,299 @@
+// Reading languages, fonts and labels, and printing labels by alias.
+#include "gui/language_keeper.h"
+
+#include <exception>
+
+#include "engine/engine_helpers.h"
+#include "engine/log_file.h"
+#include "engine/xml_file.h"
+#include "gui/static_text.h"
+
+namespace {
+
+const std::string kSettingsFolder = "Settings\\";
+const std::string kLanguagesFile = kSettingsFolder + "Languages.xml";
+
+// Cuts a UTF-8 text to at most max_bytes bytes without splitting a letter.
+std::string CutUtf8(const std::string& text, size_t max_bytes)
+{
+    return text.substr(0, Utf8PrefixLength(text, max_bytes));
+}
+
+} // namespace
+
+CLanguageKeeper::TextDescEx& CLanguageKeeper::TextDescEx::operator=(const TextDescEx& other)
+{
+    alias = other.alias;
+    text = other.text;
+    font_id = other.font_id;
+    height = other.height;
+    align = other.align;
+    spacing = other.spacing;
+    color = other.color;
+    shadow = other.shadow;
+    shadow_color = other.shadow_color;
+    shadow_offset = other.shadow_offset;
+    return *this;
+}
+
+CLanguageKeeper* GetLanguageKeeper()
+{
+    static CLanguageKeeper keeper;
+    return &keeper;
+}
+
+void CLanguageKeeper::LoadLanguages()
+{
+    _languages.clear();
+    CXMLFile file(kLanguagesFile);
+    const CXMLNodeList nodes = file.SelectNodes("//Languages/Language");
+    for (int i = 0; i < nodes.GetCount(); ++i) {
+        const CXMLNode node = nodes[i];
+        LanguageDesc language;
+        language.fonts_file = node.GetAttribute("fonts_file", "");
+        language.labels_file = node.GetAttribute("labels_file", "");
+        language.name = node.GetAttribute("name", "");
+        language.primary_id = node.GetAttributeInt("primary_id", 0);
+        _languages.push_back(language);
+    }
+}
+
+std::string CLanguageKeeper::GetLanguageName(unsigned lang_index) const
+{
+    if (!LOG_ASSERT(lang_index < GetLanguageCount()))
+        return "";
+    return _languages[lang_index].name;
+}
+
+int CLanguageKeeper::FindLanguage(int primary_id)
+{
+    if (_languages.empty())
+        LoadLanguages();
+    for (size_t i = 0; i < _languages.size(); ++i) {
+        if (_languages[i].primary_id == primary_id)
+            return int(i);
+    }
+    return -1;
+}
+
+void CLanguageKeeper::SelectLanguage(unsigned index)
+{
+    if (_languages.empty())
+        LoadLanguages();
+    if (_languages.empty()) {
+        GetLog().Print(LOG_ERROR, "Error: No languages in '%s'!", kLanguagesFile.c_str());
+        return;
+    }
+    if (index >= _languages.size()) {
+        GetLog().Print(LOG_ERROR, "Error: Incorrect language #%d selected!", int(index));
+        index = 0;
+    }
+    const LanguageDesc language = _languages[index];
+    LoadFonts(kSettingsFolder + language.fonts_file);
+    LoadLabels(kSettingsFolder + language.labels_file);
+}
+
+void CLanguageKeeper::LoadFonts(const std::string& path)
+{
+    CXMLFile file(path);
+    const CXMLNodeList nodes = file.SelectNodes("//Fonts/Font");
+    _font_descs.clear();
+    for (int i = 0; i < nodes.GetCount(); ++i)
+        _font_descs.push_back(LoadFontDesc(nodes[i]));
+
+    _font = std::make_unique<CBitmapFont>();
+    _font->ResetStyle();
+    for (const CFontDescr& font : _font_descs) {
+        if (_font->AddFont(font, nullptr) != S_OK) {
+            GetLog().Print(LOG_ERROR, "Error: Too many fonts in '%s'! Only %d are used.", path.c_str(),
+                           CBaseBitmapFont::MAX_FONTS_IN_CONTAINER);
+            _font_descs.resize(CBaseBitmapFont::MAX_FONTS_IN_CONTAINER);
+            break;
+        }
+    }
+}
+
+CFontDescr CLanguageKeeper::LoadFontDesc(const CXMLNode& font)
+{
+    CFontDescr desc;
+    desc.texture = font.GetAttribute("texture", "");
+    const CXMLNodeList lines = font.SelectNodes("Line");
+    int line_count = lines.GetCount();
+    if (line_count > CFontDescr::kMaxLines) {
+        GetLog().Print(LOG_ERROR, "Error: Too many lines (%d) in font '%s'! Cropping to %d...", line_count,
+                       desc.texture.c_str(), CFontDescr::kMaxLines);
+        line_count = CFontDescr::kMaxLines;
+    }
+    desc.line_count = line_count;
+    for (int i = 0; i < line_count; ++i) {
+        const CXMLNode line = lines[i];
+        CFontLine& row = desc.lines[i];
+        row.y_top = uint32_t(line.GetAttributeInt("y_top", 0));
+        row.y_bottom = uint32_t(line.GetAttributeInt("y_bottom", 0));
+        if (row.y_bottom <= row.y_top)
+            GetLog().Print(LOG_ERROR, "Error: Line %d of font '%s' has no height!", i, desc.texture.c_str());
+        const CXMLNodeList letters = line.SelectNodes("Letter");
+        int letter_count = letters.GetCount();
+        if (letter_count > int(CFontLine::kMaxLetters)) {
+            GetLog().Print(LOG_ERROR, "Error: Too much letters in line %d of font! Cropping...", i);
+            letter_count = int(CFontLine::kMaxLetters);
+        }
+        for (int j = 0; j < letter_count; ++j) {
+            const CXMLNode letter = letters[j];
+            int code = letter.GetAttributeInt("ascii", kNotSet);
+            if (code == kNotSet) {
+                const std::string text = letter.GetAttribute("char", " ");
+                code = text.empty() ? 0 : int(static_cast<signed char>(text[0]));
+            }
+            row.codes[j] = uint32_t(code);
+            row.pos_x[j] = uint32_t(letter.GetAttributeInt("pos_x", 0));
+        }
+        row.letter_count = uint32_t(letter_count);
+        row.pos_x[letter_count] = uint32_t(line.GetAttributeInt("x_right", 0));
+    }
+    return desc;
+}
+
+void CLanguageKeeper::LoadLabels(const std::string& path)
+{
+    CXMLFile file(path);
+    const CXMLNodeList nodes = file.SelectNodes("//labels/label");
+    _labels.clear();
+    _reported_formats.clear();
+    for (int i = 0; i < nodes.GetCount(); ++i) {
+        TextDescEx label = LoadLabelDesc(nodes[i]);
+        label.line_count = 0;
+        _labels.emplace(label.alias, label);
+    }
+}
+
+CLanguageKeeper::TextDescEx CLanguageKeeper::LoadLabelDesc(const CXMLNode& node)
+{
+    TextDescEx label;
+    label.alias = node.GetAttribute("alias", "");
+    label.text = node.GetText();
+    if (label.text.size() >= kMaxLabelText) {
+        GetLog().Print(LOG_WARNING, "Warning: Label '%s' is too long! Truncating to %u symbols...",
+                       label.alias.c_str(), unsigned(kMaxLabelText));
+        label.text = CutUtf8(label.text, kMaxLabelText);
+    }
+    label.font_id = node.GetAttributeInt("font_id", 0);
+    label.height = node.GetAttributeFloat("height", 0.0f);
+    const std::string align = node.GetAttribute("align", "");
+    label.align = align == "RIGHT" ? 1 : align == "CENTER" ? 2 : 0;
+    label.spacing = node.GetAttributeInt("spacing", 0);
+    label.color = uint32_t(StringToInt("0x" + node.GetAttribute("color", "FFFFFFFF")));
+    label.shadow = node.GetAttributeBool("shadow", false);
+    label.shadow_color = uint32_t(StringToInt("0x" + node.GetAttribute("shadow_color", "645B5B5B")));
+    std::vector<int> offset;
+    SplitStringToInts(&offset, node.GetAttribute("shadow_offset", "1 1"), " ,");
+    label.shadow_offset = offset.size() < 2 ? CVector(1.0f, 1.0f) : CVector(float(offset[0]), float(offset[1]));
+    return label;
+}
+
+CLanguageKeeper::TextDescEx CLanguageKeeper::GetLabel(const std::string& alias)
+{
+    const auto found = _labels.find(alias);
+    if (found != _labels.end())
+        return found->second;
+    GetLog().Print(LOG_ERROR, "Error: Label '%s' not found!", alias.c_str());
+    TextDescEx empty;
+    empty.shadow_offset = CVector(0.0f, 0.0f);
+    return empty;
+}
+
+CFontDescr CLanguageKeeper::GetFont(unsigned index)
+{
+    if (!LOG_ASSERT(!_font_descs.empty()))
+        return CFontDescr();
+    if (index >= _font_descs.size()) {
+        GetLog().Print(LOG_ERROR, "Error: Requesting for non existing font \u2116%d", int(index));
+        index = 0;
+    }
+    return _font_descs[index];
+}
+
+void CLanguageKeeper::SetStyleOverride(const TextDescEx& style)
+{
+    _alpha_override = int(style.color >> 24);
+    _color_override = int(style.color & 0xFFFFFFu);
+    _height_override = style.height;
+}
+
+void CLanguageKeeper::SetStyleOverrideByAlias(const std::string& alias)
+{
+    SetStyleOverride(GetLabel(alias));
+}
+
+bool CLanguageKeeper::BuildLabel(float x, float y, const std::string& alias, std::span<const CLabelArg> args)
+{
+    if (!_font || _font->GetFontCount() == 0) {
+        GetLog().Print(LOG_ERROR, "Error: Label '%s' printed without a font! Select a language first.",
+                       alias.c_str());
+        return false;
+    }
+    const auto found = _labels.find(alias);
+    if (found == _labels.end()) {
+        GetLog().Print(LOG_ERROR, "Error: Label '%s' not found!", alias.c_str());
+        return false;
+    }
+    TextDescEx& label = found->second;
+
+    const float h = _override_enabled && _height_override != float(kNotSet) ? _height_override : label.height;
+    const uint32_t color =
+        _override_enabled && _color_override != kNotSet ? uint32_t(_color_override) : label.color;
+    _font->SetActiveFont(label.font_id);
+    _font->SetStyle(label.align, h, float(label.spacing));
+    _font->SetColor(color);
+    _font->SetZ(_z);
+    _font->SetShadow(label.shadow);
+    _font->SetShadowColor(label.shadow_color);
+    _font->SetShadowOffset(label.shadow_offset);
+    _font->SetAlpha(_override_enabled && _alpha_override != kNotSet ? unsigned(_alpha_override)
+                                                                     : GetColorAlpha(label.color));
+
+    LabelFormatResult formatted = FormatLabel(label.text, args);
+    if (!formatted.complete && _reported_formats.insert(alias).second) {
+        GetLog().Print(LOG_WARNING, "Warning: Label '%s' asks for arguments of other kinds than given (%u)!",
+                       alias.c_str(), unsigned(args.size()));
+    }
+
+    if (label.line_count == 0 || label.line_count >= 2)
+        label.line_count = SplitString(&_lines, formatted.text, "|");
+
+    _font->Begin();
+    const float step = h + h * 0.01f;
+    for (int i = 0; i < label.line_count; ++i) {
+        const std::string& line = label.line_count >= 2 ? _lines[i] : formatted.text;
+        _font->AddString(x, y + step * float(i), line.c_str());
+    }
+    return true;
+}
+
+bool CLanguageKeeper::PrintLabelArgs(float x, float y, const std::string& alias, std::span<const CLabelArg> args)
+{
+    try {
+        if (!BuildLabel(x, y, alias, args))
+            return false;
+        LOG_ASSERT_THROW(_font.get() != nullptr);
+        _font->Render();
+        return true;
+    } catch (const std::exception&) {
+        GetLog().Print(LOG_ERROR, "Error: Unable to print label '%s'", alias.c_str());
+        throw;
+    }
+}
+
+void CLanguageKeeper::PrintLabelToArgs(CStaticText& text, float x, float y, const std::string& alias,
+                                       std::span<const CLabelArg> args)
+{
+    try {
+        if (!BuildLabel(x, y, alias, args))
+            return;
+        LOG_ASSERT_THROW(_font.get() != nullptr);
+        text.Assign(_font->GetRenderer());
+    } catch (const std::exception&) {
+        GetLog().Print(LOG_ERROR, "Error: Unable to print label '%s'", alias.c_str());
+        throw;
+    }
+}

@@ -1,0 +1,151 @@
+// Languages and labels. No text a player sees is written in the code: every
+// caption, message and counter is a label of the selected language, found by
+// its alias in that language's labels file, with its own look (font, height,
+// colour, spacing, alignment, shadow). The keeper reads Settings/Languages.xml,
+// loads the selected language's fonts file into one CBitmapFont and its labels
+// into a map, and prints labels by alias: drawn at once (PrintLabel) or copied
+// into a static text (PrintLabelTo). A label's text is a printf format, "|"
+// separates its lines; arguments are checked against it (label_format.h).
+//
+// Files (all UTF-8, read through the XML wrapper; a missing one ends the
+// program with the wrapper's message):
+//   Settings/Languages.xml  <Languages><Language name="English" primary_id="9"
+//       fonts_file="Fonts_en.xml" labels_file="Labels_en.xml"/>...</Languages>
+//       primary_id is the primary part (low 10 bits) of a Windows language id.
+//   fonts file  <Fonts><Font texture="..."><Line y_top="0" y_bottom="30"
+//       x_right="..."><Letter ascii="65" pos_x="0"/>...</Line></Font></Fonts>
+//       A Letter's code is `ascii` (a code point) or, without it, the first
+//       byte of `char`, taken as a signed byte.
+//   labels file <labels><label alias="..." font_id="0" height="20"
+//       align="CENTER" spacing="1" color="FFFFFFFF" shadow="1"
+//       shadow_color="645B5B5B" shadow_offset="1 1">text</label></labels>
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/game_math.h"
+#include "gui/bitmap_font.h"
+#include "gui/label_format.h"
+
+class CXMLNode;
+class CStaticText;
+
+class CLanguageKeeper {
+public:
+    // Longest label text in bytes; a longer one is cut with a warning.
+    static constexpr size_t kMaxLabelText = 512;
+    static constexpr int kNotSet = -999;
+
+    struct LanguageDesc {
+        std::string fonts_file;
+        std::string labels_file;
+        std::string name;
+        int primary_id = 0;
+    };
+
+    struct TextDescEx {
+        std::string alias;
+        std::string text;
+        int font_id = 0;
+        float height = 0.0f;
+        int align = 0;
+        int spacing = 0;
+        uint32_t color = 0xFFFFFFFFu;
+        bool shadow = false;
+        uint32_t shadow_color = 0x645B5B5Bu;
+        CVector shadow_offset{1.0f, 1.0f};
+        // Lines of the last formatted text; 0 until first printed. Decides
+        // whether the label is split at "|" (see BuildLabel).
+        int line_count = 0;
+
+        TextDescEx() = default;
+        TextDescEx(const TextDescEx&) = default;
+        // Copies the look and text; the line count stays the target's own.
+        TextDescEx& operator=(const TextDescEx& other);
+    };
+
+    CLanguageKeeper() = default;
+    CLanguageKeeper(const CLanguageKeeper&) = delete;
+    CLanguageKeeper& operator=(const CLanguageKeeper&) = delete;
+
+    // Reads the languages file (again).
+    void LoadLanguages();
+    unsigned GetLanguageCount() const { return unsigned(_languages.size()); }
+    // "" (with a failed check) for an index that does not exist.
+    std::string GetLanguageName(unsigned lang_index) const;
+    // The first language serving the primary language id, -1 when none does;
+    // reads the languages file first when the list is empty.
+    int FindLanguage(int primary_id);
+    // Loads the language's fonts and labels; an index out of range is logged
+    // and language 0 is loaded. Static texts keep their old glyphs until
+    // their owners print again (see CEngineCore::InvalidateStaticTexts).
+    void SelectLanguage(unsigned index);
+
+    void LoadFonts(const std::string& path);
+    CFontDescr LoadFontDesc(const CXMLNode& font);
+    void LoadLabels(const std::string& path);
+    TextDescEx LoadLabelDesc(const CXMLNode& label);
+
+    // A copy of the label; an empty record (logged) when there is none.
+    TextDescEx GetLabel(const std::string& alias);
+    bool HasLabel(const std::string& alias) const { return _labels.count(alias) != 0; }
+    // A copy of the font description; font 0 (logged) for an index out of range.
+    CFontDescr GetFont(unsigned index);
+
+    void EnableStyleOverride(bool enable) { _override_enabled = enable; }
+    // Alpha, RGB and height of the record become the overrides.
+    void SetStyleOverride(const TextDescEx& style);
+    void SetStyleOverrideByAlias(const std::string& alias);
+    void SetColorOverride(int rgb) { _color_override = rgb; }
+
+    // Lays the label out into the font's batch without drawing it; false when
+    // no language is loaded or the alias is missing (logged).
+    bool BuildLabel(float x, float y, const std::string& alias, std::span<const CLabelArg> args);
+
+    // Prints the label now. Arguments: integers, floating point and text, each
+    // matched to the label's conversions in order.
+    template <typename... Args>
+    bool PrintLabel(float x, float y, const std::string& alias, const Args&... args)
+    {
+        const std::array<CLabelArg, sizeof...(Args)> list{CLabelArg(args)...};
+        return PrintLabelArgs(x, y, alias, list);
+    }
+    // Prints the label into the static text, which its owner draws later; a
+    // missing alias leaves the text as it was.
+    template <typename... Args>
+    void PrintLabelTo(CStaticText& text, float x, float y, const std::string& alias, const Args&... args)
+    {
+        const std::array<CLabelArg, sizeof...(Args)> list{CLabelArg(args)...};
+        PrintLabelToArgs(text, x, y, alias, list);
+    }
+    bool PrintLabelArgs(float x, float y, const std::string& alias, std::span<const CLabelArg> args);
+    void PrintLabelToArgs(CStaticText& text, float x, float y, const std::string& alias,
+                          std::span<const CLabelArg> args);
+
+    // The font of the selected language (null before the first selection).
+    CBitmapFont* GetBitmapFont() { return _font.get(); }
+
+private:
+    float _z = 0.0f;
+    std::vector<CFontDescr> _font_descs;
+    std::unique_ptr<CBitmapFont> _font;
+    std::vector<LanguageDesc> _languages;
+    std::map<std::string, TextDescEx> _labels;
+    int _alpha_override = kNotSet;
+    int _color_override = kNotSet;
+    float _height_override = float(kNotSet);
+    bool _override_enabled = false;
+    std::vector<std::string> _lines;
+    // Labels whose conversions did not find their arguments, reported once
+    // per language.
+    std::set<std::string> _reported_formats;
+};
+
+// The keeper, created on first use.
+CLanguageKeeper* GetLanguageKeeper();

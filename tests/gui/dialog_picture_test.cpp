@@ -1,0 +1,142 @@
+// The sample dialog drawn by the OpenGL device headless (SDL's offscreen
+// driver) with the shipped skins, fonts and labels: the opened panel, both
+// button kinds with their captions (one hovered to the end of its fade), the
+// grey caption of the disabled button, no trace of the hidden one, the
+// glyph-shaped button and the glyph, checked by their pixels. With
+// VANTREL_PICTURE_DIR set, the picture is also written there as
+// dialog_sample.tga for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "engine/engine_core.h"
+#include "engine/screenshot.h"
+#include "engine/xml_file.h"
+#include "gui/base_dialog.h"
+#include "gui/language_keeper.h"
+#include "gui/menu_button.h"
+#include "platform/event_pump.h"
+#include "platform/input_state.h"
+#include "sprites/sprite_device.h"
+#include "sprites/texture_keeper.h"
+#include "gui_rig.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class DialogPicture : public testing::Test {
+protected:
+    test_support::ScopedWorkingDir data{test_support::ShippedData("")};
+    platform::CEventPump pump;
+    platform::CInputState state;
+    std::vector<std::string> sounds;
+    platform::ScreenCopy screen;
+
+    Rgb Pixel(int x, int y) const
+    {
+        const uint8_t* p = screen.bits.data() + size_t(y) * size_t(screen.pitch) + size_t(x) * 4;
+        return {p[2], p[1], p[0]};
+    }
+
+    // Pixels of the rectangle for which the test holds.
+    int Count(int left, int top, int right, int bottom, const std::function<bool(Rgb)>& test) const
+    {
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x)
+                count += test(Pixel(x, y)) ? 1 : 0;
+        }
+        return count;
+    }
+
+    void KeepPicture() const
+    {
+        const char* folder = std::getenv("VANTREL_PICTURE_DIR");
+        if (folder == nullptr)
+            return;
+        const std::vector<uint8_t> tga = EncodeScreenshot(screen);
+        std::ofstream(std::string(folder) + "/dialog_sample.tga", std::ios::binary)
+            .write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
+    }
+};
+
+} // namespace
+
+TEST_F(DialogPicture, SampleDialogShowsEveryControlInItsSkin)
+{
+    pump.AddListener(&state);
+    {
+        CEngineCore::Services services;
+        services.sound_keeper = std::make_unique<NotingSoundKeeper>(sounds);
+        services.input_state = &state;
+        services.event_pump = &pump;
+        CEngineCore core(std::move(services));
+        ASSERT_TRUE(core.Init(true));
+        g_EngineCore = &core;
+        const SpriteDeviceSource previous = SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
+        core.AddReleaseAtExit([] {
+            if (CTextureKeeper* textures = CTextureKeeper::Instance())
+                textures->ReleaseAll();
+        });
+        GetLanguageKeeper()->SelectLanguage(0);
+        {
+            CBaseDialog dialog;
+            CXMLFile file("Settings\\Dialogs.xml");
+            ASSERT_TRUE(dialog.Load(file.SelectNode("//Dialogs/ControlsSample")));
+            dialog.OnShow();
+            core.GetMouse()->SetPosition(312, 208, 0); // over OK
+            for (int frame = 0; frame < 30; ++frame) {
+                pump.Pump();
+                ASSERT_TRUE(core.BeginFrame());
+                core.Clear(0xFF000000);
+                dialog.Render(false);
+                if (frame == 29)
+                    ASSERT_EQ(core.GetRenderDevice()->GetDevice()->CopyScreen(&screen), platform::RenderCode::Ok);
+                core.EndFrame();
+            }
+            auto* ok = dialog.GetControlAs<CMenuButton>("ID_OK");
+            ASSERT_NE(ok, nullptr);
+            EXPECT_TRUE(ok->IsHover());
+        }
+        SetSpriteDeviceSource(previous);
+        g_EngineCore = nullptr;
+    }
+    pump.RemoveListener(&state);
+    KeepPicture();
+
+    const auto dark_blue = [](Rgb c) { return c.b > c.r + 10 && c.b > c.g && c.b < 110 && c.r < 50; };
+    const auto teal = [](Rgb c) { return c.g > c.r + 20 && c.b > c.r + 20; };
+    const auto amber = [](Rgb c) { return c.r > c.b + 40 && c.g > c.b; };
+    const auto black = [](Rgb c) { return c.r + c.g + c.b == 0; };
+
+    EXPECT_TRUE(black(Pixel(100, 100))) << "outside the panel";
+    // The opened panel: glass from (208, 156) to (592, 444), a lit border on the left.
+    EXPECT_EQ(Count(560, 300, 590, 330, dark_blue), 900) << "panel glass";
+    EXPECT_EQ(Count(240, 350, 390, 390, dark_blue), 150 * 40) << "the hidden button leaves the glass bare";
+    EXPECT_GT(Pixel(194, 300).b, 150) << "panel bevel";
+    EXPECT_TRUE(black(Pixel(400, 138))) << "above the panel";
+
+    // Button glass, inside the frames and away from the captions.
+    EXPECT_EQ(Count(238, 194, 250, 222, teal), 12 * 28) << "OK, kind 0";
+    EXPECT_EQ(Count(414, 194, 426, 222, amber), 12 * 28) << "Cancel, kind 1";
+    EXPECT_EQ(Count(414, 274, 426, 302, teal), 12 * 28) << "the disabled button keeps its frame";
+
+    // Captions: OK in its pale yellow hover colour, the disabled one grey.
+    const auto pale_yellow = [](Rgb c) { return c.r > 220 && c.g > 210 && c.b > 120 && c.b < 215; };
+    EXPECT_GT(Count(290, 196, 336, 222, pale_yellow), 30) << "hovered caption";
+    const auto grey = [](Rgb c) { return std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12 && c.r > 100 && c.r < 150; };
+    EXPECT_GT(Count(460, 276, 516, 302, grey), 30) << "disabled caption";
+    EXPECT_EQ(Count(460, 276, 516, 302, [](Rgb c) { return c.r > 200 && c.g > 200; }), 0);
+
+    // The diamond at rest (blue) and the arrow glyph's ring.
+    const Rgb diamond = Pixel(264, 280);
+    EXPECT_GT(diamond.b, diamond.r) << "diamond";
+    const Rgb ring = Pixel(538, 404);
+    EXPECT_GT(ring.b, 120) << "arrow glyph ring";
+}

@@ -1,0 +1,249 @@
+// The language keeper on the fixture files of tests/fixtures/gui: reading
+// languages, fonts and labels with their quirks kept on purpose, printing by
+// alias over several lines, style overrides, and the faults that are reported
+// instead of crashing.
+#include "gui/language_keeper.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/log_capture.h"
+#include "gui/animated_label.h"
+#include "gui/static_text.h"
+#include "gui_rig.h"
+
+namespace {
+
+class LanguageKeeper : public gui_rig::GuiTest {
+protected:
+    void SetUp() override { keeper.SelectLanguage(0); }
+
+    std::vector<FLOAT_RECT> Printed() { return gui_rig::Quads(keeper.GetBitmapFont()->GetRenderer()); }
+
+    CLanguageKeeper keeper;
+};
+
+} // namespace
+
+TEST_F(LanguageKeeper, LabelsOfSeveralLinesStepByOnePointOhOneHeights)
+{
+    ASSERT_TRUE(keeper.PrintLabel(100, 50, "two_numbers", 4, 5));
+    auto quads = Printed();
+    ASSERT_EQ(quads.size(), 2u); // "4" and "5" are not letters of the font: two "?"
+    EXPECT_FLOAT_EQ(quads[0].top, 50.0f);
+    EXPECT_FLOAT_EQ(quads[1].top, 50.0f + (20.0f + 20.0f * 0.01f));
+    EXPECT_EQ(keeper.GetLabel("two_numbers").line_count, 2);
+
+    // Empty pieces give no lines; the leading bar leaves one piece, so the
+    // text is printed whole, bars and all.
+    ASSERT_TRUE(keeper.PrintLabel(0, 0, "bars"));
+    EXPECT_EQ(Printed().size(), 4u);
+}
+
+TEST_F(LanguageKeeper, FirstPrintingDecidesWhetherALabelIsSplit)
+{
+    // First printed without a bar: one line for good, so a bar brought in by
+    // a later argument is drawn as a letter ("?") on the same line.
+    keeper.PrintLabel(0, 0, "one_line", "A");
+    EXPECT_EQ(Printed().size(), 3u);
+    keeper.PrintLabel(0, 0, "one_line", "|");
+    const auto quads = Printed();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_FLOAT_EQ(quads[2].top, 0.0f);
+
+    // An empty text prints nothing and logs nothing.
+    CScopedLogCapture log;
+    EXPECT_TRUE(keeper.PrintLabel(0, 0, "empty"));
+    EXPECT_TRUE(Printed().empty());
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(LanguageKeeper, LabelKeysAreReadAsWritten)
+{
+    struct Case {
+        const char* alias;
+        int align;
+        CVector offset;
+    };
+    const Case cases[] = {
+        {"lower_center", 0, {1, 1}}, // keywords are upper case only
+        {"centered", 2, {1, 1}},
+        {"right", 1, {1, 1}},
+        {"offset_one", 0, {1, 1}}, // one number is not an offset
+        {"offset_two", 0, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        const auto label = keeper.GetLabel(c.alias);
+        EXPECT_EQ(label.align, c.align) << c.alias;
+        EXPECT_FLOAT_EQ(label.shadow_offset.x, c.offset.x) << c.alias;
+        EXPECT_FLOAT_EQ(label.shadow_offset.y, c.offset.y) << c.alias;
+    }
+    const auto two = keeper.GetLabel("offset_two");
+    EXPECT_TRUE(two.shadow);
+    EXPECT_EQ(two.shadow_color, 0x80102030u);
+    EXPECT_EQ(two.color, 0xFFFFFFFFu);
+    EXPECT_EQ(keeper.GetLabel("tinted").color, 0xC0FF0000u);
+    EXPECT_EQ(keeper.GetLabel("right").spacing, 2);
+    // The first of two labels with one alias wins.
+    EXPECT_EQ(keeper.GetLabel("twice").text, "A");
+    EXPECT_FLOAT_EQ(keeper.GetLabel("twice").height, 10.0f);
+    EXPECT_EQ(keeper.GetLabel("percent").text, "A%%");
+}
+
+TEST_F(LanguageKeeper, LettersWrittenAsCharAreSignedBytes)
+{
+    const CFontDescr font = keeper.GetFont(0);
+    ASSERT_EQ(font.line_count, 1);
+    EXPECT_EQ(font.lines[0].letter_count, 5u);
+    EXPECT_EQ(font.lines[0].codes[1], uint32_t('B'));
+    EXPECT_EQ(int32_t(font.lines[0].codes[4]), int32_t(int8_t(0xD0))); // first byte of "Ё"
+    EXPECT_EQ(font.lines[0].pos_x[5], 50u);
+
+    // Zhe (written with its code) is found; Io (written as char) falls back
+    // to "?", whose texture rectangle starts at 20.
+    keeper.PrintLabel(0, 0, "letters");
+    CTexturedRectsList* batch = keeper.GetBitmapFont()->GetRenderer();
+    ASSERT_EQ(batch->GetRectCount(), 2);
+    EXPECT_FLOAT_EQ(batch->GetRect(0)->GetAnimation()->GetTexRect().left, 30.0f);
+    EXPECT_FLOAT_EQ(batch->GetRect(1)->GetAnimation()->GetTexRect().left, 20.0f);
+
+    CScopedLogCapture log;
+    EXPECT_EQ(keeper.GetFont(9).lines[0].letter_count, 5u);
+    EXPECT_TRUE(log.Contains("Error: Requesting for non existing font \u21169"));
+}
+
+TEST_F(LanguageKeeper, OverridesReplaceOnlyWhatIsSet)
+{
+    keeper.EnableStyleOverride(true);
+    keeper.SetColorOverride(0x808080);
+    keeper.PrintLabel(0, 0, "tinted");
+    CTexturedRect* quad = keeper.GetBitmapFont()->GetRenderer()->GetRect(0);
+    EXPECT_EQ(quad->GetColor(0), 0xC0808080u); // own alpha, grey
+    EXPECT_FLOAT_EQ(quad->GetHeight(), 20.0f);  // own height
+
+    CLanguageKeeper::TextDescEx style;
+    style.color = 0x40112233;
+    style.height = 10.0f;
+    keeper.SetStyleOverride(style);
+    keeper.PrintLabel(0, 0, "tinted");
+    quad = keeper.GetBitmapFont()->GetRenderer()->GetRect(0);
+    EXPECT_EQ(quad->GetColor(0), 0x40112233u);
+    EXPECT_FLOAT_EQ(quad->GetHeight(), 10.0f);
+
+    keeper.EnableStyleOverride(false);
+    keeper.PrintLabel(0, 0, "tinted");
+    EXPECT_EQ(keeper.GetBitmapFont()->GetRenderer()->GetRect(0)->GetColor(0), 0xC0FF0000u);
+}
+
+TEST_F(LanguageKeeper, LanguagesAreFoundByPrimaryIdAndBadIndicesFallBackToTheFirst)
+{
+    EXPECT_EQ(keeper.GetLanguageCount(), 3u);
+    EXPECT_EQ(keeper.FindLanguage(25), 0);
+    EXPECT_EQ(keeper.FindLanguage(9), 2);
+    EXPECT_EQ(keeper.FindLanguage(7), -1);
+    EXPECT_EQ(keeper.GetLanguageName(1), "Second");
+
+    CScopedLogCapture log;
+    EXPECT_EQ(keeper.GetLanguageName(3), "");
+    EXPECT_TRUE(log.Contains("lang_index < GetLanguageCount()"));
+
+    keeper.SelectLanguage(1);
+    EXPECT_TRUE(keeper.HasLabel("second_only"));
+    EXPECT_FALSE(keeper.HasLabel("two_numbers"));
+    keeper.SelectLanguage(7);
+    EXPECT_TRUE(log.Contains("Error: Incorrect language #7 selected!"));
+    EXPECT_TRUE(keeper.HasLabel("two_numbers"));
+}
+
+TEST_F(LanguageKeeper, FaultsAreReportedAndPrintNothing)
+{
+    CScopedLogCapture log;
+    EXPECT_FALSE(keeper.PrintLabel(0, 0, "no_such_label"));
+    EXPECT_TRUE(log.Contains("Error: Label 'no_such_label' not found!"));
+    const auto missing = keeper.GetLabel("no_such_label");
+    EXPECT_EQ(missing.text, "");
+    EXPECT_FLOAT_EQ(missing.shadow_offset.x, 0.0f);
+
+    // Before any language there is no font: reported, nothing printed.
+    CLanguageKeeper fresh;
+    EXPECT_FALSE(fresh.PrintLabel(0, 0, "two_numbers", 1, 2));
+    CStaticText text;
+    fresh.PrintLabelTo(text, 0, 0, "two_numbers", 1, 2);
+    EXPECT_TRUE(log.Contains("Error: Label 'two_numbers' printed without a font!"));
+    EXPECT_TRUE(text.TestAndClearDirty());
+
+    // A label asking for other arguments than given prints its conversions
+    // as written and says so once.
+    log.Clear();
+    keeper.PrintLabel(0, 0, "two_numbers", "text");
+    keeper.PrintLabel(0, 0, "two_numbers");
+    EXPECT_EQ(log.CountAt(LOG_WARNING), 1u);
+    EXPECT_EQ(Printed().size(), 4u); // "%d" twice, each "??" as the font has no % or d
+
+    // A strip without height is reported when read and prints without width.
+    ASSERT_TRUE(keeper.PrintLabel(0, 0, "flat"));
+    for (const FLOAT_RECT& quad : Printed())
+        EXPECT_FLOAT_EQ(quad.Width(), 0.0f);
+    // An unknown font index keeps the previous font.
+    EXPECT_TRUE(keeper.PrintLabel(0, 0, "no_font"));
+}
+
+TEST_F(LanguageKeeper, OversizedFontsAndLabelsAreCut)
+{
+    test_support::TempDir dir;
+    {
+        std::ofstream fonts(dir.Path() / "fonts.xml");
+        fonts << "<Fonts><Font texture=\"Textures\\letters.tga\">";
+        for (int line = 0; line < 33; ++line) {
+            fonts << "<Line y_top=\"0\" y_bottom=\"20\" x_right=\"300\">";
+            for (int letter = 0; letter < (line == 0 ? 255 : 1); ++letter)
+                fonts << "<Letter ascii=\"" << 0x400 + letter << "\" pos_x=\"" << letter << "\"/>";
+            fonts << "</Line>";
+        }
+        fonts << "</Font></Fonts>";
+        std::ofstream labels(dir.Path() / "labels.xml");
+        labels << "<labels><label alias=\"long\">" << std::string(509, 'A') << "\xD0\x96\xD0\x96</label>"
+               << "<label alias=\"exact\">" << std::string(512, 'A') << "</label></labels>";
+    }
+    CScopedLogCapture log;
+    keeper.LoadFonts((dir.Path() / "fonts.xml").string());
+    keeper.LoadLabels((dir.Path() / "labels.xml").string());
+    const CFontDescr font = keeper.GetFont(0);
+    EXPECT_EQ(font.line_count, 32);
+    EXPECT_EQ(font.lines[0].letter_count, 254u);
+    EXPECT_EQ(font.lines[0].pos_x[254], 300u);
+    EXPECT_TRUE(log.Contains("Error: Too much letters in line 0 of font! Cropping..."));
+    EXPECT_TRUE(log.Contains("Too many lines (33)"));
+    // 513 bytes: cut before the letter that would cross 512.
+    EXPECT_EQ(keeper.GetLabel("long").text, std::string(509, 'A') + "\xD0\x96");
+    EXPECT_TRUE(log.Contains("Warning: Label 'long' is too long! Truncating to 512 symbols..."));
+    EXPECT_TRUE(log.Contains("Warning: Label 'exact' is too long!"));
+    EXPECT_EQ(keeper.GetLabel("exact").text.size(), 512u);
+}
+
+TEST_F(LanguageKeeper, AnimatedLabelSwingsBetweenItsBounds)
+{
+    GetLanguageKeeper()->SelectLanguage(0);
+    CAnimatedLabel label;
+    // "tinted" is 20 high: the swing runs 20 .. 23 in steps of 0.5.
+    label.Init(10, 20, "tinted", -1.0f, 3.0f, 0.5f);
+    std::vector<float> drawn;
+    for (int frame = 0; frame < 16; ++frame) {
+        label.Draw();
+        drawn.push_back(GetLanguageKeeper()->GetBitmapFont()->GetRenderer()->GetRect(0)->GetHeight());
+    }
+    const std::vector<float> expected = {20, 20.5, 21, 21.5, 22, 22.5, 23, 22.5,
+                                         22, 21.5, 21, 20.5, 20, 20.5, 21, 21.5};
+    EXPECT_EQ(drawn, expected);
+    // The override is off again after each drawing.
+    GetLanguageKeeper()->PrintLabel(0, 0, "tinted");
+    EXPECT_FLOAT_EQ(GetLanguageKeeper()->GetBitmapFont()->GetRenderer()->GetRect(0)->GetHeight(), 20.0f);
+
+    CScopedLogCapture log;
+    CAnimatedLabel missing;
+    missing.Init(0, 0, "no_such_label", 5.0f, 1.0f, 0.5f);
+    missing.Draw();
+    EXPECT_EQ(log.CountAt(LOG_ERROR), 2u);
+    EXPECT_FLOAT_EQ(missing.GetHeight(), 5.5f);
+}
