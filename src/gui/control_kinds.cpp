@@ -48,19 +48,24 @@ class CFrameLayer {
 public:
     explicit CFrameLayer(CTexturedRectsList* list) : _list(list) {}
 
+    // Whether one more quad may be laid; the first refusal is reported.
+    bool Room()
+    {
+        if (_count < kMaxFrameQuads)
+            return true;
+        if (!_cut)
+            GetLog().Print(LOG_ERROR, "Error: frame needs more than %d quads, the rest is not drawn!", kMaxFrameQuads);
+        _cut = true;
+        return false;
+    }
+
     void Add(long long left, long long top, long long right, long long bottom, const FLOAT_RECT& tex_rect)
     {
-        if (_count >= kMaxFrameQuads) {
-            if (!_cut)
-                GetLog().Print(LOG_ERROR, "Error: frame needs more than %d quads, the rest is not drawn!",
-                               kMaxFrameQuads);
-            _cut = true;
+        if (!Room())
             return;
-        }
         ++_count;
         _list->AddRect(RECT{Clamp(left), Clamp(top), Clamp(right), Clamp(bottom)}, tex_rect);
     }
-    bool Full() const { return _count >= kMaxFrameQuads; }
 
 private:
     static int32_t Clamp(long long v)
@@ -90,8 +95,8 @@ void DrawGlass(CFrameLayer& layer, const FLOAT_RECT& rect, const FrameGlassDesc&
     }
     const int columns = Whole((rect.Width() - glass.mg_left - glass.mg_right) / gw);
     const int rows = Whole((rect.Height() - glass.mg_top - glass.mg_bottom) / gh);
-    for (int i = 0; i < rows && !layer.Full(); ++i) {
-        for (int j = 0; j < columns && !layer.Full(); ++j) {
+    for (int i = 0; i < rows && layer.Room(); ++i) {
+        for (int j = 0; j < columns && layer.Room(); ++j) {
             const int left = Whole(gw * float(j) + float(glass.mg_left) + rect.left);
             const int top = Whole(gh * float(i) + float(glass.mg_top) + rect.top);
             layer.Add(left, top, Whole(float(left) + gw), Whole(float(top) + gh), glass.tex_rect);
@@ -103,7 +108,7 @@ void DrawGlass(CFrameLayer& layer, const FLOAT_RECT& rect, const FrameGlassDesc&
 void DrawRow(CFrameLayer& layer, int b, int c, int y, const FrameElementDesc& piece)
 {
     const long long n = TileCount(b, c, piece.width);
-    for (long long k = 0; k < n && !layer.Full(); ++k) {
+    for (long long k = 0; k < n && layer.Room(); ++k) {
         const long long left = b + k * piece.width;
         layer.Add(left, y, left + piece.width, static_cast<long long>(y) + piece.height, piece.tex_rect);
     }
@@ -113,7 +118,7 @@ void DrawRow(CFrameLayer& layer, int b, int c, int y, const FrameElementDesc& pi
 void DrawColumn(CFrameLayer& layer, int b, int c, int x, const FrameElementDesc& piece)
 {
     const long long n = TileCount(b, c, piece.height);
-    for (long long k = 0; k < n && !layer.Full(); ++k) {
+    for (long long k = 0; k < n && layer.Room(); ++k) {
         const long long top = b + k * piece.height;
         layer.Add(x, top, static_cast<long long>(x) + piece.width, top + piece.height, piece.tex_rect);
     }

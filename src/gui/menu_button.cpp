@@ -111,7 +111,7 @@ void CMenuButton::Create(int x, int y, int width, int height, const std::string&
     _kind = _kinds_desc.empty() ? GUI::ButtonDesc{} : _kinds_desc[0];
     _frame_batch->LoadTexture(_kind.frame.texture.c_str());
     _has_glyph = false;
-    const FLOAT_RECT rect(float(x), float(y), float(x) + float(width), float(y) + float(height));
+    const FLOAT_RECT rect{float(x), float(y), float(x) + float(width), float(y) + float(height)};
     SetRect(rect);
     GUI::DrawFrame(_frame_batch.get(), rect, _kind.frame);
     SetCaption(caption_alias);
@@ -146,6 +146,8 @@ void CMenuButton::BuildHoverRamp(uint32_t from, uint32_t to, int steps, std::vec
         c.Saturate();
         ramp.push_back(c.ToARGB());
     }
+    // The float steps may end a hair short of the end colour (254 for 255).
+    ramp.back() = to;
 }
 
 void CMenuButton::PrepareHoverRamps()

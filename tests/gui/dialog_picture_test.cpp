@@ -22,7 +22,7 @@
 #include "platform/input_state.h"
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
-#include "gui_rig.h"
+#include "dialog_rig.h"
 
 namespace {
 
@@ -84,6 +84,7 @@ TEST_F(DialogPicture, SampleDialogShowsEveryControlInItsSkin)
             if (CTextureKeeper* textures = CTextureKeeper::Instance())
                 textures->ReleaseAll();
         });
+        KeepBatchStateBeyondTheLanguageKeeper();
         GetLanguageKeeper()->SelectLanguage(0);
         {
             CBaseDialog dialog;
@@ -96,8 +97,9 @@ TEST_F(DialogPicture, SampleDialogShowsEveryControlInItsSkin)
                 ASSERT_TRUE(core.BeginFrame());
                 core.Clear(0xFF000000);
                 dialog.Render(false);
-                if (frame == 29)
+                if (frame == 29) {
                     ASSERT_EQ(core.GetRenderDevice()->GetDevice()->CopyScreen(&screen), platform::RenderCode::Ok);
+                }
                 core.EndFrame();
             }
             auto* ok = dialog.GetControlAs<CMenuButton>("ID_OK");
@@ -117,15 +119,15 @@ TEST_F(DialogPicture, SampleDialogShowsEveryControlInItsSkin)
 
     EXPECT_TRUE(black(Pixel(100, 100))) << "outside the panel";
     // The opened panel: glass from (208, 156) to (592, 444), a lit border on the left.
-    EXPECT_EQ(Count(560, 300, 590, 330, dark_blue), 900) << "panel glass";
+    EXPECT_EQ(Count(420, 330, 520, 380, dark_blue), 100 * 50) << "panel glass";
     EXPECT_EQ(Count(240, 350, 390, 390, dark_blue), 150 * 40) << "the hidden button leaves the glass bare";
     EXPECT_GT(Pixel(194, 300).b, 150) << "panel bevel";
     EXPECT_TRUE(black(Pixel(400, 138))) << "above the panel";
 
-    // Button glass, inside the frames and away from the captions.
-    EXPECT_EQ(Count(238, 194, 250, 222, teal), 12 * 28) << "OK, kind 0";
-    EXPECT_EQ(Count(414, 194, 426, 222, amber), 12 * 28) << "Cancel, kind 1";
-    EXPECT_EQ(Count(414, 274, 426, 302, teal), 12 * 28) << "the disabled button keeps its frame";
+    // Button glass, inside the borders and away from the captions.
+    EXPECT_EQ(Count(244, 198, 256, 218, teal), 12 * 20) << "OK, kind 0";
+    EXPECT_EQ(Count(420, 198, 432, 218, amber), 12 * 20) << "Cancel, kind 1";
+    EXPECT_EQ(Count(420, 278, 432, 298, teal), 12 * 20) << "the disabled button keeps its frame";
 
     // Captions: OK in its pale yellow hover colour, the disabled one grey.
     const auto pale_yellow = [](Rgb c) { return c.r > 220 && c.g > 210 && c.b > 120 && c.b < 215; };

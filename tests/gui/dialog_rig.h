@@ -29,8 +29,18 @@
 #include "platform/virtual_keys.h"
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
+#include "sprites/textured_rects_list.h"
 #include "support/sdl_test_events.h"
 #include "support/test_support.h"
+
+// The sprite batches share state that is made with the first batch and
+// goes at exit in reverse order of making; the language keeper, made on
+// first use, keeps its font's batches until exit. A batch made before the
+// keeper makes that state outlive the keeper's batches.
+inline void KeepBatchStateBeyondTheLanguageKeeper()
+{
+    CTexturedRectsList first;
+}
 
 // Plays nothing; notes "load <alias>" and "play <alias>".
 class NotingSoundKeeper final : public ISoundKeeper {
@@ -92,7 +102,7 @@ private:
     void Note(const char* what, CBaseControl* c) { events.push_back(std::string(what) + " " + c->GetId()); }
 };
 
-class GuiRig : public testing::Test {
+class DialogRig : public testing::Test {
 protected:
     test_support::ScopedWorkingDir data{test_support::ShippedData("")};
     test_support::ScopedSdl sdl{SDL_INIT_VIDEO};
@@ -130,6 +140,7 @@ protected:
         ASSERT_TRUE(core->Init(true));
         g_EngineCore = core.get();
         previous_source = SetSpriteDeviceSource([this] { return core->GetRenderDevice()->GetDevice(); });
+        KeepBatchStateBeyondTheLanguageKeeper();
         GetLanguageKeeper()->SelectLanguage(0);
     }
 

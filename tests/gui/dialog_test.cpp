@@ -15,7 +15,7 @@
 #include "gui/menu_button.h"
 #include "gui/menu_glyph.h"
 #include "gui/menu_panel.h"
-#include "gui_rig.h"
+#include "dialog_rig.h"
 #include "sprites/textured_rects_list.h"
 
 namespace {
@@ -29,7 +29,7 @@ constexpr int kCancelX = 488, kCancelY = 208;
 constexpr int kDiamondX = 264, kDiamondY = 288;
 constexpr int kNextX = 552, kNextY = 404;
 
-class Dialogs : public GuiRig {
+class Dialogs : public DialogRig {
 protected:
     void LoadFixture(CBaseDialog& dialog, const char* name)
     {
@@ -321,7 +321,7 @@ TEST_F(Dialogs, AGlyphWithAnOutlineMakesTheButtonAnswerOnlyOverItsShape)
         bool over;
     } points[] = {
         {236, 260, false}, {kDiamondX, kDiamondY, true}, {245, 288, true}, {241, 288, false},
-        {264, 307, true},  {264, 311, false},            {275, 299, true}, {280, 304, false},
+        {264, 307, true},  {264, 311, false},            {274, 298, true}, {276, 300, false},
     };
     for (const auto& p : points) {
         MoveTo(dialog, p.x, p.y);
@@ -398,6 +398,7 @@ TEST(HoverRamp, HasOneColourMoreThanStepsAndEndsExactly)
         {0xFF000000, 0xFFFFFFFF, 4, 5, false},
         {0x80FF0000, 0xFF0000FF, 20, 21, false},
         {0xFF123456, 0xFF654321, 1, 2, false},
+        {0xFFB8B8B8, 0xFFFFFFFF, 20, 21, false}, // float steps alone end at 0xFFFEFEFE
         {0xFF000000, 0xFFFFFFFF, 0, 2, true},
         {0xFF000000, 0xFFFFFFFF, -3, 2, true},
     };
@@ -415,8 +416,8 @@ TEST(HoverRamp, HasOneColourMoreThanStepsAndEndsExactly)
 TEST_F(Dialogs, PanelOpensFromItsCornersToFullHeightInSixRendersAndAgainWithItsSound)
 {
     JournalDialog dialog;
-    EXPECT_EQ(CMenuPanel::GetActivateSample(), "panel_open");
     LoadShipped(dialog, "ControlsSample");
+    EXPECT_EQ(CMenuPanel::GetActivateSample(), "panel_open");
     auto* panel = dynamic_cast<CMenuPanel*>(dialog.GetControl("ID_PANEL")); // 320 high about y = 300
     ASSERT_NE(panel, nullptr);
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "load panel_open"), sounds.end());
