@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FontSpec {
+struct FontRecipe {
     const char* file;    // TrueType file in the DejaVu folder
     const char* texture; // texture name, written with '\' as content paths are
     const char* output;  // texture path below the data folder
@@ -42,7 +42,7 @@ struct FontSpec {
 };
 
 // The order is the font_id of the labels files.
-const FontSpec kFonts[] = {
+const FontRecipe kFonts[] = {
     {"DejaVuSans-Bold.ttf", "Textures\\Fonts\\sans_bold_24.png", "Textures/Fonts/sans_bold_24.png",
      "0: captions, buttons, list items and messages (heights 18-28)", 24, 512},
     {"DejaVuSans.ttf", "Textures\\Fonts\\sans_16.png", "Textures/Fonts/sans_16.png",
@@ -136,31 +136,31 @@ int NextPowerOfTwo(int value)
 }
 
 // Renders one font; appends its Font element to the fonts file.
-bool MakeFont(const FontSpec& spec, const fs::path& ttf_folder, const fs::path& data, std::ostringstream& xml)
+bool MakeFont(const FontRecipe& recipe, const fs::path& ttf_folder, const fs::path& data, std::ostringstream& xml)
 {
-    const std::vector<unsigned char> ttf = ReadAll(ttf_folder / spec.file);
+    const std::vector<unsigned char> ttf = ReadAll(ttf_folder / recipe.file);
     stbtt_fontinfo info;
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-        std::cerr << "cannot read font " << (ttf_folder / spec.file) << "\n";
+        std::cerr << "cannot read font " << (ttf_folder / recipe.file) << "\n";
         return false;
     }
-    const float scale = stbtt_ScaleForPixelHeight(&info, float(spec.pixels));
+    const float scale = stbtt_ScaleForPixelHeight(&info, float(recipe.pixels));
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     const int baseline = int(std::lround(ascent * scale));
 
     // Rows first, then the texture height they need.
     std::vector<Row> rows;
-    const int row_pitch = spec.pixels + 2;
+    const int row_pitch = recipe.pixels + 2;
     constexpr int kSpacerWidth = 2;
     int pen = 0;
     for (const uint32_t code : Repertoire()) {
         int advance = 0, lsb = 0;
         stbtt_GetCodepointHMetrics(&info, int(code), &advance, &lsb);
         const int width = std::max(1, int(std::lround(advance * scale)));
-        if (rows.empty() || pen + kSpacerWidth + width > spec.width || rows.back().letters.size() >= 252) {
+        if (rows.empty() || pen + kSpacerWidth + width > recipe.width || rows.back().letters.size() >= 252) {
             const int top = int(rows.size()) * row_pitch + 1;
-            rows.push_back(Row{top, top + spec.pixels, {}, 0});
+            rows.push_back(Row{top, top + recipe.pixels, {}, 0});
             pen = 0;
         }
         if (!rows.back().letters.empty()) {
@@ -171,7 +171,7 @@ bool MakeFont(const FontSpec& spec, const fs::path& ttf_folder, const fs::path& 
         pen += width;
         rows.back().right = pen;
     }
-    Atlas atlas(spec.width, NextPowerOfTwo(int(rows.size()) * row_pitch));
+    Atlas atlas(recipe.width, NextPowerOfTwo(int(rows.size()) * row_pitch));
 
     for (const Row& row : rows) {
         for (size_t j = 0; j < row.letters.size(); ++j) {
@@ -191,14 +191,14 @@ bool MakeFont(const FontSpec& spec, const fs::path& ttf_folder, const fs::path& 
             }
         }
     }
-    if (!atlas.WritePng(data / spec.output)) {
-        std::cerr << "cannot write " << (data / spec.output) << "\n";
+    if (!atlas.WritePng(data / recipe.output)) {
+        std::cerr << "cannot write " << (data / recipe.output) << "\n";
         return false;
     }
-    std::cout << (data / spec.output).string() << "\n";
+    std::cout << (data / recipe.output).string() << "\n";
 
-    xml << "  <!-- font " << spec.comment << "; " << spec.file << " at " << spec.pixels << " px -->\n";
-    xml << "  <Font texture=\"" << spec.texture << "\">\n";
+    xml << "  <!-- font " << recipe.comment << "; " << recipe.file << " at " << recipe.pixels << " px -->\n";
+    xml << "  <Font texture=\"" << recipe.texture << "\">\n";
     for (const Row& row : rows) {
         xml << "    <Line y_top=\"" << row.top << "\" y_bottom=\"" << row.bottom << "\" x_right=\"" << row.right
             << "\">\n";
@@ -229,8 +229,8 @@ int main(int argc, char** argv)
            "     to pos_x of j + 1 (x_right after the last); ascii is the letter's code point.\n"
            "     Letters of code 0 are empty spacers that keep the others apart. -->\n"
            "<Fonts>\n";
-    for (const FontSpec& spec : kFonts) {
-        if (!MakeFont(spec, ttf_folder, data, xml))
+    for (const FontRecipe& recipe : kFonts) {
+        if (!MakeFont(recipe, ttf_folder, data, xml))
             return 1;
     }
     xml << "</Fonts>\n";

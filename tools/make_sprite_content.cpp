@@ -1,7 +1,8 @@
 // Draws the game's basic sprite content from code: the common textures, a few
-// sprite sheets with their animation files, and DDS versions of some of them
+// sprite sheets with their animation files, DDS versions of some of them
 // (one block-compressed, one uncompressed with its colour channels stored in
-// blue-green-red order). Everything is computed here; run it again to rebuild
+// blue-green-red order), and the mouse cursors with the busy cursor's
+// animation. Everything is computed here; run it again to rebuild
 // the files byte for byte:
 //   make_sprite_content <data folder>
 #include <algorithm>
@@ -329,6 +330,113 @@ Canvas ShipSheet()
     return canvas;
 }
 
+// The mouse cursors on one 128x128 sheet of 32x32 cells (column, row):
+// the arrow (0, 0), the aiming ring (0, 1) and eight frames of the busy
+// cursor (1, 0) (2, 0) (3, 0) (1, 1) (2, 1) (3, 1) (1, 2) (2, 2). Opaque
+// black would be keyed out when the texture loads, so the outlines are a
+// dark blue-grey instead.
+constexpr int kCell = 32;
+constexpr int kBusyFrames = 8;
+constexpr std::array<std::array<int, 2>, kBusyFrames> kBusyCells{
+    {{1, 0}, {2, 0}, {3, 0}, {1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}}};
+constexpr Colour kOutline{24, 28, 40, 255};
+
+using Shape = std::vector<std::array<float, 2>>;
+
+Shape Shifted(const Shape& shape, float dx, float dy)
+{
+    Shape moved = shape;
+    for (auto& corner : moved) {
+        corner[0] += dx;
+        corner[1] += dy;
+    }
+    return moved;
+}
+
+// Convex pieces drawn as one figure with a one-pixel outline around it.
+void Outlined(Canvas& canvas, const std::vector<Shape>& pieces, Colour fill)
+{
+    for (const Shape& piece : pieces) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                canvas.Convex(Shifted(piece, float(dx), float(dy)), kOutline);
+            }
+        }
+    }
+    for (const Shape& piece : pieces) {
+        canvas.Convex(piece, fill);
+    }
+}
+
+// A flat ring between two radii.
+void Ring(Canvas& canvas, float cx, float cy, float outer, float inner, Colour c)
+{
+    canvas.Disc(cx, cy, outer, c, c, cx, cy);
+    canvas.Disc(cx, cy, inner, kClear, kClear, cx, cy);
+}
+
+Canvas CursorSheet()
+{
+    Canvas canvas(4 * kCell, 4 * kCell);
+    canvas.Fill(kClear);
+
+    // The arrow points at the cell's top-left corner, its hot spot: a head
+    // and a tail leaning down to the right.
+    Outlined(canvas, {{{1.5f, 1.5f}, {1.5f, 21}, {15, 15}}, {{5, 14}, {9.5f, 12.5f}, {14, 23}, {9.5f, 25}}},
+             {245, 245, 250, 255});
+    canvas.Convex({{3, 5}, {3, 16}, {10, 13}}, {200, 215, 235, 255});
+
+    // The aiming ring, centred on its cell, with four ticks and a dot; the
+    // cursor's colour tints it.
+    const float ax = 16;
+    const float ay = kCell + 16;
+    Ring(canvas, ax, ay, 12, 8.5f, kOutline);
+    Ring(canvas, ax, ay, 11, 9.5f, kWhite);
+    const std::array<std::array<int, 4>, 4> ticks{{{15, kCell + 1, 17, kCell + 8},
+                                                   {15, kCell + 24, 17, kCell + 31},
+                                                   {1, kCell + 15, 8, kCell + 17},
+                                                   {24, kCell + 15, 31, kCell + 17}}};
+    for (const auto& tick : ticks) {
+        canvas.Rect(tick[0] - 1, tick[1] - 1, tick[2] + 1, tick[3] + 1, kOutline);
+    }
+    for (const auto& tick : ticks) {
+        canvas.Rect(tick[0], tick[1], tick[2], tick[3], kWhite);
+    }
+    canvas.Rect(15, kCell + 15, 17, kCell + 17, kWhite);
+
+    // The busy cursor: eight dots round a circle; the bright one walks
+    // clockwise a place per frame and the others fade behind it.
+    for (int frame = 0; frame < kBusyFrames; ++frame) {
+        const float cx = float(kBusyCells[size_t(frame)][0] * kCell + 16);
+        const float cy = float(kBusyCells[size_t(frame)][1] * kCell + 16);
+        for (int dot = 0; dot < kBusyFrames; ++dot) {
+            const float angle = float(dot) * 6.2831853f / kBusyFrames - 1.5707964f;
+            const float x = cx + 10 * std::cos(angle);
+            const float y = cy + 10 * std::sin(angle);
+            const int behind = (frame - dot + kBusyFrames) % kBusyFrames;
+            const float t = float(behind) / float(kBusyFrames - 1);
+            const Colour lit = Mix({255, 230, 120, 255}, {70, 90, 150, 200}, t);
+            canvas.Disc(x, y, 3.6f, kOutline, kOutline, x, y);
+            canvas.Disc(x, y, 2.6f, lit, lit, x, y);
+        }
+    }
+    return canvas;
+}
+
+std::string BusyAnimation()
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                       "<!-- The busy cursor: eight frames of 32x32 on cursors.tga, four ticks each. -->\n"
+                       "<Animation speed=\"4\">\n";
+    for (const auto& cell : kBusyCells) {
+        const int left = cell[0] * kCell;
+        const int top = cell[1] * kCell;
+        text += "  <Frame tex_rect=\"" + std::to_string(left) + " " + std::to_string(top) + " " +
+                std::to_string(left + kCell) + " " + std::to_string(top + kCell) + "\"/>\n";
+    }
+    return text + "</Animation>\n";
+}
+
 const char* kOrbAnimation = R"(<?xml version="1.0" encoding="utf-8"?>
 <!-- A glowing orb: four frames of 32x32, three ticks each, octagonal outline. -->
 <Animation speed="3">
@@ -358,11 +466,14 @@ int main(int argc, char** argv)
     const fs::path data = argv[1];
     const fs::path common = data / "Textures" / "Common";
     const fs::path sprites = data / "Textures" / "Sprites";
+    const fs::path interface = data / "Textures" / "Interface";
     const Canvas orb = OrbSheet();
     const bool ok = WriteTga(common / "square.tga", Square()) && WriteTga(common / "128.tga", Picture()) &&
                     WriteTga(common / "boss_health.tga", HealthPointer()) && WriteTga(sprites / "orb.tga", orb) &&
                     WriteText(sprites / "orb.xml", kOrbAnimation) && WriteTga(sprites / "ship.tga", ShipSheet()) &&
                     WriteText(sprites / "ship.xml", kShipAnimation) && WriteDxt1(sprites / "orb_dxt1.dds", orb) &&
-                    WriteAbgrDds(sprites / "orb_abgr.dds", orb.Crop(0, 0, 32, 32));
+                    WriteAbgrDds(sprites / "orb_abgr.dds", orb.Crop(0, 0, 32, 32)) &&
+                    WriteTga(interface / "cursors.tga", CursorSheet()) &&
+                    WriteText(interface / "cursor_busy.xml", BusyAnimation());
     return ok ? 0 : 1;
 }

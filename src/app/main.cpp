@@ -1,12 +1,13 @@
 // Program entry point. For now it brings the engine core up, opens the window
-// and runs the frame loop, clearing each frame to one colour, until the window
-// is closed or Escape is pressed. The menus and the game join it as they are
-// built.
+// and runs the frame loop, clearing each frame to one colour and drawing the
+// game's own mouse cursor, until the window is closed or Escape is pressed.
+// The menus and the game join it as they are built.
 #include "engine/engine_core.h"
 #include "engine/log_file.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/virtual_keys.h"
+#include "sprites/cursor.h"
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
 
@@ -37,6 +38,9 @@ int main(int /*argc*/, char** /*argv*/)
             textures->ReleaseAll();
     });
 
+    // Made after the texture cache, so it is torn down before it at exit.
+    core.AttachCursor(&CCursor::Instance());
+
     platform::CEventPump& events = platform::EventPump();
     while (true) {
         events.Pump();
@@ -48,6 +52,7 @@ int main(int /*argc*/, char** /*argv*/)
         }
         platform::SleepMs(kFrameMs);
     }
+    core.AttachCursor(nullptr);
     GetLog().Print(LOG_INFO, "Game Finished.");
     return 0;
 }

@@ -18,7 +18,13 @@ void CAnimatedLabel::Draw()
     CLanguageKeeper* keeper = GetLanguageKeeper();
     keeper->EnableStyleOverride(true);
     keeper->SetStyleOverride(_style);
-    keeper->PrintLabel(_x, _y, _alias);
+    try {
+        keeper->PrintLabel(_x, _y, _alias);
+    } catch (...) {
+        // The override must not stay on for every other label.
+        keeper->EnableStyleOverride(false);
+        throw;
+    }
     keeper->EnableStyleOverride(false);
     Step();
 }

@@ -95,11 +95,11 @@ public:
 
     // Formats one conversion of the C library's own form into the room left.
     template <typename T>
-    bool Piece(const std::string& spec, T value)
+    bool Piece(const std::string& pattern, T value)
     {
         const size_t room = kGatherBytes - _out.size() + 1;
         std::string buffer(room, '\0');
-        const int written = Call(buffer.data(), room, spec.c_str(), value);
+        const int written = Call(buffer.data(), room, pattern.c_str(), value);
         if (written < 0)
             return false;
         _out.append(buffer.data(), std::min(size_t(written), room - 1));
@@ -117,11 +117,11 @@ public:
     std::string& Out() { return _out; }
 
 private:
-    static int Call(char* buffer, size_t size, const char* spec, ...)
+    static int Call(char* buffer, size_t size, const char* pattern, ...)
     {
         va_list arguments;
-        va_start(arguments, spec);
-        const int written = platform::FormatCLocale(buffer, size, spec, arguments);
+        va_start(arguments, pattern);
+        const int written = platform::FormatCLocale(buffer, size, pattern, arguments);
         va_end(arguments);
         return written;
     }
@@ -153,11 +153,11 @@ bool Convert(Formatter& f, Conversion c)
         c.has_precision = precision >= 0;
         c.precision = int(std::min<long long>(precision, kMaxFieldWidth));
     }
-    std::string spec = "%" + c.flags;
+    std::string pattern = "%" + c.flags;
     if (c.has_width)
-        spec += std::to_string(c.width);
+        pattern += std::to_string(c.width);
     if (c.has_precision)
-        spec += "." + std::to_string(c.precision);
+        pattern += "." + std::to_string(c.precision);
 
     const std::string& len = c.length;
     switch (c.type) {
@@ -173,7 +173,7 @@ bool Convert(Formatter& f, Conversion c)
                                    : len == "h" ? (long long)(short)v
                                    : len.empty() ? (long long)(int)v
                                                  : v;
-        return f.Piece(spec + "lld", narrowed);
+        return f.Piece(pattern + "lld", narrowed);
     }
     case 'u':
     case 'o':
@@ -187,13 +187,13 @@ bool Convert(Formatter& f, Conversion c)
                                             : len == "h" ? (unsigned long long)(unsigned short)v
                                             : len.empty() ? (unsigned long long)(unsigned)v
                                                           : v;
-        return f.Piece(spec + "ll" + c.type, narrowed);
+        return f.Piece(pattern + "ll" + c.type, narrowed);
     }
     case 'c': {
         const CLabelArg* arg = f.Take(IsIntegerKind);
         if (arg == nullptr)
             return false;
-        return f.Piece(spec + "c", int((unsigned char)arg->AsSigned()));
+        return f.Piece(pattern + "c", int((unsigned char)arg->AsSigned()));
     }
     case 'f':
     case 'F':
@@ -207,14 +207,14 @@ bool Convert(Formatter& f, Conversion c)
             f.Take([](const CLabelArg& a) { return a.GetKind() == CLabelArg::Kind::Floating; });
         if (arg == nullptr)
             return false;
-        return f.Piece(spec + c.type, double(arg->AsFloating()));
+        return f.Piece(pattern + c.type, double(arg->AsFloating()));
     }
     case 's': {
         const CLabelArg* arg = f.Take([](const CLabelArg& a) { return a.GetKind() == CLabelArg::Kind::Text; });
         if (arg == nullptr)
             return false;
         const std::string text(arg->AsText());
-        return f.Piece(spec + "s", text.c_str());
+        return f.Piece(pattern + "s", text.c_str());
     }
     default:
         // %n would write through an argument and %p print one's address;

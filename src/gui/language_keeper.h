@@ -10,7 +10,7 @@
 // Files (all UTF-8, read through the XML wrapper; a missing one ends the
 // program with the wrapper's message):
 //   Settings/Languages.xml  <Languages><Language name="English" primary_id="9"
-//       fonts_file="Fonts_en.xml" labels_file="Labels_en.xml"/>...</Languages>
+//       fonts_file="Fonts.xml" labels_file="Labels_en.xml"/>...</Languages>
 //       primary_id is the primary part (low 10 bits) of a Windows language id.
 //   fonts file  <Fonts><Font texture="..."><Line y_top="0" y_bottom="30"
 //       x_right="..."><Letter ascii="65" pos_x="0"/>...</Line></Font></Fonts>
@@ -105,7 +105,10 @@ public:
     void SetColorOverride(int rgb) { _color_override = rgb; }
 
     // Lays the label out into the font's batch without drawing it; false when
-    // no language is loaded or the alias is missing (logged).
+    // no language is loaded or the alias is missing (logged). Lines follow
+    // each other at 1.01 times the height. Kept on purpose: a label whose
+    // first printing gives one line is never split again, so a "|" that a
+    // later argument brings in is drawn as a letter.
     bool BuildLabel(float x, float y, const std::string& alias, std::span<const CLabelArg> args);
 
     // Prints the label now. Arguments: integers, floating point and text, each

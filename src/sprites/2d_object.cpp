@@ -100,9 +100,13 @@ void C2DObject::DeleteOwnBatch()
 bool C2DObject::LoadOwnBatch(const std::function<bool(CTexturedRectsList&)>& load)
 {
     LOG_ASSERT_THROW(!IsRendererShared() && "Feature not implemented yet!");
+    // The new batch takes its texture before the old one lets go of its own,
+    // so a picture changed on the same texture is not read again.
+    auto batch = std::make_unique<CTexturedRectsList>();
+    const bool loaded = load(*batch);
     DeleteOwnBatch();
-    _own_batch = std::make_unique<CTexturedRectsList>();
-    if (!load(*_own_batch)) {
+    _own_batch = std::move(batch);
+    if (!loaded) {
         return false;
     }
     _own_batch->AddObject(this);

@@ -25,11 +25,7 @@ TEST(EngineCoreOnOpenGL, RunsHundredsOfFramesThatClearDrawAndPresent)
     test_support::TempDir shots;
     Journal journal;
     {
-        CEngineCore::Services services;
-        services.sound_keeper = std::make_unique<JournalSoundKeeper>(journal);
-        services.input_state = &state;
-        services.event_pump = &pump;
-        CEngineCore core(std::move(services));
+        CEngineCore core(JournalServices(journal, state, pump));
         ASSERT_TRUE(core.Init(true));
         platform::IRenderDevice& device = *core.GetRenderDevice()->GetDevice();
         // A window larger than the logical screen, which is scaled into it.

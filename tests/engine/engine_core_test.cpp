@@ -100,11 +100,8 @@ protected:
 
     CEngineCore::Services Services(std::function<std::unique_ptr<platform::IRenderSystem>()> make_render_system)
     {
-        CEngineCore::Services services;
+        CEngineCore::Services services = JournalServices(journal, state, pump);
         services.make_render_system = std::move(make_render_system);
-        services.sound_keeper = std::make_unique<JournalSoundKeeper>(journal);
-        services.input_state = &state;
-        services.event_pump = &pump;
         services.screenshot_folder = [this] { return shots.Path().string() + "/"; };
         services.screenshot_delay_ms = 0;
         return services;

@@ -2,9 +2,11 @@
 // engine core asks of it (start, pause, free all) and when it is deleted.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/engine_core.h"
 #include "engine/sound_keeper.h"
 
 using Journal = std::vector<std::string>;
@@ -45,3 +47,15 @@ private:
     Journal& _journal;
 };
 
+
+// What an engine core under test is built on: this sound keeper and the
+// test's own input state and event pump; the program's render system.
+inline CEngineCore::Services JournalServices(Journal& journal, platform::CInputState& state,
+                                             platform::CEventPump& pump)
+{
+    CEngineCore::Services services;
+    services.sound_keeper = std::make_unique<JournalSoundKeeper>(journal);
+    services.input_state = &state;
+    services.event_pump = &pump;
+    return services;
+}

@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -172,17 +173,22 @@ protected:
     // One frame of the dialog's owner.
     void Frame(CBaseDialog& dialog, std::initializer_list<SDL_Event> events = {})
     {
+        FrameOf([&] { dialog.Render(false); }, events);
+        for (int key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN}) {
+            if (core->GetKeyboard()->IsKeyPressed(unsigned(key)))
+                dialog.OnKeyDown(key);
+        }
+    }
+    // One frame that draws what `draw` draws.
+    void FrameOf(const std::function<void()>& draw, std::initializer_list<SDL_Event> events = {})
+    {
         for (const SDL_Event& event : events)
             test_support::Push(event);
         pump.Pump();
         Device().ClearRecord();
         ASSERT_TRUE(core->BeginFrame());
         core->Clear(0xFF000000);
-        dialog.Render(false);
-        for (int key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN}) {
-            if (core->GetKeyboard()->IsKeyPressed(unsigned(key)))
-                dialog.OnKeyDown(key);
-        }
+        draw();
         core->EndFrame();
     }
     void Frames(CBaseDialog& dialog, int count)

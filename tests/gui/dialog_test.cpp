@@ -560,20 +560,68 @@ TEST_F(Dialogs, AButtonWithoutHolderChangesItsLookButRaisesNothing)
     std::unique_ptr<CBaseControl> control = CreateControl(nullptr, node);
     auto* ok = dynamic_cast<CMenuButton*>(control.get());
     ASSERT_NE(ok, nullptr);
-    const auto frame = [&](std::initializer_list<SDL_Event> events) {
-        for (const SDL_Event& event : events)
-            test_support::Push(event);
-        pump.Pump();
-        ASSERT_TRUE(core->BeginFrame());
-        ok->Render(false);
-        core->EndFrame();
-    };
-    frame({PointerAt(kOkX, kOkY)[0], PointerAt(kOkX, kOkY)[1]});
+    const auto draw = [&] { ok->Render(false); };
+    const std::vector<SDL_Event> over = PointerAt(kOkX, kOkY);
+    FrameOf(draw, {over[0], over[1]});
     EXPECT_EQ(ok->GetState(), CBaseMenuButton::STATE_HOVER);
-    frame({Mouse(true)});
+    FrameOf(draw, {Mouse(true)});
     EXPECT_EQ(ok->GetState(), CBaseMenuButton::STATE_PRESSED);
-    frame({Mouse(false)});
+    FrameOf(draw, {Mouse(false)});
     EXPECT_EQ(ok->GetState(), CBaseMenuButton::STATE_HOVER);
+}
+
+TEST_F(Dialogs, ButtonBaseShowsOneOfFourStatePicturesAndMovesThem)
+{
+    JournalDialog holder;
+    CBaseMenuButton button(&holder);
+    const auto cell = [](float column) { return FLOAT_RECT(column * 32, 48, column * 32 + 32, 80); };
+    button.SetGraphics(FLOAT_RECT(100, 100, 132, 132), "Textures\\Interface\\glyphs.png", cell(0), cell(1), cell(2),
+                       cell(3));
+    EXPECT_TRUE(button.IsEnabled() && button.IsVisible());
+    const auto draw = [&] { button.Render(false); };
+    // The picture drawn: its left texture coordinate tells which quarter of the texture.
+    const auto picture = [&] { return int(Device().Draws().back().vertices.at(0).u * 4 + 0.5f); };
+
+    FrameOf(draw);
+    EXPECT_EQ(picture(), 0);
+    const std::vector<SDL_Event> over = PointerAt(116, 116);
+    FrameOf(draw, {over[0], over[1]});
+    EXPECT_EQ(picture(), 1);
+    FrameOf(draw, {Mouse(true)});
+    EXPECT_EQ(picture(), 2);
+    FrameOf(draw, {Mouse(false)});
+    EXPECT_EQ(picture(), 1);
+    EXPECT_EQ(holder.Take(), (Strings{"enter ", "press ", "release ", "click "}));
+    button.SetEnabled(false);
+    FrameOf(draw);
+    EXPECT_EQ(picture(), 3);
+
+    button.SetPosition(200, 50);
+    FrameOf(draw);
+    EXPECT_FLOAT_EQ(Device().Draws().back().vertices.at(0).x + 0.5f, 200.0f);
+    EXPECT_FLOAT_EQ(Device().Draws().back().vertices.at(0).y + 0.5f, 50.0f);
+}
+
+TEST_F(Dialogs, ButtonMadeInCodeTakesKindZeroAndItsCaption)
+{
+    JournalDialog holder;
+    CMenuButton button(&holder);
+    button.Create(300, 400, 160, 40, "ButtonYes");
+    EXPECT_EQ(button.GetCaption(), "ButtonYes");
+    EXPECT_EQ(button.GetCaptionColor(), GetLanguageKeeper()->GetLabel("ButtonYes").color);
+    const auto draw = [&] { button.Render(false); };
+    const std::vector<SDL_Event> over = PointerAt(380, 420);
+    FrameOf(draw, {over[0], over[1]});
+    FrameOf(draw, {Mouse(true)});
+    FrameOf(draw, {Mouse(false)});
+    EXPECT_EQ(holder.Take(), (Strings{"enter ", "press ", "release ", "click "}));
+    EXPECT_GE(Device().Draws().size(), 2u) << "the frame and the caption";
+
+    // A new caption starts again from the beginning of the fade.
+    EXPECT_NE(button.GetCaptionColor(), GetLanguageKeeper()->GetLabel("ButtonYes").color);
+    button.SetCaption("ButtonNo");
+    EXPECT_EQ(button.GetCaption(), "ButtonNo");
+    EXPECT_EQ(button.GetCaptionColor(), GetLanguageKeeper()->GetLabel("ButtonYes").color);
 }
 
 TEST_F(Dialogs, KindsFileWithoutButtonKindsOrWithAFadeOfNoStepsIsReportedAndButtonsStillWork)

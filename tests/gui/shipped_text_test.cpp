@@ -1,21 +1,23 @@
 // The shipped languages, fonts and labels in data/: every language loads,
 // both labels files hold the same aliases with the same conversions, the
 // aliases the game prints exist with the arguments their callers pass, and
-// every letter of every label is in its font.
+// every letter of every label is in its font; every rank has its badge.
+#include <map>
 #include <regex>
-#include <set>
 
 #include <gtest/gtest.h>
 
+#include "engine/base_graphics.h"
 #include "engine/unicode_string.h"
 #include "engine/xml_file.h"
 #include "gui/language_keeper.h"
+#include "sprites/texture.h"
+#include "sprites/texture_keeper.h"
 #include "gui_rig.h"
 
 namespace {
 
-// The conversions of a label's text in order, e.g. "d:02d:02d" -> {"d","02d","02d"};
-// only the conversion letters are compared.
+// The conversion letters of a label's text in order: "%d:%02d:%02d" gives "ddd".
 std::string Conversions(const std::string& text)
 {
     static const std::regex conversion("%[-+ #0]*(\\*|[0-9]+)?(\\.(\\*|[0-9]+))?(hh|h|ll|l|j|z|t|L)?([a-zA-Z%])");
@@ -116,5 +118,23 @@ TEST_F(ShippedText, EveryLetterOfEveryLabelIsInItsFont)
                     << alias << " in language " << language << ": U+" << std::hex << uint32_t(letter);
             }
         }
+    }
+}
+
+TEST_F(ShippedText, EveryRankHasItsBadgeInTheBadgeTexture)
+{
+    CXMLFile profiles("Settings\\Profiles.xml");
+    const CXMLNodeList ranks = profiles.SelectNodes("//Ranks/Rank");
+    ASSERT_EQ(ranks.GetCount(), 10);
+    for (int i = 0; i < ranks.GetCount(); ++i) {
+        const BaseGraphics badge = ReadBaseGraphics(ranks[i]);
+        CTexture* texture = CTextureKeeper::Instance()->Load(&gui_rig::Device(), badge.texture.c_str());
+        float width = 0, height = 0;
+        texture->GetSize(&width, &height);
+        EXPECT_FLOAT_EQ(width, 320) << badge.texture;
+        EXPECT_FLOAT_EQ(height, 128) << badge.texture;
+        EXPECT_LE(badge.tex_rect.right, width) << i;
+        EXPECT_LE(badge.tex_rect.bottom, height) << i;
+        CTextureKeeper::Instance()->Release(texture);
     }
 }

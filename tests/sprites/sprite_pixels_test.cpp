@@ -1,14 +1,18 @@
-// A sprite batch drawn by the OpenGL device headless (SDL's offscreen driver):
-// a turned quad and a tinted, half-transparent one, both animated, checked
-// pixel by pixel in the logical screen for two frames of their animation.
+// Sprites drawn by the OpenGL device headless (SDL's offscreen driver),
+// checked pixel by pixel in the logical screen: a batch with a turned quad and
+// a tinted, half-transparent one over two frames of their animation; a 2D
+// object with its drop shadow; a particle system over two frames.
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "dds_builder.h"
 #include "engine/d3d_device.h"
+#include "sprites/2d_object.h"
+#include "sprites/particles_sys.h"
 #include "sprites/sprite_device.h"
 #include "sprites/textured_rects_list.h"
 #include "support/test_support.h"
@@ -46,17 +50,19 @@ protected:
 
     void TearDown() override { SetSpriteDeviceSource(_previous); }
 
-    // Draws one frame of the batch on black and reads the screen back.
-    void DrawFrame(CTexturedRectsList& batch)
+    // Draws one frame on the background colour and reads the screen back.
+    void DrawFrame(const std::function<void()>& draw, uint32_t background = 0xFF000000)
     {
         platform::IRenderDevice& device = *_render.GetDevice();
-        device.Clear(0xFF000000);
+        device.Clear(background);
         ASSERT_TRUE(Succeeded(device.BeginScene()));
         device.SetVertexFormat(platform::kSpriteVertexFormat);
-        batch.Render();
+        draw();
         device.EndScene();
         ASSERT_TRUE(Succeeded(device.CopyScreen(&_screen)));
     }
+
+    void DrawFrame(CTexturedRectsList& batch) { DrawFrame([&batch] { batch.Render(); }); }
 
     Rgb Pixel(int x, int y) const
     {
@@ -122,4 +128,58 @@ TEST_F(SpritePixels, TurnedTintedAnimatedBatch)
     ExpectPixel(116, 127, {0, 0, 255});
     ExpectPixel(204, 116, {64, 0, 0});
     ExpectPixel(227, 116, {0, 0, 64});
+}
+
+TEST_F(SpritePixels, ShadowedObjectAndParticleSystem)
+{
+    const std::string white = test_support::ShippedData("Textures/Common/square.tga").string();
+    constexpr uint32_t kGrey = 0xFF808080;
+    const Rgb grey{128, 128, 128};
+    // 0x20 at alpha 100 over 0x80.
+    const Rgb shade{90, 90, 90};
+
+    // A magenta 20x20 object at (100, 100) over its shadow, 7 pixels down
+    // and to the right.
+    C2DObject object;
+    object.SetRectTex(100, 100, 20, 20, FLOAT_RECT(0, 0, 32, 32));
+    ASSERT_TRUE(object.LoadRenderer(white.c_str()));
+    object.SetColor(0xFF00FF, 4);
+    object.EnableShadow();
+
+    // Particles on the same picture: one flying right 5 pixels a frame, a
+    // 40x4 bar turning a quarter a frame, and one living a single frame.
+    CParticlesSys particles;
+    ASSERT_TRUE(particles.LoadRenderer(white.c_str()));
+    CAnimation whole;
+    whole.Init(true, 1);
+    whole.AddFrame(FLOAT_RECT(0, 0, 32, 32), nullptr);
+    particles.CreateParticle(300, 100, 10, 10, 5, 0, 0, 0, 0, 0, 10, &whole);
+    particles.CreateParticle(400, 200, 40, 4, 0, 0, 0, 0, 0, 90, 10, &whole);
+    particles.CreateParticle(500, 100, 10, 10, 0, 0, 0, 0, 0, 0, 1, &whole);
+
+    const auto draw = [&] {
+        object.Render();
+        particles.Render();
+    };
+    DrawFrame(draw, kGrey);
+    ExpectPixel(103, 103, {255, 0, 255});
+    ExpectPixel(118, 118, {255, 0, 255}); // the object lies over its shadow
+    ExpectPixel(123, 123, shade);
+    ExpectPixel(108, 125, shade);
+    ExpectPixel(125, 105, grey);
+    ExpectPixel(99, 99, grey);
+    ExpectPixel(128, 128, grey);
+    // Drawn where they were before the frame's motion.
+    ExpectPixel(297, 100, {255, 255, 255});
+    ExpectPixel(307, 100, grey);
+    ExpectPixel(383, 200, {255, 255, 255});
+    ExpectPixel(400, 185, grey);
+    ExpectPixel(500, 100, {255, 255, 255});
+
+    DrawFrame(draw, kGrey);
+    ExpectPixel(297, 100, grey);
+    ExpectPixel(307, 100, {255, 255, 255});
+    ExpectPixel(383, 200, grey);
+    ExpectPixel(400, 185, {255, 255, 255});
+    ExpectPixel(500, 100, grey); // its one frame is over
 }
