@@ -1,6 +1,7 @@
 // Edit field typing: frame keys, the layout's text, Backspace by code point.
 #include "gui/base_menu_edit.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "engine/input_devices.h"

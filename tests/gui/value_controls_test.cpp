@@ -324,6 +324,25 @@ TEST_F(ValueControls, TrackBarArrowsStepOncePerPressAndReportEveryPress)
     EXPECT_TRUE(dialog.Take().empty()) << "a disabled bar neither steps nor reports";
 }
 
+TEST_F(ValueControls, TrackBarCaptionNamesValuesFromTheMinimum)
+{
+    // Three captions: values 0 to 2 print one, 3 and -1 none.
+    auto* level = Get<CMenuTrackBar>("ID_LEVEL");
+    ASSERT_NE(level, nullptr);
+    const auto draws_at = [&](int min, int value) {
+        level->SetMin(min);
+        level->SetValue(value);
+        FrameOf([&] { level->Render(true); });
+        return Device().Draws().size();
+    };
+    const size_t without = draws_at(0, 3);
+    EXPECT_EQ(draws_at(0, 0), without + 1);
+    EXPECT_EQ(draws_at(0, 2), without + 1);
+    EXPECT_EQ(draws_at(5, 7), without + 1) << "caption 2 names min + 2";
+    EXPECT_EQ(draws_at(5, 5), without + 1);
+    EXPECT_EQ(draws_at(5, 8), without);
+}
+
 TEST_F(ValueControls, TrackBarsWithoutKindOrDragLengthAreLoggedAndInert)
 {
     CScopedLogCapture log;
