@@ -78,6 +78,12 @@ protected:
         // The mouse device counts wheel steps once its position was set.
         core->GetMouse()->SetPosition(0, 0, 0);
     }
+    // The controls go before the engine and the textures they draw with.
+    void TearDown() override
+    {
+        dialog.ClearControls();
+        DialogRig::TearDown();
+    }
 
     // One frame, a little later than the last.
     void Step(std::initializer_list<SDL_Event> events = {})
