@@ -428,12 +428,19 @@ TEST_F(ValueControls, ListBoxSelectsByClickWheelAndScrollBarAndScrolls)
     Click(28, 586); // bottom arrow
     EXPECT_EQ(list->GetSelection(), 1u);
     EXPECT_EQ(dialog.Take(), (Strings{"select ID_PILOTS 1"}));
+    // Dragging its thumb: 120 high, arrows and thumb 16, so 72 pixels for 0..9;
+    // the thumb's centre at 36 pixels down the travel is item 4.
+    PointAt(28, 530);
+    Step({Mouse(true)});
+    Step({Mouse(false)});
+    EXPECT_EQ(list->GetSelection(), 4u);
+    EXPECT_EQ(list->GetFirstVisible(), 4u);
 
     // Out of range.
     CScopedLogCapture log;
     list->SetSelection(12);
     EXPECT_TRUE(log.Contains("Error: ListBox index 12 out of bounds! Total items - 10"));
-    EXPECT_EQ(list->GetSelection(), 1u);
+    EXPECT_EQ(list->GetSelection(), 4u);
     EXPECT_THROW(list->GetItemText(10), std::out_of_range);
     EXPECT_THROW(list->SetItemValue(10, 1), std::out_of_range);
 }
