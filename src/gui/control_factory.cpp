@@ -7,8 +7,16 @@
 #include "engine/xml_file.h"
 #include "gui/control_kinds.h"
 #include "gui/menu_button.h"
+#include "gui/menu_check_box.h"
+#include "gui/menu_edit.h"
 #include "gui/menu_glyph.h"
+#include "gui/menu_image.h"
+#include "gui/menu_label.h"
+#include "gui/menu_list_box.h"
+#include "gui/menu_page_control.h"
 #include "gui/menu_panel.h"
+#include "gui/menu_progress_bar.h"
+#include "gui/menu_track_bar.h"
 
 std::unique_ptr<CBaseControl> CreateControl(CEventHolder* holder, const CXMLNode& node)
 {
@@ -25,6 +33,30 @@ std::unique_ptr<CBaseControl> CreateControl(CEventHolder* holder, const CXMLNode
         break;
     case GUI::CTRL_GLYPH:
         control = std::make_unique<CMenuGlyph>(holder);
+        break;
+    case GUI::CTRL_TRACKBAR:
+        control = std::make_unique<CMenuTrackBar>(holder);
+        break;
+    case GUI::CTRL_LABEL:
+        control = std::make_unique<CMenuLabel>(holder);
+        break;
+    case GUI::CTRL_IMAGE:
+        control = std::make_unique<CMenuImage>(holder);
+        break;
+    case GUI::CTRL_LISTBOX:
+        control = std::make_unique<CMenuListBox>(holder);
+        break;
+    case GUI::CTRL_EDIT:
+        control = std::make_unique<CMenuEdit>(holder);
+        break;
+    case GUI::CTRL_CHECK_BOX:
+        control = std::make_unique<CMenuCheckBox>(holder);
+        break;
+    case GUI::CTRL_PROGRESS_BAR:
+        control = std::make_unique<CMenuProgressBar>(holder);
+        break;
+    case GUI::CTRL_PAGECONTROL:
+        control = std::make_unique<CMenuPageControl>(holder);
         break;
     case -1:
         GetLog().Print(LOG_ERROR, "Error: Unknown control '%s'!", type.c_str());

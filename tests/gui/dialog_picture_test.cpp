@@ -18,6 +18,11 @@
 #include "gui/base_dialog.h"
 #include "gui/language_keeper.h"
 #include "gui/menu_button.h"
+#include "gui/menu_check_box.h"
+#include "gui/menu_edit.h"
+#include "gui/menu_list_box.h"
+#include "gui/menu_page_control.h"
+#include "gui/menu_track_bar.h"
 #include "platform/event_pump.h"
 #include "platform/input_state.h"
 #include "sprites/sprite_device.h"
@@ -140,4 +145,112 @@ TEST_F(DialogPicture, SampleDialogShowsEveryControlInItsSkin)
     EXPECT_GT(diamond.b, diamond.r) << "diamond";
     const Rgb ring = Pixel(538, 404);
     EXPECT_GT(ring.b, 120) << "arrow glyph ring";
+}
+
+// Both sample dialogs together, as a menu screen would show them: the value
+// controls around the panel, each in a state that shows its parts.
+TEST_F(DialogPicture, ValueControlsAroundTheSamplePanelShowTheirState)
+{
+    pump.AddListener(&state);
+    {
+        CEngineCore::Services services;
+        services.sound_keeper = std::make_unique<NotingSoundKeeper>(sounds);
+        services.input_state = &state;
+        services.event_pump = &pump;
+        CEngineCore core(std::move(services));
+        ASSERT_TRUE(core.Init(true));
+        g_EngineCore = &core;
+        const SpriteDeviceSource previous = SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
+        core.AddReleaseAtExit([] {
+            if (CTextureKeeper* textures = CTextureKeeper::Instance())
+                textures->ReleaseAll();
+        });
+        KeepBatchStateBeyondTheLanguageKeeper();
+        GetLanguageKeeper()->SelectLanguage(0);
+        {
+            CBaseDialog sample;
+            CBaseDialog values;
+            CXMLFile file("Settings\\Dialogs.xml");
+            ASSERT_TRUE(sample.Load(file.SelectNode("//Dialogs/ControlsSample")));
+            ASSERT_TRUE(values.Load(file.SelectNode("//Dialogs/ValueControlsSample")));
+            sample.OnShow();
+            values.OnShow();
+            auto* list = values.GetControlAs<CMenuListBox>("ID_PILOTS");
+            auto* level = values.GetControlAs<CMenuTrackBar>("ID_LEVEL");
+            auto* name = values.GetControlAs<CMenuEdit>("ID_NAME");
+            auto* windowed = values.GetControlAs<CMenuCheckBox>("ID_WINDOWED");
+            auto* pages = values.GetControlAs<CMenuPageControl>("ID_PAGES");
+            ASSERT_TRUE(list && level && name && windowed && pages);
+            for (const char* rank : {"RANK_CADET_HISCORES", "RANK_ENSIGN_HISCORES", "RANK_WINGMAN_HISCORES",
+                                     "RANK_CAPTAIN_HISCORES", "RANK_MAJOR_HISCORES"})
+                list->AddItem(rank);
+            list->SetItemValue(2, 1);
+            list->SelectItem(1);
+            level->SetValue(1);
+            windowed->SetChecked(true);
+            pages->SetActivePage(1);
+            name->SetEditing(true);
+            core.GetMouse()->SetPosition(790, 300, 0); // over nothing
+            const SDL_Keycode typed[] = {SDLK_a, SDLK_c, SDLK_e};
+            for (int frame = 0; frame < 30; ++frame) {
+                if (frame < 6) {
+                    const SDL_Keycode key = typed[frame / 2];
+                    test_support::Push(test_support::KeyEvent(frame % 2 == 0, key, SDL_GetScancodeFromKey(key)));
+                    if (frame % 2 == 0)
+                        test_support::Push(test_support::TextEvent(std::string(1, char(key))));
+                }
+                pump.Pump();
+                ASSERT_TRUE(core.BeginFrame());
+                core.Clear(0xFF000000);
+                sample.Render(false);
+                values.Render(false);
+                if (frame == 29) {
+                    ASSERT_EQ(core.GetRenderDevice()->GetDevice()->CopyScreen(&screen), platform::RenderCode::Ok);
+                }
+                core.EndFrame();
+            }
+            EXPECT_EQ(name->GetText(), "ace");
+        }
+        SetSpriteDeviceSource(previous);
+        g_EngineCore = nullptr;
+    }
+    pump.RemoveListener(&state);
+    if (const char* folder = std::getenv("VANTREL_PICTURE_DIR")) {
+        const std::vector<uint8_t> tga = EncodeScreenshot(screen);
+        std::ofstream(std::string(folder) + "/value_controls.tga", std::ios::binary)
+            .write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
+    }
+
+    const auto steel = [](Rgb c) { return c.g > c.r + 20 && c.b > c.r + 20; };
+    const auto green = [](Rgb c) { return c.g > c.r + 30 && c.g > c.b + 30; };
+    const auto white = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    const auto black = [](Rgb c) { return c.r + c.g + c.b == 0; };
+
+    // Track bar: both arrows, and the thumb at value 1 of 0..100 (left edge at 20 + 20 + 1.44).
+    EXPECT_GT(Count(22, 62, 38, 78, steel), 60) << "left arrow";
+    EXPECT_GT(Count(202, 62, 218, 78, steel), 60) << "right arrow";
+    EXPECT_GT(Count(42, 62, 56, 78, steel), 120) << "thumb";
+    const auto pale_yellow = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b < 190; };
+    EXPECT_GT(Count(40, 86, 200, 110, pale_yellow), 20) << "caption of value 1";
+    // Edit field: the typed name in white.
+    EXPECT_GT(Count(260, 60, 320, 90, white), 20) << "typed text";
+    // Check box: the green mark inside the box.
+    EXPECT_GT(Count(522, 60, 542, 84, [](Rgb c) { return c.g > 200 && c.r > 120 && c.b < 160; }), 10) << "mark";
+    // Linear progress bar at 70 of 0..100: green from its left inset for 112 pixels, then bare glass.
+    EXPECT_EQ(Count(270, 484, 378, 492, green), 108 * 8) << "strip filled";
+    EXPECT_EQ(Count(384, 484, 426, 492, green), 0) << "strip beyond the value";
+    // Cells at 4 of 0..10: 160 * 0.4 / 10 = 6.4, so seven cells from x 268.
+    EXPECT_GT(Count(270, 520, 336, 528, steel), 200) << "cells";
+    EXPECT_EQ(Count(340, 520, 426, 528, steel), 0) << "no cell beyond the seventh";
+    // Pips at 75 of 0..100 with four pictures: three pips.
+    EXPECT_GT(Count(308, 554, 320, 566, [](Rgb c) { return c.r > 200 && c.g > 120; }), 40) << "third pip";
+    EXPECT_EQ(Count(328, 554, 340, 566, [](Rgb c) { return c.r > 200; }), 0) << "no fourth pip";
+    // List box: a selection bar over row 1 and the grey row 2.
+    const auto highlight = [](Rgb c) { return std::abs(c.r - c.g) < 8 && c.r > 50 && c.r < 90; };
+    EXPECT_GT(Count(200, 502, 236, 524, highlight), 500) << "selection bar";
+    EXPECT_EQ(Count(200, 532, 236, 554, highlight), 0) << "no bar on another row";
+    // Page control: three page buttons in a row, 116 pixels apart.
+    EXPECT_GT(Count(470, 478, 480, 494, steel), 100) << "first page button";
+    EXPECT_GT(Count(702, 478, 712, 494, steel), 100) << "third page button";
+    EXPECT_TRUE(black(Pixel(566, 486))) << "gap between page buttons";
 }

@@ -1,0 +1,763 @@
+// The value controls of the sample dialogs driven through SDL's event queue:
+// typing into the edit field, dragging and stepping track bars, list box
+// selection, check boxes, progress bars chasing their targets, labels,
+// images and pages; and the faults of odd kinds and sizes, logged and safe.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/log_capture.h"
+#include "gui/menu_button.h"
+#include "gui/menu_check_box.h"
+#include "gui/menu_edit.h"
+#include "gui/menu_image.h"
+#include "gui/menu_label.h"
+#include "gui/menu_list_box.h"
+#include "gui/menu_page_control.h"
+#include "gui/menu_progress_bar.h"
+#include "gui/menu_track_bar.h"
+#include "platform/clock.h"
+#include "sprites/2d_object.h"
+#include "dialog_rig.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::array<float, 4> Edges(const FLOAT_RECT& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+std::pair<float, float> Point(const CVector& v)
+{
+    return {v.x, v.y};
+}
+
+// The sample dialog's journal, with the events of the value controls.
+class ValueJournal : public JournalDialog {
+public:
+    int change_key_to_enter = 0; // a key that OnEditKey turns into Enter
+    void OnValueChanged(CBaseControl* c) override { events.push_back("value " + c->GetId()); }
+    void OnSelChange(CBaseControl* c, int index) override { Note("select", c, index); }
+    void OnDoubleClick(CBaseControl* c, int index) override { Note("double", c, index); }
+    void OnEditKey(CBaseControl* c, int* key) override
+    {
+        Note("key", c, *key);
+        if (*key == change_key_to_enter)
+            *key = VK_RETURN;
+    }
+    void OnEditChar(CBaseControl* c, char ch) override { Note("char", c, ch); }
+    void OnDrawText(CBaseControl* c, int index, int x, int y, const std::string& alias) override
+    {
+        events.push_back("draw " + c->GetId() + " " + std::to_string(index) + " " + std::to_string(x) + "," +
+                         std::to_string(y) + " " + alias);
+    }
+
+private:
+    void Note(const char* what, CBaseControl* c, int n)
+    {
+        events.push_back(std::string(what) + " " + c->GetId() + " " + std::to_string(n));
+    }
+};
+
+class ValueControls : public DialogRig {
+protected:
+    platform::CManualClock clock;
+    platform::CScopedClock scoped_clock{clock};
+    ValueJournal dialog;
+
+    void SetUp() override
+    {
+        clock.AdvanceMs(100000);
+        DialogRig::SetUp();
+        LoadShipped(dialog, "ValueControlsSample");
+        dialog.Take();
+        // The mouse device counts wheel steps once its position was set.
+        core->GetMouse()->SetPosition(0, 0, 0);
+    }
+    // The controls go before the engine and the textures they draw with.
+    void TearDown() override
+    {
+        dialog.ClearControls();
+        DialogRig::TearDown();
+    }
+
+    // One frame, a little later than the last.
+    void Step(std::initializer_list<SDL_Event> events = {})
+    {
+        clock.AdvanceMs(16);
+        Frame(dialog, events);
+    }
+    // A key typed under the layout: down with its text in one frame, up in the next.
+    void Type(SDL_Keycode key, SDL_Scancode place, const std::string& text)
+    {
+        if (text.empty())
+            Step({test_support::KeyEvent(true, key, place)});
+        else
+            Step({test_support::KeyEvent(true, key, place), test_support::TextEvent(text)});
+        Step({test_support::KeyEvent(false, key, place)});
+    }
+    void TypeKey(SDL_Keycode key, const std::string& text) { Type(key, SDL_GetScancodeFromKey(key), text); }
+    void PointAt(int x, int y)
+    {
+        clock.AdvanceMs(16);
+        MoveTo(dialog, x, y);
+    }
+    void Click(int x, int y)
+    {
+        PointAt(x, y);
+        Step({Mouse(true)});
+        Step({Mouse(false)});
+    }
+    static SDL_Event Wheel(int notches) { return test_support::WheelEvent(notches); }
+    // Whether a vertex of the last frame had the colour.
+    bool DrewColor(uint32_t argb)
+    {
+        for (const auto& draw : Device().Draws())
+            for (const auto& vertex : draw.vertices)
+                if (vertex.color == argb)
+                    return true;
+        return false;
+    }
+    template <typename T>
+    T* Get(const char* id)
+    {
+        T* control = dialog.GetControlAs<T>(id);
+        EXPECT_NE(control, nullptr) << id;
+        return control;
+    }
+};
+
+// Points the kinds file at a fixture and reads the progress bar kinds again;
+// puts the shipped kinds back when it goes.
+class ScopedProgressKinds {
+public:
+    explicit ScopedProgressKinds(const std::string& file)
+    {
+        GUI::g_ControlsFile = file;
+        CMenuProgressBar::LoadKinds();
+    }
+    ~ScopedProgressKinds()
+    {
+        GUI::g_ControlsFile = "Settings\\controls.xml";
+        CMenuProgressBar::LoadKinds();
+    }
+};
+
+void LoadFixture(CBaseDialog& dialog, const char* name)
+{
+    CXMLFile file(test_support::Fixture("gui/value_controls.xml").string());
+    ASSERT_TRUE(dialog.Load(file.SelectNode(std::string("//Dialogs/") + name)));
+}
+
+} // namespace
+
+TEST_F(ValueControls, TypingFollowsTheLayoutShiftAndBackspaceByLetter)
+{
+    auto* name = Get<CMenuEdit>("ID_NAME");
+    ASSERT_NE(name, nullptr);
+    TypeKey(SDLK_a, "a");
+    EXPECT_EQ(name->GetText(), "") << "not editing: keys are ignored";
+    EXPECT_TRUE(dialog.Take().empty());
+
+    name->SetEditing(true);
+    TypeKey(SDLK_a, "a");
+    EXPECT_EQ(dialog.Take(), (Strings{"key ID_NAME 65", "char ID_NAME 65"}));
+    // Shift held from an earlier frame: the layout types a capital.
+    Step({Key(true, SDLK_LSHIFT)});
+    TypeKey(SDLK_a, "A");
+    Step({Key(false, SDLK_LSHIFT)});
+    // A Russian layout: the key in the place of Q types a Cyrillic letter.
+    Type(SDLK_UNKNOWN + 0x439, SDL_SCANCODE_Q, "й");
+    TypeKey(SDLK_1, "1");
+    EXPECT_EQ(name->GetText(), "aAй1");
+    EXPECT_EQ(name->GetLength(), 4u);
+
+    // Keys the field does not take: space, punctuation, the keypad.
+    dialog.Take();
+    TypeKey(SDLK_SPACE, " ");
+    TypeKey(SDLK_PERIOD, ".");
+    TypeKey(SDLK_KP_5, "5");
+    EXPECT_EQ(name->GetText(), "aAй1");
+    EXPECT_EQ(dialog.Take(), (Strings{"key ID_NAME 32", "key ID_NAME 190", "key ID_NAME 101"}));
+
+    // Backspace takes whole letters: the two bytes of й, then the 1 before it.
+    TypeKey(SDLK_BACKSPACE, "");
+    EXPECT_EQ(name->GetText(), "aAй");
+    TypeKey(SDLK_BACKSPACE, "");
+    EXPECT_EQ(name->GetText(), "aA");
+    TypeKey(SDLK_BACKSPACE, "");
+    TypeKey(SDLK_BACKSPACE, "");
+    TypeKey(SDLK_BACKSPACE, "");
+    EXPECT_EQ(name->GetText(), "") << "Backspace on nothing";
+
+    // Disabled while editing: the keyboard is ignored.
+    name->SetEnabled(false);
+    TypeKey(SDLK_b, "b");
+    EXPECT_EQ(name->GetText(), "");
+    EXPECT_TRUE(name->IsEditing());
+}
+
+TEST_F(ValueControls, TypingStopsAtTheLimitsAndEnterEndsEditing)
+{
+    auto* name = Get<CMenuEdit>("ID_NAME");
+    ASSERT_NE(name, nullptr);
+    name->SetEditing(true);
+    for (int i = 0; i < 13; ++i)
+        TypeKey(SDLK_z, "ж");
+    EXPECT_EQ(name->GetLength(), 12u) << "the thirteenth letter is refused";
+    TypeKey(SDLK_BACKSPACE, "");
+    TypeKey(SDLK_x, "x");
+    EXPECT_EQ(name->GetLength(), 12u);
+    EXPECT_EQ(name->GetText().substr(name->GetText().size() - 3), "жx");
+    // A layout that types two letters for one key stops at the limit too.
+    TypeKey(SDLK_BACKSPACE, "");
+    TypeKey(SDLK_q, "ab");
+    EXPECT_EQ(name->GetLength(), 12u);
+
+    dialog.Take();
+    TypeKey(SDLK_RETURN, "");
+    EXPECT_FALSE(name->IsEditing());
+    EXPECT_EQ(dialog.Take(), (Strings{"key ID_NAME 13"}));
+    EXPECT_EQ(name->GetShownText(), name->GetText()) << "no caret after editing";
+    const std::string kept = name->GetText();
+    TypeKey(SDLK_a, "a");
+    EXPECT_EQ(name->GetText(), kept);
+
+    // A holder that turns a key into Enter ends editing on it.
+    name->SetEditing(true);
+    dialog.change_key_to_enter = 'Q';
+    TypeKey(SDLK_q, "q");
+    EXPECT_FALSE(name->IsEditing());
+    EXPECT_EQ(name->GetText(), kept);
+
+    // The caret blinks after the text in the later half of each 500 ms.
+    name->SetEditing(true);
+    name->ClearText();
+    uint32_t now = platform::Clock().TickMs();
+    clock.AdvanceMs(500 - now % 500 + 100); // 100 into a period
+    EXPECT_EQ(name->GetShownText(), "");
+    clock.AdvanceMs(200);
+    EXPECT_EQ(name->GetShownText(), "_");
+
+    // A limit of 200 still stops at 100 letters.
+    ValueJournal long_dialog;
+    LoadFixture(long_dialog, "LongEdit");
+    auto* long_edit = long_dialog.GetControlAs<CMenuEdit>("ID_LONG");
+    ASSERT_NE(long_edit, nullptr);
+    long_edit->SetEditing(true);
+    for (int i = 0; i < 105; ++i) {
+        clock.AdvanceMs(16);
+        Frame(long_dialog, {test_support::KeyEvent(true, SDLK_m, SDL_SCANCODE_M), test_support::TextEvent("m")});
+        Frame(long_dialog, {test_support::KeyEvent(false, SDLK_m, SDL_SCANCODE_M)});
+    }
+    EXPECT_EQ(long_edit->GetLength(), 100u);
+}
+
+TEST_F(ValueControls, TrackBarThumbFollowsTheValueAndTheDrag)
+{
+    // Kind 0: 200 wide at (20, 60), arrows 20, thumb 16: 144 pixels of travel.
+    auto* level = Get<CMenuTrackBar>("ID_LEVEL");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetRenderer()->GetRectCount(), 10 + 1) << "ten back tiles and the thumb";
+    const struct {
+        int value;
+        float thumb;
+    } places[] = {{0, 40.0f}, {50, 112.0f}, {100, 184.0f}, {150, 184.0f}, {-5, 40.0f}};
+    for (const auto& place : places) {
+        level->SetValue(place.value);
+        EXPECT_FLOAT_EQ(level->GetThumbPosition(), place.thumb) << place.value;
+    }
+    EXPECT_EQ(dialog.Take().size(), 5u) << "every SetValue is reported";
+
+    // Pressing on the track puts the thumb's centre under the pointer, and
+    // dragging follows; the drag acts only between the arrows.
+    level->SetValue(0);
+    dialog.Take();
+    PointAt(120, 70);
+    Step({Mouse(true)});
+    EXPECT_EQ(level->GetValue(), 50);
+    EXPECT_EQ(dialog.Take(), (Strings{"value ID_LEVEL"}));
+    // Off the track (below it) the value stays.
+    const struct {
+        int x, y;
+        int value;
+    } drags[] = {{48, 70, 0}, {41, 70, 0}, {192, 70, 100}, {150, 70, 70}, {100, 100, 70}, {190, 79, 98}};
+    for (const auto& drag : drags) {
+        PointAt(drag.x, drag.y);
+        EXPECT_EQ(level->GetValue(), drag.value) << drag.x << "," << drag.y;
+    }
+    Step({Mouse(false)});
+    PointAt(100, 200);
+    Step({Mouse(true)});
+    Step({Mouse(false)});
+    EXPECT_EQ(level->GetValue(), 98) << "a press off the bar changes nothing";
+}
+
+TEST_F(ValueControls, TrackBarArrowsStepOncePerPressAndReportEveryPress)
+{
+    auto* level = Get<CMenuTrackBar>("ID_LEVEL");
+    ASSERT_NE(level, nullptr);
+    level->SetValue(3);
+    dialog.Take();
+    Click(210, 70); // right arrow
+    EXPECT_EQ(level->GetValue(), 4);
+    Step({Mouse(true)});
+    Step();
+    Step();
+    Step({Mouse(false)});
+    EXPECT_EQ(level->GetValue(), 5) << "holding does not repeat";
+    EXPECT_EQ(dialog.Take(), (Strings{"value ID_LEVEL", "value ID_LEVEL"}));
+
+    // A step that would leave the range does nothing, but is reported.
+    level->SetStep(6);
+    dialog.Take();
+    Click(30, 70); // left arrow
+    EXPECT_EQ(level->GetValue(), 5);
+    EXPECT_EQ(dialog.Take(), (Strings{"value ID_LEVEL"}));
+
+    // SetMax does not clamp the value.
+    level->SetValue(50);
+    level->SetMax(10);
+    EXPECT_EQ(level->GetValue(), 50);
+    level->SetEnabled(false);
+    dialog.Take();
+    Click(210, 70);
+    EXPECT_EQ(level->GetValue(), 50);
+    EXPECT_TRUE(dialog.Take().empty()) << "a disabled bar neither steps nor reports";
+}
+
+TEST_F(ValueControls, TrackBarCaptionNamesValuesFromTheMinimum)
+{
+    // Three captions: values 0 to 2 print one, 3 and -1 none.
+    auto* level = Get<CMenuTrackBar>("ID_LEVEL");
+    ASSERT_NE(level, nullptr);
+    const auto draws_at = [&](int min, int value) {
+        level->SetMin(min);
+        level->SetValue(value);
+        FrameOf([&] { level->Render(true); });
+        return Device().Draws().size();
+    };
+    const size_t without = draws_at(0, 3);
+    EXPECT_EQ(draws_at(0, 0), without + 1);
+    EXPECT_EQ(draws_at(0, 2), without + 1);
+    EXPECT_EQ(draws_at(5, 7), without + 1) << "caption 2 names min + 2";
+    EXPECT_EQ(draws_at(5, 5), without + 1);
+    EXPECT_EQ(draws_at(5, 8), without);
+}
+
+TEST_F(ValueControls, TrackBarsWithoutKindOrDragLengthAreLoggedAndInert)
+{
+    CScopedLogCapture log;
+    CMenuTrackBar bad(&dialog);
+    bad.Create(FLOAT_RECT(0, 0, 200, 20), 7);
+    EXPECT_TRUE(log.Contains("track_bar_kind < _kinds_desc.size()"));
+    bad.SetValue(30);
+    EXPECT_EQ(bad.GetValue(), 30);
+    clock.AdvanceMs(16);
+    MoveTo(dialog, 100, 10);
+    Step({Mouse(true)});
+    bad.Render(false);
+    EXPECT_EQ(bad.GetValue(), 30);
+
+    ValueJournal short_dialog;
+    LoadFixture(short_dialog, "ShortTrack");
+    auto* cramped = short_dialog.GetControlAs<CMenuTrackBar>("ID_SHORT");
+    ASSERT_NE(cramped, nullptr);
+    cramped->SetMax(10);
+    cramped->SetValue(4);
+    log.Clear();
+    // The track between the arrows is 0 pixels: no point lies over it, so try
+    // a bar where the thumb fills the track instead.
+    cramped->SetWidth(50);
+    clock.AdvanceMs(16);
+    MoveTo(short_dialog, 35, 20);
+    Frame(short_dialog, {Mouse(true)});
+    EXPECT_EQ(cramped->GetValue(), 4);
+    EXPECT_TRUE(log.Contains("drag_length > 0"));
+}
+
+TEST_F(ValueControls, ListBoxSelectsByClickWheelAndScrollBarAndScrolls)
+{
+    // 220 x 120 at (20, 470), rows of 30: four rows; the scroll bar is 16 wide.
+    auto* list = Get<CMenuListBox>("ID_PILOTS");
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 10; ++i)
+        list->AddItem("mission_" + std::to_string(i % 4));
+    EXPECT_EQ(list->GetVisibleCount(), 4);
+    ASSERT_NE(list->GetScrollBar(), nullptr);
+    EXPECT_EQ(list->GetScrollBar()->GetMax(), 9);
+    dialog.Take();
+
+    const struct {
+        unsigned select;
+        unsigned first;
+    } scrolls[] = {{4, 4}, {9, 6}, {7, 6}, {2, 2}};
+    for (const auto& s : scrolls) {
+        list->SelectItem(s.select);
+        EXPECT_EQ(list->GetFirstVisible(), s.first) << s.select;
+    }
+    // SelectItem reports itself and again through the scroll bar.
+    EXPECT_EQ(dialog.Take().size(), 8u);
+
+    // With item 2 at the top, a press 65 pixels below the top selects item 4.
+    PointAt(150, 535);
+    Step({Mouse(true)});
+    EXPECT_EQ(list->GetSelection(), 4u);
+    Step({Mouse(false)});
+    EXPECT_EQ(list->GetScrollBar()->GetValue(), 4);
+
+    // The wheel: back (negative) moves down the list, forward up; not past the ends.
+    Step({Wheel(-1)});
+    EXPECT_EQ(list->GetSelection(), 5u);
+    Step({Wheel(1)});
+    Step({Wheel(1)});
+    EXPECT_EQ(list->GetSelection(), 3u);
+    list->SelectItem(9);
+    Step({Wheel(-1)});
+    EXPECT_EQ(list->GetSelection(), 9u);
+    list->SelectItem(0);
+    Step({Wheel(1)});
+    EXPECT_EQ(list->GetSelection(), 0u);
+
+    // The scroll bar's arrow moves the selection (the bar's top arrow at (20, 470)).
+    dialog.Take();
+    Click(28, 586); // bottom arrow
+    EXPECT_EQ(list->GetSelection(), 1u);
+    EXPECT_EQ(dialog.Take(), (Strings{"select ID_PILOTS 1"}));
+    // Dragging its thumb: 120 high, arrows and thumb 16, so 72 pixels for 0..9;
+    // the thumb's centre at 36 pixels down the travel is item 4.
+    PointAt(28, 530);
+    Step({Mouse(true)});
+    Step({Mouse(false)});
+    EXPECT_EQ(list->GetSelection(), 4u);
+    EXPECT_EQ(list->GetFirstVisible(), 4u);
+
+    // Out of range.
+    CScopedLogCapture log;
+    list->SetSelection(12);
+    EXPECT_TRUE(log.Contains("Error: ListBox index 12 out of bounds! Total items - 10"));
+    EXPECT_EQ(list->GetSelection(), 4u);
+    EXPECT_THROW(list->GetItemText(10), std::out_of_range);
+    EXPECT_THROW(list->SetItemValue(10, 1), std::out_of_range);
+}
+
+TEST_F(ValueControls, ListBoxDoubleClickGreyRowsAndOwnerDraw)
+{
+    auto* list = Get<CMenuListBox>("ID_PILOTS");
+    ASSERT_NE(list, nullptr);
+    for (const char* alias : {"RANK_CADET_HISCORES", "RANK_ENSIGN_HISCORES", "RANK_WINGMAN_HISCORES"})
+        list->AddItem(alias);
+    EXPECT_EQ(list->GetVisibleCount(), 3) << "no more rows than items";
+    list->SelectItem(0);
+
+    // A second press within 200 ms of the release selects and is a double click.
+    PointAt(150, 505); // row 1
+    dialog.Take();
+    Step({Mouse(true)});
+    Step({Mouse(false)});
+    clock.AdvanceMs(100);
+    Step({Mouse(true)});
+    Strings events = dialog.Take();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "double ID_PILOTS 1");
+    Step({Mouse(false)});
+    clock.AdvanceMs(250);
+    PointAt(150, 535); // row 2
+    Step({Mouse(true)});
+    Step({Mouse(false)});
+    for (const std::string& e : dialog.Take())
+        EXPECT_EQ(e.find("double"), std::string::npos) << "250 ms after the release only selects";
+    EXPECT_EQ(list->GetSelection(), 2u);
+
+    // A non-zero value draws the row grey; value 0 in the label's own colour.
+    list->SetItemValue(1, 1);
+    Step();
+    EXPECT_TRUE(DrewColor(0xFF808080));
+    list->SetItemValue(1, 0);
+    Step();
+    EXPECT_FALSE(DrewColor(0xFF808080));
+
+    // Owner draw: one event per shown row with the item index; after a
+    // refill the rows past the end are not drawn.
+    list->SetOwnerDraw(1);
+    list->SelectItem(2);
+    dialog.Take();
+    Step();
+    EXPECT_EQ(dialog.Take(), (Strings{"draw ID_PILOTS 0 50,474 RANK_CADET_HISCORES",
+                                      "draw ID_PILOTS 1 50,504 RANK_ENSIGN_HISCORES",
+                                      "draw ID_PILOTS 2 50,534 RANK_WINGMAN_HISCORES"}));
+    list->ClearItems();
+    Step();
+    EXPECT_TRUE(dialog.Take().empty()) << "an empty list draws nothing and sends nothing";
+    for (int i = 0; i < 5; ++i)
+        list->AddItem("mission_0");
+    list->SelectItem(4);
+    list->ClearItems();
+    list->AddItem("mission_1");
+    dialog.Take();
+    Step();
+    EXPECT_TRUE(dialog.Take().empty()) << "rows past the end are left empty";
+}
+
+TEST_F(ValueControls, ListBoxRowsOfNoHeightAreLoggedAndShowNothing)
+{
+    auto* list = Get<CMenuListBox>("ID_PILOTS");
+    ASSERT_NE(list, nullptr);
+    CScopedLogCapture log;
+    list->SetItemHeight(0);
+    list->AddItem("mission_0");
+    list->AddItem("mission_1");
+    EXPECT_EQ(list->GetVisibleCount(), 0);
+    EXPECT_TRUE(log.Contains("_item_height > 0"));
+    list->SetOwnerDraw(1);
+    dialog.Take();
+    PointAt(150, 505);
+    Step({Mouse(true)});
+    Step({Mouse(false)});
+    EXPECT_TRUE(log.Contains("_item_height != 0"));
+    for (const std::string& e : dialog.Take())
+        EXPECT_EQ(e.find("draw"), std::string::npos);
+}
+
+TEST_F(ValueControls, CheckBoxTogglesOnClickOrEnterAndNotWhenLeftOrDisabled)
+{
+    // 240 x 32 at (520, 56), a box 24 wide; the caption label is 20 high.
+    auto* box = Get<CMenuCheckBox>("ID_WINDOWED");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetCaptionPosition().x, 549.0f);
+    EXPECT_EQ(box->GetCaptionPosition().y, 62.0f);
+    EXPECT_FALSE(box->IsChecked());
+
+    PointAt(600, 70);
+    Step({Mouse(true)});
+    EXPECT_FALSE(box->IsChecked());
+    Step({Mouse(false)});
+    EXPECT_TRUE(box->IsChecked());
+    EXPECT_EQ(dialog.Take(), (Strings{"enter ID_WINDOWED", "press ID_WINDOWED", "release ID_WINDOWED",
+                                      "click ID_WINDOWED"}));
+
+    Step({Key(true, SDLK_RETURN)});
+    Step({Key(false, SDLK_RETURN)});
+    EXPECT_FALSE(box->IsChecked()) << "Enter over the box toggles it";
+
+    // Leaving while pressed cancels.
+    Step({Mouse(true)});
+    PointAt(600, 200);
+    Step({Mouse(false)});
+    EXPECT_FALSE(box->IsChecked());
+    EXPECT_EQ(dialog.Take(), (Strings{"press ID_WINDOWED", "release ID_WINDOWED", "click ID_WINDOWED",
+                                      "press ID_WINDOWED", "leave ID_WINDOWED"}));
+
+    box->SetChecked(true);
+    box->SetEnabled(false);
+    Click(600, 70);
+    EXPECT_TRUE(box->IsChecked());
+    EXPECT_TRUE(dialog.Take().empty()) << "SetChecked and a disabled box send nothing";
+}
+
+TEST_F(ValueControls, ProgressBarsFillByTheirIndicatorAndColourMap)
+{
+    // Kind 0: a strip 160 wide at (268, 482) inside the frame; stages 30, 60, 100.
+    auto* health = Get<CMenuProgressBar>("ID_HEALTH");
+    ASSERT_NE(health, nullptr);
+    const struct {
+        int pos;
+        float width; // 0: no sprite
+        uint32_t color;
+    } strips[] = {{37, 59, 0xFFF0C040}, {0, 0, 0xFFE8503C}, {30, 48, 0xFFE8503C}, {31, 49, 0xFFF0C040},
+                  {61, 97, 0xFF60E070}, {150, 160, 0xFF60E070}};
+    for (const auto& s : strips) {
+        health->setPos(s.pos);
+        const auto& sprites = health->GetIndicatorSprites();
+        ASSERT_EQ(sprites.size(), s.width > 0 ? 1u : 0u) << s.pos;
+        EXPECT_EQ(health->GetColor(), s.color) << s.pos;
+        if (sprites.empty())
+            continue;
+        EXPECT_EQ(Edges(sprites[0]->GetRect()), Edges(FLOAT_RECT(268, 482, 268 + s.width, 494))) << s.pos;
+    }
+    EXPECT_EQ(health->getPos(), 100) << "clamped";
+    health->setMax(200);
+    EXPECT_EQ(health->getPos(), 0);
+
+    // Kind 1, cells 10 wide in 160 pixels: 3 of 0..10 is 4.8 cells, shown as five.
+    auto* cells = Get<CMenuProgressBar>("ID_CELLS");
+    ASSERT_NE(cells, nullptr);
+    cells->setPos(3);
+    ASSERT_EQ(cells->GetIndicatorSprites().size(), 5u);
+    EXPECT_EQ(cells->GetIndicatorSprites()[2]->GetRect().left, 288.0f);
+
+    // Kind 2, four pips on 0..100: 50 shows two, 51 three.
+    auto* pips = Get<CMenuProgressBar>("ID_PIPS");
+    ASSERT_NE(pips, nullptr);
+    pips->setPos(50);
+    EXPECT_EQ(pips->GetIndicatorSprites().size(), 2u);
+    pips->setPos(51);
+    EXPECT_EQ(pips->GetIndicatorSprites().size(), 3u);
+
+    // Moving the bar moves its filling without rebuilding it.
+    const C2DObject* first = cells->GetIndicatorSprites()[0].get();
+    cells->SetPosition(300, 100);
+    EXPECT_EQ(cells->GetIndicatorSprites()[0].get(), first);
+    EXPECT_EQ(first->GetRect().left, 308.0f);
+    EXPECT_EQ(first->GetRect().top, 106.0f);
+}
+
+TEST_F(ValueControls, ProgressBarChasesItsTargetAndKeepsANewOne)
+{
+    auto* health = Get<CMenuProgressBar>("ID_HEALTH");
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->getPos(), 70);
+    health->setSpeed(10);
+    health->setPos(100);
+    EXPECT_EQ(health->getPos(), 70);
+    Step();
+    EXPECT_EQ(health->getPos(), 80);
+    // A new target while moving is kept, also the value now shown.
+    health->setPos(80);
+    Step();
+    Step();
+    EXPECT_EQ(health->getPos(), 80);
+    EXPECT_EQ(health->getTarget(), 80);
+    health->setPos(55);
+    const int expected[] = {70, 60, 55, 55};
+    for (int value : expected) {
+        Step();
+        EXPECT_EQ(health->getPos(), value);
+    }
+    EXPECT_EQ(health->GetIndicatorSprites()[0]->GetRect().Width(), 88.0f);
+}
+
+TEST_F(ValueControls, OddProgressBarKindsAreLoggedAndShowNoEndlessFilling)
+{
+    CScopedLogCapture log;
+    ScopedProgressKinds kinds(test_support::Fixture("gui/odd_value_kinds.xml").string());
+    ValueJournal odd;
+    LoadFixture(odd, "OddBars");
+    EXPECT_TRUE(log.Contains("Unknown progressbar indicator type 'BOTTOM_UP'"));
+    const struct {
+        const char* id;
+        const char* report;
+        size_t sprites;
+    } bars[] = {
+        {"ID_NO_PICTURE", "!_desc.indicator.discretes.empty()", 0},
+        {"ID_EMPTY_RANGE", "_max_val != _min_val", 0},
+        {"ID_ZERO_CELL", "unit > 0", 0},
+        {"ID_MANY_PIPS", "per != 0.0", 5},
+        {"ID_NO_KIND", "Invalid progressbar kind!", 0},
+    };
+    for (const auto& bar : bars) {
+        auto* control = odd.GetControlAs<CMenuProgressBar>(bar.id);
+        ASSERT_NE(control, nullptr) << bar.id;
+        EXPECT_TRUE(log.Contains(bar.report)) << bar.id;
+        EXPECT_EQ(control->GetIndicatorSprites().size(), bar.sprites) << bar.id;
+    }
+    auto* pips = odd.GetControlAs<CMenuProgressBar>("ID_MANY_PIPS");
+    pips->setPos(1);
+    EXPECT_EQ(pips->GetIndicatorSprites().size(), 2u) << "1 of 3 with five pictures: 1.67";
+    EXPECT_EQ(Point(odd.GetControlAs<CMenuProgressBar>("ID_NO_KIND")->GetIndicatorTip()), Point(CVector(10, 130)));
+
+    // The vertical strip fills from the bottom: 50 of 0..100 shows the lower 40 of 80.
+    auto* vertical = odd.GetControlAs<CMenuProgressBar>("ID_VERTICAL");
+    ASSERT_EQ(vertical->GetIndicatorSprites().size(), 1u);
+    EXPECT_EQ(Edges(vertical->GetIndicatorSprites()[0]->GetRect()), Edges(FLOAT_RECT(10, 200, 18, 240)));
+    EXPECT_EQ(Point(vertical->GetIndicatorTip()), Point(CVector(14, 200)));
+    Frames(odd, 2);
+}
+
+TEST_F(ValueControls, PagesSwitchByTheirButtonsAndOnlyTheShownPageReacts)
+{
+    auto* pages = Get<CMenuPageControl>("ID_PAGES");
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->GetPageCount(), 3u);
+    const float lefts[] = {460, 576, 692};
+    for (unsigned i = 0; i < 3; ++i)
+        EXPECT_EQ(pages->GetPageButton(i)->GetX(), lefts[i]);
+    EXPECT_EQ(pages->GetActivePage(), 0);
+
+    // The bar of page 2 lies under the pointer, but page 0 is shown.
+    auto* bar = pages->GetPage(2)->GetControlAs<CMenuTrackBar>("ID_PAGE_BAR");
+    ASSERT_NE(bar, nullptr);
+    Click(620, 540);
+    EXPECT_EQ(bar->GetValue(), 0);
+
+    Click(740, 486);
+    EXPECT_EQ(pages->GetActivePage(), 2);
+    dialog.Take();
+    Click(620, 540);
+    EXPECT_GT(bar->GetValue(), 0);
+    // The page's controls report to the dialog that holds the page control.
+    EXPECT_EQ(dialog.Take(), (Strings{"value ID_PAGE_BAR"}));
+
+    CScopedLogCapture log;
+    pages->SetActivePage(3);
+    EXPECT_TRUE(log.Contains("Error: invalid page index: 3! PageCount: 3"));
+    EXPECT_EQ(pages->GetActivePage(), 2);
+    pages->SetActivePage(1);
+    EXPECT_EQ(pages->GetActivePage(), 1);
+}
+
+TEST_F(ValueControls, LabelsPrintOnChangeAndOwnerDrawnOnesAskTheHolder)
+{
+    auto* title = Get<CMenuLabel>("ID_TITLE");
+    ASSERT_NE(title, nullptr);
+    Step();
+    EXPECT_GT(title->GetStaticText().GetRectCount(), 0);
+    const int before = title->GetStaticText().GetRectCount();
+    // A text the dialog printed stays frame after frame.
+    GetLanguageKeeper()->PrintLabelTo(title->GetStaticText(), 400, 12, "PanelNumber", 7);
+    const int printed = title->GetStaticText().GetRectCount();
+    EXPECT_LT(printed, before) << "one digit";
+    Step();
+    Step();
+    EXPECT_EQ(title->GetStaticText().GetRectCount(), printed);
+    title->SetCaption("MissionHiScores");
+    Step();
+    EXPECT_EQ(title->GetStaticText().GetRectCount(), before) << "a set caption prints again";
+
+    title->SetOwnerDraw(true);
+    title->SetPosition(100.7f, 20.2f);
+    dialog.Take();
+    Step();
+    EXPECT_EQ(dialog.Take(), (Strings{"draw ID_TITLE 0 100,20 MissionHiScores"}));
+}
+
+TEST_F(ValueControls, ImagesClickInsideTheirAreaTurnGreyAndNeedNoHolder)
+{
+    // 48 x 48 at (370, 540), edges excluded.
+    auto* emblem = Get<CMenuImage>("ID_EMBLEM");
+    ASSERT_NE(emblem, nullptr);
+    const struct {
+        int x;
+        bool over;
+    } points[] = {{370, false}, {371, true}, {417, true}, {418, false}};
+    for (const auto& p : points) {
+        PointAt(p.x, 560);
+        EXPECT_EQ(emblem->IsHover(), p.over) << p.x;
+    }
+    dialog.Take();
+    Click(390, 560);
+    EXPECT_EQ(dialog.Take(), (Strings{"enter ID_EMBLEM", "press ID_EMBLEM", "release ID_EMBLEM", "click ID_EMBLEM"}));
+
+    const C2DObject* coloured = emblem->GetShownImage();
+    emblem->SetEnabled(false);
+    EXPECT_NE(emblem->GetShownImage(), coloured);
+    Click(392, 560);
+    EXPECT_TRUE(dialog.Take().empty()) << "a disabled image sends nothing";
+    emblem->SetEnabled(true);
+    EXPECT_EQ(emblem->GetShownImage(), coloured);
+
+    // An image nobody listens to: the press is logged and nothing breaks.
+    CScopedLogCapture log;
+    CMenuImage lone(nullptr);
+    lone.SetRect(FLOAT_RECT(0, 0, 50, 50));
+    PointAt(20, 20);
+    Step({Mouse(true)});
+    lone.Render(false);
+    Step({Mouse(false)});
+    lone.Render(false);
+    EXPECT_TRUE(log.Contains("_holder != nullptr"));
+}
