@@ -165,7 +165,6 @@ TEST_F(DialogPicture, ValueControlsAroundTheSamplePanelShowTheirState)
             if (CTextureKeeper* textures = CTextureKeeper::Instance())
                 textures->ReleaseAll();
         });
-        KeepBatchStateBeyondTheLanguageKeeper();
         GetLanguageKeeper()->SelectLanguage(0);
         {
             CBaseDialog sample;
