@@ -65,7 +65,7 @@ private:
     IGameDialog& _pause;
 };
 
-void ClearStartupOrder()
+void CreateLongLivedObjects()
 {
     // Work that would otherwise run in static constructors, in their order:
     // the texture cache, the engine core with its sound keeper, the game
@@ -85,7 +85,7 @@ void ClearStartupOrder()
 int main(int argc, char** argv)
 {
     InstallSEHTranslator();
-    ClearStartupOrder();
+    CreateLongLivedObjects();
     CLogFile& log = GetLog();
     log.Print(LOG_INFO, "Running game...");
 
