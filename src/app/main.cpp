@@ -20,6 +20,7 @@
 #include "engine/system_report.h"
 #include "gameplay/c3d_game.h"
 #include "gui/language_keeper.h"
+#include "platform/event_pump.h"
 #include "platform/virtual_keys.h"
 #include "profiles/difficulty_list.h"
 #include "profiles/game_state_keeper.h"
@@ -49,7 +50,7 @@ public:
         const bool paused = _game.GetCurrentState() == gsPause;
         if (key == VK_ESCAPE) {
             if (paused)
-                _game.SetExitCode(GAME_EXIT_QUIT);
+                platform::CEventPump::RequestQuit();
             else
                 _game.ChangeGameState(gsPause);
         } else if (key == VK_PAUSE || key == 'P' || (paused && key == VK_RETURN)) {
