@@ -91,6 +91,13 @@ void CEventPump::RemoveListener(ISystemEventListener* listener)
     RemoveAll(_system_listeners, listener);
 }
 
+void CEventPump::RequestQuit()
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
 int CEventPump::Pump()
 {
     int count = 0;

@@ -71,6 +71,9 @@ public:
     // key state never misses a release.
     void DiscardKeyEvents();
 
+    // Queues a quit event, as if the window had been closed.
+    static void RequestQuit();
+
     // True once a quit event has been seen.
     bool QuitRequested() const { return _quit; }
     void ClearQuit() { _quit = false; }

@@ -1,0 +1,20 @@
+#include "app/instance_guard.h"
+
+#include "engine/log_file.h"
+
+bool CInstanceGuard::Acquire(const std::string& save_folder)
+{
+    const std::string path = save_folder + kLockFile;
+    switch (_lock.TryLock(path)) {
+    case platform::CFileLock::Result::Locked:
+        return true;
+    case platform::CFileLock::Result::HeldElsewhere:
+        GetLog().Print(LOG_ERROR, "Error: Application has already run!");
+        return false;
+    case platform::CFileLock::Result::Failed:
+        break;
+    }
+    GetLog().Print(LOG_WARNING, "Warning: cannot lock '%s'; a second copy of the program is not kept out.",
+                   path.c_str());
+    return true;
+}

@@ -1,0 +1,61 @@
+#include "app/program_start.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "app/startup_globals.h"
+#include "app/vantrel3.h"
+#include "engine/file_opener.h"
+#include "engine/log_file.h"
+#include "engine/startup_options.h"
+#include "engine/xml_file.h"
+#include "profiles/game_state_keeper.h"
+
+void ReadStartupKeys(const std::string& user_config_path)
+{
+    CXMLFile config;
+    const bool user_copy = !user_config_path.empty() && FileExists(user_config_path) &&
+                           config.TryLoad(user_config_path);
+    if (!user_copy && !config.TryLoad("Config.xml"))
+        throw std::runtime_error("Config.xml cannot be read");
+    const CXMLNode options = config.SelectNode("//Config/Options");
+    g_AutoRefreshRate = options.GetAttributeBool("auto_refresh_rate", true);
+    g_ShowPoly = options.GetAttributeBool("show_poly", false);
+    g_PublisherProgram = config.SelectNode("//Config/Executables").GetAttribute("publisher", "");
+}
+
+int PlayfieldCenter(int left, int right)
+{
+    // In 64 bits, so bounds far apart cannot overflow; the result lies between them.
+    const int64_t l = left;
+    return static_cast<int>(l + (static_cast<int64_t>(right) - l) / 2);
+}
+
+void ReadPlayfieldBounds()
+{
+    CXMLFile panel;
+    if (!panel.TryLoad("Settings\\GameScreenPanel.xml"))
+        throw std::runtime_error("Settings\\GameScreenPanel.xml cannot be read");
+    const CXMLNode params = panel.SelectNode("//GameScreenPanel/Params");
+    g_PlayfieldLeft = params.GetAttributeInt("left_bound", 0);
+    g_PlayfieldRight = params.GetAttributeInt("right_bound", 0);
+    g_PlayfieldCenter = PlayfieldCenter(g_PlayfieldLeft, g_PlayfieldRight);
+}
+
+bool RunApplication(std::unique_ptr<CVantrel3>& app, CGameStateKeeper& settings)
+{
+    if (!app->Init())
+        return false;
+    app->Run();
+    app.reset();
+
+    GameSettings gs;
+    if (settings.LoadGameSettings(gs)) {
+        gs.first_run = false;
+        LogVerifyCheck(settings.SaveGameSettings(gs), "g_GameStateKeeper.SaveGameSettings(gs)", __FILE__, __LINE__);
+    } else {
+        LogVerifyCheck(false, "false", __FILE__, __LINE__);
+        GetLog().Print(LOG_ERROR, "Error: Unable to load game settings! ");
+    }
+    return true;
+}

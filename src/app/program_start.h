@@ -1,0 +1,28 @@
+// The steps of the program's start that the entry point runs in order, kept
+// here so they can be run (and checked) without the entry point.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CGameStateKeeper;
+class CVantrel3;
+
+// Reads auto_refresh_rate and show_poly (//Config/Options) and publisher
+// (//Config/Executables) from the save folder's Config.xml when there is
+// one, else from the shipped Config.xml in the content folder. Throws when
+// neither reads.
+void ReadStartupKeys(const std::string& user_config_path);
+
+// Reads the playfield bounds (//GameScreenPanel/Params left_bound and
+// right_bound) from Settings/GameScreenPanel.xml and sets the middle
+// between them. Throws when the file does not read.
+void ReadPlayfieldBounds();
+
+// The middle of the playfield: left + (right - left) / 2, truncated toward 0.
+int PlayfieldCenter(int left, int right);
+
+// Init and Run of the application, which is then deleted; after a run that
+// ended in order the first-run mark of the settings is cleared. False when
+// Init failed (the application is kept). Exceptions pass on to the caller.
+bool RunApplication(std::unique_ptr<CVantrel3>& app, CGameStateKeeper& settings);

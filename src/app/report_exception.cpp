@@ -1,0 +1,35 @@
+#include "app/report_exception.h"
+
+#include <cstdint>
+#include <exception>
+
+#include "engine/log_file.h"
+#include "engine/seh_translator.h"
+
+namespace {
+
+unsigned Address(const void* pointer)
+{
+    // Addresses print as 32-bit hexadecimal numbers, the log's established form.
+    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+} // namespace
+
+void ReportException(const char* where)
+{
+    CLogFile& log = GetLog();
+    try {
+        throw;
+    } catch (const access_violation& e) {
+        log.Print(LOG_ERROR, "Error: Exception raised. %s at %X: Bad %s on %X (%s)", e.what(), Address(e.where()),
+                  e.isWrite() ? "write" : "read", Address(e.badAddress()), where);
+    } catch (const win32_exception& e) {
+        log.Print(LOG_ERROR, "Error: Exception raised. %s (code %X) at %X (%s)", e.what(), e.code(),
+                  Address(e.where()), where);
+    } catch (const std::exception& e) {
+        log.Print(LOG_ERROR, "Error: Exception raised. %s (%s)", e.what(), where);
+    } catch (...) {
+        log.Print(LOG_ERROR, "Unknown Exception raised. (%s)", where);
+    }
+}

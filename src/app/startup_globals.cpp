@@ -1,0 +1,18 @@
+#include "app/startup_globals.h"
+
+#include "engine/xml_file.h"
+
+int g_StartEpisode = kStartNotGiven;
+int g_StartLevel = 0;
+int g_StartTickArg = kStartNotGiven;
+bool g_DebugKeys = false;
+std::string g_PublisherProgram;
+int g_EpisodeCount = 0;
+
+int CountEpisodes()
+{
+    CXMLFile list;
+    if (!list.TryLoad("Levels\\Episodes.xml"))
+        return 0;
+    return list.SelectNodes("//Episodes/Episode").GetCount();
+}

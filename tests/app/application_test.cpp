@@ -1,0 +1,233 @@
+// The application's walk over episodes and levels and what each way out of
+// a level leaves in the player's profile.
+#include <gtest/gtest.h>
+
+#include "app/program_start.h"
+#include "app/report_exception.h"
+#include "engine/log_capture.h"
+#include "engine/seh_translator.h"
+#include "gameplay/c3d_game.h"
+#include "support/test_support.h"
+#include "app/app_rig.h"
+
+using namespace app_test;
+
+namespace {
+
+bool HasEntry(const Journal& journal, const std::string& entry)
+{
+    return std::find(journal.begin(), journal.end(), entry) != journal.end();
+}
+
+Journal Levels(const Journal& journal)
+{
+    Journal out;
+    for (const std::string& entry : journal)
+        if (entry.rfind("level ", 0) == 0 || entry.rfind("demo ", 0) == 0)
+            out.push_back(entry);
+    return out;
+}
+
+} // namespace
+
+class Application : public AppRig {};
+
+TEST_F(Application, NewGameWithoutMenuWalksEveryLevelThenQuitKeepsTheGame)
+{
+    // First game: every level done; the next game (started at once, there
+    // is no menu) is ended by closing the window in its first level.
+    game.codes = {GAME_EXIT_LEVEL_DONE, GAME_EXIT_LEVEL_DONE, GAME_EXIT_LEVEL_DONE, GAME_EXIT_QUIT};
+    game.score = 12345;
+    game.game_time_ms = 61999;
+    int standing_before = 0;
+    ASSERT_TRUE(profiles.GetPlayerStanding(player, standing_before));
+
+    auto app = MakeApp();
+    ASSERT_TRUE(RunApplication(app, settings));
+    EXPECT_FALSE(app);
+
+    EXPECT_EQ(Levels(journal), (Journal{"level 0/0 left 1 tick 0", "level 0/1 last left 1 tick 0",
+                                        "level 1/0 last left 0 tick 0", "level 0/0 left 1 tick 0"}));
+    int available = 0;
+    EXPECT_TRUE(profiles.GetEpisodeAvailability(player, 1, available));
+    EXPECT_EQ(available, 1);
+    // Finishing the last episode opens nothing: no row for an episode that does not exist.
+    PROFILES::Tuple row;
+    ASSERT_TRUE(profiles.GetEpisodeRow(profiles.GetPlayerID(player), 2, row));
+    EXPECT_TRUE(row.empty());
+
+    int best = 0;
+    EXPECT_TRUE(profiles.GetPlayerHiScore(player, best));
+    EXPECT_EQ(best, 12345);
+    int standing = 0;
+    EXPECT_TRUE(profiles.GetPlayerStanding(player, standing));
+    EXPECT_EQ(standing, standing_before + 61);
+    float rank = -1.0f;
+    EXPECT_TRUE(profiles.GetPlayerRank(player, rank));
+    EXPECT_NEAR(rank, profiles.ComputeRank(12345, 0), 1e-5);
+    EXPECT_GT(rank, 0.0f);
+
+    GameStateDesc suspended;
+    ASSERT_TRUE(HasSuspendedGame(suspended));
+    EXPECT_EQ(suspended.episode, 0);
+    EXPECT_EQ(suspended.level, 0);
+    EXPECT_EQ(suspended.level_timer, 640);
+
+    GameSettings saved;
+    CGameStateKeeper reread(&save_dir);
+    ASSERT_TRUE(reread.LoadGameSettings(saved));
+    EXPECT_FALSE(saved.first_run);
+    EXPECT_TRUE(HasEntry(journal, "destroy"));
+}
+
+TEST_F(Application, EachWayOutOfALevelKeepsOrErasesTheSuspendedGame)
+{
+    struct Case {
+        int code;
+        bool kept;      // a suspended game is there afterwards
+        bool game_over; // what the next menu visit is told
+    };
+    const Case cases[] = {
+        {GAME_EXIT_SUSPEND, true, false},
+        {GAME_EXIT_LEAVE, false, true},
+        {GAME_EXIT_WON, false, false},
+    };
+    ShipWithMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        GameStateDesc old;
+        old.episode = 1;
+        ASSERT_TRUE(profiles.SetPlayerSuspendedGame(player, old));
+        journal.clear();
+        menu.visits.clear();
+        menu.choices = {MENU_NEW_GAME, MENU_EXIT};
+        game.codes = {GAME_EXIT_LEVEL_DONE, c.code};
+        game.score = 500;
+        g_StartEpisode = kStartNotGiven;
+
+        MakeApp(true)->Run();
+
+        EXPECT_EQ(Levels(journal), (Journal{"level 0/0 left 1 tick 0", "level 0/1 last left 1 tick 0"}));
+        GameStateDesc stored;
+        EXPECT_EQ(HasSuspendedGame(stored), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(stored.episode, 0);
+            EXPECT_EQ(stored.level, 1);
+        }
+        ASSERT_EQ(menu.visits.size(), 2u);
+        EXPECT_FALSE(menu.visits[0].show_progress);
+        EXPECT_TRUE(menu.visits[1].show_progress);
+        EXPECT_EQ(menu.visits[1].game_over, c.game_over);
+        // Not the player's best after the first case: 500 is stored then.
+        EXPECT_EQ(menu.visits[1].publish_score, c.code == GAME_EXIT_SUSPEND ? 500 : -999);
+        EXPECT_TRUE(HasEntry(journal, "end game"));
+    }
+}
+
+TEST_F(Application, ResumeStartsWhereTheGameWasLeftOrANewGameWhenNothingReads)
+{
+    ShipWithMenu();
+    // Nothing stored: the resume turns into a new game from the start.
+    menu.choices = {MENU_RESUME_GAME, MENU_RESUME_GAME, MENU_EXIT};
+    game.codes = {GAME_EXIT_SUSPEND, GAME_EXIT_LEAVE};
+    game.state.lives = 9;
+    auto app = MakeApp(true);
+    app->Run();
+
+    // The second resume reads what the first game stored (episode 0, level 0, tick 640).
+    EXPECT_EQ(Levels(journal), (Journal{"level 0/0 left 1 tick 0", "level 0/0 left 1 tick 640"}));
+    EXPECT_TRUE(HasEntry(journal, "new state"));
+    EXPECT_EQ(game.state.lives, 3) << "the resumed game carries the stored state";
+}
+
+TEST_F(Application, ResumedLevelWithoutMusicTakesTheEarliestLevelsMusic)
+{
+    CEpisodeDescr episode;
+    episode.levels.resize(4);
+    episode.levels[0].music_normal = {"first", 0};
+    episode.levels[0].anxious_channels = {1, 2};
+    episode.levels[2].music_normal = {"third", 1};
+    episode.levels[1].music_normal = {"own", 5};
+
+    CVantrel3::InheritLevelMusic(episode, 3);
+    EXPECT_EQ(episode.levels[3].music_normal.alias, "first");
+    EXPECT_EQ(episode.levels[3].anxious_channels, (std::vector<int>{1, 2}));
+    CVantrel3::InheritLevelMusic(episode, 1);
+    EXPECT_EQ(episode.levels[1].music_normal.alias, "own");
+    EXPECT_THROW(CVantrel3::InheritLevelMusic(episode, 4), std::runtime_error);
+}
+
+TEST_F(Application, DemoRunsWithoutTouchingTheProfileAndABrokenDemoGoesBackToTheMenu)
+{
+    ShipWithMenu();
+    menu.choices = {MENU_RUN_DEMO, MENU_EXIT};
+    // The demo: the first level runs out, a click ends the second.
+    game.codes = {GAME_EXIT_LEVEL_DONE, GAME_EXIT_LEAVE};
+    game.score = 99999;
+    auto app = MakeApp(true);
+    app->Run();
+    EXPECT_EQ(Levels(journal), (Journal{"demo 0/0 left 0 tick 0", "demo 0/1 left 0 tick 0"}));
+    EXPECT_EQ(game.state.pg_power.type, 1);
+    EXPECT_EQ(game.state.pg_power.power, 4);
+    EXPECT_EQ(game.state.score, 4278);
+    int best = 0;
+    EXPECT_TRUE(profiles.GetPlayerHiScore(player, best));
+    EXPECT_NE(best, 99999);
+    GameStateDesc none;
+    EXPECT_FALSE(HasSuspendedGame(none));
+
+    // A demo whose loop throws: reported, the level torn down, back to the
+    // menu, and the run ends in order with the settings saved.
+    journal.clear();
+    menu.visits.clear();
+    menu.choices = {MENU_RUN_DEMO, MENU_EXIT};
+    game.throw_in_loop = true;
+    CScopedLogCapture log;
+    auto broken = MakeApp(true);
+    ASSERT_TRUE(RunApplication(broken, settings));
+    EXPECT_TRUE(log.Contains("Error: Exception raised. broken level (CVantrel3::RunDemo)"));
+    EXPECT_EQ(journal, (Journal{"init", "menu", "demo 0/0 left 0 tick 0", "destroy level", "end game", "menu",
+                                "destroy"}));
+    GameSettings saved;
+    CGameStateKeeper reread(&save_dir);
+    ASSERT_TRUE(reread.LoadGameSettings(saved));
+    EXPECT_FALSE(saved.first_run);
+}
+
+TEST_F(Application, StartLevelBeyondTheEpisodeEndsTheGameWithTheErrorLine)
+{
+    game.codes = {GAME_EXIT_QUIT};
+    g_StartEpisode = 1;
+    g_StartLevel = 1;
+    CScopedLogCapture log;
+    MakeApp()->Run();
+    EXPECT_TRUE(log.Contains("Error: Cannot start episode 1 from level 1! Not enough levels."));
+    // The next game (no menu) starts from the first level of the same episode.
+    EXPECT_EQ(Levels(journal), (Journal{"level 1/0 last left 0 tick 0"}));
+}
+
+TEST(ReportException, WritesOneLinePerKindOfException)
+{
+    struct Case {
+        std::function<void()> raise;
+        std::string line;
+    };
+    int dummy = 0;
+    const Case cases[] = {
+        {[] { throw std::runtime_error("Fatal error!"); }, "Error: Exception raised. Fatal error! (here)"},
+        {[] { throw 7; }, "Unknown Exception raised. (here)"},
+        {[&] { throw access_violation(&dummy, true, nullptr); }, "Bad write on 0 (here)"},
+        {[&] { throw win32_exception(STATUS_INTEGER_DIVIDE_BY_ZERO, nullptr); }, "(code C0000094) at 0 (here)"},
+    };
+    for (const Case& c : cases) {
+        CScopedLogCapture log;
+        try {
+            c.raise();
+        } catch (...) {
+            ReportException("here");
+        }
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_NE(log.Entries()[0].text.find(c.line), std::string::npos) << log.Entries()[0].text;
+        EXPECT_EQ(log.Entries()[0].level, LOG_ERROR);
+    }
+}
