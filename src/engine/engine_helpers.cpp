@@ -214,7 +214,9 @@ void FormatString(std::string& out, const char* format, ...)
     va_end(arguments);
 }
 
-int RandomInt(int min_val, int max_val)
+namespace {
+
+int DrawBetween(int min_val, int max_val, int (*draw)(void*), void* generator)
 {
     if (min_val == max_val) {
         return min_val;
@@ -224,7 +226,26 @@ int RandomInt(int min_val, int max_val)
     }
     // The span may exceed the int range (INT_MIN to INT_MAX); the result never does.
     const int64_t span = int64_t(max_val) - min_val;
-    return static_cast<int>(min_val + platform::CrtRand() % span);
+    return static_cast<int>(min_val + draw(generator) % span);
+}
+
+} // namespace
+
+int RandomInt(int min_val, int max_val)
+{
+    return DrawBetween(min_val, max_val, [](void*) { return platform::CrtRand(); }, nullptr);
+}
+
+int RandomInt(platform::CCrtRandom& generator, int min_val, int max_val)
+{
+    return DrawBetween(
+        min_val, max_val, [](void* g) { return static_cast<platform::CCrtRandom*>(g)->Rand(); }, &generator);
+}
+
+platform::CCrtRandom& GameRandom()
+{
+    static platform::CCrtRandom generator;
+    return generator;
 }
 
 bool RandomBool()

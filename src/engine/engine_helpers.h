@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/game_math.h"
+#include "platform/crt_random.h"
 
 // Decimal text, "-" before negatives.
 std::string IntToString(int value);
@@ -53,6 +54,14 @@ void FormatString(std::string& out, const char* format, ...) __attribute__((form
 // bounds give min_val. Bounds given the wrong way round are reported as a
 // failed check and give a value in [max_val, min_val).
 int RandomInt(int min_val, int max_val);
+// The same rule, drawing from the given generator.
+int RandomInt(platform::CCrtRandom& generator, int min_val, int max_val);
+// The generator of the game's own logic (troops, slivers, bonuses, shot
+// jitter). It is kept apart from the process-wide one, which wall-clock
+// driven code (particle effects, cosmetic flicker) draws from, so that a
+// level replayed from recorded input draws the very same numbers. It is
+// seeded only from game time, never from the clock.
+platform::CCrtRandom& GameRandom();
 // True with probability 50/101.
 bool RandomBool();
 

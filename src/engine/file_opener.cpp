@@ -1,6 +1,7 @@
 // File opener and package reader; see file_opener.h for the package layout.
 #include "engine/file_opener.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -209,4 +210,23 @@ bool FileExists(const std::string& path)
         return false;
     std::fclose(file);
     return true;
+}
+
+bool NormalizeContentPath(std::string& path)
+{
+    if (path.empty())
+        return false;
+    const std::string named = path;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    bool inside = path[0] != '/' && !(path.size() >= 2 && path[1] == ':');
+    for (size_t start = 0; inside && start <= path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        if (path.compare(start, end - start, "..") == 0)
+            inside = false;
+        start = end + 1;
+    }
+    if (!inside)
+        GetLog().Print(LOG_ERROR, "Error: content path '%s' leaves the content folder, taken as missing!",
+                       named.c_str());
+    return inside;
 }

@@ -69,3 +69,9 @@ void NormalizePackagePath(std::string& path);
 // True when the path names a readable regular file on the disk; the package
 // is not consulted.
 bool FileExists(const std::string& path);
+
+// A path named by a description file, in place, in the form the disk reader
+// takes ('\' turned into '/'). False, with a log line, when the path would
+// leave the content root (an absolute path, a drive letter or a ".."
+// component); the caller then treats it as a missing file.
+bool NormalizeContentPath(std::string& path);

@@ -8,3 +8,14 @@ extern bool g_AutoRefreshRate;
 
 // Sprite batches also draw the outlines of their collision polygons (default false).
 extern bool g_ShowPoly;
+
+// The playfield's horizontal bounds and middle in screen pixels, read by the
+// entry point from GameScreenPanel.xml (left 650, right 0 and middle 325
+// until then). The middle is left + (right - left) / 2 in integers.
+extern int g_PlayfieldLeft;
+extern int g_PlayfieldRight;
+extern int g_PlayfieldCenter;
+
+// The game tick at which the next level starts: 0 for a new level, the stored
+// position of a resumed one, the command line's for a test start.
+extern int g_StartTick;

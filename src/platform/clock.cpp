@@ -44,9 +44,19 @@ void SetClock(IClock* clock)
     g_installed.store(clock, std::memory_order_release);
 }
 
-void SleepMs(uint32_t milliseconds)
+void IClock::Sleep(uint32_t milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void IClock::Yield()
+{
+    std::this_thread::yield();
+}
+
+void SleepMs(uint32_t milliseconds)
+{
+    Clock().Sleep(milliseconds);
 }
 
 } // namespace platform

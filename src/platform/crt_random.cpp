@@ -4,20 +4,25 @@
 namespace platform {
 namespace {
 
-uint32_t g_state = 1;
+CCrtRandom g_process;
 
 } // namespace
 
-int CrtRand()
+int CCrtRandom::Rand()
 {
     // Unsigned arithmetic wraps modulo 2^32, exactly as the runtime's 32-bit state does.
-    g_state = g_state * 214013u + 2531011u;
-    return static_cast<int>((g_state >> 16) & 0x7fffu);
+    _state = _state * 214013u + 2531011u;
+    return static_cast<int>((_state >> 16) & 0x7fffu);
+}
+
+int CrtRand()
+{
+    return g_process.Rand();
 }
 
 void CrtSrand(uint32_t seed)
 {
-    g_state = seed;
+    g_process.Srand(seed);
 }
 
 } // namespace platform

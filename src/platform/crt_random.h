@@ -19,4 +19,17 @@ int CrtRand();
 // Restarts the sequence from the given seed.
 void CrtSrand(uint32_t seed);
 
+// A generator of the same kind with a state of its own, for a sequence that
+// must not be disturbed by the process-wide one (and the other way round).
+class CCrtRandom {
+public:
+    explicit CCrtRandom(uint32_t seed = 1) : _state(seed) {}
+    // The next value, 0..kCrtRandMax.
+    int Rand();
+    void Srand(uint32_t seed) { _state = seed; }
+
+private:
+    uint32_t _state;
+};
+
 } // namespace platform

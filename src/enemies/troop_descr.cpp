@@ -1,0 +1,196 @@
+// Reader of troop descriptions; see troop_descr.h.
+#include "enemies/troop_descr.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/engine_helpers.h"
+#include "engine/file_opener.h"
+#include "engine/log_file.h"
+#include "engine/xml_file.h"
+
+namespace {
+
+std::vector<std::string> Pieces(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    SplitString(&pieces, text, " ,");
+    return pieces;
+}
+
+// A curve name as written, or empty when it would leave the content folder.
+std::string CurveName(const CXMLNode& node)
+{
+    std::string name = node.GetAttribute("curve", "");
+    std::string checked = name;
+    if (!name.empty() && !NormalizeContentPath(checked))
+        return {};
+    return name;
+}
+
+bool Fail(const char* text)
+{
+    CHECK_ZERO_VALUE(0, text);
+    return false;
+}
+
+bool ReadAppear(const CXMLNode& troop, CTroopDescr& out)
+{
+    const CXMLNode appear = troop.SelectNode("Appear");
+    if (!appear.IsValid())
+        return Fail("Appear template.");
+    const unsigned n = out.nUnitCount;
+    out.appear_curve = CurveName(appear);
+    out.appear_distance = appear.GetAttributeInt("distance", 0);
+    out.curve_inv_x = appear.GetAttributeBool("curve_inv_x", false);
+    out.curve_inv_y = appear.GetAttributeBool("curve_inv_y", false);
+    out.appear_curve_speed = appear.GetAttributeFloat("curve_speed", 1.0f);
+    // Missing pairs repeat the first one.
+    const std::vector<std::string> pieces = Pieces(appear.GetAttribute("start_points", "0 0"));
+    out.start_points.assign(n, CVector());
+    for (unsigned i = 0; i < n; ++i) {
+        if (2 * i + 1 < pieces.size())
+            out.start_points[i] = CVector(StringToFloat(pieces[2 * i]), StringToFloat(pieces[2 * i + 1]));
+        else
+            out.start_points[i] = out.start_points[0];
+    }
+    return true;
+}
+
+bool ReadArranges(const CXMLNode& troop, CTroopDescr& out)
+{
+    const unsigned n = out.nUnitCount;
+    const CXMLNodeList arranges = troop.SelectNodes("Arranges/Arrange");
+    const CXMLNode head = troop.SelectNode("Arranges");
+    const size_t count = static_cast<size_t>(arranges.GetCount());
+    out.arrange_count = arranges.GetCount();
+    out.curve_height = head.GetAttributeInt("curve_height", 0);
+    out.synchro = head.GetAttributeBool("synchro", true);
+    out.arrange_speeds.assign(count, 0.0f);
+    out.dance_times.assign(count, 0);
+    out.end_delays.assign(count, {});
+    out.arrange_points.assign(count, {});
+    out.arrange_curves.assign(count, {});
+    out.arrange_curve_speed = 1.0f;
+    for (size_t a = 0; a < count; ++a) {
+        const CXMLNode arrange = arranges.GetNode(static_cast<int>(a));
+        const std::vector<std::string> points = Pieces(arrange.GetAttribute("points", ""));
+        if (points.size() < 2 * size_t(n))
+            return Fail("Arrange.");
+        out.arrange_points[a].resize(n);
+        for (unsigned j = 0; j < n; ++j)
+            out.arrange_points[a][j] = CVector(StringToFloat(points[2 * j]), StringToFloat(points[2 * j + 1]));
+        out.dance_times[a] = arrange.GetAttributeInt("dance_time", 0);
+        out.arrange_speeds[a] = arrange.GetAttributeFloat("speed", 0.0f);
+        out.arrange_curves[a] = CurveName(arrange);
+        out.arrange_curve_speed = arrange.GetAttributeFloat("curve_speed", 1.0f);
+
+        std::string zeros;
+        for (unsigned j = 0; j < n; ++j)
+            zeros += "0 ";
+        const std::vector<std::string> delays = Pieces(arrange.GetAttribute("end_delays", zeros));
+        if (delays.size() < n)
+            return Fail("Arrange_Delays.");
+        out.end_delays[a].resize(n);
+        for (unsigned j = 0; j < n; ++j)
+            out.end_delays[a][j] = StringToInt(delays[j]);
+    }
+    return true;
+}
+
+bool ReadAttack(const CXMLNode& troop, CTroopDescr& out)
+{
+    const unsigned n = out.nUnitCount;
+    const CXMLNode attack = troop.SelectNode("Attack");
+    out.attack_method = attack.GetAttributeInt("method", 0);
+    out.attack_user_speed = attack.GetAttributeFloat("attack_user_speed", 0.0f);
+    out.attack_curve = CurveName(attack);
+    out.flip_type = attack.GetAttributeInt("flip_type", 0);
+    out.attack_curve_speed = attack.GetAttributeFloat("curve_speed", 1.0f);
+    const std::vector<std::string> delays = Pieces(attack.GetAttribute("delays", ""));
+    if (delays.size() < n)
+        return Fail("Attack template.");
+    out.attack_delays.resize(n);
+    for (unsigned j = 0; j < n; ++j)
+        out.attack_delays[j] = StringToInt(delays[j]);
+    return true;
+}
+
+void ReadStateMap(const CXMLNode& troop, CTroopDescr& out)
+{
+    out.StateMap.clear();
+    const CXMLNodeList states = troop.SelectNodes("StateMap/State");
+    if (states.GetCount() == 0)
+        out.StateMap.emplace(0, "NORMAL");
+    for (int i = 0; i < states.GetCount(); ++i)
+        out.StateMap.emplace(states.GetNode(i).GetAttributeInt("time", 0), states.GetNode(i).GetAttribute("id", ""));
+}
+
+} // namespace
+
+int LookModeFromString(const std::string& text)
+{
+    if (text == "LOOK_FORWARD")
+        return LOOK_FORWARD;
+    if (text == "LOOK_TO_USER")
+        return LOOK_TO_USER;
+    if (text == "LOOK_FIXED")
+        return LOOK_FIXED;
+    return LOOK_NONE;
+}
+
+void ReadUnitCannons(const CXMLNode& node, std::vector<int>& appear, std::vector<int>& dance, std::vector<int>& attack,
+                     std::map<int, EnemyShootParams>& params)
+{
+    appear.clear();
+    dance.clear();
+    attack.clear();
+    params.clear();
+    const CXMLNode cannons = node.SelectNode("Cannons");
+    if (!cannons.IsValid())
+        return;
+    SplitStringToInts(&appear, cannons.GetAttribute("appear", ""), " ,");
+    SplitStringToInts(&dance, cannons.GetAttribute("dance", ""), " ,");
+    SplitStringToInts(&attack, cannons.GetAttribute("attack", ""), " ,");
+    const CXMLNodeList list = node.SelectNodes("Cannons/Cannon");
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const CXMLNode cannon = list.GetNode(i);
+        EnemyShootParams shoot;
+        shoot.timing = ReadCannonDesc(cannon);
+        // A point with fewer than two numbers takes 0 for the missing ones.
+        const std::vector<std::string> point = Pieces(cannon.GetAttribute("point", "0 0"));
+        shoot.point = CVector(point.size() > 0 ? float(StringToInt(point[0])) : 0.0f,
+                              point.size() > 1 ? float(StringToInt(point[1])) : 0.0f);
+        params.emplace(cannon.GetAttributeInt("type", 0), shoot);
+    }
+}
+
+bool ReadTroopDescr(const CXMLNode& troop, CTroopDescr& out)
+{
+    out.main_delay = troop.GetAttributeInt("main_delay", 0);
+    out.cycle_delay = troop.GetAttributeInt("cycle_delay", 0);
+    out.unit_GID = troop.GetAttributeInt("unit_GID", 0);
+    out.unit_type = troop.GetAttributeInt("unit_type", 0);
+    const int count = troop.GetAttributeInt("unit_count", 0);
+    if (count < 0 || unsigned(count) > kMaxTroopUnits) {
+        GetLog().Print(LOG_ERROR, "Error: unit_count %d outside 0..%u!", count, kMaxTroopUnits);
+        return false;
+    }
+    out.nUnitCount = unsigned(count);
+    out.bonus_type = troop.GetAttributeInt("bonus_type", 0);
+    out.cycles_count = troop.GetAttributeInt("cycles_count", 0);
+
+    ReadUnitCannons(troop, out.cannons_appear, out.cannons_dance, out.cannons_attack, out.shoot_params);
+
+    const CXMLNode face = troop.SelectNode("RotateFace");
+    out.face_angle = face.GetAttributeFloat("angle", 90.0f);
+    out.look_mode_appear = LookModeFromString(face.GetAttribute("appear", ""));
+    out.look_mode_arrange = LookModeFromString(face.GetAttribute("arrange", ""));
+    out.look_mode_await = LookModeFromString(face.GetAttribute("await", ""));
+    out.look_mode_attack = LookModeFromString(face.GetAttribute("attack", ""));
+
+    if (!ReadAppear(troop, out) || !ReadArranges(troop, out) || !ReadAttack(troop, out))
+        return false;
+    ReadStateMap(troop, out);
+    return true;
+}

@@ -1,0 +1,56 @@
+// A label shown centred on the playfield that grows in from one pixel high,
+// stays opaque for `duration` frames and fades out over 26 more: the
+// "GameOver" message, and the base of the level-start message.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gameplay/game_screen_parts.h"
+
+class CGameMessage {
+public:
+    // Labels are printed through `labels`, which must outlive the message.
+    explicit CGameMessage(ILabelPrinter& labels) : _labels(&labels) {}
+    virtual ~CGameMessage() = default;
+
+    // Advances one frame; true when the message is over or not running.
+    virtual bool Update();
+    // Prints the label in the current style.
+    virtual void Render();
+    // Stops the message; the duration goes back to 80 frames.
+    virtual void Reset();
+    virtual void Show(const std::string& label);
+    virtual void SetDuration(int frames) { _duration = frames; }
+    virtual bool IsVisible() const { return _visible; }
+    // Draws with the message's own style, then advances; true when over.
+    virtual bool Process();
+
+    void SetLabelPrinter(ILabelPrinter& labels) { _labels = &labels; }
+
+protected:
+    ILabelPrinter* _labels;
+    std::string _label;
+    bool _visible = false;
+    std::vector<int> _alpha;
+    int _index = 0;
+    int _height = 0;
+    LabelStyle _style;
+    int _duration = 80;
+
+private:
+    void SetStyleAlpha(int alpha);
+};
+
+// The "StartingLevel" message, printed with the level number.
+class CLevelStartMessage final : public CGameMessage {
+public:
+    using CGameMessage::CGameMessage;
+    using CGameMessage::Show;
+
+    void Render() override;
+    void Show(const std::string& label, int level_number);
+
+private:
+    int _level_number = 0;
+};
