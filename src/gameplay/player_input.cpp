@@ -88,8 +88,12 @@ void CPlayerInput::OnKeyDown(int key)
         if (key >= kKey1 && key <= kKey9 && key - kKey1 < _hero->GetSecondaryCount())
             _hero->SelectSecondary(key - kKey1);
         // Any key while a Shift is held, so the Shift's own repeat fires again and again.
-        if (keys && (keys->IsKeyDownNow(kRightShift) || keys->IsKeyDownNow(kLeftShift)))
+        if (keys && (keys->IsKeyDownNow(kRightShift) || keys->IsKeyDownNow(kLeftShift))) {
             _hero->FireSecondary();
+            // Recorded like the buttons' fire, so a replay fires it too.
+            if (_demo && _record_demo)
+                _recording.secondary_ticks.push_back(_game.GetTimer());
+        }
     }
     if (!g_DebugKeys || !_hero)
         return;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "gameplay/demo_info.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -115,4 +116,32 @@ TEST(DemoInfo, EncodedRecordingDecodesToTheSameValuesInLittleEndianOrder)
     EXPECT_EQ(back.positions[1].y, -3.25f);
     EXPECT_EQ(back.primary_ticks, info.primary_ticks);
     EXPECT_EQ(back.secondary_ticks, info.secondary_ticks);
+}
+
+TEST(DemoInfo, ShippedRecordingsDecodeAndCoverTheirDemo)
+{
+    const std::filesystem::path levels = test_support::ShippedData("Levels");
+    int checked = 0;
+    for (const auto& folder : std::filesystem::directory_iterator(levels)) {
+        if (folder.path().filename().string().rfind("Demo_", 0) != 0)
+            continue;
+        for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+            if (file.path().extension() != ".dat")
+                continue;
+            SCOPED_TRACE(file.path().string());
+            const std::string bytes = test_support::ReadFile(file.path());
+            DemoInfo info;
+            std::string error, warning;
+            EXPECT_TRUE(DemoInfo::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), info, error,
+                                         warning))
+                << error;
+            EXPECT_TRUE(warning.empty()) << warning;
+            // Longer than the shortest demo time, with fire in it.
+            EXPECT_GT(info.positions.size(), 1000u);
+            EXPECT_FALSE(info.primary_ticks.empty());
+            EXPECT_FALSE(info.secondary_ticks.empty());
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }

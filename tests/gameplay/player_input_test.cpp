@@ -208,6 +208,9 @@ TEST_F(PlayerInput, MissingRecordingIsRecordedAndSavedUnderTheSaveFolder)
     dev.mouse.x = 410; // one step right at tick 1
     dev.mouse.down = {0};
     game->UpdateFrame();
+    dev.keyboard.held = {160}; // a Shift-fired shot between frames is recorded at the frame's tick
+    game->OnKeyDown(160);
+    dev.keyboard.held.clear();
     dev.mouse.x = 390; // moved after the tick's read: not part of it
     EXPECT_EQ(player->GetControllerX(), 410.0f);
     dev.mouse.x = 400;
@@ -227,6 +230,7 @@ TEST_F(PlayerInput, MissingRecordingIsRecordedAndSavedUnderTheSaveFolder)
     EXPECT_EQ(saved.positions[0].x, 400.0f); // never read: the centre
     EXPECT_EQ(saved.positions[1].x, 410.0f); // what tick 1 steered by
     EXPECT_EQ(saved.primary_ticks, std::vector<uint32_t>{0});
+    EXPECT_EQ(saved.secondary_ticks, std::vector<uint32_t>{1});
 
     // The next run replays it from the save folder.
     level.demo_file = "Levels\\Demo_0\\Level_0.dat";
