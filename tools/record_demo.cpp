@@ -18,6 +18,7 @@
 #include "gameplay/game_hero_world.h"
 #include "gameplay/level_descr.h"
 #include "gameplay/level_loader.h"
+#include "gameplay/scripted_keyboard.h"
 #include "platform/recording_device.h"
 
 namespace {
@@ -30,19 +31,6 @@ constexpr int kRight = 39;
 constexpr int kDown = 40;
 constexpr int kLeftShift = 160;
 constexpr int kLeftCtrl = 162;
-
-class CScriptedKeyboard final : public IKeyboardController {
-public:
-    bool IsKeyDownNow(unsigned key) override { return held.count(int(key)) > 0; }
-    bool IsKeyToggled(unsigned) override { return false; }
-    bool GetPressedKey(int*) override { return false; }
-    bool GetPressedChar(int*, int*) override { return false; }
-    bool IsKeyPressed(unsigned) override { return false; }
-    bool IsKeyReleased(unsigned) override { return false; }
-    std::string GetTypedText() override { return {}; }
-
-    std::set<int> held;
-};
 
 // A demo runs for its whole duration; the troops stay in flight until then,
 // so the level does not end early for want of enemies.

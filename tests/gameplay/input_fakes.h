@@ -7,6 +7,7 @@
 
 #include "gameplay/game_input_devices.h"
 #include "gameplay/hero_commands.h"
+#include "gameplay/scripted_keyboard.h"
 
 namespace input_test {
 
@@ -44,18 +45,7 @@ public:
     std::set<int> pressed;
 };
 
-class FakeKeyboard final : public IKeyboardController {
-public:
-    bool IsKeyDownNow(unsigned key) override { return held.count(int(key)) > 0; }
-    bool IsKeyToggled(unsigned) override { return false; }
-    bool GetPressedKey(int*) override { return false; }
-    bool GetPressedChar(int*, int*) override { return false; }
-    bool IsKeyPressed(unsigned) override { return false; }
-    bool IsKeyReleased(unsigned) override { return false; }
-    std::string GetTypedText() override { return {}; }
-
-    std::set<int> held;
-};
+using FakeKeyboard = CScriptedKeyboard;
 
 class FakeJoystick final : public IJoystickController {
 public:
