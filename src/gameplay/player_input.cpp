@@ -323,11 +323,10 @@ bool CPlayerInput::LoadDemoInfo()
     const std::string name = DemoFileName();
     if (name.empty())
         return false;
+    // A damaged shipped file still leaves the save folder's recording.
     bool found = false;
     if (DecodeDemoFile(name, found))
         return true;
-    if (found)
-        return false;
     std::string saved = SaveFolder() + name;
     std::replace(saved.begin(), saved.end(), '\\', '/');
     return DecodeDemoFile(saved, found);
