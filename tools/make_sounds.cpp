@@ -166,6 +166,36 @@ bool WriteEffects(const fs::path& folder)
     return ok;
 }
 
+// The hero's own sounds: its death, the low-armour alarm and the shield's
+// warnings.
+bool WriteHeroEffects(const fs::path& folder)
+{
+    const int rate = 22050;
+    CNoise noise;
+    bool ok = true;
+    // A long noise burst sliding down, with a falling tone under it.
+    double low = 0;
+    ok &= WriteWave(folder / "hero_die.wav", rate, Synthesise(rate, 1.4, [&](double t) {
+        low += (noise.Next() - low) * (0.25 - 0.15 * t / 1.4);
+        const double frequency = 220.0 - 140.0 * t;
+        return (1.8 * low + 0.35 * Square(frequency * t)) * std::exp(-t * 2.6);
+    }));
+    // Two short two-tone beeps.
+    ok &= WriteWave(folder / "alarm.wav", rate, Synthesise(rate, 0.36, [](double t) {
+        const double in_beep = std::fmod(t, 0.18);
+        if (in_beep > 0.14)
+            return 0.0;
+        const double frequency = in_beep < 0.07 ? 990.0 : 740.0;
+        return 0.35 * Square(frequency * t);
+    }));
+    // A soft falling chime for the shield running out.
+    ok &= WriteWave(folder / "shield_down.wav", rate, Synthesise(rate, 0.5, [](double t) {
+        const double frequency = 1400.0 * std::exp(-t * 2.0);
+        return 0.4 * std::sin(2 * PI * frequency * t) * std::exp(-t * 5.0);
+    }));
+    return ok;
+}
+
 // ------------------------------------------------------------ tracker module
 //
 // Layout: a 20-byte title; 31 sample records of 30 bytes (22-byte name,
@@ -380,6 +410,7 @@ int main(int argc, char** argv)
     }
     const fs::path root = argv[1];
     bool ok = WriteEffects(root / "data" / "Sounds");
+    ok &= WriteHeroEffects(root / "data" / "Sounds");
     ok &= WriteFile(root / "data" / "Music" / "tunes.mod", Tunes().Bytes());
     const fs::path fixtures = root / "tests" / "fixtures" / "sound";
     ok &= WriteFile(fixtures / "orders.mod", OrdersFixture().Bytes());

@@ -546,6 +546,104 @@ bool WriteExplosions(const fs::path& folder)
            WriteTga(folder / "sliver.tga", SliverSheet());
 }
 
+// The player's ship in five banking poses of 64x64, level flight in the
+// middle: the wing on the side it rolls toward gets shorter and darker, the
+// far wing lighter, and the hull slides a little toward the roll.
+constexpr int kHeroFrames = 5;
+constexpr int kHeroCell = 64;
+
+Canvas HeroSheet()
+{
+    Canvas canvas(kHeroFrames * kHeroCell, kHeroCell);
+    canvas.Fill(kClear);
+    const Colour hull{200, 206, 214, 255};
+    const Colour wing{70, 120, 90, 255};
+    const Colour wing_light{120, 180, 130, 255};
+    const Colour wing_dark{40, 70, 55, 255};
+    const Colour canopy{250, 200, 60, 255};
+    for (int frame = 0; frame < kHeroFrames; ++frame) {
+        const float roll = float(frame - kHeroFrames / 2) / 2.0f; // -1 left .. 1 right
+        const float cx = float(frame * kHeroCell) + 32.0f + 2.0f * roll;
+        const float left_span = 26.0f - (roll < 0 ? 10.0f * -roll : 0.0f);
+        const float right_span = 26.0f - (roll > 0 ? 10.0f * roll : 0.0f);
+        const Colour left = roll < 0 ? Mix(wing, wing_dark, -roll) : Mix(wing, wing_light, roll);
+        const Colour right = roll > 0 ? Mix(wing, wing_dark, roll) : Mix(wing, wing_light, -roll);
+        Outlined(canvas, {{{cx - 4, 26}, {cx - left_span, 46}, {cx - left_span, 52}, {cx - 4, 48}}}, left);
+        Outlined(canvas, {{{cx + 4, 26}, {cx + right_span, 46}, {cx + right_span, 52}, {cx + 4, 48}}}, right);
+        Outlined(canvas, {{{cx, 4}, {cx + 7, 20}, {cx + 7, 54}, {cx - 7, 54}, {cx - 7, 20}}}, hull);
+        canvas.Convex({{{cx - 12, 40}, {cx - 8, 40}, {cx - 8, 58}, {cx - 12, 58}}}, wing_dark);
+        canvas.Convex({{{cx + 8, 40}, {cx + 12, 40}, {cx + 12, 58}, {cx + 8, 58}}}, wing_dark);
+        canvas.Convex({{{cx, 12}, {cx + 3, 20}, {cx + 3, 28}, {cx - 3, 28}, {cx - 3, 20}}}, canopy);
+    }
+    return canvas;
+}
+
+std::string HeroAnimation()
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                       "<!-- The player's ship: five banking poses of 64x64, level flight in the middle. -->\n"
+                       "<Animation speed=\"4\" start_frame=\"2\">\n";
+    for (int frame = 0; frame < kHeroFrames; ++frame) {
+        const int left = frame * kHeroCell;
+        const int wing = 26 - (frame == 2 ? 0 : frame == 1 || frame == 3 ? 5 : 10);
+        text += "  <Frame tex_rect=\"" + std::to_string(left) + " 0 " + std::to_string(left + kHeroCell) + " " +
+                std::to_string(kHeroCell) + "\" poly=\"6 0 -28 7 -12 " + std::to_string(wing) + " 16 " +
+                std::to_string(wing) + " 20 -" + std::to_string(wing) + " 20 -" + std::to_string(wing) +
+                " 16\"/>\n";
+    }
+    return text + "</Animation>\n";
+}
+
+// The shield: a ring of light of 96x96 with brighter arcs, one frame per
+// banking pose, the arcs turned a little with the roll.
+constexpr int kShieldCell = 96;
+
+Canvas ShieldSheet()
+{
+    Canvas canvas(kHeroFrames * kShieldCell, kShieldCell);
+    canvas.Fill(kClear);
+    for (int frame = 0; frame < kHeroFrames; ++frame) {
+        const float cx = float(frame * kShieldCell) + 48.0f;
+        Ring(canvas, cx, 48, 46, 41, {80, 170, 255, 150});
+        Ring(canvas, cx, 48, 41, 38, {160, 220, 255, 90});
+        for (int arc = 0; arc < 3; ++arc) {
+            const float angle = float(arc) * 2.0943952f + float(frame - kHeroFrames / 2) * 0.2f;
+            const float ax = cx + 43.0f * std::cos(angle);
+            const float ay = 48.0f + 43.0f * std::sin(angle);
+            canvas.Disc(ax, ay, 5, {240, 250, 255, 230}, {80, 170, 255, 0}, ax, ay);
+        }
+    }
+    return canvas;
+}
+
+std::string ShieldAnimation()
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                       "<!-- The hero's shield: one 96x96 frame per banking pose of the ship. -->\n"
+                       "<Animation speed=\"4\" start_frame=\"2\">\n";
+    for (int frame = 0; frame < kHeroFrames; ++frame) {
+        const int left = frame * kShieldCell;
+        text += "  <Frame tex_rect=\"" + std::to_string(left) + " 0 " + std::to_string(left + kShieldCell) + " " +
+                std::to_string(kShieldCell) + "\"/>\n";
+    }
+    return text + "</Animation>\n";
+}
+
+// One engine flame of 16x40: white-hot at the nozzle, orange, then gone.
+Canvas FlameSprite()
+{
+    Canvas canvas(16, 40);
+    canvas.Fill(kClear);
+    for (int y = 0; y < 40; ++y) {
+        const float t = float(y) / 39.0f;
+        const float half = 6.0f * (1.0f - t) + 1.0f;
+        const Colour c = t < 0.3f ? Mix({255, 255, 230, 255}, {255, 190, 60, 255}, t / 0.3f)
+                                  : Mix({255, 190, 60, 230}, {220, 60, 20, 0}, (t - 0.3f) / 0.7f);
+        canvas.Rect(int(std::lround(8.0f - half)), y, int(std::lround(8.0f + half)), y + 1, c);
+    }
+    return canvas;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -567,5 +665,11 @@ int main(int argc, char** argv)
                     WriteTga(interface / "cursors.tga", CursorSheet()) &&
                     WriteText(interface / "cursor_busy.xml", BusyAnimation()) &&
                     WriteExplosions(data / "Textures" / "Explosions");
-    return ok ? 0 : 1;
+    const fs::path hero = data / "Textures" / "Hero";
+    const bool hero_written = WriteTga(hero / "ship.tga", HeroSheet()) &&
+                              WriteText(hero / "ship.xml", HeroAnimation()) &&
+                              WriteTga(hero / "shield.tga", ShieldSheet()) &&
+                              WriteText(hero / "shield.xml", ShieldAnimation()) &&
+                              WriteTga(hero / "flame.tga", FlameSprite());
+    return ok && hero_written ? 0 : 1;
 }

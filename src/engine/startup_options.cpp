@@ -7,3 +7,4 @@ int g_PlayfieldLeft = 650;
 int g_PlayfieldRight = 0;
 int g_PlayfieldCenter = 650 + (0 - 650) / 2;
 int g_StartTick = 0;
+bool g_DebugKeys = false;

@@ -19,3 +19,7 @@ extern int g_PlayfieldCenter;
 // The game tick at which the next level starts: 0 for a new level, the stored
 // position of a resumed one, the command line's for a test start.
 extern int g_StartTick;
+
+// The debug keys of the game (god mode, weapon power, skipping levels), from
+// the `keys` option (default off).
+extern bool g_DebugKeys;

@@ -100,6 +100,13 @@ public:
 
     void Activate(bool active) override;
     void OnKeyDown(int key);
+    // Player input (c3d_game_input.cpp): pause or resume by Esc or the
+    // joystick; leave the hints; the pause dialog's own keys; start the
+    // running level again (a debug key).
+    void RequestPause();
+    void CloseHints();
+    void PassKeyToPauseDialog(int key);
+    void RestartLevel();
 
     void ChangeGameState(int state);
     void SetExitCode(int code) { _exit_code = code; }

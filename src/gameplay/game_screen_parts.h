@@ -29,6 +29,8 @@ public:
     virtual void OnShow() { _result = 0; }
     // One frame: input, drawing, timed contents.
     virtual void Process() {}
+    // A key went down while the dialog is open (Windows virtual-key code).
+    virtual void OnKeyDown(int /*key*/) {}
     virtual int GetResult() { return _result; }
     virtual void SetResult(int result) { _result = result; }
 
