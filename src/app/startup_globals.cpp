@@ -5,7 +5,6 @@
 int g_StartEpisode = kStartNotGiven;
 int g_StartLevel = 0;
 int g_StartTickArg = kStartNotGiven;
-bool g_DebugKeys = false;
 std::string g_PublisherProgram;
 int g_EpisodeCount = 0;
 

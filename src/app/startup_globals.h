@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/startup_options.h" // g_DebugKeys: the settings' "keys", debug keys and the command line
+
 // "Not given": the start episode is then chosen by the menu (or is 0 without
 // one) and the start tick of a new game is 0.
 constexpr int kStartNotGiven = -999;
@@ -13,7 +15,6 @@ constexpr int kStartNotGiven = -999;
 extern int g_StartEpisode;   // kStartNotGiven until given
 extern int g_StartLevel;     // 0
 extern int g_StartTickArg;   // kStartNotGiven: the command line gave none
-extern bool g_DebugKeys;     // the settings' "keys": debug keys and the command line
 extern std::string g_PublisherProgram; // empty: no score publishing
 extern int g_EpisodeCount;   // episodes of Levels/Episodes.xml
 
