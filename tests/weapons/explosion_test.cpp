@@ -45,7 +45,18 @@ TEST_F(ExplosionTest, ShippedDescriptionsHoldTheHeroAndMissileExplosions)
         EXPECT_EQ(desc->slivers.owner_type, -1);
     }
     EXPECT_GT(manager.FindDesc("Men")->slivers.count_min, 0);
-    EXPECT_TRUE(manager.FindDesc("Explosion_Big")->is_pyro);
+    for (const char* alias : {"Men", "Kirpich", "Fire", "Spark"}) {
+        manager.CreateExplosion(alias, 400, 300);
+    }
+    EXPECT_EQ(manager.GetSpriteCount(), 4u);
+    // Every particle-effect explosion names an emitter of the shipped library.
+    for (const char* alias : {"Explosion_Small", "Explosion_Big", "Explosion_Hero", "Explosion_Blue"}) {
+        ASSERT_NE(manager.FindDesc(alias), nullptr) << alias;
+        EXPECT_TRUE(manager.FindDesc(alias)->is_pyro);
+        manager.CreateExplosion(alias, 400, 300);
+    }
+    manager.Update();
+    EXPECT_EQ(manager.GetPyroCount(), 4u);
     EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().text;
 }
 
