@@ -3,13 +3,18 @@
 // extra cannon's sprites, on descriptions written for each test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "engine/log_capture.h"
+#include "engine/xml_file.h"
 #include "weapons/extra_cannon.h"
 #include "weapons/player_links.h"
 #include "weapons/primary_cannon.h"
 #include "weapons/secondary_cannon.h"
+#include "weapons/ship_gun.h"
 #include "weapons/weapon_fakes.h"
 
 namespace {
@@ -420,6 +425,133 @@ TEST_F(WeaponSlotTest, TheExtraCannonCentresItsSpritesAndFiresOnlyWhenFitted)
     extra.Drop();
     EXPECT_FALSE(extra.IsActive());
     EXPECT_EQ(Bullets(extra), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The shipped descriptions, with stand-in guns for the kinds whose guns are
+// made elsewhere.
+class ShippedWeaponsTest : public WeaponRig {
+protected:
+    ShippedWeaponsTest() : _working(test_support::ShippedData(""))
+    {
+        RegisterMissileGun([](const LauncherDescr& shell, int) { return Stand(shell.graphics); });
+        RegisterLaserGun([](const LaserDesc& shell, int) { return Stand(shell.graphics); });
+        RegisterGrenadeGun([](const MineDesc& shell, int) { return Stand(shell.shell.graphics); });
+        RegisterLightningGun([](const LightningDesc& shell, int) { return Stand(shell.graphics); });
+    }
+    ~ShippedWeaponsTest() override
+    {
+        RegisterMissileGun({});
+        RegisterLaserGun({});
+        RegisterGrenadeGun({});
+        RegisterLightningGun({});
+    }
+
+    struct StandIn : IShipGun {
+        int GetFrequency() override { return 0; }
+        void SetFrequency(int) override {}
+        int GetBulletCount() override { return 0; }
+        void Update() override {}
+        void Clear() override {}
+        void ClearBullets() override {}
+        void Pause() override {}
+        void Resume() override {}
+        bool HitTest(float, const CPolygon*) override { return false; }
+        bool ShootShot(float, float, float, float, float, float) override { return true; }
+    };
+    static std::shared_ptr<IShipGun> Stand(const BaseGraphics& graphics)
+    {
+        EXPECT_TRUE(std::filesystem::exists(TexturePath(graphics.texture))) << graphics.texture;
+        return std::make_shared<StandIn>();
+    }
+    static std::filesystem::path TexturePath(std::string name)
+    {
+        std::replace(name.begin(), name.end(), '\\', '/');
+        return test_support::ShippedData(name);
+    }
+    // What a level looks like on screen: its shells and how many of each.
+    static std::map<std::pair<int, int>, int> Look(const std::vector<PGShotDesc>& shots)
+    {
+        std::map<std::pair<int, int>, int> look;
+        for (const PGShotDesc& shot : shots) {
+            ++look[{shot.cannon_id, shot.shell_index}];
+        }
+        return look;
+    }
+
+private:
+    test_support::ScopedWorkingDir _working;
+};
+
+TEST_F(ShippedWeaponsTest, EveryShippedWeaponLoadsAndFiresWithoutAComplaint)
+{
+    CScopedLogCapture log;
+    CPrimaryCannon pg;
+    pg.Init(0, 0);
+    EXPECT_GE(pg.GetTypeCount(), 4);  // the power-up bonuses name types 0 to 3
+    pg.Recharge(pg.GetBatteryCapacity());
+    for (int type = 0; type < pg.GetTypeCount(); ++type) {
+        const auto* desc = pg.GetTypeDesc(type);
+        ASSERT_GE(desc->levels.size(), 2u) << type;
+        for (size_t level = 0; level < desc->levels.size(); ++level) {
+            pg.SetPowerUp(type, int(level));
+            clock.tick += 100;
+            pg.Recharge(pg.GetBatteryCapacity());
+            EXPECT_TRUE(pg.Fire()) << type << "/" << level;
+            pg.Update();
+            if (level > 0) {
+                // Every level shows more, or other, bullets than the one below.
+                EXPECT_NE(Look(desc->levels[level].shots), Look(desc->levels[level - 1].shots)) << type << "/" << level;
+                EXPECT_GT(desc->levels[level].energy_needed, desc->levels[level - 1].energy_needed);
+            }
+        }
+        EXPECT_FALSE(desc->super_shot.shots.empty()) << type;
+        pg.AddPower(type, 10000);
+        pg.AddPower(type, 10000);
+    }
+    for (int battery = 0; battery < 4; ++battery) {
+        pg.SetBattery(battery);
+        EXPECT_EQ(pg.GetBatteryIndex(), battery);
+    }
+
+    CSecondaryCannon sg;
+    sg.Init();
+    EXPECT_EQ(sg.GetTypeCount(), 13);  // ammunition bonuses name types 0 to 12
+    for (int type = 0; type < sg.GetTypeCount(); ++type) {
+        sg.AddAmmo(type, 10);
+        sg.SelectType(type);
+        clock.tick += 100;
+        EXPECT_TRUE(sg.Fire(400, 500)) << type;
+        EXPECT_TRUE(std::filesystem::exists(TexturePath(sg.GetDesc().cannons_desc[size_t(type)].icon.texture)));
+        sg.Update();
+    }
+    sg.FireSuperShot(0, 400, 500);
+    sg.FireSuperShot(1, 400, 500);
+
+    CExtraCannon extra;
+    extra.Init(kNoExtraCannon);
+    for (int type = 0; type < extra.GetTypeCount(); ++type) {
+        extra.SetType(type);
+        extra.SetPosition(400, 500);
+        clock.tick += 100;
+        EXPECT_TRUE(extra.Fire()) << type;
+        extra.Update();
+    }
+    for (const auto& entry : log.Entries()) {
+        ADD_FAILURE() << entry.text;
+    }
+    // Every sample a shot or shell plays is in the sample table.
+    EXPECT_NE(std::find(sounds.journal.begin(), sounds.journal.end(), "load plasma"), sounds.journal.end());
+    CXMLFile samples("Settings/Samples.xml");
+    for (const std::string& line : sounds.journal) {
+        if (line.rfind("load ", 0) == 0 && line.size() > 5) {
+            const std::string alias = line.substr(5);
+            EXPECT_TRUE(samples.SelectNode("//Samples/Sample[@alias='" + alias + "']").IsValid()) << alias;
+        }
+    }
 }
 
 } // namespace
