@@ -2,6 +2,7 @@
 #include "weapons/bullet_tail.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/log_file.h"
 
@@ -21,9 +22,10 @@ bool CBulletTail::Create(const TailDesc& desc)
     if (!CHECK_ZERO_VALUE(desc.ttl, "Invalid Zero Value (CBulletTail::Create)")) {
         return false;
     }
-    _alpha_step = desc.start_alpha / desc.ttl;
-    _width_step = float((desc.graphics.width - desc.dest_width) / desc.ttl);
-    _height_step = float((desc.graphics.height - desc.dest_height) / desc.ttl);
+    // Whole-number steps; 64 bits hold any difference of two sizes read.
+    _alpha_step = int(std::clamp<int64_t>(int64_t(desc.start_alpha) / desc.ttl, -255, 255));
+    _width_step = float((int64_t(desc.graphics.width) - desc.dest_width) / desc.ttl);
+    _height_step = float((int64_t(desc.graphics.height) - desc.dest_height) / desc.ttl);
     return loaded;
 }
 

@@ -18,6 +18,8 @@ constexpr uint32_t kUncoloured = 0xFFFFFF;
 constexpr float kBulletDepth = 0.4f;
 // Share of the frame size the default collision rectangle leaves out.
 constexpr float kPolygonInset = 0.2f;
+// Frames cut side by side from one texture: more would be wider than any texture.
+constexpr int kMaxDefaultFrames = 1024;
 
 CAnimationCache& GunAnimations()
 {
@@ -59,7 +61,12 @@ bool CreateBulletAnimation(const BaseShellDesc& desc, CAnimation* out)
         out->AddFrame(g.tex_rect, &polygon);
         return true;
     }
-    for (int i = 0; i < g.frames; ++i) {
+    int frames = g.frames;
+    if (frames > kMaxDefaultFrames) {
+        GetLog().Print(LOG_WARNING, "Bullet '%s': %d frames cut to %d.", g.texture.c_str(), frames, kMaxDefaultFrames);
+        frames = kMaxDefaultFrames;
+    }
+    for (int i = 0; i < frames; ++i) {
         out->AddFrame(FLOAT_RECT(float(i) * w, 0, float(i) * w + w, h), &polygon);
     }
     return true;
@@ -67,6 +74,11 @@ bool CreateBulletAnimation(const BaseShellDesc& desc, CAnimation* out)
 
 float Disperse(float value, int percent)
 {
+    // Beyond this the whole-number draw has no meaning (and no int holds it).
+    constexpr float kLargest = 1e9f;
+    if (!(std::fabs(value) < kLargest) || percent > 200 || percent < -200) {
+        return value;
+    }
     const float d = value / 100.0f * float(percent / 2);
     const int low = static_cast<int>(value - d);
     const int high = static_cast<int>(value + d) + 1;

@@ -32,6 +32,21 @@ uint32_t NextGeneration()
 
 std::unique_ptr<CExplosion> g_ExplosionManager;
 
+// Explosions larger than this (a few screens) are cut to it, so that the
+// random stretch stays within an int.
+constexpr int kMaxSize = 4096;
+
+void CapSize(const std::string& alias, BaseGraphics& graphics)
+{
+    if (graphics.width <= kMaxSize && graphics.height <= kMaxSize && graphics.width >= 0 && graphics.height >= 0) {
+        return;
+    }
+    GetLog().Print(LOG_WARNING, "Explosion '%s': size %dx%d cut to 0..%d.", alias.c_str(), graphics.width,
+                   graphics.height, kMaxSize);
+    graphics.width = std::clamp(graphics.width, 0, kMaxSize);
+    graphics.height = std::clamp(graphics.height, 0, kMaxSize);
+}
+
 // The description's animation, played once. Without an animation file the
 // explosion shows its texture rectangle for one tick.
 void LoadAnimation(ExplDesc& desc)
@@ -74,6 +89,7 @@ void CExplosion::LoadDesc(const std::string& desc_file)
         ExplDesc desc;
         const std::string alias = node.GetAttribute("alias", "");
         desc.graphics = ReadBaseGraphics(node);
+        CapSize(alias, desc.graphics);
         desc.is_pyro = node.GetAttributeInt("is_pyro", 0) != 0;
         if (!desc.is_pyro) {
             desc.slivers = ReadSliversDesc(node.SelectNode("Slivers"));

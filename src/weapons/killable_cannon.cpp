@@ -1,6 +1,9 @@
 // The fragments' gun.
 #include "weapons/killable_cannon.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "sprites/polygon.h"
 #include "weapons/cannon_bullet.h"
 #include "weapons/game_links.h"
@@ -44,7 +47,8 @@ bool CKillableCannon::HitTest(float damage, const CPolygon* polygon)
         if (own == nullptr || !own->Intersects(*polygon)) {
             continue;
         }
-        bullet->_growth_dir = static_cast<int>(float(bullet->_growth_dir) - damage);
+        const double left = double(bullet->_growth_dir) - double(damage);
+        bullet->_growth_dir = left < 1 ? 0 : static_cast<int>(std::min(left, double(INT32_MAX)));
         if (bullet->_growth_dir < 1) {
             KillBullet(i);
         }

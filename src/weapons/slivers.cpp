@@ -1,6 +1,7 @@
 // Sliver bursts.
 #include "weapons/slivers.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/game_math.h"
@@ -13,6 +14,10 @@ namespace {
 constexpr uint32_t kMsPerTick = 16;
 // Beyond the screen's height, the distance a fragment without a set lifetime flies.
 constexpr float kExtraFlight = 600.0f;
+// More whole speed steps than the generator has values are never drawn.
+constexpr int kMaxSpeedSteps = 32768;
+// A crawling fragment lives at most this many ticks (about a day of play).
+constexpr int kMaxLifetime = 1 << 22;
 
 } // namespace
 
@@ -56,7 +61,8 @@ void CSlivers::Start(float x, float y)
         if (_desc.speed_min != _desc.speed_max) {
             // Whole steps above the minimum; a range narrower than one step
             // gives the minimum.
-            const int steps = static_cast<int>(_desc.speed_max - _desc.speed_min);
+            const float span = std::min(_desc.speed_max - _desc.speed_min, float(kMaxSpeedSteps));
+            const int steps = static_cast<int>(span);
             speed = _desc.speed_min + float(steps > 0 ? GameRand() % steps : 0);
         }
         CVector v(0, speed);
@@ -74,7 +80,8 @@ void CSlivers::Start(float x, float y)
             lifetime = float(_desc.ttl_min == _desc.ttl_max ? _desc.ttl_max
                                                              : GameRandomInt(_desc.ttl_min, _desc.ttl_max));
         }
-        _gun->Shoot(x, y, v.x, v.y, 0, 0, _desc.shell.rotate_speed, static_cast<int>(lifetime));
+        _gun->Shoot(x, y, v.x, v.y, 0, 0, _desc.shell.rotate_speed,
+                    static_cast<int>(std::min(lifetime, float(kMaxLifetime))));
     }
 }
 

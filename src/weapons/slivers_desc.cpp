@@ -1,6 +1,7 @@
 // Reader of sliver burst descriptions.
 #include "weapons/slivers_desc.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -55,6 +56,15 @@ SliversDesc ReadSliversDesc(const CXMLNode& node)
     desc.distort_by_angle = node.GetAttributeInt("distort_by_angle", 0);
     ReadShellDescEx(node, desc.shell);
 
+    if (desc.count_max > kMaxSlivers || desc.count_min > kMaxSlivers) {
+        GetLog().Print(LOG_WARNING, "Slivers: count %d-%d cut to %d.", desc.count_min, desc.count_max, kMaxSlivers);
+        desc.count_min = std::min(desc.count_min, kMaxSlivers);
+        desc.count_max = std::min(desc.count_max, kMaxSlivers);
+    }
+    if (desc.distort_by_angle > 360 || desc.distort_by_angle < -360) {
+        GetLog().Print(LOG_WARNING, "Slivers: distort_by_angle %d cut to 360.", desc.distort_by_angle);
+        desc.distort_by_angle = 360;
+    }
     // A maximum below its minimum would give negative spans to draw from.
     if (!LOG_ASSERT(desc.count_max >= desc.count_min)) {
         desc.count_max = desc.count_min;

@@ -32,5 +32,7 @@ struct SliversDesc {
 };
 
 // A range whose text holds no number keeps the key's default; one whose
-// maximum is below its minimum is logged and taken as the minimum.
+// maximum is below its minimum is logged and taken as the minimum. Counts
+// above kMaxSlivers and turns beyond a full circle are logged and cut there.
+constexpr int kMaxSlivers = 1000;
 SliversDesc ReadSliversDesc(const CXMLNode& node);

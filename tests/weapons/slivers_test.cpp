@@ -54,6 +54,8 @@ TEST_F(SliversTest, ReaderTakesRangesAndMendsBrokenOnes)
         {R"(count="many" speed="-")", 0, 0, 0, 0, 4, 4, true},
         // A maximum below the minimum: the minimum for both.
         {R"(count="6-3" ttl="9-2" speed="5-1")", 6, 6, 9, 9, 5, 5, true},
+        // More fragments than a burst may hold: cut to the most it may.
+        {R"(count="20-90000")", 20, kMaxSlivers, 0, 0, 4, 4, true},
     };
     for (const Case& c : cases) {
         CScopedLogCapture log;
