@@ -5,7 +5,7 @@
 //
 //   make_sounds <repository root>
 //
-// writes data/Sounds/*.wav, data/Music/tunes.mod and tests/fixtures/sound/*.
+// writes data/Sounds/*.wav (effects and gun shots), data/Music/tunes.mod and tests/fixtures/sound/*.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -192,6 +192,47 @@ bool WriteHeroEffects(const fs::path& folder)
     ok &= WriteWave(folder / "shield_down.wav", rate, Synthesise(rate, 0.5, [](double t) {
         const double frequency = 1400.0 * std::exp(-t * 2.0);
         return 0.4 * std::sin(2 * PI * frequency * t) * std::exp(-t * 5.0);
+    }));
+    return ok;
+}
+
+// The player's gun sounds: short, so a held fire button does not drown the
+// level, and each gun family with a voice of its own.
+bool WriteGunShots(const fs::path& folder)
+{
+    const int rate = 22050;
+    CNoise noise;
+    bool ok = true;
+    // Plasma: a bright falling chirp; the heavy bolt lower and doubled.
+    ok &= WriteWave(folder / "plasma.wav", rate, Synthesise(rate, 0.12, [](double t) {
+        const double f = 1500.0 - 7000.0 * t;
+        return 0.5 * std::sin(2 * PI * f * t) * std::exp(-t * 22.0);
+    }));
+    ok &= WriteWave(folder / "plasma_heavy.wav", rate, Synthesise(rate, 0.22, [](double t) {
+        const double f = 620.0 - 1600.0 * t;
+        const double body = std::sin(2 * PI * f * t) + 0.6 * Square(f * 1.01 * t);
+        return 0.4 * body * std::exp(-t * 12.0);
+    }));
+    // Chaingun: a dry click over a short thump.
+    ok &= WriteWave(folder / "chaingun.wav", rate, Synthesise(rate, 0.07, [&](double t) {
+        return (0.5 * noise.Next() * std::exp(-t * 90.0) + 0.6 * std::sin(2 * PI * 140.0 * t)) * std::exp(-t * 40.0);
+    }));
+    // Missile: a hiss that swells and dies away.
+    double hiss = 0;
+    ok &= WriteWave(folder / "missile.wav", rate, Synthesise(rate, 0.5, [&](double t) {
+        hiss += (noise.Next() - hiss) * (0.08 + 0.5 * t);
+        return 1.4 * hiss * std::sin(PI * t / 0.5);
+    }));
+    // Grenade: a hollow thunk.
+    ok &= WriteWave(folder / "grenade.wav", rate, Synthesise(rate, 0.16, [&](double t) {
+        const double f = 220.0 - 500.0 * t;
+        return (0.8 * std::sin(2 * PI * f * t) + 0.2 * noise.Next() * std::exp(-t * 120.0)) * std::exp(-t * 18.0);
+    }));
+    // Lightning: a buzzing crackle that cuts in and out.
+    ok &= WriteWave(folder / "zap.wav", rate, Synthesise(rate, 0.3, [&](double t) {
+        const bool on = std::sin(2 * PI * 37.0 * t) + 0.6 * std::sin(2 * PI * 91.0 * t) > -0.2;
+        const double buzz = Square(420.0 * t) * 0.3 + noise.Next() * 0.5;
+        return on ? buzz * std::exp(-t * 6.0) : 0.0;
     }));
     return ok;
 }
@@ -411,6 +452,7 @@ int main(int argc, char** argv)
     const fs::path root = argv[1];
     bool ok = WriteEffects(root / "data" / "Sounds");
     ok &= WriteHeroEffects(root / "data" / "Sounds");
+    ok &= WriteGunShots(root / "data" / "Sounds");
     ok &= WriteFile(root / "data" / "Music" / "tunes.mod", Tunes().Bytes());
     const fs::path fixtures = root / "tests" / "fixtures" / "sound";
     ok &= WriteFile(fixtures / "orders.mod", OrdersFixture().Bytes());

@@ -644,6 +644,123 @@ Canvas FlameSprite()
     return canvas;
 }
 
+// ---------------------------------------------------------------- weapons
+
+// A soft ellipse of half-axes (rx, ry) centred at (cx, cy) in the canvas:
+// `core` at the centre fading to `rim` at the edge, transparent outside.
+void Glow(Canvas& canvas, float cx, float cy, float rx, float ry, Colour core, Colour rim)
+{
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const float dx = (float(x) + 0.5f - cx) / rx;
+            const float dy = (float(y) + 0.5f - cy) / ry;
+            const float r = std::hypot(dx, dy);
+            if (r >= 1) {
+                continue;
+            }
+            Colour pixel = Mix(core, rim, std::sqrt(r));
+            pixel.a = uint8_t(std::lround(float(pixel.a) * (1 - r * r)));
+            // Painted over what is there (source over destination).
+            Colour& under = canvas.At(x, y);
+            const float a = float(pixel.a) / 255;
+            const float b = float(under.a) / 255 * (1 - a);
+            const float out = a + b;
+            const auto over = [&](uint8_t p, uint8_t q) { return uint8_t(std::lround((p * a + q * b) / out)); };
+            under = {over(pixel.r, under.r), over(pixel.g, under.g), over(pixel.b, under.b),
+                     uint8_t(std::lround(out * 255))};
+        }
+    }
+}
+
+// `frames` frames of w x h side by side; `draw` paints frame f with its left at ox.
+template <typename F>
+Canvas FrameSheet(int frames, int w, int h, F draw)
+{
+    Canvas canvas(frames * w, h);
+    canvas.Fill(kClear);
+    for (int f = 0; f < frames; ++f) {
+        Canvas frame(w, h);
+        frame.Fill(kClear);
+        draw(frame, f);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                canvas.At(f * w + x, y) = frame.At(x, y);
+            }
+        }
+    }
+    return canvas;
+}
+
+// The player's shells. Power-up levels tell apart by look: the first levels
+// fire thin cyan bolts, the top levels and super shots fat violet orbs.
+bool WriteWeapons(const fs::path& folder)
+{
+    const Colour white{255, 255, 255, 255};
+    const auto pulse = [](int f, int frames) { return 0.85f + 0.15f * std::sin(float(f) * 6.2831853f / float(frames)); };
+    const Canvas bolt = FrameSheet(4, 12, 16, [&](Canvas& c, int f) {
+        const float k = pulse(f, 4);
+        Glow(c, 6, 8, 5.8f * k, 7.9f, {150, 255, 255, 255}, {0, 140, 255, 150});
+        Glow(c, 6, 6.5f, 2.2f, 3.5f * k, white, {180, 255, 255, 255});
+    });
+    const Canvas orb = FrameSheet(4, 24, 24, [&](Canvas& c, int f) {
+        const float k = pulse(f, 4);
+        Glow(c, 12, 12, 11.5f * k, 11.5f * k, {255, 150, 255, 220}, {110, 0, 200, 90});
+        Glow(c, 12, 12, 6, 6, white, {255, 180, 255, 255});
+    });
+    const Canvas slug = FrameSheet(2, 6, 14, [&](Canvas& c, int f) {
+        Glow(c, 3, 7, 2.8f, 6.8f, {255, 250, 170, 255}, {255, 120, 0, uint8_t(140 + 60 * f)});
+    });
+    const Canvas rocket = FrameSheet(2, 10, 26, [&](Canvas& c, int f) {
+        Glow(c, 5, 21.5f + float(f), 3.5f, 4.5f + float(f), {255, 255, 200, 255}, {255, 90, 0, 120});
+        c.Rect(3, 5, 7, 19, {170, 175, 185, 255});
+        c.Rect(4, 5, 5, 19, {220, 225, 235, 255});
+        c.Convex({{3, 5}, {7, 5}, {5, 0.5f}}, {220, 40, 40, 255});
+        c.Convex({{3, 15}, {3, 19}, {0.5f, 20}}, {120, 125, 135, 255});
+        c.Convex({{7, 15}, {7, 19}, {9.5f, 20}}, {120, 125, 135, 255});
+    });
+    const Canvas beam = FrameSheet(1, 12, 64, [&](Canvas& c, int) {
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                const float r = std::fabs(float(x) + 0.5f - 6) / 6;
+                Colour pixel = Mix(white, {255, 30, 60, 255}, std::min(1.0f, r * 1.6f));
+                pixel.a = uint8_t(std::lround(255 * (1 - r * r)));
+                c.At(x, y) = pixel;
+            }
+        }
+    });
+    const Canvas grenade = FrameSheet(4, 14, 14, [&](Canvas& c, int f) {
+        c.Disc(7, 7, 6.5f, {140, 230, 120, 255}, {30, 90, 30, 255}, 5, 5);
+        const float a = float(f) * 0.785398f;
+        const auto at = [&](float along, float across) {
+            return std::array<float, 2>{7 + along * std::cos(a) - across * std::sin(a),
+                                        7 + along * std::sin(a) + across * std::cos(a)};
+        };
+        c.Convex({at(-6, -1), at(6, -1), at(6, 1), at(-6, 1)}, {250, 220, 60, 255});
+    });
+    const Canvas spark = FrameSheet(4, 16, 16, [&](Canvas& c, int f) {
+        Glow(c, 8, 8, 7.5f, 7.5f, {200, 230, 255, 200}, {60, 80, 255, 60});
+        const float a = float(f) * 0.4f;
+        for (int arm = 0; arm < 4; ++arm) {
+            const float t = a + float(arm) * 1.5707964f;
+            Glow(c, 8 + 4 * std::cos(t), 8 + 4 * std::sin(t), 2.2f, 2.2f, white, {150, 200, 255, 255});
+        }
+    });
+    const Canvas pod = FrameSheet(2, 24, 28, [&](Canvas& c, int f) {
+        c.Convex({{12, 1}, {20, 9}, {19, 26}, {5, 26}, {4, 9}}, {90, 100, 115, 255});
+        c.Convex({{12, 3}, {17, 9}, {16, 24}, {8, 24}, {7, 9}}, {150, 160, 175, 255});
+        c.Rect(10, 0, 14, 6, {60, 65, 75, 255});
+        Glow(c, 12, 14, 3.5f, 3.5f, f == 0 ? white : Colour{120, 200, 255, 255}, {0, 90, 255, 200});
+    });
+    const Canvas puff = FrameSheet(1, 16, 16, [&](Canvas& c, int) {
+        Glow(c, 8, 8, 7.5f, 7.5f, {230, 230, 230, 200}, {120, 120, 120, 40});
+    });
+    return WriteTga(folder / "bolt.tga", bolt) && WriteTga(folder / "orb.tga", orb) &&
+           WriteTga(folder / "slug.tga", slug) && WriteTga(folder / "rocket.tga", rocket) &&
+           WriteTga(folder / "beam.tga", beam) && WriteTga(folder / "grenade.tga", grenade) &&
+           WriteTga(folder / "spark.tga", spark) && WriteTga(folder / "pod.tga", pod) &&
+           WriteTga(folder / "puff.tga", puff);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -664,7 +781,8 @@ int main(int argc, char** argv)
                     WriteAbgrDds(sprites / "orb_abgr.dds", orb.Crop(0, 0, 32, 32)) &&
                     WriteTga(interface / "cursors.tga", CursorSheet()) &&
                     WriteText(interface / "cursor_busy.xml", BusyAnimation()) &&
-                    WriteExplosions(data / "Textures" / "Explosions");
+                    WriteExplosions(data / "Textures" / "Explosions") &&
+                    WriteWeapons(data / "Textures" / "Weapons");
     const fs::path hero = data / "Textures" / "Hero";
     const bool hero_written = WriteTga(hero / "ship.tga", HeroSheet()) &&
                               WriteText(hero / "ship.xml", HeroAnimation()) &&
