@@ -143,6 +143,26 @@ bool WriteEffects(const fs::path& folder)
         swell += (noise.Next() - swell) * (0.02 + 0.25 * t);
         return 1.6 * swell * std::sin(PI * t / 0.3);
     }));
+    // A short, bright crackle for small explosions.
+    double crackle = 0;
+    ok &= WriteWave(folder / "expl_small.wav", rate, Synthesise(rate, 0.35, [&](double t) {
+        crackle += (noise.Next() - crackle) * 0.35;
+        return 1.6 * crackle * std::exp(-t * 11.0);
+    }));
+    // Rattling debris: noise chopped into grains that get sparser.
+    double grit = 0;
+    ok &= WriteWave(folder / "expl_debris.wav", rate, Synthesise(rate, 0.6, [&](double t) {
+        grit += (noise.Next() - grit) * 0.2;
+        const double grains = std::sin(2 * PI * (38.0 - 30.0 * t) * t) > 0.2 ? 1.0 : 0.25;
+        return 1.8 * grit * grains * std::exp(-t * 5.0);
+    }));
+    // The ship's end: a long, deep boom under falling noise.
+    double rumble = 0;
+    ok &= WriteWave(folder / "expl_hero.wav", rate, Synthesise(rate, 1.6, [&](double t) {
+        rumble += (noise.Next() - rumble) * 0.03;
+        const double boom = std::sin(2 * PI * (70.0 - 25.0 * t) * t);
+        return (3.0 * rumble + 0.6 * boom) * std::exp(-t * 2.4);
+    }));
     return ok;
 }
 

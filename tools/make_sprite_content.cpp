@@ -455,6 +455,97 @@ const char* kShipAnimation = R"(<?xml version="1.0" encoding="utf-8"?>
 </Animation>
 )";
 
+// ------------------------------------------------------------ explosions
+
+// Lobes of an explosion's rim: a few fixed sine waves round the circle, so a
+// burst looks ragged but comes out the same on every run.
+float Ragged(float angle, float t)
+{
+    return 0.08f * std::sin(5 * angle + 1.3f) + 0.06f * std::sin(9 * angle + 4.0f * t) +
+           0.04f * std::sin(14 * angle + 2.1f);
+}
+
+struct BurstColours {
+    Colour core;   // centre of the young burst
+    Colour flame;  // its body
+    Colour smoke;  // what is left at the end
+};
+
+// `frames` square frames side by side: a ragged ball that swells from a
+// small hot core to a wide, dark, fading cloud.
+Canvas BurstSheet(int frames, int size, const BurstColours& c)
+{
+    Canvas canvas(frames * size, size);
+    canvas.Fill(kClear);
+    const float half = float(size) / 2;
+    for (int frame = 0; frame < frames; ++frame) {
+        const float t = float(frame) / float(frames - 1);
+        const float radius = half * (0.35f + 0.6f * std::sqrt(t));
+        const float ox = float(frame * size);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const float dx = float(x) + 0.5f - half;
+                const float dy = float(y) + 0.5f - half;
+                const float r = std::hypot(dx, dy) / (radius * (1 + Ragged(std::atan2(dy, dx), t)));
+                if (r > 1) {
+                    continue;
+                }
+                const Colour hot = Mix(c.core, c.flame, std::min(1.0f, r * 0.8f + t * 1.1f));
+                Colour pixel = Mix(hot, c.smoke, std::min(1.0f, t * t * 1.1f + r * t * 0.5f));
+                pixel.a = uint8_t(std::lround(255 * (1 - r * r * r) * (1 - 0.8f * t)));
+                canvas.At(int(ox) + x, y) = pixel;
+            }
+        }
+    }
+    return canvas;
+}
+
+// Four frames of a small shard tumbling a quarter turn each.
+Canvas SliverSheet()
+{
+    Canvas canvas(32, 8);
+    canvas.Fill(kClear);
+    for (int frame = 0; frame < 4; ++frame) {
+        const float a = float(frame) * 0.785398f;
+        const float cx = 4.0f + 8.0f * float(frame);
+        const auto at = [&](float along, float across) {
+            return std::array<float, 2>{cx + along * std::cos(a) - across * std::sin(a),
+                                        4 + along * std::sin(a) + across * std::cos(a)};
+        };
+        canvas.Convex({at(-3.5f, -1), at(3.5f, -0.5f), at(2.5f, 1.5f), at(-3, 1)}, {255, 200, 120, 255});
+    }
+    return canvas;
+}
+
+// An animation file for `frames` square frames of `size` texels side by side,
+// `delay` ticks each, played once by whoever shows it.
+std::string SheetAnimation(const char* what, int frames, int size, int delay)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- " + std::string(what) + ": " +
+                       std::to_string(frames) + " frames of " + std::to_string(size) + "x" +
+                       std::to_string(size) + ", " + std::to_string(delay) + " ticks each. -->\n<Animation speed=\"" +
+                       std::to_string(delay) + "\" start_frame=\"0\">\n";
+    for (int frame = 0; frame < frames; ++frame) {
+        text += "  <Frame tex_rect=\"" + std::to_string(frame * size) + " 0 " + std::to_string(frame * size + size) +
+                " " + std::to_string(size) + "\"/>\n";
+    }
+    return text + "</Animation>\n";
+}
+
+bool WriteExplosions(const fs::path& folder)
+{
+    const BurstColours fire{{255, 255, 220, 255}, {255, 140, 30, 255}, {70, 50, 45, 255}};
+    const BurstColours flash{{255, 255, 255, 255}, {120, 200, 255, 255}, {40, 60, 140, 255}};
+    const BurstColours dust{{255, 230, 170, 255}, {200, 90, 50, 255}, {110, 80, 60, 255}};
+    return WriteTga(folder / "fire.tga", BurstSheet(8, 64, fire)) &&
+           WriteText(folder / "fire.xml", SheetAnimation("A fireball", 8, 64, 4)) &&
+           WriteTga(folder / "flash.tga", BurstSheet(6, 32, flash)) &&
+           WriteText(folder / "flash.xml", SheetAnimation("A blue flash", 6, 32, 3)) &&
+           WriteTga(folder / "dust.tga", BurstSheet(6, 48, dust)) &&
+           WriteText(folder / "dust.xml", SheetAnimation("A cloud of brick dust", 6, 48, 4)) &&
+           WriteTga(folder / "sliver.tga", SliverSheet());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -474,6 +565,7 @@ int main(int argc, char** argv)
                     WriteText(sprites / "ship.xml", kShipAnimation) && WriteDxt1(sprites / "orb_dxt1.dds", orb) &&
                     WriteAbgrDds(sprites / "orb_abgr.dds", orb.Crop(0, 0, 32, 32)) &&
                     WriteTga(interface / "cursors.tga", CursorSheet()) &&
-                    WriteText(interface / "cursor_busy.xml", BusyAnimation());
+                    WriteText(interface / "cursor_busy.xml", BusyAnimation()) &&
+                    WriteExplosions(data / "Textures" / "Explosions");
     return ok ? 0 : 1;
 }

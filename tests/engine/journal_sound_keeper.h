@@ -7,33 +7,15 @@
 #include <vector>
 
 #include "engine/engine_core.h"
-#include "engine/sound_keeper.h"
+#include "support/silent_sound_keeper.h"
 
 using Journal = std::vector<std::string>;
 
-class JournalSoundKeeper final : public ISoundKeeper {
+class JournalSoundKeeper final : public SilentSoundKeeper {
 public:
     explicit JournalSoundKeeper(Journal& journal) : _journal(journal) {}
     ~JournalSoundKeeper() override { _journal.push_back("sound keeper deleted"); }
 
-    bool LoadSample(const std::string&) override { return false; }
-    bool FreeSample(const std::string&) override { return false; }
-    SoundChannel PlaySample(const std::string&) override { return 0; }
-    bool StopChannel(SoundChannel) override { return false; }
-    bool SetChannelVolume(SoundChannel, int) override { return false; }
-    int GetChannelState(SoundChannel) override { return 0; }
-    bool LoadMusic(const MusicFileDesc&, const std::string&) override { return false; }
-    bool FreeMusic(const std::string&) override { return false; }
-    bool PlayMusic(const std::string&, unsigned) override { return false; }
-    bool StopMusic(const std::string&, unsigned) override { return false; }
-    bool SetMusicVolume(const std::string&, int) override { return false; }
-    int GetMusicVolume(const std::string&) override { return 0; }
-    bool GetMusicLevel(const std::string&, int*, int*) override { return false; }
-    bool SetMusicChannelVolume(const std::string&, int, int) override { return false; }
-    int GetMusicChannelVolume(const std::string&, int) override { return 0; }
-    unsigned GetTrackCount(const std::string&) override { return 0; }
-    bool SetVolumes(int, int) override { return true; }
-    bool GetVolumes(int*, int*) override { return true; }
     bool Start() override { return Note("sound Start"); }
     bool Pause() override { return Note("sound Pause"); }
     void FreeAll() override { Note("sound FreeAll"); }
