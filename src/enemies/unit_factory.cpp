@@ -81,39 +81,41 @@ bool ReadKindDesc(const CXMLNode& unit, CarrierUnitDesc& out)
     return true;
 }
 
-bool ReadKindDesc(const CXMLNode& unit, ComplexUnitDesc& out)
+bool ReadKindDesc(const CXMLNode& unit, ComplexUnitDesc& d)
 {
     const CXMLNodeList parts = unit.SelectNodes("Parts/Part");
     const int basis = unit.SelectNode("Parts").GetAttributeInt("basis_index", 0);
     for (int i = 0; i < parts.GetCount(); ++i) {
         const CXMLNode part = parts.GetNode(i);
         if (i != basis) {
-            out.parts.push_back(ReadComplexPartDesc(part));
+            d.parts.push_back(ReadComplexPartDesc(part));
             continue;
         }
-        static_cast<ComplexPartDesc&>(out) = ReadComplexPartDesc(part);
-        out.use_pointer = part.GetAttributeBool("use_pointer", false);
-        out.health_indicator_kind = part.GetAttributeInt("health_indicator_kind", -999);
-        out.basis_z_order = i;
+        static_cast<ComplexPartDesc&>(d) = ReadComplexPartDesc(part);
+        d.use_pointer = part.GetAttributeBool("use_pointer", false);
+        d.health_indicator_kind = part.GetAttributeInt("health_indicator_kind", -999);
+        d.basis_z_order = i;
         const CXMLNode explosion = part.SelectNode("Explosion");
-        out.explosion = explosion.IsValid();
-        if (out.explosion) {
-            out.last_explosion_at = explosion.GetAttributeInt("last_explosion_at", 100);
-            out.shrink_at = explosion.GetAttributeInt("shrink_at", 130);
-            out.dies_at = explosion.GetAttributeInt("dies_at", 180);
-            out.transparency_step = explosion.GetAttributeInt("transparency_step", 3);
-            out.scale_step = explosion.GetAttributeFloat("scale_step", 0.008f);
-            out.die_expl_small = explosion.GetAttribute("die_expl_small", out.die_expl);
-            out.die_expl_last = explosion.GetAttribute("die_expl_last", out.die_expl);
+        d.explosion = explosion.IsValid();
+        if (d.explosion) {
+            d.last_explosion_at = explosion.GetAttributeInt("last_explosion_at", 100);
+            d.shrink_at = explosion.GetAttributeInt("shrink_at", 130);
+            d.dies_at = explosion.GetAttributeInt("dies_at", 180);
+            d.transparency_step = explosion.GetAttributeInt("transparency_step", 3);
+            d.scale_step = explosion.GetAttributeFloat("scale_step", 0.008f);
+            d.die_expl_small = explosion.GetAttribute("die_expl_small", d.die_expl);
+            d.die_expl_last = explosion.GetAttribute("die_expl_last", d.die_expl);
         }
-        out.parts.push_back(static_cast<const ComplexPartDesc&>(out));
+        d.parts.push_back(static_cast<const ComplexPartDesc&>(d));
     }
-    // A unit without its basis part keeps its place, so the Types after it do
-    // not shift; creating it fails.
-    if (!LOG_ASSERT(out.basis_z_order >= 0 && size_t(out.basis_z_order) < out.parts.size()))
+    // A unit without its basis part (basis_z_order still -1) keeps its place,
+    // so the Types after it do not shift; creating it fails.
+    if (d.basis_z_order < 0) {
+        LogAssertCheck(false, "d.basis_z_order < d.parts.size()", __FILE__, __LINE__);
         return true;
+    }
     UnitStateDesc normal;
-    normal.graphics.push_back(out.graphics);
-    out.states.emplace("NORMAL", std::move(normal));
+    normal.graphics.push_back(d.graphics);
+    d.states.emplace("NORMAL", std::move(normal));
     return true;
 }

@@ -75,20 +75,20 @@ public:
             _desc.push_back(std::move(desc));
     }
 
-    CSimpleUnit* Create(unsigned type) override
+    CSimpleUnit* Create(unsigned n) override
     {
-        if (!LOG_ASSERT(type < _desc.size()))
+        if (!LOG_ASSERT(n < _desc.size()))
             throw std::runtime_error("Unit creation error!");
-        CheckCreatable(_desc[type], type);
+        CheckCreatable(_desc[n], n);
         if (!CreatorSlot())
             ThrowNoUnitCreator(GetSection());
-        return CreatorSlot()(_desc[type]);
+        return CreatorSlot()(_desc[n]);
     }
 
-    void GetDesc(UnitDesc& out, unsigned type) override
+    void GetDesc(UnitDesc& out, unsigned n) override
     {
-        if (LOG_ASSERT(type < _desc.size()))
-            out = static_cast<const UnitDesc&>(_desc[type]);
+        if (LOG_ASSERT(n < _desc.size()))
+            out = static_cast<const UnitDesc&>(_desc[n]);
     }
 
     unsigned GetCount() const override { return unsigned(_desc.size()); }

@@ -258,7 +258,7 @@ TEST_F(EnemyDescriptions, IdentitiesThatDoNotExistThrow)
 TEST_F(EnemyDescriptions, ComplexUnitWithoutItsBasisPartKeepsItsTypeButCannotBeMade)
 {
     // basis_index 5 of one part: the record stays so Type 2 stays Type 2.
-    EXPECT_TRUE(Logged("Assert failed"));
+    EXPECT_TRUE(Logged("Assert failed: 'd.basis_z_order < d.parts.size()'"));
     EXPECT_EQ(Desc<CComplexUnitFactory>(COMPLEX, 1).basis_z_order, -1);
     RecordMadeUnits();
     CScopedLogCapture log;
