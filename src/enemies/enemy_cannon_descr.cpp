@@ -4,6 +4,8 @@
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 
+#include <utility>
+
 EnemyCannonDescr ReadCannonDesc(const CXMLNode& element)
 {
     EnemyCannonDescr desc;
@@ -12,6 +14,14 @@ EnemyCannonDescr ReadCannonDesc(const CXMLNode& element)
     desc.C = element.GetAttributeInt("C", 1);
     desc.D = element.GetAttributeInt("D", 0);
     desc.E = element.GetAttributeInt("E", 0);
+    // The timer compares these without sign, so a negative span would stand
+    // for a huge one: clamp to 0.
+    for (auto [name, value] : {std::pair{"A", &desc.A}, {"B", &desc.B}, {"D", &desc.D}, {"E", &desc.E}}) {
+        if (*value < 0) {
+            GetLog().Print(LOG_ERROR, "Error: cannon timing %s=%d is negative, 0 used!", name, *value);
+            *value = 0;
+        }
+    }
     if (desc.C <= 0) {
         CHECK_ZERO_VALUE(0, "CannonDesc.C must greater than 0!");
         desc.C = 1;

@@ -30,7 +30,8 @@ constexpr int kEnemyCannonTypes = 40;
 using EnemyCannonTable = std::array<EnemyCannonDescr, kEnemyCannonTypes>;
 
 // The five timing numbers of an element (A, B, D, E default 0, C 1). A C of 0
-// or less is logged and read as 1, since it divides later.
+// or less is logged and read as 1, since it divides later; a negative A, B, D
+// or E is logged and read as 0.
 EnemyCannonDescr ReadCannonDesc(const CXMLNode& element);
 
 // Every record {A 500, B 500, C 2, D 0, E 0}, then each Cannon element sets

@@ -1,6 +1,7 @@
 // Reader of troop descriptions; see troop_descr.h.
 #include "enemies/troop_descr.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -193,4 +194,17 @@ bool ReadTroopDescr(const CXMLNode& troop, CTroopDescr& out)
         return false;
     ReadStateMap(troop, out);
     return true;
+}
+
+float DirectionAngle(float dx, float dy)
+{
+    if (dx == 0.0f && dy == 0.0f)
+        return 360.0f;
+    float a = std::acos(dx / std::sqrt(dx * dx + dy * dy)) * 57.295776f;
+    if (dy < 0.0f)
+        a = 360.0f - a;
+    a += 270.0f;
+    if (a > 360.0f)
+        a -= 360.0f;
+    return a;
 }

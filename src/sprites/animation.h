@@ -55,6 +55,8 @@ public:
     void SetRate(float rate) { _rate = rate; }
     void SetCurrentFrame(int index);
     int GetCurrentFrame() const { return _current; }
+    // Updates spent in the current frame; 0 right after a frame change.
+    int GetFrameTick() const { return _tick; }
     int GetFrameCount() const { return iSprites; }
     bool IsEmpty() const { return _frames.empty(); }
     void Rewind();

@@ -1,0 +1,152 @@
+// The shoot timer in ticks: windows and pauses, the first window's delay,
+// shot counts, jitter drawn from the game's generator, the speed and
+// difficulty factors, stopped and restarted timers.
+#include "enemies/shoot_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/log_capture.h"
+#include "weapons/game_links.h"
+
+namespace {
+
+// Hands out the given values in turn.
+class ScriptedRandom : public IGameRandom {
+public:
+    explicit ScriptedRandom(std::vector<int> values) : _values(std::move(values)) {}
+    int Rand() override { return _values[_next++ % _values.size()]; }
+    void Seed(uint32_t) override {}
+
+private:
+    std::vector<int> _values;
+    size_t _next = 0;
+};
+
+CShootTimer Timer(EnemyCannonDescr desc, bool difficulty = false)
+{
+    CShootTimer timer;
+    timer.SetDesc(desc);
+    timer.SetUseDifficulty(difficulty);
+    return timer;
+}
+
+// The ticks in [from, to] at which the test says "fire".
+std::vector<uint32_t> Shots(CShootTimer& timer, uint32_t from, uint32_t to)
+{
+    std::vector<uint32_t> shots;
+    for (uint32_t now = from; now <= to; ++now)
+        if (timer.IsTimeToShoot(now))
+            shots.push_back(now);
+    return shots;
+}
+
+class ShootTimer : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        SetGameLinks(GameLinks{});
+        SetEnemyCannonFactor(1.0f);
+    }
+};
+
+TEST_F(ShootTimer, WindowsPausesAndTheFirstDelay)
+{
+    struct Case {
+        const char* name;
+        EnemyCannonDescr desc;
+        std::vector<uint32_t> scheduled;
+        std::vector<uint32_t> shots; // between 1000 and 1300
+    } cases[] = {
+        // Window 1000..1100, pause to 1150, next window from 1150.
+        {"two shots", {100, 50, 2, 0, 0}, {1000, 1050}, {1001, 1051, 1151, 1201, 1301}},
+        // Only the first window waits D.
+        {"first delay", {100, 50, 2, 30, 0}, {1030, 1080}, {1031, 1081, 1181, 1231}},
+        {"one shot", {100, 0, 1, 0, 0}, {1000}, {1001, 1102, 1203}},
+        // A window of 0 ticks puts every shot at its start; they come out
+        // although the window is over when they are due.
+        {"no window", {0, 100, 3, 0, 0}, {1000, 1000, 1000}, {1001, 1002, 1003, 1101, 1102, 1103, 1201, 1202, 1203, 1301}},
+    };
+    for (const Case& c : cases) {
+        CShootTimer timer = Timer(c.desc);
+        timer.Start(1000);
+        EXPECT_EQ(timer.GetScheduled(), c.scheduled) << c.name;
+        EXPECT_EQ(Shots(timer, 1000, 1301), c.shots) << c.name;
+    }
+}
+
+TEST_F(ShootTimer, OverdueShotsComeOutOnePerTest)
+{
+    CShootTimer timer = Timer({100, 500, 4, 0, 0});
+    timer.Start(0);
+    EXPECT_EQ(Shots(timer, 90, 95), (std::vector<uint32_t>{90, 91, 92, 93}));
+}
+
+TEST_F(ShootTimer, StoppedTimersNeverFireAndStartingTwiceChangesNothing)
+{
+    CShootTimer timer = Timer({100, 50, 2, 0, 0});
+    EXPECT_TRUE(Shots(timer, 0, 500).empty()); // never started
+    timer.Start(1000);
+    timer.Start(1020);
+    EXPECT_EQ(timer.GetScheduled(), (std::vector<uint32_t>{1000, 1050}));
+    timer.Stop();
+    EXPECT_FALSE(timer.IsStarted());
+    EXPECT_TRUE(Shots(timer, 1000, 1100).empty());
+    timer.Start(2000);
+    EXPECT_EQ(timer.GetScheduled(), (std::vector<uint32_t>{2000, 2050}));
+    // A new record stops the timer.
+    timer.SetDesc({10, 0, 1, 0, 0});
+    EXPECT_FALSE(timer.IsStarted());
+}
+
+TEST_F(ShootTimer, JitterMovesEachShotWithinItsShareOfTheStep)
+{
+    // Step 50, E 10: offsets rand % 10 - 5, so -5 .. +4.
+    ScriptedRandom random({0, 9, 13});
+    GameLinks links;
+    links.random = &random;
+    SetGameLinks(links);
+    CShootTimer timer = Timer({150, 0, 3, 0, 10});
+    timer.Start(1000);
+    EXPECT_EQ(timer.GetScheduled(), (std::vector<uint32_t>{1054, 1098}));
+    // The first shot went before the window's start and was dropped.
+
+    // With the process-wide generator, seeded, the draw repeats.
+    SetGameLinks(GameLinks{});
+    std::vector<uint32_t> first, second;
+    for (auto* out : {&first, &second}) {
+        SeedGameRandom(77);
+        CShootTimer seeded = Timer({500, 0, 10, 0, 40});
+        seeded.Start(5000);
+        *out = seeded.GetScheduled();
+        // Shot i lies in 5000 + 50 i - 20 .. 5000 + 50 i + 19.
+        for (uint32_t tick : *out)
+            EXPECT_LE((tick - 5000 + 20) % 50, 39u) << tick;
+    }
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(ShootTimer, SpeedAndDifficultyStretchThePeriod)
+{
+    CShootTimer timer = Timer({100, 0, 1, 0, 0});
+    timer.SetSpeedFactor(0.2f);
+    EXPECT_EQ(timer.GetPeriod(), 499u); // 0.2f is a little above 0.2
+    timer.SetSpeedFactor(1.0f);
+    SetEnemyCannonFactor(1.5f);
+    EXPECT_EQ(timer.GetPeriod(), 100u); // this timer ignores the difficulty
+    timer.SetUseDifficulty(true);
+    EXPECT_EQ(timer.GetPeriod(), 150u);
+    SetEnemyCannonFactor(0.5f);
+    EXPECT_EQ(timer.GetPeriod(), 50u); // taken anew on every use
+}
+
+TEST_F(ShootTimer, ZeroShotsPerWindowAreReadAsOne)
+{
+    CScopedLogCapture log;
+    CShootTimer timer = Timer({100, 0, 0, 0, 0});
+    EXPECT_EQ(timer.GetDesc().C, 1);
+    EXPECT_TRUE(log.Contains("Shoot parameter C == 0! Assigning C to 1"));
+}
+
+} // namespace
