@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "platform/float_to_int.h"
+
 void CKosilkaCannon::Init(const KosilkaDesc& desc, int owner)
 {
     _kosilka_desc = desc;
@@ -20,13 +22,13 @@ void CKosilkaCannon::Init(const KosilkaDesc& desc, int owner)
 bool CKosilkaCannon::Shoot(float x, float y, float vx, float vy, float ax, float ay, float spin, int lifetime)
 {
     if (vy != 0) {
-        lifetime = static_cast<int>(y / std::fabs(vy));
+        lifetime = platform::TruncateToInt(y / std::fabs(vy));
     }
     if (!CCannon::Shoot(x, y, vx, vy, ax, ay, spin, lifetime)) {
         return false;
     }
     if (CCannonBullet* bullet = GetBullet(getParticleCount() - 1)) {
-        bullet->_growth_dir = static_cast<int>(y);
+        bullet->_growth_dir = platform::TruncateToInt(y);
     }
     return true;
 }

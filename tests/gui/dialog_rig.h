@@ -32,10 +32,11 @@
 #include "sprites/texture_keeper.h"
 #include "sprites/textured_rects_list.h"
 #include "support/sdl_test_events.h"
+#include "support/silent_sound_keeper.h"
 #include "support/test_support.h"
 
 // Plays nothing; notes "load <alias>" and "play <alias>".
-class NotingSoundKeeper final : public ISoundKeeper {
+class NotingSoundKeeper final : public SilentSoundKeeper {
 public:
     explicit NotingSoundKeeper(std::vector<std::string>& notes) : _notes(notes) {}
 
@@ -44,22 +45,6 @@ public:
     SoundChannel PlaySample(const std::string& alias) override { return Note("play " + alias) ? 1 : 0; }
     bool StopChannel(SoundChannel) override { return true; }
     bool SetChannelVolume(SoundChannel, int) override { return true; }
-    int GetChannelState(SoundChannel) override { return 0; }
-    bool LoadMusic(const MusicFileDesc&, const std::string&) override { return false; }
-    bool FreeMusic(const std::string&) override { return false; }
-    bool PlayMusic(const std::string&, unsigned) override { return false; }
-    bool StopMusic(const std::string&, unsigned) override { return false; }
-    bool SetMusicVolume(const std::string&, int) override { return false; }
-    int GetMusicVolume(const std::string&) override { return 0; }
-    bool GetMusicLevel(const std::string&, int*, int*) override { return false; }
-    bool SetMusicChannelVolume(const std::string&, int, int) override { return false; }
-    int GetMusicChannelVolume(const std::string&, int) override { return 0; }
-    unsigned GetTrackCount(const std::string&) override { return 0; }
-    bool SetVolumes(int, int) override { return true; }
-    bool GetVolumes(int*, int*) override { return true; }
-    bool Start() override { return true; }
-    bool Pause() override { return true; }
-    void FreeAll() override {}
 
 private:
     bool Note(const std::string& note)
