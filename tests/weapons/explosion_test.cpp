@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/log_capture.h"
+#include "platform/clock.h"
 #include "sprites/2d_object.h"
 #include "weapons/explosion.h"
 #include "weapons/slivers.h"
@@ -143,6 +144,10 @@ TEST_F(ExplosionTest, ExplosionDebrisHurtsNobodyWhateverTheFileSays)
 
 TEST_F(ExplosionTest, ParticleEffectExplosionsRunThroughTheEffectPlayer)
 {
+    // Effects age by the wall clock: a driven one keeps a loaded machine from
+    // ageing the small explosion out between two updates.
+    platform::CManualClock wall;
+    platform::CScopedClock scoped_wall(wall);
     auto manager = Manager();
     CScopedLogCapture log;
     manager->CreateExplosion("Explosion_Small", 200, 200);
@@ -153,6 +158,7 @@ TEST_F(ExplosionTest, ParticleEffectExplosionsRunThroughTheEffectPlayer)
     EXPECT_EQ(manager->GetPyroCount(), 1u);
     bool drawn = false;
     for (int i = 0; i < 5 && !drawn; ++i) {
+        wall.AdvanceMs(16);
         drawn = !DrawnBy([&] { manager->Update(); }).empty();
     }
     EXPECT_TRUE(drawn);
