@@ -43,6 +43,26 @@ protected:
     std::vector<std::string> sounds;
     platform::ScreenCopy screen;
 
+    // The engine on the OpenGL device with the noting sound keeper, textures
+    // released before the device goes; null
+    // when the engine does not start.
+    std::unique_ptr<CEngineCore> StartCore()
+    {
+        CEngineCore::Services services;
+        services.sound_keeper = std::make_unique<NotingSoundKeeper>(sounds);
+        services.input_state = &state;
+        services.event_pump = &pump;
+        auto core = std::make_unique<CEngineCore>(std::move(services));
+        if (!core->Init(true))
+            return nullptr;
+        g_EngineCore = core.get();
+        core->AddReleaseAtExit([] {
+            if (CTextureKeeper* textures = CTextureKeeper::Instance())
+                textures->ReleaseAll();
+        });
+        return core;
+    }
+
     Rgb Pixel(int x, int y) const
     {
         const uint8_t* p = screen.bits.data() + size_t(y) * size_t(screen.pitch) + size_t(x) * 4;
@@ -77,18 +97,10 @@ TEST_F(DialogPicture, SampleDialogShowsEveryControlInItsSkin)
 {
     pump.AddListener(&state);
     {
-        CEngineCore::Services services;
-        services.sound_keeper = std::make_unique<NotingSoundKeeper>(sounds);
-        services.input_state = &state;
-        services.event_pump = &pump;
-        CEngineCore core(std::move(services));
-        ASSERT_TRUE(core.Init(true));
-        g_EngineCore = &core;
+        std::unique_ptr<CEngineCore> started = StartCore();
+        ASSERT_NE(started, nullptr);
+        CEngineCore& core = *started;
         const SpriteDeviceSource previous = SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
-        core.AddReleaseAtExit([] {
-            if (CTextureKeeper* textures = CTextureKeeper::Instance())
-                textures->ReleaseAll();
-        });
         GetLanguageKeeper()->SelectLanguage(0);
         {
             CBaseDialog dialog;
@@ -153,18 +165,10 @@ TEST_F(DialogPicture, ValueControlsAroundTheSamplePanelShowTheirState)
 {
     pump.AddListener(&state);
     {
-        CEngineCore::Services services;
-        services.sound_keeper = std::make_unique<NotingSoundKeeper>(sounds);
-        services.input_state = &state;
-        services.event_pump = &pump;
-        CEngineCore core(std::move(services));
-        ASSERT_TRUE(core.Init(true));
-        g_EngineCore = &core;
+        std::unique_ptr<CEngineCore> started = StartCore();
+        ASSERT_NE(started, nullptr);
+        CEngineCore& core = *started;
         const SpriteDeviceSource previous = SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
-        core.AddReleaseAtExit([] {
-            if (CTextureKeeper* textures = CTextureKeeper::Instance())
-                textures->ReleaseAll();
-        });
         GetLanguageKeeper()->SelectLanguage(0);
         {
             CBaseDialog sample;
