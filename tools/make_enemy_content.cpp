@@ -607,7 +607,7 @@ std::vector<NamedCurve> Curves()
     // Attack: from the formation out of the playfield.
     list.push_back({"cv_attack_dive", "Attack: a dive that speeds up.",
                     Path().Straight(60, 3).Straight(120, 6).Straight(600, 9)});
-    list.push_back({"cv_attack_swoop", "Attack: a dive that swings out to the right and back under.",
+    list.push_back({"cv_attack_swoop", "Attack: a dive that swings out to the right, then sweeps across to the left.",
                     Path().Straight(60, 5).Arc(60, 150, 6).Arc(-120, 150, 7).Straight(500, 8)});
     list.push_back({"cv_attack_s", "Attack: an S-curve down the playfield.",
                     Path().Straight(40, 5).Arc(70, 90, 6).Arc(-140, 90, 6).Arc(140, 90, 6).Arc(-70, 90, 6)

@@ -2,17 +2,26 @@
 // parses, every file and curve it names is there (and stays inside the
 // content folder), and every episode and demonstration loads with all its
 // levels, whose tiles exist in the tile catalogue and whose music exists in
-// the music list. The rules look at attribute names and values, not at
-// particular files, so content added later is checked the same way.
+// the music list. Every enemy type reads, every weapon it or a level's troop
+// fires exists, every shot's shell exists, every explosion and sample named
+// exists, and every curve loads (the dance curves closed, as they loop).
+// The rules look at attribute names and values, not at particular files, so
+// content added later is checked the same way.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "enemies/unit_desc.h"
+#include "enemies/unit_factories.h"
+#include "enemies/unit_factory.h"
+#include "engine/curve.h"
 #include "engine/file_opener.h"
 #include "engine/log_capture.h"
 #include "engine/xml_file.h"
@@ -99,6 +108,167 @@ TEST_F(ShippedContent, EveryDescriptionFileParsesAndEveryFileItNamesIsThere)
     }
 }
 
+// The aliases the elements of a settings file give themselves.
+std::set<std::string> Aliases(const char* file, const char* path)
+{
+    std::set<std::string> aliases;
+    pugi::xml_document document;
+    if (document.load_file(test_support::ShippedData(file).c_str()))
+        for (const pugi::xpath_node& node : document.select_nodes(path))
+            aliases.insert(node.node().attribute("alias").value());
+    return aliases;
+}
+
+TEST_F(ShippedContent, EveryExplosionAndSampleNamedIsThere)
+{
+    const std::set<std::string> explosions = Aliases("Settings/Explosions.xml", "//Explosion[@alias]");
+    const std::set<std::string> samples = Aliases("Settings/Samples.xml", "//Sample[@alias]");
+    ASSERT_FALSE(explosions.empty());
+    ASSERT_FALSE(samples.empty());
+    for (const fs::path& file : DescriptionFiles()) {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file((root / file).c_str()));
+        for (const pugi::xpath_node& node : document.select_nodes("//*")) {
+            for (const pugi::xml_attribute& attribute : node.node().attributes()) {
+                const std::string name = attribute.name();
+                const std::string value = attribute.value();
+                if (value.empty())
+                    continue;
+                if (name == "die_expl" || name == "die_expl_small" || name == "die_expl_last")
+                    EXPECT_TRUE(explosions.count(value)) << "explosion " << value << " named by " << file;
+                else if (name == "sample" || name == "die_sample")
+                    EXPECT_TRUE(samples.count(value)) << "sample " << value << " named by " << file;
+            }
+        }
+    }
+}
+
+// The enemies' weapons and what every one of them may fire.
+class EnemyArsenal {
+public:
+    EnemyArsenal()
+    {
+        CXMLFile shells;
+        CXMLFile weapons;
+        if (!shells.TryLoad("Settings\\ShellBase.xml") || !weapons.TryLoad("Settings\\WeaponEnemy.xml"))
+            return;
+        const char* kinds[] = {"Plasmatron", "MissileLauncher", "Chaingun", "Laser", "GrenadeThrower", "Lightning"};
+        std::vector<int> shell_counts;
+        for (const char* kind : kinds)
+            shell_counts.push_back(shells.SelectNodes(std::string("//ShellBase/") + kind + "/shell").GetCount());
+        const CXMLNodeList list = weapons.SelectNodes("//WeaponEnemy/Weapon");
+        count = list.GetCount();
+        for (int w = 0; w < count; ++w) {
+            const CXMLNodeList shots = list.GetNode(w).SelectNodes("Shot");
+            EXPECT_GT(shots.GetCount(), 0) << "enemy weapon " << w << " fires nothing";
+            for (int s = 0; s < shots.GetCount(); ++s) {
+                const int kind = shots.GetNode(s).GetAttributeInt("cannon_id", 0);
+                const int shell = shots.GetNode(s).GetAttributeInt("shell_id", 0);
+                const bool known = kind >= 0 && kind < int(shell_counts.size());
+                EXPECT_TRUE(known) << "enemy weapon " << w << " kind " << kind;
+                EXPECT_TRUE(known && shell >= 0 && shell < shell_counts[size_t(known ? kind : 0)])
+                    << "enemy weapon " << w << " shell " << shell << " of kind " << kind;
+            }
+        }
+    }
+
+    // Every cannon type the lists and shoot parameters name is a weapon.
+    void ExpectWeapons(const std::vector<std::vector<int>>& lists, const std::map<int, EnemyShootParams>& params,
+                       const std::string& who) const
+    {
+        for (const std::vector<int>& list : lists)
+            for (int type : list)
+                EXPECT_TRUE(type >= 0 && type < count) << who << " fires weapon " << type;
+        for (const auto& entry : params)
+            EXPECT_TRUE(entry.first >= 0 && entry.first < count) << who << " times weapon " << entry.first;
+    }
+
+    int count = 0;
+};
+
+TEST_F(ShippedContent, EveryEnemyTypeReadsAndFiresWeaponsThatExist)
+{
+    CScopedLogCapture log;
+    const EnemyArsenal arsenal;
+    ASSERT_GT(arsenal.count, 0);
+
+    CXMLFile file;
+    ASSERT_TRUE(file.TryLoad("Settings\\Enemies.xml"));
+    const char* sections[] = {"SimpleUnits", "DemonUnits", "BombUnits", "ComplexUnits", "MineUnits", "CarrierUnits"};
+    CUnitFactories factories;
+    factories.Load();
+    ASSERT_EQ(factories.GetFactoryCount(), 6u);
+    for (unsigned gid = 0; gid < 6; ++gid) {
+        const CXMLNodeList units = file.SelectNodes(std::string("//Enemies/") + sections[gid] + "/Unit");
+        EXPECT_GT(units.GetCount(), 0) << sections[gid] << " has no unit type";
+        // No element was refused, so Types are the elements' positions.
+        ASSERT_EQ(factories.GetFactory(gid)->GetCount(), unsigned(units.GetCount())) << sections[gid];
+        for (unsigned type = 0; type < unsigned(units.GetCount()); ++type) {
+            const std::string who = "unit " + std::to_string(gid) + "/" + std::to_string(type);
+            UnitDesc read;
+            ReadUnitDesc(units.GetNode(int(type)), read);
+            UnitDesc made;
+            EXPECT_NO_THROW(factories.GetUnitDesc(made, gid, type)) << who;
+            arsenal.ExpectWeapons(made.cannons, made.shoot_params, who);
+            if (gid == 3)
+                continue;
+            EXPECT_EQ(read.states.size(), made.states.size()) << who;
+            ASSERT_TRUE(made.states.count("NORMAL")) << who << " has no NORMAL state to start in";
+            for (const auto& [id, state] : made.states) {
+                ASSERT_EQ(state.graphics.size(), 1u);
+                EXPECT_GT(state.health, 0) << who << " state " << id;
+                EXPECT_FALSE(state.graphics[0].animation_file.empty()) << who << " state " << id;
+                EXPECT_GT(state.graphics[0].width * state.graphics[0].height, 0) << who << " state " << id;
+            }
+        }
+    }
+
+    auto& complex = static_cast<CUnitKindFactory<ComplexUnitDesc>&>(*factories.GetFactory(3));
+    for (unsigned type = 0; type < complex.GetCount(); ++type) {
+        const ComplexUnitDesc& unit = complex.Get(type);
+        ASSERT_TRUE(unit.basis_z_order >= 0 && unit.basis_z_order < int(unit.parts.size())) << "complex " << type;
+        for (size_t p = 0; p < unit.parts.size(); ++p) {
+            const ComplexPartDesc& part = unit.parts[p];
+            const std::string who = "complex " + std::to_string(type) + " part " + std::to_string(p);
+            arsenal.ExpectWeapons(part.cannons, part.shoot_params, who);
+            EXPECT_TRUE(part.parent == -999 || (part.parent >= 0 && part.parent < int(unit.parts.size()))) << who;
+            EXPECT_GT(part.health, 0) << who;
+            EXPECT_FALSE(part.graphics.animation_file.empty()) << who;
+        }
+    }
+
+    // Carriers drop unit types that exist.
+    auto& carriers = static_cast<CUnitKindFactory<CarrierUnitDesc>&>(*factories.GetFactory(5));
+    for (unsigned type = 0; type < carriers.GetCount(); ++type) {
+        const CTroopDescr& troop = carriers.Get(type).troop;
+        UnitDesc dropped;
+        EXPECT_NO_THROW(factories.GetUnitDesc(dropped, unsigned(troop.unit_GID), unsigned(troop.unit_type)))
+            << "carrier " << type;
+        EXPECT_GT(troop.nUnitCount, 0u) << "carrier " << type;
+    }
+    EXPECT_EQ(log.CountAt(LOG_ERROR) + log.CountAt(LOG_WARNING), 0u);
+}
+
+TEST_F(ShippedContent, EveryCurveLoadsAndTheDanceCurvesClose)
+{
+    for (const auto& entry : fs::directory_iterator(root / "Curves")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".xml")
+            continue;
+        SCOPED_TRACE(name);
+        CCurve curve;
+        ASSERT_TRUE(curve.Load("Curves\\" + name));
+        curve.BuildPath(0, 0);
+        ASSERT_GE(curve.GetPathPointCount(), 2);
+        // A dance (await) curve is flown again from its start when it ends:
+        // one that does not come back makes the unit jump.
+        if (name.rfind("cv_dance_", 0) == 0) {
+            const CVector end = curve.GetPathPoints().back();
+            EXPECT_LT(std::hypot(end.x, end.y), 1.0f);
+        }
+    }
+}
+
 // The number of objects in each group of the tile catalogue.
 std::vector<int> TileGroups()
 {
@@ -130,6 +300,9 @@ TEST_F(ShippedContent, EveryEpisodeAndDemoLoadsWithLevelsThatHoldTogether)
 {
     const std::vector<int> tile_groups = TileGroups();
     const std::set<std::string> music = MusicAliases();
+    const EnemyArsenal arsenal;
+    CUnitFactories factories;
+    factories.Load();
     std::set<std::string> reached;
     CLevelLoader loader;
 
@@ -142,8 +315,13 @@ TEST_F(ShippedContent, EveryEpisodeAndDemoLoadsWithLevelsThatHoldTogether)
             ASSERT_TRUE(NormalizeContentPath(file));
             reached.insert(file);
             EXPECT_GT(level.troop_count, 0);
-            for (const CTroopDescr& troop : level.troops)
+            for (const CTroopDescr& troop : level.troops) {
                 EXPECT_FALSE(troop.appear_curve.empty()) << "a troop needs a curve to appear along";
+                UnitDesc unit;
+                EXPECT_NO_THROW(factories.GetUnitDesc(unit, unsigned(troop.unit_GID), unsigned(troop.unit_type)));
+                arsenal.ExpectWeapons({troop.cannons_appear, troop.cannons_dance, troop.cannons_attack},
+                                      troop.shoot_params, "a troop");
+            }
             EXPECT_GT(level.background.bounds_rect.Width(), 0.0f);
             EXPECT_GT(level.background.bounds_rect.Height(), 0.0f);
             for (const BackLayerDesc& layer : level.background.layers)
