@@ -84,10 +84,26 @@ protected:
     }
 };
 
+// The aliases the elements of a settings file give themselves.
+std::set<std::string> Aliases(const char* file, const char* path)
+{
+    std::set<std::string> aliases;
+    pugi::xml_document document;
+    if (document.load_file(test_support::ShippedData(file).c_str()))
+        for (const pugi::xpath_node& node : document.select_nodes(path))
+            aliases.insert(node.node().attribute("alias").value());
+    return aliases;
+}
+
+// Files, and the explosions and samples named by their aliases.
 TEST_F(ShippedContent, EveryDescriptionFileParsesAndEveryFileItNamesIsThere)
 {
     const std::vector<fs::path> files = DescriptionFiles();
     ASSERT_FALSE(files.empty());
+    const std::set<std::string> explosions = Aliases("Settings/Explosions.xml", "//Explosion[@alias]");
+    const std::set<std::string> samples = Aliases("Settings/Samples.xml", "//Sample[@alias]");
+    ASSERT_FALSE(explosions.empty());
+    ASSERT_FALSE(samples.empty());
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
         CXMLFile parsed;
@@ -103,41 +119,10 @@ TEST_F(ShippedContent, EveryDescriptionFileParsesAndEveryFileItNamesIsThere)
                     ExpectPresent("Curves/" + value, file.string());
                 else if (NamesAFile(value))
                     ExpectPresent(value, file.string());
-            }
-        }
-    }
-}
-
-// The aliases the elements of a settings file give themselves.
-std::set<std::string> Aliases(const char* file, const char* path)
-{
-    std::set<std::string> aliases;
-    pugi::xml_document document;
-    if (document.load_file(test_support::ShippedData(file).c_str()))
-        for (const pugi::xpath_node& node : document.select_nodes(path))
-            aliases.insert(node.node().attribute("alias").value());
-    return aliases;
-}
-
-TEST_F(ShippedContent, EveryExplosionAndSampleNamedIsThere)
-{
-    const std::set<std::string> explosions = Aliases("Settings/Explosions.xml", "//Explosion[@alias]");
-    const std::set<std::string> samples = Aliases("Settings/Samples.xml", "//Sample[@alias]");
-    ASSERT_FALSE(explosions.empty());
-    ASSERT_FALSE(samples.empty());
-    for (const fs::path& file : DescriptionFiles()) {
-        pugi::xml_document document;
-        ASSERT_TRUE(document.load_file((root / file).c_str()));
-        for (const pugi::xpath_node& node : document.select_nodes("//*")) {
-            for (const pugi::xml_attribute& attribute : node.node().attributes()) {
-                const std::string name = attribute.name();
-                const std::string value = attribute.value();
-                if (value.empty())
-                    continue;
-                if (name == "die_expl" || name == "die_expl_small" || name == "die_expl_last")
-                    EXPECT_TRUE(explosions.count(value)) << "explosion " << value << " named by " << file;
-                else if (name == "sample" || name == "die_sample")
-                    EXPECT_TRUE(samples.count(value)) << "sample " << value << " named by " << file;
+                else if (!value.empty() && (name == "die_expl" || name == "die_expl_small" || name == "die_expl_last"))
+                    EXPECT_TRUE(explosions.count(value)) << "explosion " << value;
+                else if (!value.empty() && (name == "sample" || name == "die_sample"))
+                    EXPECT_TRUE(samples.count(value)) << "sample " << value;
             }
         }
     }
