@@ -4,7 +4,8 @@
 // levels, whose tiles exist in the tile catalogue and whose music exists in
 // the music list. Every enemy type reads, every weapon it or a level's troop
 // fires exists, every shot's shell exists, every explosion and sample named
-// exists, and every curve loads (the dance curves closed, as they loop).
+// exists, every health bar kind exists, and every curve loads (the dance
+// curves closed, as they loop).
 // The rules look at attribute names and values, not at particular files, so
 // content added later is checked the same way.
 #include <gtest/gtest.h>
@@ -179,6 +180,9 @@ TEST_F(ShippedContent, EveryEnemyTypeReadsAndFiresWeaponsThatExist)
 
     CXMLFile file;
     ASSERT_TRUE(file.TryLoad("Settings\\Enemies.xml"));
+    CXMLFile controls;
+    ASSERT_TRUE(controls.TryLoad("Settings\\controls.xml"));
+    const int bar_kinds = controls.SelectNodes("//ProgressBars/ProgressBar").GetCount();
     const char* sections[] = {"SimpleUnits", "DemonUnits", "BombUnits", "ComplexUnits", "MineUnits", "CarrierUnits"};
     CUnitFactories factories;
     factories.Load();
@@ -195,6 +199,8 @@ TEST_F(ShippedContent, EveryEnemyTypeReadsAndFiresWeaponsThatExist)
             UnitDesc made;
             EXPECT_NO_THROW(factories.GetUnitDesc(made, gid, type)) << who;
             arsenal.ExpectWeapons(made.cannons, made.shoot_params, who);
+            EXPECT_TRUE(!made.health_bar.present || (made.health_bar.kind >= 0 && made.health_bar.kind < bar_kinds))
+                << who << " health bar kind " << made.health_bar.kind;
             if (gid == 3)
                 continue;
             EXPECT_EQ(read.states.size(), made.states.size()) << who;
@@ -212,6 +218,12 @@ TEST_F(ShippedContent, EveryEnemyTypeReadsAndFiresWeaponsThatExist)
     for (unsigned type = 0; type < complex.GetCount(); ++type) {
         const ComplexUnitDesc& unit = complex.Get(type);
         ASSERT_TRUE(unit.basis_z_order >= 0 && unit.basis_z_order < int(unit.parts.size())) << "complex " << type;
+        EXPECT_TRUE(unit.health_indicator_kind == -999 ||
+                    (unit.health_indicator_kind >= 0 && unit.health_indicator_kind < bar_kinds))
+            << "complex " << type << " health bar kind " << unit.health_indicator_kind;
+        // The parts' pointer is drawn from a fixed texture.
+        if (unit.use_pointer)
+            ExpectPresent("Textures/Common/boss_health.tga", "complex " + std::to_string(type));
         for (size_t p = 0; p < unit.parts.size(); ++p) {
             const ComplexPartDesc& part = unit.parts[p];
             const std::string who = "complex " + std::to_string(type) + " part " + std::to_string(p);
