@@ -9,6 +9,7 @@ VANTREL_PACKAGES=(
   clang libclang-rt-14-dev
   libgl1-mesa-dri libegl-mesa0 libegl1
   fonts-dejavu-core
+  xvfb
 )
 
 vantrel_missing_packages() {

@@ -1,0 +1,198 @@
+// A small X11 client for the desktop run test: finds the game's window on a
+// virtual X server, sends it keys and the window manager's close request, and
+// checks a screenshot the game wrote.
+//
+//   desktop_probe wait  <title> <seconds>      exit 0 once the window is mapped
+//   desktop_probe key   <title> <keysym>       press and release a key in it
+//   desktop_probe close <title>                ask it to close (WM_DELETE_WINDOW)
+//   desktop_probe check <image> [x y w h rrggbb tolerance share]...
+//        exit 0 when the image is not blank and every listed rectangle has at
+//        least `share` percent of its pixels within `tolerance` of the colour
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <stb_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Windows come and go while the tree is walked (the game's start makes and
+// drops helper windows); a request on a vanished one is no failure here.
+int IgnoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+Window FindByTitle(Display* display, Window parent, const std::string& title)
+{
+    char* name = nullptr;
+    if (XFetchName(display, parent, &name) && name != nullptr) {
+        const bool same = title == name;
+        XFree(name);
+        if (same)
+            return parent;
+    }
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i)
+        found = FindByTitle(display, children[i], title);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+bool IsMapped(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+int Wait(Display* display, const std::string& title, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        const Window window = FindByTitle(display, DefaultRootWindow(display), title);
+        if (window != 0 && IsMapped(display, window))
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::fprintf(stderr, "desktop_probe: no window '%s' within %g s\n", title.c_str(), seconds);
+    return 1;
+}
+
+Window Require(Display* display, const std::string& title)
+{
+    const Window window = FindByTitle(display, DefaultRootWindow(display), title);
+    if (window == 0)
+        std::fprintf(stderr, "desktop_probe: no window '%s'\n", title.c_str());
+    return window;
+}
+
+int Key(Display* display, const std::string& title, const char* keysym_name)
+{
+    const Window window = Require(display, title);
+    const KeySym keysym = XStringToKeysym(keysym_name);
+    if (window == 0 || keysym == NoSymbol)
+        return 1;
+    // Without a window manager nobody gives the window the focus; the game
+    // reads keys only while it has it.
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XKeyEvent event{};
+    event.display = display;
+    event.window = window;
+    event.root = DefaultRootWindow(display);
+    event.same_screen = True;
+    event.keycode = XKeysymToKeycode(display, keysym);
+    for (const int type : {KeyPress, KeyRelease}) {
+        event.type = type;
+        event.time = CurrentTime;
+        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                   reinterpret_cast<XEvent*>(&event));
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 0;
+}
+
+int Close(Display* display, const std::string& title)
+{
+    const Window window = Require(display, title);
+    if (window == 0)
+        return 1;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    return 0;
+}
+
+int Check(int argc, char** argv)
+{
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(argv[2], &width, &height, &channels, 3);
+    if (pixels == nullptr) {
+        std::fprintf(stderr, "desktop_probe: '%s' is not a readable image\n", argv[2]);
+        return 1;
+    }
+    std::vector<stbi_uc> image(pixels, pixels + size_t(width) * size_t(height) * 3);
+    stbi_image_free(pixels);
+
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 2 < image.size() && colours.size() < 64; i += 3)
+        colours.insert(uint32_t(image[i]) << 16 | uint32_t(image[i + 1]) << 8 | image[i + 2]);
+    if (colours.size() < 16) {
+        std::fprintf(stderr, "desktop_probe: the image is blank (%zu colours)\n", colours.size());
+        return 1;
+    }
+    int failures = 0;
+    for (int arg = 3; arg + 6 < argc; arg += 7) {
+        const int x = std::atoi(argv[arg]), y = std::atoi(argv[arg + 1]);
+        const int w = std::atoi(argv[arg + 2]), h = std::atoi(argv[arg + 3]);
+        const unsigned long colour = std::strtoul(argv[arg + 4], nullptr, 16);
+        const int tolerance = std::atoi(argv[arg + 5]);
+        const double share = std::atof(argv[arg + 6]);
+        long inside = 0, matching = 0;
+        for (int row = std::max(0, y); row < std::min(height, y + h); ++row) {
+            for (int column = std::max(0, x); column < std::min(width, x + w); ++column) {
+                const stbi_uc* p = &image[(size_t(row) * size_t(width) + size_t(column)) * 3];
+                const int want[3] = {int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF)};
+                bool near = true;
+                for (int c = 0; c < 3; ++c)
+                    near = near && std::abs(int(p[c]) - want[c]) <= tolerance;
+                ++inside;
+                matching += near ? 1 : 0;
+            }
+        }
+        const double found = inside ? 100.0 * double(matching) / double(inside) : 0.0;
+        if (found < share) {
+            std::fprintf(stderr, "desktop_probe: %06lx covers %.1f%% of (%d,%d %dx%d), wanted %.1f%%\n", colour, found,
+                         x, y, w, h, share);
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "check") == 0)
+        return Check(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: desktop_probe wait|key|close|check ...\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "desktop_probe: cannot open the display\n");
+        return 1;
+    }
+    XSetErrorHandler(IgnoreErrors);
+    int result = 2;
+    const std::string command = argv[1];
+    if (command == "wait" && argc == 4)
+        result = Wait(display, argv[2], std::atof(argv[3]));
+    else if (command == "key" && argc == 4)
+        result = Key(display, argv[2], argv[3]);
+    else if (command == "close")
+        result = Close(display, argv[2]);
+    XCloseDisplay(display);
+    return result;
+}
