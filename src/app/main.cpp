@@ -19,6 +19,7 @@
 #include "engine/save_dir.h"
 #include "engine/seh_translator.h"
 #include "engine/system_report.h"
+#include "gameplay/background_parts.h"
 #include "gameplay/c3d_game.h"
 #include "gameplay/game_hero_world.h"
 #include "gui/language_keeper.h"
@@ -182,6 +183,7 @@ int main(int argc, char** argv)
         parts.pause_dialog = std::make_unique<IGameDialog>();
         // The hero and its controllers; unarmed until the weapon slots are handed over.
         AddPlayerParts(game, parts);
+        AddBackgroundParts(parts);
         parts.input = std::make_unique<CKeyboardPause>(game, *parts.pause_dialog, std::move(parts.input));
         game.SetParts(std::move(parts));
         CGameAdapter adapter(game);
