@@ -1,8 +1,8 @@
 // Draws the background content from code: seamless ground and water
 // textures (periodic noise, cut into four tiles each that join in any grid
 // whose rows and columns alternate), an atlas of ground details (woods,
-// rocks, bushes, a pond, a field), soft clouds, craters, and the plain white
-// square the screen effects draw with. Run it again to rebuild the files
+// rocks, bushes, a pond, a field), soft clouds, craters, the plain white
+// square the screen effects draw with, and the star of a goal reached. Run it again to rebuild the files
 // byte for byte:
 //   make_backgrounds <data folder>
 #include <algorithm>
@@ -403,6 +403,39 @@ Canvas Craters()
     return atlas;
 }
 
+// A five-pointed gold star of 48x48 with a darker rim, for the goals reached.
+Canvas Star()
+{
+    constexpr float kPi = 3.14159265f;
+    Canvas star(48, 48);
+    // Inside the star when the point lies within the outline at its angle:
+    // the outline's radius runs between the tips and the notches.
+    auto radius = [&](float angle, float outer) {
+        const float sector = 2.0f * kPi / 5.0f;
+        float a = std::fmod(angle + kPi / 2.0f + 4.0f * kPi, sector) / sector; // 0 at a tip
+        a = std::fabs(a - 0.5f) * 2.0f;                                        // 1 at a tip, 0 at a notch
+        const float inner = outer * 0.45f;
+        return inner + (outer - inner) * a * a;
+    };
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const float dx = x + 0.5f - 24.0f;
+            const float dy = y + 0.5f - 25.0f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float angle = std::atan2(dy, dx);
+            const float edge = radius(angle, 23.0f);
+            if (d > edge)
+                continue;
+            Colour c = Mix(Rgb(255, 236, 140), Rgb(236, 164, 32), d / edge);
+            if (d > edge - 2.5f)
+                c = Rgb(150, 90, 20);
+            c.a = std::clamp(edge - d, 0.0f, 1.0f);
+            star.At(x, y) = c;
+        }
+    }
+    return star;
+}
+
 Canvas WhiteSquare()
 {
     Canvas square(32, 32);
@@ -423,6 +456,7 @@ int main(int argc, char** argv)
     const fs::path data = argv[1];
     const fs::path back = data / "Textures" / "Back";
     const bool ok = WriteTga(data / "Textures" / "Common" / "Square.tga", WhiteSquare()) &&
+                    WriteTga(data / "Textures" / "Interface" / "star.tga", Star()) &&
                     WriteTga(back / "ground.tga", Ground()) && WriteTga(back / "water.tga", Water()) &&
                     WriteTga(back / "details.tga", Details()) && WriteTga(back / "clouds.tga", Clouds()) &&
                     WriteTga(back / "craters.tga", Craters());
