@@ -20,6 +20,7 @@
 #include "engine/seh_translator.h"
 #include "engine/system_report.h"
 #include "gameplay/c3d_game.h"
+#include "gameplay/game_enemies.h"
 #include "gameplay/game_hero_world.h"
 #include "gui/language_keeper.h"
 #include "platform/event_pump.h"
@@ -182,6 +183,7 @@ int main(int argc, char** argv)
         parts.pause_dialog = std::make_unique<IGameDialog>();
         // The hero and its controllers; unarmed until the weapon slots are handed over.
         AddPlayerParts(game, parts);
+        AddEnemyParts(game, parts);
         parts.input = std::make_unique<CKeyboardPause>(game, *parts.pause_dialog, std::move(parts.input));
         game.SetParts(std::move(parts));
         CGameAdapter adapter(game);
