@@ -82,6 +82,7 @@ void CSimpleUnit::Init(const UnitDesc& desc)
     _dead = false;
     _dying = false;
     _health_bar_end = 0;
+    _health_bar_max = 0;
     _health_indicator.reset();
     if (_desc.health_bar.present)
         _health_indicator = MakeHealthBar(_desc.health_bar);
@@ -160,8 +161,10 @@ bool CSimpleUnit::SetState(const std::string& name, const UnitStateDesc& desc)
         else
             health = _health;
     }
-    if (_health_indicator)
-        _health_indicator->setMax(int(health));
+    // A bar of no range cannot show a share: it stays hidden (Render) and untouched.
+    _health_bar_max = int(health);
+    if (_health_indicator && _health_bar_max > 0)
+        _health_indicator->setMax(_health_bar_max);
     SetHealth(health);
     _state_name = name;
 
@@ -188,7 +191,7 @@ bool CSimpleUnit::SetState(const std::string& name, const UnitStateDesc& desc)
 void CSimpleUnit::SetHealth(float health)
 {
     _health = health < 0.0f ? 0.0f : health;
-    if (_health_indicator)
+    if (_health_indicator && _health_bar_max > 0)
         _health_indicator->setPos(int(_health));
 }
 
@@ -253,8 +256,7 @@ void CSimpleUnit::Update()
 
 bool CSimpleUnit::IsHealthBarShown()
 {
-    return _health_indicator && !_dead && IsHittable() && GameTick() < _health_bar_end &&
-           _health_indicator->getMax() > 0;
+    return _health_indicator && _health_bar_max > 0 && !_dead && IsHittable() && GameTick() < _health_bar_end;
 }
 
 void CSimpleUnit::Render()

@@ -189,6 +189,7 @@ protected:
     CHitFlash _hit_flash;
     std::unique_ptr<CMenuProgressBar> _health_indicator;
     uint32_t _health_bar_end = 0;
+    int _health_bar_max = 0;
     std::vector<std::vector<EnemyCannonPack>> _cannon_packs;
     const CTroopDescr* pDsr = nullptr;
     bool _dying = false;
