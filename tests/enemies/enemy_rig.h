@@ -106,6 +106,24 @@ inline std::map<std::string, std::string> Curves()
             {"away.xml", steps(5, 0, 50)}};
 }
 
+// A troop of `count` units of type 0 starting at `main_delay`, appearing
+// down the "down" curve from centres (100 + 100 i, 100) and, with no
+// formations, attacking down the "away" curve at once; one cycle.
+inline CTroopDescr SimpleTroop(unsigned count, int main_delay = 0)
+{
+    CTroopDescr troop;
+    troop.nUnitCount = count;
+    troop.main_delay = main_delay;
+    troop.cycles_count = 1;
+    troop.appear_curve = "down.xml";
+    troop.attack_curve = "away.xml";
+    for (unsigned i = 0; i < count; ++i) {
+        troop.start_points.push_back(CVector(100.0f + 100.0f * float(i), 100.0f));
+        troop.attack_delays.push_back(0);
+    }
+    return troop;
+}
+
 class EnemyRig : public WeaponRig {
 protected:
     EnemyRig()
@@ -114,7 +132,7 @@ protected:
         std::filesystem::create_directories(root / "Settings");
         std::filesystem::create_directories(root / "Curves");
         std::ofstream(root / "Settings" / "Enemies.xml") << UnitTypes(SquareTexture());
-        std::ofstream(root / "Settings" / "WeaponEnemy.xml") << "<WeaponEnemy><Weapon shoot_vector_correction=\"default\"/></WeaponEnemy>";
+        std::ofstream(root / "Settings" / "WeaponEnemy.xml") << "<WeaponEnemy><Weapon shoot_vector_correction=\"default\" DieWithShooter=\"1\"/></WeaponEnemy>";
         std::ofstream(root / "Settings" / "controls.xml")
             << "<Controls><ProgressBars><ProgressBar><Indicator type=\"LINEAR\"><Discrete><graphics texture=\"" +
                    SquareTexture() + "\" width=\"20\" height=\"5\"/></Discrete></Indicator></ProgressBar>"
