@@ -14,6 +14,7 @@
 #include "app/report_exception.h"
 #include "app/startup_globals.h"
 #include "app/vantrel3.h"
+#include "enemies/enemy_ship_guns.h"
 #include "engine/engine_core.h"
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
@@ -181,6 +182,8 @@ int main(int argc, char** argv)
         c3DGame& game = *GetGame();
         GameParts parts;
         parts.pause_dialog = std::make_unique<IGameDialog>();
+        // Enemy cannons fire shells of the shell base, aimed at the hero.
+        InstallEnemyShipGuns();
         // The hero and its controllers; unarmed until the weapon slots are handed over.
         AddPlayerParts(game, parts);
         AddEnemyParts(game, parts);

@@ -2,17 +2,27 @@
 // parses, every file and curve it names is there (and stays inside the
 // content folder), and every episode and demonstration loads with all its
 // levels, whose tiles exist in the tile catalogue and whose music exists in
-// the music list. The rules look at attribute names and values, not at
-// particular files, so content added later is checked the same way.
+// the music list. Every enemy type reads, every weapon it or a level's troop
+// fires exists, every shot's shell exists, every explosion and sample named
+// exists, every health bar kind exists, and every curve loads (the dance
+// curves closed, as they loop).
+// The rules look at attribute names and values, not at particular files, so
+// content added later is checked the same way.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "enemies/unit_desc.h"
+#include "enemies/unit_factories.h"
+#include "enemies/unit_factory.h"
+#include "engine/curve.h"
 #include "engine/file_opener.h"
 #include "engine/log_capture.h"
 #include "engine/xml_file.h"
@@ -75,10 +85,26 @@ protected:
     }
 };
 
+// The aliases the elements of a settings file give themselves.
+std::set<std::string> Aliases(const char* file, const char* path)
+{
+    std::set<std::string> aliases;
+    pugi::xml_document document;
+    if (document.load_file(test_support::ShippedData(file).c_str()))
+        for (const pugi::xpath_node& node : document.select_nodes(path))
+            aliases.insert(node.node().attribute("alias").value());
+    return aliases;
+}
+
+// Files, and the explosions and samples named by their aliases.
 TEST_F(ShippedContent, EveryDescriptionFileParsesAndEveryFileItNamesIsThere)
 {
     const std::vector<fs::path> files = DescriptionFiles();
     ASSERT_FALSE(files.empty());
+    const std::set<std::string> explosions = Aliases("Settings/Explosions.xml", "//Explosion[@alias]");
+    const std::set<std::string> samples = Aliases("Settings/Samples.xml", "//Sample[@alias]");
+    ASSERT_FALSE(explosions.empty());
+    ASSERT_FALSE(samples.empty());
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
         CXMLFile parsed;
@@ -94,7 +120,148 @@ TEST_F(ShippedContent, EveryDescriptionFileParsesAndEveryFileItNamesIsThere)
                     ExpectPresent("Curves/" + value, file.string());
                 else if (NamesAFile(value))
                     ExpectPresent(value, file.string());
+                else if (!value.empty() && (name == "die_expl" || name == "die_expl_small" || name == "die_expl_last"))
+                    EXPECT_TRUE(explosions.count(value)) << "explosion " << value;
+                else if (!value.empty() && (name == "sample" || name == "die_sample"))
+                    EXPECT_TRUE(samples.count(value)) << "sample " << value;
             }
+        }
+    }
+}
+
+// The enemies' weapons and what every one of them may fire.
+class EnemyArsenal {
+public:
+    EnemyArsenal()
+    {
+        CXMLFile shells;
+        CXMLFile weapons;
+        if (!shells.TryLoad("Settings\\ShellBase.xml") || !weapons.TryLoad("Settings\\WeaponEnemy.xml"))
+            return;
+        const char* kinds[] = {"Plasmatron", "MissileLauncher", "Chaingun", "Laser", "GrenadeThrower", "Lightning"};
+        std::vector<int> shell_counts;
+        for (const char* kind : kinds)
+            shell_counts.push_back(shells.SelectNodes(std::string("//ShellBase/") + kind + "/shell").GetCount());
+        const CXMLNodeList list = weapons.SelectNodes("//WeaponEnemy/Weapon");
+        count = list.GetCount();
+        for (int w = 0; w < count; ++w) {
+            const CXMLNodeList shots = list.GetNode(w).SelectNodes("Shot");
+            EXPECT_GT(shots.GetCount(), 0) << "enemy weapon " << w << " fires nothing";
+            for (int s = 0; s < shots.GetCount(); ++s) {
+                const int kind = shots.GetNode(s).GetAttributeInt("cannon_id", 0);
+                const int shell = shots.GetNode(s).GetAttributeInt("shell_id", 0);
+                const bool known = kind >= 0 && kind < int(shell_counts.size());
+                EXPECT_TRUE(known) << "enemy weapon " << w << " kind " << kind;
+                EXPECT_TRUE(known && shell >= 0 && shell < shell_counts[size_t(known ? kind : 0)])
+                    << "enemy weapon " << w << " shell " << shell << " of kind " << kind;
+            }
+        }
+    }
+
+    // Every cannon type the lists and shoot parameters name is a weapon.
+    void ExpectWeapons(const std::vector<std::vector<int>>& lists, const std::map<int, EnemyShootParams>& params,
+                       const std::string& who) const
+    {
+        for (const std::vector<int>& list : lists)
+            for (int type : list)
+                EXPECT_TRUE(type >= 0 && type < count) << who << " fires weapon " << type;
+        for (const auto& entry : params)
+            EXPECT_TRUE(entry.first >= 0 && entry.first < count) << who << " times weapon " << entry.first;
+    }
+
+    int count = 0;
+};
+
+TEST_F(ShippedContent, EveryEnemyTypeReadsAndFiresWeaponsThatExist)
+{
+    CScopedLogCapture log;
+    const EnemyArsenal arsenal;
+    ASSERT_GT(arsenal.count, 0);
+
+    CXMLFile file;
+    ASSERT_TRUE(file.TryLoad("Settings\\Enemies.xml"));
+    CXMLFile controls;
+    ASSERT_TRUE(controls.TryLoad("Settings\\controls.xml"));
+    const int bar_kinds = controls.SelectNodes("//ProgressBars/ProgressBar").GetCount();
+    const char* sections[] = {"SimpleUnits", "DemonUnits", "BombUnits", "ComplexUnits", "MineUnits", "CarrierUnits"};
+    CUnitFactories factories;
+    factories.Load();
+    ASSERT_EQ(factories.GetFactoryCount(), 6u);
+    for (unsigned gid = 0; gid < 6; ++gid) {
+        const CXMLNodeList units = file.SelectNodes(std::string("//Enemies/") + sections[gid] + "/Unit");
+        EXPECT_GT(units.GetCount(), 0) << sections[gid] << " has no unit type";
+        // No element was refused, so Types are the elements' positions.
+        ASSERT_EQ(factories.GetFactory(gid)->GetCount(), unsigned(units.GetCount())) << sections[gid];
+        for (unsigned type = 0; type < unsigned(units.GetCount()); ++type) {
+            const std::string who = "unit " + std::to_string(gid) + "/" + std::to_string(type);
+            UnitDesc read;
+            ReadUnitDesc(units.GetNode(int(type)), read);
+            UnitDesc made;
+            EXPECT_NO_THROW(factories.GetUnitDesc(made, gid, type)) << who;
+            arsenal.ExpectWeapons(made.cannons, made.shoot_params, who);
+            EXPECT_TRUE(!made.health_bar.present || (made.health_bar.kind >= 0 && made.health_bar.kind < bar_kinds))
+                << who << " health bar kind " << made.health_bar.kind;
+            if (gid == 3)
+                continue;
+            EXPECT_EQ(read.states.size(), made.states.size()) << who;
+            ASSERT_TRUE(made.states.count("NORMAL")) << who << " has no NORMAL state to start in";
+            for (const auto& [id, state] : made.states) {
+                ASSERT_EQ(state.graphics.size(), 1u);
+                EXPECT_GT(state.health, 0) << who << " state " << id;
+                EXPECT_FALSE(state.graphics[0].animation_file.empty()) << who << " state " << id;
+                EXPECT_GT(state.graphics[0].width * state.graphics[0].height, 0) << who << " state " << id;
+            }
+        }
+    }
+
+    auto& complex = static_cast<CUnitKindFactory<ComplexUnitDesc>&>(*factories.GetFactory(3));
+    for (unsigned type = 0; type < complex.GetCount(); ++type) {
+        const ComplexUnitDesc& unit = complex.Get(type);
+        ASSERT_TRUE(unit.basis_z_order >= 0 && unit.basis_z_order < int(unit.parts.size())) << "complex " << type;
+        EXPECT_TRUE(unit.health_indicator_kind == -999 ||
+                    (unit.health_indicator_kind >= 0 && unit.health_indicator_kind < bar_kinds))
+            << "complex " << type << " health bar kind " << unit.health_indicator_kind;
+        // The parts' pointer is drawn from a fixed texture.
+        if (unit.use_pointer)
+            ExpectPresent("Textures/Common/boss_health.tga", "complex " + std::to_string(type));
+        for (size_t p = 0; p < unit.parts.size(); ++p) {
+            const ComplexPartDesc& part = unit.parts[p];
+            const std::string who = "complex " + std::to_string(type) + " part " + std::to_string(p);
+            arsenal.ExpectWeapons(part.cannons, part.shoot_params, who);
+            EXPECT_TRUE(part.parent == -999 || (part.parent >= 0 && part.parent < int(unit.parts.size()))) << who;
+            EXPECT_GT(part.health, 0) << who;
+            EXPECT_FALSE(part.graphics.animation_file.empty()) << who;
+        }
+    }
+
+    // Carriers drop unit types that exist.
+    auto& carriers = static_cast<CUnitKindFactory<CarrierUnitDesc>&>(*factories.GetFactory(5));
+    for (unsigned type = 0; type < carriers.GetCount(); ++type) {
+        const CTroopDescr& troop = carriers.Get(type).troop;
+        UnitDesc dropped;
+        EXPECT_NO_THROW(factories.GetUnitDesc(dropped, unsigned(troop.unit_GID), unsigned(troop.unit_type)))
+            << "carrier " << type;
+        EXPECT_GT(troop.nUnitCount, 0u) << "carrier " << type;
+    }
+    EXPECT_EQ(log.CountAt(LOG_ERROR) + log.CountAt(LOG_WARNING), 0u);
+}
+
+TEST_F(ShippedContent, EveryCurveLoadsAndTheDanceCurvesClose)
+{
+    for (const auto& entry : fs::directory_iterator(root / "Curves")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".xml")
+            continue;
+        SCOPED_TRACE(name);
+        CCurve curve;
+        ASSERT_TRUE(curve.Load("Curves\\" + name));
+        curve.BuildPath(0, 0);
+        ASSERT_GE(curve.GetPathPointCount(), 2);
+        // A dance (await) curve is flown again from its start when it ends:
+        // one that does not come back makes the unit jump.
+        if (name.rfind("cv_dance_", 0) == 0) {
+            const CVector end = curve.GetPathPoints().back();
+            EXPECT_LT(std::hypot(end.x, end.y), 1.0f);
         }
     }
 }
@@ -130,6 +297,9 @@ TEST_F(ShippedContent, EveryEpisodeAndDemoLoadsWithLevelsThatHoldTogether)
 {
     const std::vector<int> tile_groups = TileGroups();
     const std::set<std::string> music = MusicAliases();
+    const EnemyArsenal arsenal;
+    CUnitFactories factories;
+    factories.Load();
     std::set<std::string> reached;
     CLevelLoader loader;
 
@@ -142,8 +312,13 @@ TEST_F(ShippedContent, EveryEpisodeAndDemoLoadsWithLevelsThatHoldTogether)
             ASSERT_TRUE(NormalizeContentPath(file));
             reached.insert(file);
             EXPECT_GT(level.troop_count, 0);
-            for (const CTroopDescr& troop : level.troops)
+            for (const CTroopDescr& troop : level.troops) {
                 EXPECT_FALSE(troop.appear_curve.empty()) << "a troop needs a curve to appear along";
+                UnitDesc unit;
+                EXPECT_NO_THROW(factories.GetUnitDesc(unit, unsigned(troop.unit_GID), unsigned(troop.unit_type)));
+                arsenal.ExpectWeapons({troop.cannons_appear, troop.cannons_dance, troop.cannons_attack},
+                                      troop.shoot_params, "a troop");
+            }
             EXPECT_GT(level.background.bounds_rect.Width(), 0.0f);
             EXPECT_GT(level.background.bounds_rect.Height(), 0.0f);
             for (const BackLayerDesc& layer : level.background.layers)

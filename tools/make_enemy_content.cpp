@@ -1,0 +1,644 @@
+// Draws the enemies from code: the sprite sheets of the fighters, the
+// gunship, the demon, the bomb, the mine, the carrier and the parts of the
+// boss, the enemy shells, and an animation file (frames with collision
+// polygons) for every sheet; it also writes the flight curves the troops
+// fly. Everything is computed here; run it again to rebuild the files byte
+// for byte:
+//   make_enemy_content <data folder>
+//
+// Shapes are signed distance functions (negative inside), so every edge is
+// smoothed, outlined and bevel-lit the same way: light falls from the top
+// left. Enemies face down the screen, their engines at the top, so that a
+// unit turned by 0 degrees flies nose first toward the player.
+//
+// Curves are lists of steps in pixels per path point (Curves\*.xml):
+//   cv_appear_*  entries from the top, the sides, with a loop
+//   cv_dance_*   closed figures danced around a formation place
+//   cv_attack_*  dives, swoops and S-curves that leave the playfield
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kPi = 3.14159265f;
+
+struct Rgba {
+    float r = 0, g = 0, b = 0, a = 0; // 0..1
+};
+
+Rgba Lerp(const Rgba& x, const Rgba& y, float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+}
+
+Rgba Hex(uint32_t rgb, float a = 1.0f)
+{
+    return {float((rgb >> 16) & 255) / 255, float((rgb >> 8) & 255) / 255, float(rgb & 255) / 255, a};
+}
+
+// A shape: signed distance in pixels from a point of the cell.
+using Sdf = std::function<float(float, float)>;
+
+Sdf Circle(float cx, float cy, float r)
+{
+    return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
+}
+
+Sdf Ellipse(float cx, float cy, float rx, float ry)
+{
+    return [=](float x, float y) { return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1) * std::min(rx, ry); };
+}
+
+// A segment with round ends of radius r.
+Sdf Capsule(float ax, float ay, float bx, float by, float r)
+{
+    return [=](float x, float y) {
+        const float vx = bx - ax, vy = by - ay;
+        const float t = std::clamp(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+        return std::hypot(x - ax - t * vx, y - ay - t * vy) - r;
+    };
+}
+
+// Any simple polygon (even-odd inside test), corners as x, y pairs.
+Sdf Polygon(std::vector<float> xy)
+{
+    return [xy = std::move(xy)](float x, float y) {
+        const size_t n = xy.size() / 2;
+        float best = 1e9f;
+        bool inside = false;
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const float ax = xy[2 * j], ay = xy[2 * j + 1], bx = xy[2 * i], by = xy[2 * i + 1];
+            const float vx = bx - ax, vy = by - ay;
+            const float t = std::clamp(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+            best = std::min(best, std::hypot(x - ax - t * vx, y - ay - t * vy));
+            if ((ay > y) != (by > y) && x < ax + (y - ay) * vx / vy)
+                inside = !inside;
+        }
+        return inside ? -best : best;
+    };
+}
+
+// The polygon and its mirror image about the vertical line x = axis; the
+// corners given are those of the right half, from top to bottom.
+Sdf Mirrored(float axis, const std::vector<float>& right)
+{
+    std::vector<float> xy = right;
+    for (size_t i = right.size(); i >= 2; i -= 2) {
+        xy.push_back(2 * axis - right[i - 2]);
+        xy.push_back(right[i - 1]);
+    }
+    return Polygon(std::move(xy));
+}
+
+Sdf Union(Sdf a, Sdf b)
+{
+    return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
+}
+
+// A polygon on the right of the vertical line x = axis and its mirror image
+// on the left, apart (markings on both wings).
+Sdf Pair(float axis, std::vector<float> right)
+{
+    std::vector<float> left = right;
+    for (size_t i = 0; i < left.size(); i += 2)
+        left[i] = 2 * axis - left[i];
+    return Union(Polygon(std::move(right)), Polygon(std::move(left)));
+}
+
+Sdf Minus(Sdf a, Sdf b)
+{
+    return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+}
+
+struct Material {
+    Rgba face;
+    float bevel = 3.0f;                  // width of the lit and shaded rim
+    Rgba outline = Hex(0x0a0c14);        // one-pixel dark edge; alpha 0: none
+};
+
+class Image {
+public:
+    Image(int width, int height) : _width(width), _height(height), _pixels(size_t(width) * height) {}
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    const Rgba& At(int x, int y) const { return _pixels[size_t(y) * _width + x]; }
+
+    // Source over destination with the colour's alpha times the coverage.
+    void Blend(int x, int y, Rgba c, float coverage)
+    {
+        if (x < 0 || y < 0 || x >= _width || y >= _height || coverage <= 0)
+            return;
+        Rgba& d = _pixels[size_t(y) * _width + x];
+        const float a = c.a * std::min(coverage, 1.0f);
+        const float out = a + d.a * (1 - a);
+        if (out <= 0)
+            return;
+        d.r = (c.r * a + d.r * d.a * (1 - a)) / out;
+        d.g = (c.g * a + d.g * d.a * (1 - a)) / out;
+        d.b = (c.b * a + d.b * d.a * (1 - a)) / out;
+        d.a = out;
+    }
+
+private:
+    int _width;
+    int _height;
+    std::vector<Rgba> _pixels;
+};
+
+// One frame of a sheet: drawing in cell coordinates.
+class Cell {
+public:
+    Cell(Image& image, int left, int top, int width, int height)
+        : _image(image), _left(left), _top(top), _width(width), _height(height)
+    {
+    }
+
+    // A solid shape: outlined, its rim lit on the side facing the light and
+    // shaded on the other, its inside a little darker toward the bottom.
+    void Fill(const Sdf& shape, const Material& m)
+    {
+        ForEach([&](int x, int y, float px, float py) {
+            const float d = shape(px, py);
+            if (d > 1)
+                return;
+            const float gx = shape(px + 0.5f, py) - shape(px - 0.5f, py);
+            const float gy = shape(px, py + 0.5f) - shape(px, py - 0.5f);
+            const float len = std::max(1e-4f, std::hypot(gx, gy));
+            // Outward normal against the light from the top left.
+            const float facing = (-gx * 0.6f - gy * 0.8f) / len;
+            const float rim = 1 - std::clamp((-d - 1) / m.bevel, 0.0f, 1.0f);
+            Rgba c = m.face;
+            c = Lerp(c, Hex(0x000000), 0.25f * py / float(_height));
+            c = facing > 0 ? Lerp(c, Hex(0xffffff), 0.55f * rim * facing) : Lerp(c, Hex(0x000000), -0.6f * rim * facing);
+            c.a = m.face.a;
+            if (m.outline.a > 0 && d > -1.2f)
+                c = Lerp(c, m.outline, std::clamp(d + 1.2f, 0.0f, 1.0f));
+            _image.Blend(x, y, c, 0.5f - d);
+        });
+    }
+
+    // A flat shape without shading (markings, openings, panel lines).
+    void Flat(const Sdf& shape, Rgba c)
+    {
+        ForEach([&](int x, int y, float px, float py) { _image.Blend(x, y, c, 0.5f - shape(px, py)); });
+    }
+
+    // A soft light: full colour at the centre fading out at radius r.
+    void Glow(float cx, float cy, float r, Rgba c)
+    {
+        ForEach([&](int x, int y, float px, float py) {
+            const float t = std::hypot(px - cx, py - cy) / r;
+            if (t < 1)
+                _image.Blend(x, y, Lerp(Hex(0xffffff, c.a), c, t * 1.6f), (1 - t) * (1 - t));
+        });
+    }
+
+private:
+    template <typename F>
+    void ForEach(F f)
+    {
+        for (int y = 0; y < _height; ++y)
+            for (int x = 0; x < _width; ++x)
+                f(_left + x, _top + y, float(x) + 0.5f, float(y) + 0.5f);
+    }
+
+    Image& _image;
+    int _left, _top, _width, _height;
+};
+
+// `frames` cells of w x h in one row.
+Image Sheet(int frames, int w, int h, const std::function<void(Cell&, int)>& draw)
+{
+    Image image(frames * w, h);
+    for (int f = 0; f < frames; ++f) {
+        Cell cell(image, f * w, 0, w, h);
+        draw(cell, f);
+    }
+    return image;
+}
+
+bool Write(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) {
+        std::cerr << "cannot write " << path << "\n";
+        return false;
+    }
+    std::cout << path.string() << "\n";
+    return true;
+}
+
+// 32-bit TGA with the first row at the top, pixels stored blue, green, red, alpha.
+bool WriteTga(const fs::path& path, const Image& image)
+{
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = char(image.Width() & 255);
+    bytes[13] = char(image.Width() >> 8);
+    bytes[14] = char(image.Height() & 255);
+    bytes[15] = char(image.Height() >> 8);
+    bytes[16] = 32;
+    bytes[17] = 0x28;
+    const auto byte = [](float v) { return char(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const Rgba& c = image.At(x, y);
+            bytes += {byte(c.b), byte(c.g), byte(c.r), byte(c.a)};
+        }
+    return Write(path, bytes);
+}
+
+// The animation file of a sheet of `frames` cells of w x h: `delay` ticks a
+// frame, one collision polygon (corner pairs relative to the cell's centre)
+// for every frame.
+std::string Animation(const std::string& what, int frames, int w, int h, int delay, const std::vector<int>& poly)
+{
+    std::ostringstream text;
+    text << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- " << what << ": " << frames << " frames of " << w << "x"
+         << h << ", drawn by tools/make_enemy_content. -->\n<Animation speed=\"" << delay << "\" start_frame=\"0\">\n";
+    std::string corners = std::to_string(poly.size() / 2);
+    for (int v : poly)
+        corners += " " + std::to_string(v);
+    for (int f = 0; f < frames; ++f)
+        text << "  <Frame tex_rect=\"" << f * w << " 0 " << (f + 1) * w << " " << h << "\" poly=\"" << corners
+             << "\"/>\n";
+    text << "</Animation>\n";
+    return text.str();
+}
+
+struct Sprite {
+    std::string name;  // file name without extension under Textures\Enemies
+    std::string what;
+    int frames, w, h, delay;
+    std::vector<int> poly;
+    std::function<void(Cell&, int)> draw;
+};
+
+// Engine flames at the top of a ship flicker between two sizes.
+void Engine(Cell& c, float x, float y, float r, int frame, Rgba colour)
+{
+    c.Glow(x, y - (frame % 2 ? 2.5f : 1.0f), r * (frame % 2 ? 1.25f : 1.0f), colour);
+}
+
+const Rgba kFlame = Hex(0xff8a1e, 0.95f);
+const Rgba kBlueFlame = Hex(0x48a8ff, 0.95f);
+
+std::vector<Sprite> Sprites()
+{
+    std::vector<Sprite> list;
+
+    // The dart: the plainest fighter, a crimson arrow head.
+    list.push_back({"dart", "A small crimson fighter", 2, 48, 48, 4, {0, 21, -20, -14, -6, -20, 6, -20, 20, -14},
+                    [](Cell& c, int f) {
+                        Engine(c, 24, 6, 7, f, kFlame);
+                        c.Fill(Mirrored(24, {24, 4, 30, 12, 44, 10, 28, 38, 24, 46}), {Hex(0xc8283c)});
+                        c.Flat(Mirrored(24, {24, 14, 27, 18, 25, 30, 24, 32}), Hex(0x701020));
+                        c.Fill(Ellipse(24, 30, 3.5f, 6), {Hex(0xffd24a), 1.5f});
+                    }});
+
+    // The wasp: a yellow and black striped fighter with two guns.
+    list.push_back({"wasp", "A striped fighter with twin guns", 2, 48, 48, 4,
+                    {0, 22, -16, 8, -22, -10, 22, -10, 16, 8},
+                    [](Cell& c, int f) {
+                        Engine(c, 17, 7, 5, f, kFlame);
+                        Engine(c, 31, 7, 5, f, kFlame);
+                        c.Fill(Mirrored(24, {24, 14, 46, 8, 44, 16, 30, 30, 24, 30}), {Hex(0x3a3020)});
+                        c.Fill(Capsule(16, 28, 16, 42, 2.5f), {Hex(0x8a8f9a), 1.5f});
+                        c.Fill(Capsule(32, 28, 32, 42, 2.5f), {Hex(0x8a8f9a), 1.5f});
+                        const Sdf body = Ellipse(24, 25, 9, 19);
+                        c.Fill(body, {Hex(0xf0b82a)});
+                        for (float y : {16.0f, 24.0f, 32.0f})
+                            c.Flat(Minus(body, Union(Polygon({0, 0, 48, 0, 48, y, 0, y}),
+                                                     Polygon({0, y + 4, 48, y + 4, 48, 48, 0, 48}))),
+                                   Hex(0x2a2218, 0.85f));
+                        c.Fill(Ellipse(24, 36, 4, 4), {Hex(0x60e0ff), 1.5f});
+                    }});
+
+    // The razor: a fast violet interceptor with forward-swept blades.
+    list.push_back({"razor", "A violet interceptor", 2, 56, 56, 3, {0, 26, -25, 18, -10, -22, 10, -22, 25, 18},
+                    [](Cell& c, int f) {
+                        Engine(c, 28, 6, 8, f, kBlueFlame);
+                        c.Fill(Mirrored(28, {28, 8, 34, 16, 52, 44, 50, 48, 34, 34, 30, 50, 28, 54}),
+                               {Hex(0x8040c8)});
+                        c.Flat(Pair(28, {36, 24, 48, 42, 46, 43, 35, 28}), Hex(0xe0c0ff, 0.8f));
+                        c.Fill(Ellipse(28, 30, 4, 9), {Hex(0x50f0e0), 1.5f});
+                    }});
+
+    // The spinner: a disc drone with three blades whose lights run round.
+    list.push_back({"spinner", "A spinning disc drone", 4, 40, 40, 3,
+                    {0, 18, -13, 13, -18, 0, -13, -13, 0, -18, 13, -13, 18, 0, 13, 13},
+                    [](Cell& c, int f) {
+                        for (int k = 0; k < 3; ++k) {
+                            const float a = float(k) * 2 * kPi / 3;
+                            c.Fill(Capsule(20, 20, 20 + 17 * std::cos(a), 20 + 17 * std::sin(a), 3.5f),
+                                   {Hex(0x6a7890), 1.5f});
+                        }
+                        c.Fill(Circle(20, 20, 11), {Hex(0x9aa8c0)});
+                        c.Fill(Circle(20, 20, 5), {Hex(0x30c060), 2});
+                        for (int k = 0; k < 3; ++k) {
+                            const float a = float(k) * 2 * kPi / 3 + float(f) * kPi / 6;
+                            const bool lit = k == f % 3;
+                            c.Glow(20 + 8 * std::cos(a), 20 + 8 * std::sin(a), lit ? 4.5f : 2.5f,
+                                   lit ? Hex(0xff4040) : Hex(0x802020));
+                        }
+                    }});
+
+    // The gunship: broad, armoured, two engines and a gun under each wing.
+    list.push_back({"gunship", "A heavy gunship", 2, 96, 80, 4,
+                    {0, 36, -44, 4, -44, -18, -16, -34, 16, -34, 44, -18, 44, 4},
+                    [](Cell& c, int f) {
+                        Engine(c, 34, 6, 9, f, kFlame);
+                        Engine(c, 62, 6, 9, f, kFlame);
+                        c.Fill(Capsule(22, 40, 22, 66, 3), {Hex(0x7a7f88), 1.5f});
+                        c.Fill(Capsule(74, 40, 74, 66, 3), {Hex(0x7a7f88), 1.5f});
+                        c.Fill(Mirrored(48, {48, 16, 92, 26, 92, 44, 60, 50, 54, 72, 48, 76}), {Hex(0x4e5a52)});
+                        c.Fill(Capsule(34, 10, 34, 30, 6), {Hex(0x5c6660)});
+                        c.Fill(Capsule(62, 10, 62, 30, 6), {Hex(0x5c6660)});
+                        c.Fill(Mirrored(48, {48, 12, 56, 20, 56, 60, 48, 70}), {Hex(0x66746a)});
+                        c.Flat(Pair(48, {78, 30, 92, 31, 92, 36, 78, 36}), Hex(0xb02020, 0.9f));
+                        c.Flat(Mirrored(48, {48, 26, 51, 26, 51, 50, 48, 50}), Hex(0x2a302c, 0.8f));
+                        c.Fill(Ellipse(48, 58, 5, 7), {Hex(0xff5a3a), 1.5f});
+                    }});
+
+    // The demon: a gliding creature of light that fades in and out; its
+    // wings beat over four frames.
+    list.push_back({"demon", "A fading creature", 4, 64, 64, 5, {0, 26, -28, 0, -12, -22, 12, -22, 28, 0},
+                    [](Cell& c, int f) {
+                        const float beat = std::sin(float(f) * kPi / 2) * 6;
+                        c.Glow(32, 32, 30, Hex(0x6040c0, 0.35f));
+                        c.Fill(Mirrored(32, {32, 10, 44, 20, 62, 16 + beat, 54, 34 + beat, 40, 40, 36, 56, 32, 60}),
+                               {Hex(0x3ec0b8, 0.95f), 4, Hex(0x102040)});
+                        c.Flat(Mirrored(32, {32, 16, 38, 24, 52, 24 + beat, 38, 30, 32, 34}),
+                               Hex(0xb0fff0, 0.45f));
+                        c.Glow(27, 44, 4, Hex(0xff3030));
+                        c.Glow(37, 44, 4, Hex(0xff3030));
+                    }});
+
+    // The bomb: a finned sphere whose fuse light blinks.
+    list.push_back({"bomb", "A finned bomb", 4, 40, 40, 10, {0, 17, -14, 9, -14, -14, 14, -14, 14, 9},
+                    [](Cell& c, int f) {
+                        c.Fill(Mirrored(20, {20, 2, 30, 2, 30, 8, 24, 14, 20, 14}), {Hex(0x8a3020), 1.5f});
+                        c.Fill(Circle(20, 23, 14), {Hex(0x3a3c48)});
+                        c.Flat(Minus(Circle(20, 23, 14), Union(Polygon({0, 0, 40, 0, 40, 19, 0, 19}),
+                                                               Polygon({0, 23, 40, 23, 40, 40, 0, 40}))),
+                               Hex(0xe0c030, 0.9f));
+                        c.Glow(20, 31, f < 2 ? 6.0f : 3.0f, f < 2 ? Hex(0xff3020) : Hex(0x902010));
+                    }});
+
+    // The mine: a spiked ball with a pulsing core.
+    list.push_back({"mine", "A spiked mine", 4, 40, 40, 5,
+                    {0, 16, -11, 11, -16, 0, -11, -11, 0, -16, 11, -11, 16, 0, 11, 11},
+                    [](Cell& c, int f) {
+                        for (int k = 0; k < 8; ++k) {
+                            const float a = float(k) * kPi / 4 + kPi / 8;
+                            c.Fill(Polygon({20 + 9 * std::cos(a - 0.3f), 20 + 9 * std::sin(a - 0.3f),
+                                            20 + 19 * std::cos(a), 20 + 19 * std::sin(a),
+                                            20 + 9 * std::cos(a + 0.3f), 20 + 9 * std::sin(a + 0.3f)}),
+                                   {Hex(0x9a9080), 1.5f});
+                        }
+                        c.Fill(Circle(20, 20, 11), {Hex(0x585048)});
+                        const float pulse = 1 + 0.25f * std::sin(float(f) * kPi / 2);
+                        c.Glow(20, 20, 7 * pulse, Hex(0xff7020));
+                    }});
+
+    // The carrier: a wide transport with a lit hangar bay in its belly.
+    list.push_back({"carrier", "A troop carrier", 2, 128, 112, 5,
+                    {0, 52, -60, 20, -60, -30, -30, -52, 30, -52, 60, -30, 60, 20},
+                    [](Cell& c, int f) {
+                        for (float x : {34.0f, 64.0f, 94.0f})
+                            Engine(c, x, 8, 10, f + int(x), kBlueFlame);
+                        c.Fill(Mirrored(64, {64, 6, 100, 10, 124, 34, 124, 74, 98, 94, 76, 106, 64, 108}),
+                               {Hex(0x3c5a78)});
+                        c.Fill(Mirrored(64, {64, 18, 88, 22, 104, 40, 100, 70, 64, 78}), {Hex(0x4c7296)});
+                        c.Flat(Mirrored(64, {64, 80, 80, 80, 78, 100, 64, 102}), Hex(0x101820));
+                        c.Glow(64, 92, 14, Hex(0xffd060, f ? 0.9f : 0.7f));
+                        c.Flat(Pair(64, {112, 40, 118, 44, 118, 70, 112, 72}), Hex(0xf0a020, 0.9f));
+                        c.Fill(Circle(64, 44, 8), {Hex(0x70e0ff), 2});
+                    }});
+
+    // The boss: a hull that carries the other parts on its mounts.
+    list.push_back({"boss_hull", "The boss's hull", 2, 224, 176, 8,
+                    {0, 84, -100, 30, -108, -30, -60, -80, 60, -80, 108, -30, 100, 30},
+                    [](Cell& c, int f) {
+                        for (float x : {70.0f, 112.0f, 154.0f})
+                            Engine(c, x, 10, 14, f, kFlame);
+                        c.Fill(Mirrored(112, {112, 8, 170, 12, 214, 48, 220, 110, 190, 140, 140, 150, 124, 172, 112,
+                                              174}),
+                               {Hex(0x5a4a5e)});
+                        c.Fill(Mirrored(112, {112, 24, 150, 30, 180, 60, 176, 112, 140, 130, 112, 140}),
+                               {Hex(0x6e5a74)});
+                        c.Flat(Pair(112, {190, 66, 216, 76, 216, 96, 190, 90}), Hex(0xc02828, 0.9f));
+                        for (float x : {60.0f, 164.0f})
+                            c.Fill(Circle(x, 96, 17), {Hex(0x2a2430), 2});
+                        c.Fill(Circle(112, 84, 22), {Hex(0x2a2430), 2});
+                        c.Glow(112, 84, 16, f ? Hex(0xff4060) : Hex(0xc02040));
+                        c.Fill(Circle(112, 84, 9), {Hex(0xffb0c0), 2});
+                    }});
+    // A turret that swings its barrel from side to side.
+    list.push_back({"boss_turret", "A swinging turret", 1, 48, 48, 10, {0, 22, -14, 6, -12, -12, 12, -12, 14, 6},
+                    [](Cell& c, int) {
+                        c.Fill(Capsule(19, 24, 19, 45, 3), {Hex(0x8c8c98), 1.5f});
+                        c.Fill(Capsule(29, 24, 29, 45, 3), {Hex(0x8c8c98), 1.5f});
+                        c.Fill(Circle(24, 22, 14), {Hex(0x8a6a40)});
+                        c.Fill(Circle(24, 22, 6), {Hex(0x4a3a28), 2});
+                    }});
+    // A gun that turns to aim at the player.
+    list.push_back({"boss_gun", "An aiming gun", 1, 40, 48, 10, {0, 23, -12, 4, -10, -12, 10, -12, 12, 4},
+                    [](Cell& c, int) {
+                        c.Fill(Capsule(20, 22, 20, 46, 4), {Hex(0xa0a4b0), 1.5f});
+                        c.Fill(Ellipse(20, 18, 13, 14), {Hex(0x6a3050)});
+                        c.Glow(20, 18, 6, Hex(0xff5080));
+                    }});
+    // A shield pod that shuttles along the hull's front.
+    list.push_back({"boss_pod", "A shuttling shield pod", 2, 72, 40, 6, {0, 18, -34, 6, -30, -16, 30, -16, 34, 6},
+                    [](Cell& c, int f) {
+                        c.Fill(Mirrored(36, {36, 3, 62, 5, 70, 20, 62, 34, 36, 37}), {Hex(0x407a5a)});
+                        c.Flat(Mirrored(36, {36, 14, 56, 15, 56, 24, 36, 25}), Hex(0x1c3428));
+                        for (int k = 0; k < 3; ++k)
+                            c.Glow(22 + 14 * float(k), 20, k == f + 1 || k == 2 - f ? 4.0f : 2.5f, Hex(0x60ff90));
+                    }});
+
+    // The enemies' shells: red sparks, amber needles and violet orbs, so
+    // that the player tells them from his own cyan and violet ones.
+    list.push_back({"shot_red", "A red spark", 4, 14, 14, 2, {0, 5, -5, 0, 0, -5, 5, 0}, [](Cell& c, int f) {
+                        c.Glow(7, 7, 7 - 0.6f * float(f % 2), Hex(0xff3010));
+                        c.Flat(Circle(7, 7, 3.2f), Hex(0xff6040));
+                        c.Flat(Circle(7, 7, 1.8f), Hex(0xffffd0));
+                    }});
+    list.push_back({"shot_amber", "An amber needle", 2, 8, 18, 2, {0, 8, -3, 0, 0, -8, 3, 0}, [](Cell& c, int f) {
+                        c.Flat(Capsule(4, 4, 4, 14, 3.0f + 0.3f * float(f)), Hex(0xff9a20, 0.8f));
+                        c.Flat(Capsule(4, 5, 4, 13, 1.4f), Hex(0xfff4c0));
+                    }});
+    list.push_back({"shot_violet", "A violet orb", 4, 20, 20, 3, {0, 8, -8, 0, 0, -8, 8, 0}, [](Cell& c, int f) {
+                        c.Glow(10, 10, 9.8f - 0.8f * float(f % 2), Hex(0xd030ff));
+                        c.Flat(Circle(10, 10, 5), Hex(0xc040ff));
+                        c.Flat(Circle(10, 10, 2.8f), Hex(0xffe0ff));
+                    }});
+    return list;
+}
+
+// ------------------------------------------------------------------ curves
+
+// A curve as its steps; the first step is the origin's (0, 0).
+class Path {
+public:
+    Path() { _steps.push_back({0, 0}); }
+
+    // Moves `length` pixels along the heading (degrees, 0 down the screen,
+    // 90 to the right) in steps of `step`.
+    Path& Straight(float length, float step)
+    {
+        for (int i = 0, n = std::max(1, int(std::lround(length / step))); i < n; ++i)
+            Step(step);
+        return *this;
+    }
+    // Turns by `degrees` (positive turns toward the right of the screen
+    // when flying down, i.e. counter-clockwise on screen) along a circle of
+    // radius r, in steps of `step` pixels.
+    Path& Arc(float degrees, float r, float step)
+    {
+        const float length = std::fabs(degrees) * kPi / 180 * r;
+        const int n = std::max(1, int(std::lround(length / step)));
+        const float turn = degrees / float(n);
+        for (int i = 0; i < n; ++i) {
+            _heading += turn / 2;
+            Step(length / float(n));
+            _heading += turn / 2;
+        }
+        return *this;
+    }
+    Path& Heading(float degrees)
+    {
+        _heading = degrees;
+        return *this;
+    }
+    const std::vector<std::pair<float, float>>& Steps() const { return _steps; }
+
+    // A closed figure (x(t), y(t)), t from 0 to 1 in n steps; it ends where it began.
+    static Path Closed(int n, const std::function<std::pair<float, float>(float)>& at)
+    {
+        Path path;
+        auto last = at(0);
+        for (int i = 1; i <= n; ++i) {
+            const auto next = at(float(i) / float(n));
+            path._steps.push_back({next.first - last.first, next.second - last.second});
+            last = next;
+        }
+        return path;
+    }
+
+private:
+    void Step(float length)
+    {
+        const float a = _heading * kPi / 180;
+        _steps.push_back({length * std::sin(a), length * std::cos(a)});
+    }
+
+    std::vector<std::pair<float, float>> _steps;
+    float _heading = 0;
+};
+
+std::string Number(float v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", double(v));
+    std::string s = text;
+    while (s.back() == '0')
+        s.pop_back();
+    if (s.back() == '.')
+        s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+std::string CurveFile(const std::string& what, const Path& path)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- " + what +
+                       " Steps in pixels, drawn by tools/make_enemy_content. -->\n<Curve>\n    <Pts>\n";
+    for (const auto& [x, y] : path.Steps())
+        text += "        <Pt x=\"" + Number(x) + "\" y=\"" + Number(y) + "\"/>\n";
+    return text + "    </Pts>\n</Curve>\n";
+}
+
+struct NamedCurve {
+    std::string name;
+    std::string what;
+    Path path;
+};
+
+std::vector<NamedCurve> Curves()
+{
+    const auto sway = [](float ax, float ay, int nx, int ny) {
+        return [=](float t) {
+            return std::make_pair(ax * std::sin(2 * kPi * float(nx) * t), ay * std::sin(2 * kPi * float(ny) * t));
+        };
+    };
+    std::vector<NamedCurve> list;
+    // Appear: from start points above the screen, or beside it.
+    list.push_back({"cv_appear_top", "Entry from the top: down, a lean to the right and back.",
+                    Path().Straight(120, 5).Arc(30, 120, 5).Arc(-30, 120, 5).Straight(40, 4)});
+    list.push_back({"cv_appear_left", "Entry from the left edge: a long arc down into the playfield.",
+                    Path().Heading(90).Straight(60, 5).Arc(-70, 160, 5).Straight(60, 4)});
+    list.push_back({"cv_appear_right", "Entry from the right edge: a long arc down into the playfield.",
+                    Path().Heading(-90).Straight(60, 5).Arc(70, 160, 5).Straight(60, 4)});
+    list.push_back({"cv_appear_loop", "Entry from the top with a full loop on the way down.",
+                    Path().Straight(140, 5).Arc(360, 60, 4).Straight(60, 4)});
+    list.push_back({"cv_appear_s", "Entry from the top along an S.",
+                    Path().Straight(60, 5).Arc(80, 70, 5).Arc(-160, 70, 5).Arc(80, 70, 5).Straight(30, 4)});
+    // Dance: closed figures around the formation place.
+    list.push_back({"cv_dance_sway", "Dance: a slow sway from side to side.", Path::Closed(120, sway(18, 0, 1, 0))});
+    list.push_back({"cv_dance_bob", "Dance: bobbing up and down.", Path::Closed(90, sway(0, 10, 0, 1))});
+    list.push_back({"cv_dance_circle", "Dance: a small circle.", Path::Closed(100, [](float t) {
+                        return std::make_pair(16 * std::sin(2 * kPi * t), 16 - 16 * std::cos(2 * kPi * t));
+                    })});
+    list.push_back({"cv_dance_eight", "Dance: a lying figure eight.", Path::Closed(160, sway(24, 10, 1, 2))});
+    // Attack: from the formation out of the playfield.
+    list.push_back({"cv_attack_dive", "Attack: a dive that speeds up.",
+                    Path().Straight(60, 3).Straight(120, 6).Straight(600, 9)});
+    list.push_back({"cv_attack_swoop", "Attack: a dive that swings out to the right, then sweeps across to the left.",
+                    Path().Straight(60, 5).Arc(60, 150, 6).Arc(-120, 150, 7).Straight(500, 8)});
+    list.push_back({"cv_attack_s", "Attack: an S-curve down the playfield.",
+                    Path().Straight(40, 5).Arc(70, 90, 6).Arc(-140, 90, 6).Arc(140, 90, 6).Arc(-70, 90, 6)
+                        .Straight(400, 7)});
+    list.push_back({"cv_attack_loop", "Attack: down, a wide loop, then away at speed.",
+                    Path().Straight(120, 6).Arc(-360, 70, 6).Straight(600, 8)});
+    list.push_back({"cv_attack_zigzag", "Attack: a zigzag down the playfield.",
+                    Path().Straight(40, 5).Heading(40).Straight(110, 7).Heading(-40).Straight(160, 7).Heading(40)
+                        .Straight(160, 7).Heading(-40).Straight(160, 7).Heading(0).Straight(300, 8)});
+    list.push_back({"cv_attack_hook", "Attack: a plunge, a hook to the side and a climb back out at the top.",
+                    Path().Straight(260, 7).Arc(180, 80, 6).Straight(700, 8)});
+    return list;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: make_enemy_content <data folder>\n";
+        return 2;
+    }
+    const fs::path data = argv[1];
+    bool ok = true;
+    for (const Sprite& sprite : Sprites()) {
+        const fs::path base = data / "Textures" / "Enemies" / sprite.name;
+        ok = ok && WriteTga(base.string() + ".tga", Sheet(sprite.frames, sprite.w, sprite.h, sprite.draw)) &&
+             Write(base.string() + ".xml",
+                   Animation(sprite.what, sprite.frames, sprite.w, sprite.h, sprite.delay, sprite.poly));
+    }
+    for (const NamedCurve& curve : Curves())
+        ok = ok && Write(data / "Curves" / (curve.name + ".xml"), CurveFile(curve.what, curve.path));
+    return ok ? 0 : 1;
+}
