@@ -15,17 +15,6 @@
 
 namespace {
 
-// The game's clock for the weapons (and the enemies) when nothing else gave one.
-class CGameClock final : public IGameClock {
-public:
-    explicit CGameClock(c3DGame& game) : _game(game) {}
-    uint32_t GetTimer() const override { return _game.GetTimer(); }
-    bool IsPaused() const override { return _game.IsPaused(); }
-
-private:
-    c3DGame& _game;
-};
-
 // The current difficulty, or null when the list has none.
 const DifficultyDesc* CurrentDifficulty(const c3DGame& game, DifficultyDesc& out)
 {
@@ -42,11 +31,26 @@ CGameEnemies::CGameEnemies(c3DGame& game, CGameHero* hero) : _game(game), _hero(
 
 CGameEnemies::~CGameEnemies()
 {
-    if (GetGameLinks().enemies == _container.get() && _container) {
-        GameLinks links = GetGameLinks();
+    GameLinks links = GetGameLinks();
+    if (links.clock == this)
+        links.clock = nullptr;
+    if (links.enemies != nullptr && links.enemies == _container.get())
         links.enemies = nullptr;
-        SetGameLinks(links);
-    }
+    SetGameLinks(links);
+    const EnemyLinks& mine = GetEnemyLinks();
+    if (mine.game == this)
+        SetEnemyLinks(EnemyLinks{nullptr, nullptr, nullptr, mine.craters});
+    SetEnemyAimTarget(nullptr);
+}
+
+uint32_t CGameEnemies::GetTimer() const
+{
+    return _game.GetTimer();
+}
+
+bool CGameEnemies::IsPaused() const
+{
+    return _game.IsPaused();
 }
 
 void CGameEnemies::LoadLevel(const CLevelDescr& level)
@@ -192,10 +196,9 @@ CGameEnemies* AddEnemyParts(c3DGame& game, GameParts& parts)
     parts.enemies = std::move(enemies);
 
     SetEnemyLinks(EnemyLinks{made, made, made, GetEnemyLinks().craters});
-    static CGameClock clock(game);
     GameLinks links = GetGameLinks();
     if (links.clock == nullptr) {
-        links.clock = &clock;
+        links.clock = made;
         SetGameLinks(links);
     }
     SetEnemyAimTarget([made] { return CVector(made->GetCenterX(), made->GetCenterY()); });

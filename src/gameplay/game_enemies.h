@@ -14,7 +14,11 @@ class c3DGame;
 class CGameHero;
 struct GameParts;
 
-class CGameEnemies final : public IGameEnemies, public IEnemyGame, public IBonusDropper, public IEnemyHero {
+class CGameEnemies final : public IGameEnemies,
+                           public IEnemyGame,
+                           public IBonusDropper,
+                           public IEnemyHero,
+                           public IGameClock {
 public:
     // hero may be null (the enemies then see no hero).
     CGameEnemies(c3DGame& game, CGameHero* hero);
@@ -49,6 +53,11 @@ public:
     float GetCenterY() const override;
     const CPolygon* GetShipPolygon() override;
 
+    // IGameClock: the game's ticks, for the weapons' links when nothing else
+    // gave them a clock.
+    uint32_t GetTimer() const override;
+    bool IsPaused() const override;
+
     // Null before the first level.
     CEnemiesContainer* GetContainer() { return _container.get(); }
 
@@ -60,5 +69,7 @@ private:
 
 // Puts the enemies into the game's parts (after the hero, whom they look at
 // and collide with) and links them: the enemies to the game, the weapons to
-// the enemies as targets, enemy cannons aimed "to_user" to the hero.
+// the enemies as targets (and to the game's clock when they have none),
+// enemy cannons aimed "to_user" to the hero. The links are cut again when
+// the part is destroyed.
 CGameEnemies* AddEnemyParts(c3DGame& game, GameParts& parts);
