@@ -263,6 +263,7 @@ TEST_F(UnitTest, ShootsWhenDueAndNeverOffThePlayfield)
 
 TEST_F(UnitTest, DeathExplodesScoresAndPlaysItsSample)
 {
+    sounds.journal.clear();
     auto unit = Make(PLAIN, 100.0f, 200.0f);
     unit->Die();
     EXPECT_TRUE(unit->isDead());
