@@ -14,14 +14,17 @@
 #include "app/report_exception.h"
 #include "app/startup_globals.h"
 #include "app/vantrel3.h"
+#include "enemies/enemy_links.h"
 #include "enemies/enemy_ship_guns.h"
 #include "engine/engine_core.h"
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
 #include "engine/seh_translator.h"
 #include "engine/system_report.h"
+#include "gameplay/background.h"
 #include "gameplay/background_parts.h"
 #include "gameplay/c3d_game.h"
+#include "gameplay/game_enemies.h"
 #include "gameplay/game_hero_world.h"
 #include "gameplay/in_game_dialogs.h"
 #include "gui/language_keeper.h"
@@ -145,7 +148,11 @@ int main(int argc, char** argv)
         InstallEnemyShipGuns();
         // The hero and its controllers; unarmed until the weapon slots are handed over.
         AddPlayerParts(game, parts);
-        AddBackgroundParts(parts);
+        AddEnemyParts(game, parts);
+        // Killed ground units leave their craters on the background.
+        EnemyLinks enemy_links = GetEnemyLinks();
+        enemy_links.craters = AddBackgroundParts(parts);
+        SetEnemyLinks(enemy_links);
         AddDialogParts(game, parts);
         game.SetParts(std::move(parts));
         CGameAdapter adapter(game);

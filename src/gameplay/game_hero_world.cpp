@@ -61,6 +61,12 @@ void CGameHeroWorld::OnHeroDeath()
     _game.ChangeGameState(gsDying);
 }
 
+bool CGameHeroWorld::CollideWithHero(float& damage)
+{
+    IGameEnemies* enemies = _game.GetEnemies();
+    return enemies != nullptr && enemies->CollideWithHero(damage);
+}
+
 void CGameHeroWorld::LoadSample(const std::string& alias)
 {
     if (g_EngineCore && g_EngineCore->GetSoundKeeper())

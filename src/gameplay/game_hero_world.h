@@ -27,10 +27,10 @@ public:
     void AddLife() override;
     void AddScore(int points) override;
     void OnHeroDeath() override;
-    // The explosion manager and the enemies' touch test are reached once the
-    // weapons and the enemies plug in; until then no explosion, no touch.
+    // The explosion manager is reached once the weapons plug in; until then
+    // no explosion.
     void CreateExplosion(const std::string& /*name*/, float /*x*/, float /*y*/) override {}
-    bool CollideWithHero(float& /*damage*/) override { return false; }
+    bool CollideWithHero(float& damage) override;
     void LoadSample(const std::string& alias) override;
     void PlaySample(const std::string& alias) override;
 

@@ -62,6 +62,11 @@ public:
     virtual int GetResumePosition() { return 0; }
     virtual void Pause() {}
     virtual void Resume() {}
+    // Units touching the hero's ship take their damage; true with the ship's
+    // damage filled in when one did.
+    virtual bool CollideWithHero(float& /*damage*/) { return false; }
+    // Slow mode (a bonus): troops move at a fifth of their speed.
+    virtual void SetSlowMode(bool /*on*/) {}
 };
 
 // Bonuses on screen and the timed bonus effects; one per level.

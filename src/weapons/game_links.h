@@ -8,6 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "weapons/unit_coords.h"
 
 class CPolygon;
 class CTexturedRect;
@@ -57,6 +60,13 @@ class IEnemyTargets {
 public:
     // Damages every hittable unit the polygon meets; true when any was hit.
     virtual bool HitUnits(float damage, const CPolygon* polygon) = 0;
+    // The units and unit parts on screen that weapons may aim at.
+    virtual void GetTargets(std::vector<CUnitCoords>& out) { out.clear(); }
+    virtual bool IsTargetValid(const CUnitRef& /*ref*/) { return false; }
+    virtual bool GetTargetPos(const CUnitRef& /*ref*/, float& /*x*/, float& /*y*/) { return false; }
+    virtual bool GetTargetAngle(const CUnitRef& /*ref*/, float& /*angle*/) { return false; }
+    // Damages the one unit (or part) the reference names when the polygon meets it.
+    virtual bool DamageTarget(const CUnitRef& /*ref*/, float /*damage*/, const CPolygon* /*polygon*/) { return false; }
 
 protected:
     ~IEnemyTargets() = default;
