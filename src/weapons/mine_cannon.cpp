@@ -11,8 +11,9 @@ constexpr uint32_t kFirstInterval = 3;
 
 void CMineCannon::Init(const MineDesc& desc, int owner)
 {
-    CCannon::Init(desc.shell, owner);
+    // The base reads the shell through GetDesc, so the record comes first.
     _mine_desc = desc;
+    CCannon::Init(desc.shell, owner);
     _frequency = kFirstInterval;
     _slivers.Init(desc.slivers);
 }
