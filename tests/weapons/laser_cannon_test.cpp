@@ -103,8 +103,8 @@ TEST_F(LaserTest, AHeldBeamFollowsItsShooterAndVanishesWhenItDies)
     desc.follow_shooter = true;
     CLaserCannon gun;
     gun.Init(desc, 1);
-    FakeShip ship;
-    FakeShip other;
+    FakeHeroShip ship;
+    FakeHeroShip other;
     other.x = 200;
     gun.SetShooter(&ship);
     ASSERT_TRUE(gun.ShootBeam(ship.x - 5, ship.y - 30, 0, -1));

@@ -133,7 +133,7 @@ TEST_F(LightningTest, WithNoUnitAboveOneBranchRunsUpFromTheHeadOffTheScreen)
     for (int frames : {1, 4}) {
         units.units.clear();
         units.Add(400, 560);
-        FakeShip ship;
+        FakeHeroShip ship;
         ship.x = 420;
         LightningDesc desc = Bolt(SquareTexture(), 3, 2);
         desc.edge_graphics.frames = frames;

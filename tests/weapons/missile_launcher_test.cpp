@@ -42,7 +42,7 @@ protected:
     }
 
     FakeUnits units;
-    FakeShip ship;
+    FakeHeroShip ship;
 };
 
 TEST_F(MissileTest, APlayerMissileClimbsStraightUpUntilItPassesTheLineThenTurnsToItsTarget)

@@ -118,7 +118,7 @@ struct FakeUnits : IEnemyTargets {
     std::deque<FakeUnit> units;
 };
 
-struct FakeShip : IPlayerShip, IShooter {
+struct FakeHeroShip : IPlayerShip, IShooter {
     float GetCenterX() const override { return x; }
     float GetCenterY() const override { return y; }
     IShooter* GetShooter() override { return this; }
