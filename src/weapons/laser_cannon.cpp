@@ -106,6 +106,11 @@ void CLaserCannon::UpdateBullets()
         if (now >= beam->_grow_at && limit > std::fabs(beam->GetY()) + beam->GetHeight() + growth) {
             beam->Grow(0, growth);
         }
+        if (follow) {
+            // The turning point stays on the middle of the top edge as the
+            // beam grows, so a held beam keeps standing on its muzzle.
+            beam->SetPivot(0, -beam->GetHeight() / 2);
+        }
         if (follow && beam->_shooter != nullptr && beam->_attached) {
             beam->SetPosition(beam->_shooter->GetX() + beam->_offset.x, beam->_shooter->GetY() + beam->_offset.y);
         }
