@@ -21,6 +21,7 @@
 #include "engine/system_report.h"
 #include "gameplay/c3d_game.h"
 #include "gameplay/game_hero_world.h"
+#include "gameplay/game_weapon_parts.h"
 #include "gui/language_keeper.h"
 #include "platform/event_pump.h"
 #include "platform/message_box.h"
@@ -180,8 +181,8 @@ int main(int argc, char** argv)
         c3DGame& game = *GetGame();
         GameParts parts;
         parts.pause_dialog = std::make_unique<IGameDialog>();
-        // The hero and its controllers; unarmed until the weapon slots are handed over.
-        AddPlayerParts(game, parts);
+        // The hero with its weapons and controllers.
+        const auto weapon_links = AddArmedPlayerParts(game, parts);
         parts.input = std::make_unique<CKeyboardPause>(game, *parts.pause_dialog, std::move(parts.input));
         game.SetParts(std::move(parts));
         CGameAdapter adapter(game);
