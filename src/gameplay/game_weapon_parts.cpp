@@ -238,11 +238,12 @@ HeroWeapons MakeHeroWeapons()
     return weapons;
 }
 
-std::unique_ptr<CWeaponLinks> AddArmedPlayerParts(c3DGame& game, GameParts& parts)
+std::unique_ptr<CWeaponLinks> AddArmedPlayerParts(c3DGame& game, GameParts& parts,
+                                                  std::shared_ptr<IGameInputDevices> devices)
 {
     RegisterShipGuns();
     parts.explosions = std::make_unique<CLevelExplosions>();
     auto links = std::make_unique<CGameWeaponLinks>(game);
-    links->SetHero(AddPlayerParts(game, parts, MakeHeroWeapons()));
+    links->SetHero(AddPlayerParts(game, parts, MakeHeroWeapons(), std::move(devices)));
     return links;
 }

@@ -11,6 +11,7 @@
 #include "gameplay/game_hero.h"
 
 class c3DGame;
+class IGameInputDevices;
 struct GameParts;
 
 // Keeps the weapons linked to the game while it lives; cuts them off after.
@@ -26,4 +27,6 @@ HeroWeapons MakeHeroWeapons();
 // guns of the aiming weapons, gives the game an explosion manager per level
 // and links the weapons to the game and the hero. The links come first, so
 // the slots the hero fills while it is made already know their ship.
-std::unique_ptr<CWeaponLinks> AddArmedPlayerParts(c3DGame& game, GameParts& parts);
+// `devices`: as AddPlayerParts takes them (empty: the engine's).
+std::unique_ptr<CWeaponLinks> AddArmedPlayerParts(c3DGame& game, GameParts& parts,
+                                                  std::shared_ptr<IGameInputDevices> devices = nullptr);
