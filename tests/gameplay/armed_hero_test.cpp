@@ -36,6 +36,8 @@ protected:
     }
     void TearDown() override
     {
+        // The level's explosion manager goes with the level, before the device.
+        game->DestroyLevel();
         game.reset();
         links.reset();
         SetSpriteDeviceSource(previous);
