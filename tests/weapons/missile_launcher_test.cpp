@@ -107,9 +107,12 @@ TEST_F(MissileTest, SteeringAddsAUnitStepTowardsTheAimAndBrakesAboveTheTopSpeed)
     EXPECT_NEAR(step.Length(), 1.0f, 1e-4f);
     EXPECT_GT(step.x, 0.95f);
     bool braked = false;
-    for (int t = 0; t < 60 && gun.getParticleCount() > 0; ++t) {
+    for (int t = 0; t < 60; ++t) {
         before = CVector(missile->speed_x, missile->speed_y);
         Frame(gun);
+        if (gun.getParticleCount() == 0) {
+            break;  // it reached its unit
+        }
         const float speed = FastDistance(missile->speed_x, missile->speed_y);
         EXPECT_LE(speed, 9.0f + 1e-4f) << t;
         braked = braked || speed < FastDistance(before.x, before.y) - 0.5f;
