@@ -33,12 +33,7 @@ void CLaserCannon::Init(const LaserDesc& desc, int owner)
 
 CParticle* CLaserCannon::NewParticle()
 {
-    auto beam = std::make_unique<CLaserBullet>();
-    beam->_health = _laser_desc.health;
-    beam->_damage = _laser_desc.damage;
-    CLaserBullet* p = beam.get();
-    PushParticle(std::move(beam));
-    return p;
+    return PushBullet<CLaserBullet>();
 }
 
 CLaserBullet* CLaserCannon::GetBeam(unsigned i)

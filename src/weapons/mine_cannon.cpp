@@ -20,12 +20,7 @@ void CMineCannon::Init(const MineDesc& desc, int owner)
 
 CParticle* CMineCannon::NewParticle()
 {
-    auto grenade = std::make_unique<CGrenade>();
-    grenade->_health = _mine_desc.shell.health;
-    grenade->_damage = _mine_desc.shell.damage;
-    CGrenade* p = grenade.get();
-    PushParticle(std::move(grenade));
-    return p;
+    return PushBullet<CGrenade>();
 }
 
 bool CMineCannon::ShootGrenade(float x, float y, float vx, float vy, float ax, float ay)
