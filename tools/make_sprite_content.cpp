@@ -751,6 +751,42 @@ bool WriteWeapons(const fs::path& folder)
         c.Rect(10, 0, 14, 6, {60, 65, 75, 255});
         Glow(c, 12, 14, 3.5f, 3.5f, f == 0 ? white : Colour{120, 200, 255, 255}, {0, 90, 255, 200});
     });
+    // The bar of a lightning branch, drawn along its length: a jagged white
+    // thread in a violet glow, kinked at other places in each frame. Both
+    // ends sit on the middle line, so branches meet where they join.
+    const Canvas arc = FrameSheet(4, 64, 12, [&](Canvas& c, int f) {
+        uint32_t seed = 0x9E3779B9u * uint32_t(f + 1);
+        std::vector<std::array<float, 2>> kinks{{0, 6}};
+        for (int x = 8; x < 64; x += 8) {
+            seed = seed * 1664525u + 1013904223u;
+            kinks.push_back({float(x) + float(seed >> 29) - 3.5f, 2.5f + float((seed >> 16) % 8)});
+        }
+        kinks.push_back({64, 6});
+        std::vector<std::array<float, 2>> path;
+        for (size_t k = 1; k < kinks.size(); ++k) {
+            for (int step = 0; step < 8; ++step) {
+                const float t = float(step) / 8;
+                path.push_back({kinks[k - 1][0] + (kinks[k][0] - kinks[k - 1][0]) * t,
+                                kinks[k - 1][1] + (kinks[k][1] - kinks[k - 1][1]) * t});
+            }
+        }
+        for (const auto& p : path) {
+            Glow(c, p[0], p[1], 4, 4, {170, 140, 255, 110}, {80, 30, 255, 0});
+        }
+        for (const auto& p : path) {
+            Glow(c, p[0], p[1], 1.2f, 1.2f, white, {230, 220, 255, 255});
+        }
+    });
+    // An infection sitting on a unit: a sickly green blob whose bubbles swell
+    // and burst in turn.
+    const Canvas spore = FrameSheet(4, 20, 20, [&](Canvas& c, int f) {
+        Glow(c, 10, 10, 9.5f, 9.5f, {170, 255, 90, 170}, {40, 120, 20, 40});
+        for (int bubble = 0; bubble < 4; ++bubble) {
+            const float t = float(bubble) * 1.5707964f + 0.6f;
+            const float size = 1.6f + 1.4f * float((bubble + f) % 4) / 3.0f;
+            Glow(c, 10 + 5 * std::cos(t), 10 + 5 * std::sin(t), size, size, {240, 255, 200, 255}, {90, 200, 40, 160});
+        }
+    });
     const Canvas puff = FrameSheet(1, 16, 16, [&](Canvas& c, int) {
         Glow(c, 8, 8, 7.5f, 7.5f, {230, 230, 230, 200}, {120, 120, 120, 40});
     });
@@ -758,7 +794,8 @@ bool WriteWeapons(const fs::path& folder)
            WriteTga(folder / "slug.tga", slug) && WriteTga(folder / "rocket.tga", rocket) &&
            WriteTga(folder / "beam.tga", beam) && WriteTga(folder / "grenade.tga", grenade) &&
            WriteTga(folder / "spark.tga", spark) && WriteTga(folder / "pod.tga", pod) &&
-           WriteTga(folder / "puff.tga", puff);
+           WriteTga(folder / "puff.tga", puff) && WriteTga(folder / "arc.tga", arc) &&
+           WriteTga(folder / "spore.tga", spore);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "gameplay/c3d_game.h"
 #include "gameplay/game_enemies.h"
 #include "gameplay/game_hero_world.h"
+#include "gameplay/game_weapon_parts.h"
 #include "gameplay/in_game_dialogs.h"
 #include "gui/language_keeper.h"
 #include "platform/message_box.h"
@@ -146,8 +147,8 @@ int main(int argc, char** argv)
         GameParts parts;
         // Enemy cannons fire shells of the shell base, aimed at the hero.
         InstallEnemyShipGuns();
-        // The hero and its controllers; unarmed until the weapon slots are handed over.
-        AddPlayerParts(game, parts);
+        // The hero with its weapons and controllers.
+        const auto weapon_links = AddArmedPlayerParts(game, parts);
         AddEnemyParts(game, parts);
         // Killed ground units leave their craters on the background.
         EnemyLinks enemy_links = GetEnemyLinks();

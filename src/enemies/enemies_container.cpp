@@ -154,7 +154,7 @@ void CEnemiesContainer::RebuildTargets()
             continue;
         const int added = Troops[i]->CollectTargets(_targets);
         for (size_t k = _targets.size() - size_t(added); k < _targets.size(); ++k)
-            _targets[k].ref.TroopNumber = int(i);
+            _targets[k]._ref.TroopNumber = int(i);
     }
     _targets_valid = true;
 }
@@ -222,7 +222,7 @@ int CEnemiesContainer::GetVisibleHealth()
     GetTargets(targets);
     int health = 0;
     for (const CUnitCoords& target : targets)
-        health += target.health;
+        health += target._health;
     return health;
 }
 
@@ -232,9 +232,9 @@ int CEnemiesContainer::GetResumePosition()
     std::vector<CUnitCoords> targets;
     GetTargets(targets);
     for (const CUnitCoords& target : targets) {
-        LogAssertOrThrow(size_t(unsigned(target.ref.TroopNumber)) < Troops.size(), "troop_index < Troops.size()",
+        LogAssertOrThrow(size_t(unsigned(target._ref.TroopNumber)) < Troops.size(), "troop_index < Troops.size()",
                          __FILE__, __LINE__);
-        if (const CUnitsTroop* troop = Troops[size_t(target.ref.TroopNumber)].get())
+        if (const CUnitsTroop* troop = Troops[size_t(target._ref.TroopNumber)].get())
             position = std::min(position, troop->GetMainDelay());
     }
     return position;

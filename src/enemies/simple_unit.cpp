@@ -503,7 +503,8 @@ bool CSimpleUnit::CollectTargets(std::vector<CUnitCoords>& targets)
     float y = 0.0f;
     if (!IsTargetable(0) || !GetCenter(0, x, y))
         return false;
-    targets.push_back(CUnitCoords{CUnitRef(0, 0, 0), x, y, int(GetHealth())});
+    targets.emplace_back(CUnitRef(0, 0, 0), CVector(x, y));
+    targets.back()._health = int(GetHealth());
     return true;
 }
 

@@ -537,7 +537,7 @@ int CUnitsTroop::CollectTargets(std::vector<CUnitCoords>& out)
         const size_t before = out.size();
         _units[i]->CollectTargets(out);
         for (size_t k = before; k < out.size(); ++k)
-            out[k].ref.UnitNumber = int(i);
+            out[k]._ref.UnitNumber = int(i);
         total += int(out.size() - before);
     }
     return total;

@@ -5,13 +5,7 @@
 
 #include <cstdint>
 
-// Kind and power level of the hero's primary gun.
-struct PrimaryCannonType {
-    PrimaryCannonType(std::int32_t type = 0, std::int32_t power = 0) : type(type), power(power) {}
-
-    std::int32_t type;
-    std::int32_t power;
-};
+#include "engine/primary_cannon_type.h"
 
 struct GameStateDesc {
     // Positions in counters.

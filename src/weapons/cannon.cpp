@@ -97,12 +97,7 @@ CCannon::~CCannon()
 
 CParticle* CCannon::NewParticle()
 {
-    auto bullet = std::make_unique<CCannonBullet>();
-    bullet->_health = _desc.health;
-    bullet->_damage = _desc.damage;
-    CCannonBullet* p = bullet.get();
-    PushParticle(std::move(bullet));
-    return p;
+    return PushBullet<CCannonBullet>();
 }
 
 CCannonBullet* CCannon::GetBullet(unsigned i)

@@ -75,6 +75,18 @@ public:
 protected:
     // One frame of motion, growth, damage decay and ageing of every bullet.
     virtual void UpdateBullets();
+    // A new bullet of the gun's own kind with the shell's health and damage,
+    // appended to the gun.
+    template <typename Bullet>
+    Bullet* PushBullet()
+    {
+        auto bullet = std::make_unique<Bullet>();
+        bullet->_health = GetDesc().health;
+        bullet->_damage = GetDesc().damage;
+        Bullet* p = bullet.get();
+        PushParticle(std::move(bullet));
+        return p;
+    }
 
     ShellDesc _desc;
     std::shared_ptr<CBulletTailKeeper> _tail_keeper;

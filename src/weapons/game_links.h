@@ -60,13 +60,23 @@ class IEnemyTargets {
 public:
     // Damages every hittable unit the polygon meets; true when any was hit.
     virtual bool HitUnits(float damage, const CPolygon* polygon) = 0;
-    // The units and unit parts on screen that weapons may aim at.
+    // The rest is what aiming and sticking weapons (missiles, lightning,
+    // infections) ask; without an answer they find nothing to aim at.
+
+    // Every unit or part that can be hit now, with its centre (a copy).
     virtual void GetTargets(std::vector<CUnitCoords>& out) { out.clear(); }
+    // The one unit or part named takes the damage when the polygon meets it
+    // (damage 0 only asks whether they touch); true when it did.
+    virtual bool DamageTarget(const CUnitRef& /*ref*/, float /*damage*/, const CPolygon* /*polygon*/)
+    {
+        return false;
+    }
+    // The unit or part is alive and can be hit.
     virtual bool IsTargetValid(const CUnitRef& /*ref*/) { return false; }
+    // Its centre, when it is valid.
     virtual bool GetTargetPos(const CUnitRef& /*ref*/, float& /*x*/, float& /*y*/) { return false; }
+    // The angle its sprite is turned by, when it is valid.
     virtual bool GetTargetAngle(const CUnitRef& /*ref*/, float& /*angle*/) { return false; }
-    // Damages the one unit (or part) the reference names when the polygon meets it.
-    virtual bool DamageTarget(const CUnitRef& /*ref*/, float /*damage*/, const CPolygon* /*polygon*/) { return false; }
 
 protected:
     ~IEnemyTargets() = default;
@@ -86,6 +96,7 @@ struct PlayfieldBounds {
     float left = 0.0f;
     float right = 800.0f;
     float screen_height = 600.0f;
+    float screen_width = 800.0f;
 };
 
 struct GameLinks {

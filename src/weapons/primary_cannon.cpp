@@ -81,7 +81,7 @@ bool CPrimaryCannon::Fire()
     if (_types.empty() || CurrentType().levels.empty()) {
         return false;
     }
-    const int consumption = CurrentType().levels[size_t(_current.level)].consumption;
+    const int consumption = CurrentType().levels[size_t(_current.power)].consumption;
     if (consumption >= _battery.energy) {
         return false;
     }
@@ -116,15 +116,15 @@ void CPrimaryCannon::CreatePowerUp(int type, int level)
     }
     const PGTypeDesc& desc = CurrentType();
     if (desc.levels.empty()) {
-        _current.level = 0;
+        _current.power = 0;
         SetShots({});
         return;
     }
     if (unsigned(level) >= desc.levels.size()) {
-        _current.level = int(desc.levels.size()) - 1;
+        _current.power = int(desc.levels.size()) - 1;
         FireSuperShot();
     }
-    SetShots(desc.levels[size_t(_current.level)].shots);
+    SetShots(desc.levels[size_t(_current.power)].shots);
 }
 
 void CPrimaryCannon::SetPowerUp(int type, int level)
@@ -134,7 +134,7 @@ void CPrimaryCannon::SetPowerUp(int type, int level)
     }
     CreatePowerUp(type, level);
     if (!_types.empty() && !CurrentType().levels.empty()) {
-        _power = CurrentType().levels[size_t(_current.level)].energy_needed;
+        _power = CurrentType().levels[size_t(_current.power)].energy_needed;
     }
 }
 
@@ -143,7 +143,7 @@ void CPrimaryCannon::ChooseLevel(int bottom)
     const auto& levels = CurrentType().levels;
     for (int l = int(levels.size()) - 1; l >= bottom; --l) {
         if (levels[size_t(l)].energy_needed <= _power) {
-            _current.level = l;
+            _current.power = l;
             return;
         }
     }
@@ -158,10 +158,10 @@ void CPrimaryCannon::AddPower(int type, int amount)
     if (type == _current.type) {
         _power += amount;
         if (_power >= CurrentType().max_energy) {
-            _current.level += 1;
+            _current.power += 1;
             _power = CurrentType().max_energy;
         } else {
-            ChooseLevel(_current.level + 1);
+            ChooseLevel(_current.power + 1);
         }
     } else {
         _current = {type, 1};
@@ -170,7 +170,7 @@ void CPrimaryCannon::AddPower(int type, int amount)
         const size_t level = std::min<size_t>(1, levels.empty() ? 0 : levels.size() - 1);
         _power = levels.empty() ? 0 : levels[level].energy_needed;
     }
-    CreatePowerUp(_current.type, _current.level);
+    CreatePowerUp(_current.type, _current.power);
 }
 
 int CPrimaryCannon::LosePower(int amount)
@@ -179,7 +179,7 @@ int CPrimaryCannon::LosePower(int amount)
     if (!_types.empty()) {
         ChooseLevel(0);
     }
-    CreatePowerUp(_current.type, _current.level);
+    CreatePowerUp(_current.type, _current.power);
     return _power;
 }
 

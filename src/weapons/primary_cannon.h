@@ -15,16 +15,9 @@
 
 #include <vector>
 
+#include "engine/primary_cannon_type.h"
 #include "weapons/battery.h"
 #include "weapons/weapon_slot.h"
-
-// A PG type and its power-up level; what the hero, stored games and a
-// level's maximum power-up exchange.
-struct PrimaryCannonType {
-    int type = 0;
-    int level = 0;
-    bool operator==(const PrimaryCannonType&) const = default;
-};
 
 class CPrimaryCannon : public CWeaponSlot {
 public:

@@ -1,12 +1,18 @@
-// One weapon target as the enemies container lists them: which unit (or
-// unit part) it is, where its centre is and how much health it has left.
+// A target record of the enemies container: which unit or part, where its
+// centre is (screen pixels) and how much health it has left. Missiles pick
+// their prey from a list of these and lightning climbs from one to the next.
 #pragma once
 
+#include "engine/game_math.h"
 #include "weapons/unit_ref.h"
 
-struct CUnitCoords {
-    CUnitRef ref;
-    float x = 0.0f;
-    float y = 0.0f;
-    int health = 0;
+class CUnitCoords {
+public:
+    CUnitCoords() = default;
+    // The health is left at 0: the lists that need it fill it in.
+    CUnitCoords(const CUnitRef& ref, const CVector& position) : _ref(ref), _pos(position) {}
+
+    CUnitRef _ref;
+    CVector _pos;
+    int _health = 0;
 };

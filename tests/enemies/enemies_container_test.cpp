@@ -77,11 +77,11 @@ TEST_F(ContainerTest, TargetsCarryTroopAndUnitNumbers)
     std::vector<CUnitCoords> targets;
     enemies.GetTargets(targets);
     ASSERT_EQ(targets.size(), 3u);
-    EXPECT_EQ(targets[0].ref, CUnitRef(1, 0, 0));
-    EXPECT_EQ(targets[2].ref, CUnitRef(2, 1, 0));
-    EXPECT_EQ(targets[2].x, 400.0f);
-    EXPECT_EQ(targets[2].y, 100.0f);
-    EXPECT_EQ(targets[2].health, 100);
+    EXPECT_EQ(targets[0]._ref, CUnitRef(1, 0, 0));
+    EXPECT_EQ(targets[2]._ref, CUnitRef(2, 1, 0));
+    EXPECT_EQ(targets[2]._pos.x, 400.0f);
+    EXPECT_EQ(targets[2]._pos.y, 100.0f);
+    EXPECT_EQ(targets[2]._health, 100);
 
     float x = 0.0f, y = 0.0f, angle = 0.0f;
     EXPECT_TRUE(enemies.GetTargetPos(CUnitRef(2, 0, 0), x, y));

@@ -147,6 +147,12 @@ protected:
     }
     ~WeaponRig() override { SetGameLinks(GameLinks{}); }
 
+    // Points the enemies link elsewhere (null: no enemies).
+    void UseEnemies(IEnemyTargets* targets)
+    {
+        _links.enemies = targets;
+        SetGameLinks(_links);
+    }
     // Points the explosion link at another manager (null: none).
     void UseExplosions(explosion::IExplosionManager* manager)
     {

@@ -15,6 +15,8 @@
 #include "weapons/primary_cannon.h"
 #include "weapons/secondary_cannon.h"
 #include "weapons/ship_gun.h"
+#include "weapons/ship_gun_factories.h"
+#include "weapons/unit_fakes.h"
 #include "weapons/weapon_fakes.h"
 
 namespace {
@@ -431,42 +433,25 @@ TEST_F(WeaponSlotTest, TheExtraCannonCentresItsSpritesAndFiresOnlyWhenFitted)
 
 namespace {
 
-// The shipped descriptions, with stand-in guns for the kinds whose guns are
-// made elsewhere.
+// The shipped descriptions with every kind's real guns; a shell whose
+// texture is missing complains in the log.
 class ShippedWeaponsTest : public WeaponRig {
 protected:
     ShippedWeaponsTest() : _working(test_support::ShippedData(""))
     {
-        RegisterMissileGun([](const LauncherDescr& shell, int) { return Stand(shell.graphics); });
-        RegisterLaserGun([](const LaserDesc& shell, int) { return Stand(shell.graphics); });
-        RegisterGrenadeGun([](const MineDesc& shell, int) { return Stand(shell.shell.graphics); });
-        RegisterLightningGun([](const LightningDesc& shell, int) { return Stand(shell.graphics); });
+        RegisterShipGuns();
+        // Held beams and bolts follow the ship they were fired from.
+        SetPlayerLinks({&_ship, nullptr});
     }
     ~ShippedWeaponsTest() override
     {
+        SetPlayerLinks({});
         RegisterMissileGun({});
         RegisterLaserGun({});
         RegisterGrenadeGun({});
         RegisterLightningGun({});
     }
 
-    struct StandIn : IShipGun {
-        int GetFrequency() override { return 0; }
-        void SetFrequency(int) override {}
-        int GetBulletCount() override { return 0; }
-        void Update() override {}
-        void Clear() override {}
-        void ClearBullets() override {}
-        void Pause() override {}
-        void Resume() override {}
-        bool HitTest(float, const CPolygon*) override { return false; }
-        bool ShootShot(float, float, float, float, float, float) override { return true; }
-    };
-    static std::shared_ptr<IShipGun> Stand(const BaseGraphics& graphics)
-    {
-        EXPECT_TRUE(std::filesystem::exists(TexturePath(graphics.texture))) << graphics.texture;
-        return std::make_shared<StandIn>();
-    }
     static std::filesystem::path TexturePath(std::string name)
     {
         std::replace(name.begin(), name.end(), '\\', '/');
@@ -484,6 +469,7 @@ protected:
 
 private:
     test_support::ScopedWorkingDir _working;
+    FakeHeroShip _ship;
 };
 
 TEST_F(ShippedWeaponsTest, EveryShippedWeaponLoadsAndFiresWithoutAComplaint)
