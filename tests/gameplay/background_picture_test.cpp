@@ -53,8 +53,9 @@ TEST_F(BackgroundPicture, GroundFillsThePlayfieldUnderPassingClouds)
                 core.Clear(0xFF000000);
                 background.RenderLowLayers(true, tick);
                 background.RenderHighLayers(true, tick);
-                if (tick == kStart + 29)
+                if (tick == kStart + 29) {
                     ASSERT_EQ(core.GetRenderDevice()->GetDevice()->CopyScreen(&screen), platform::RenderCode::Ok);
+                }
                 core.EndFrame();
             }
         }

@@ -116,14 +116,15 @@ TEST_F(ShippedContent, EveryDescriptionFileParsesAndEveryFileItNamesIsThere)
             for (const pugi::xml_attribute& attribute : node.node().attributes()) {
                 const std::string name = attribute.name();
                 const std::string value = attribute.value();
-                if (name == "curve" && !value.empty())
+                if (name == "curve" && !value.empty()) {
                     ExpectPresent("Curves/" + value, file.string());
-                else if (NamesAFile(value))
+                } else if (NamesAFile(value)) {
                     ExpectPresent(value, file.string());
-                else if (!value.empty() && (name == "die_expl" || name == "die_expl_small" || name == "die_expl_last"))
+                } else if (!value.empty() && (name == "die_expl" || name == "die_expl_small" || name == "die_expl_last")) {
                     EXPECT_TRUE(explosions.count(value)) << "explosion " << value;
-                else if (!value.empty() && (name == "sample" || name == "die_sample"))
+                } else if (!value.empty() && (name == "sample" || name == "die_sample")) {
                     EXPECT_TRUE(samples.count(value)) << "sample " << value;
+                }
             }
         }
     }

@@ -49,8 +49,9 @@ protected:
                 background.RenderLowLayers(false, 500);
                 background.RenderHighLayers(false, 500);
                 dialog();
-                if (frame == frames - 1)
+                if (frame == frames - 1) {
                     ASSERT_EQ(core.GetRenderDevice()->GetDevice()->CopyScreen(&screen), platform::RenderCode::Ok);
+                }
                 core.EndFrame();
             }
         }
