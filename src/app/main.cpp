@@ -20,6 +20,7 @@
 #include "engine/seh_translator.h"
 #include "engine/system_report.h"
 #include "gameplay/c3d_game.h"
+#include "gameplay/game_display_parts.h"
 #include "gameplay/game_hero_world.h"
 #include "gui/language_keeper.h"
 #include "platform/event_pump.h"
@@ -181,7 +182,8 @@ int main(int argc, char** argv)
         GameParts parts;
         parts.pause_dialog = std::make_unique<IGameDialog>();
         // The hero and its controllers; unarmed until the weapon slots are handed over.
-        AddPlayerParts(game, parts);
+        CGameHero* hero = AddPlayerParts(game, parts);
+        AddDisplayParts(game, parts, hero);
         parts.input = std::make_unique<CKeyboardPause>(game, *parts.pause_dialog, std::move(parts.input));
         game.SetParts(std::move(parts));
         CGameAdapter adapter(game);
