@@ -44,24 +44,17 @@ void SetUpSprite(C2DObject& sprite, const BaseGraphics& graphics)
     sprite.SetRect(-w, -h, w, h, &animation);
 }
 
-// The sprite's outline: its frame's polygon, or its rectangle when the
-// frame has none.
-bool Touches(C2DObject& a, C2DObject& b)
+// The sprite's outline on the screen: its frame's polygon, or its rectangle
+// when the frame has none.
+CPolygon Outline(C2DObject& sprite)
 {
-    a.GetVertices();
-    b.GetVertices();
-    CPolygon rect_a, rect_b;
-    const CPolygon* pa = a.GetAnimation()->HasPolygons() ? a.GetPolygon() : nullptr;
-    const CPolygon* pb = b.GetAnimation()->HasPolygons() ? b.GetPolygon() : nullptr;
-    if (!pa) {
-        rect_a.SetFromRect(a.GetRect());
-        pa = &rect_a;
-    }
-    if (!pb) {
-        rect_b.SetFromRect(b.GetRect());
-        pb = &rect_b;
-    }
-    return pa->Intersects(*pb);
+    sprite.GetVertices();
+    if (sprite.GetAnimation()->HasPolygons() && sprite.GetPolygon())
+        return *sprite.GetPolygon();
+    const FLOAT_RECT r = sprite.GetRect();
+    CPolygon rect;
+    rect.SetVertices({{r.left, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, {r.right, r.top}});
+    return rect;
 }
 
 } // namespace
@@ -146,7 +139,7 @@ bool CBonus::CheckPickUp()
     C2DObject* ship = _world.GetHeroObject();
     if (!ship || _obj->GetY() < ship->GetY())
         return false;
-    return _world.IsHeroActive() && Touches(*ship, *_obj);
+    return _world.IsHeroActive() && Outline(*ship).Intersects(Outline(*_obj));
 }
 
 void CBonus::Render()

@@ -10,6 +10,7 @@
 #include "gameplay/game_hero.h"
 #include "gameplay/game_music.h"
 #include "gameplay/game_panels.h"
+#include "gameplay/game_values.h"
 #include "gameplay/game_parts.h"
 #include "gameplay/hud_game.h"
 #include "gameplay/score_counter.h"
@@ -104,13 +105,7 @@ public:
     std::string GetLabelText(const std::string& alias) override { return GetLanguageKeeper()->GetLabel(alias).text; }
     void PrintLabel(float x, float y, const std::string& alias, const GameValue& value) override
     {
-        CLanguageKeeper* labels = GetLanguageKeeper();
-        if (const int* i = std::get_if<int>(&value))
-            labels->PrintLabel(x, y, alias, *i);
-        else if (const float* f = std::get_if<float>(&value))
-            labels->PrintLabel(x, y, alias, double(*f));
-        else
-            labels->PrintLabel(x, y, alias, std::get<std::string>(value));
+        hud::PrintValueLabel(x, y, alias, value);
     }
 
 private:

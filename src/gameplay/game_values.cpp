@@ -2,6 +2,7 @@
 #include "gameplay/game_values.h"
 
 #include "engine/log_file.h"
+#include "gui/language_keeper.h"
 
 namespace hud {
 
@@ -138,6 +139,17 @@ int GetIndicatorStateId(IHudGame& game, const std::string& id)
         return game.GetSelectedSecondary() == type && game.GetSecondaryAmmo(type) > 0 ? 0 : 1;
     }
     return 0;
+}
+
+void PrintValueLabel(float x, float y, const std::string& alias, const GameValue& value)
+{
+    CLanguageKeeper* labels = GetLanguageKeeper();
+    if (const int* i = std::get_if<int>(&value))
+        labels->PrintLabel(x, y, alias, *i);
+    else if (const float* f = std::get_if<float>(&value))
+        labels->PrintLabel(x, y, alias, double(*f));
+    else
+        labels->PrintLabel(x, y, alias, std::get<std::string>(value));
 }
 
 } // namespace hud

@@ -57,4 +57,8 @@ int GetGameValueMax(IHudGame& game, const std::string& src_id);
 int GetGameValueMin(IHudGame& game, const std::string& src_id);
 int GetIndicatorStateId(IHudGame& game, const std::string& src_id);
 
+// Prints the label of the current language with the value as its argument
+// (a float as a double), through the label formatter that checks kinds.
+void PrintValueLabel(float x, float y, const std::string& alias, const GameValue& value);
+
 } // namespace hud
