@@ -7,7 +7,7 @@
 
 class CScoreCounter final : public IScoreCounter {
 public:
-    static constexpr float kSteps = 20.0f;
+    static constexpr int kSteps = 20;
 
     void Reset(int score) override;
     void SetTarget(int score) override;
@@ -21,4 +21,5 @@ private:
     float _target = 0.0f;
     float _shown = 0.0f;
     float _step = 0.0f;
+    int _steps_left = 0;
 };
