@@ -177,13 +177,14 @@ TEST_F(Bonuses, ABonusThatReachesTheBottomOfTheScreenIsRemoved)
 TEST_F(Bonuses, ABonusTurnsIntoItsNextTypeAfterItsDelay)
 {
     bonuses.Add(10, 10, 1);
-    CBonus& bonus = Only();
+    const std::shared_ptr<CBonus> bonus = bonuses.GetBonuses().front();
     Frames(10);
-    EXPECT_EQ(bonus.GetType(), 1);
+    EXPECT_EQ(bonus->GetType(), 1);
     Frame();
-    EXPECT_EQ(bonus.GetType(), 2);
-    Frames(30);
-    EXPECT_EQ(bonus.GetType(), 2) << "type 2 does not turn";
+    EXPECT_EQ(bonus->GetType(), 2);
+    Frames(10);
+    EXPECT_EQ(bonus->GetType(), 2) << "type 2 does not turn";
+    EXPECT_EQ(bonuses.GetCount(), 1);
 }
 
 TEST_F(Bonuses, PickUpNeedsTheTopAtTheShipsTopAnActiveHeroAndMeetingOutlines)

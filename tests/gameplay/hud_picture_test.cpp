@@ -23,43 +23,18 @@
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
 #include "support/silent_sound_keeper.h"
+#include "support/screen_picture.h"
 #include "support/test_support.h"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using test_support::Rgb;
 
-class HudPicture : public testing::Test {
+class HudPicture : public testing::Test, protected test_support::ScreenPicture {
 protected:
     test_support::ScopedWorkingDir data{test_support::ShippedData("")};
     platform::CEventPump pump;
     platform::CInputState state;
-    platform::ScreenCopy screen;
-
-    Rgb Pixel(int x, int y) const
-    {
-        const uint8_t* p = screen.bits.data() + size_t(y) * size_t(screen.pitch) + size_t(x) * 4;
-        return {p[2], p[1], p[0]};
-    }
-    int Count(int left, int top, int right, int bottom, const std::function<bool(Rgb)>& test) const
-    {
-        int count = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                count += test(Pixel(x, y)) ? 1 : 0;
-        return count;
-    }
-    void KeepPicture() const
-    {
-        const char* folder = std::getenv("VANTREL_PICTURE_DIR");
-        if (folder == nullptr)
-            return;
-        const std::vector<uint8_t> tga = EncodeScreenshot(screen);
-        std::ofstream(std::string(folder) + "/hud.tga", std::ios::binary)
-            .write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
-    }
 };
 
 TEST_F(HudPicture, PanelNumbersAndBonusesShowInTheirPlaces)
@@ -116,7 +91,7 @@ TEST_F(HudPicture, PanelNumbersAndBonusesShowInTheirPlaces)
         g_EngineCore = nullptr;
     }
     pump.RemoveListener(&state);
-    KeepPicture();
+    KeepPicture("hud.tga");
 
     const auto black = [](Rgb c) { return c.r + c.g + c.b == 0; };
     const auto steel = [](Rgb c) { return c.b > c.r && c.b >= c.g && c.r > 20 && c.r < 90; };
