@@ -2,6 +2,8 @@
 // game_display_parts.h.
 #include "gameplay/game_display_parts.h"
 
+#include <algorithm>
+
 #include "engine/engine_core.h"
 #include "engine/sound_keeper.h"
 #include "gameplay/bonus_container.h"
@@ -83,8 +85,19 @@ public:
     bool IsPaused() override { return _game.IsPaused(); }
     bool IsBonusActive(int type) override { return _game.IsBonusActive(type); }
     float GetPlayerRank() override { return _game.GetPlayerRank(); }
-    std::string GetRankName(int rank) override { return g_profiles.GetRankName(unsigned(rank < 0 ? 0 : rank)); }
-    std::string GetPlayerName() override { return g_profiles.GetPlayerName(g_profiles.GetActivePlayer()); }
+    std::string GetRankName(int rank) override
+    {
+        const unsigned count = g_profiles.GetRankCount();
+        if (count == 0)
+            return {};
+        return g_profiles.GetRankName(std::min(unsigned(rank < 0 ? 0 : rank), count - 1));
+    }
+    // Without a selected player (no profile yet) there is no name to show;
+    // asking would log an error every frame.
+    std::string GetPlayerName() override
+    {
+        return g_profiles.IsPlayerSelected() ? g_profiles.GetPlayerName(g_profiles.GetActivePlayer()) : std::string();
+    }
     int GetLevel() override { return _game.GetLevel(); }
     int GetEpisode() override { return _game.GetEpisode(); }
     int GetDisplayedScore() override { return _game.GetDisplayedScore(); }

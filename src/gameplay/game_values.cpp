@@ -64,8 +64,11 @@ GameValue GetGameValue(IHudGame& game, const std::string& id)
     if (id == VAL_CUSTOM || id == VAL_BONUS_SLOW || id == VAL_BONUS_SHIELD || id == VAL_BONUS_2XDAMAGE ||
         id == VAL_PLAYER_IMAGE)
         return 0;
-    if (id == VAL_PLAYER_RANK)
-        return game.GetLabelText(game.GetRankName(int(game.GetPlayerRank())) + "_STATUS");
+    if (id == VAL_PLAYER_RANK) {
+        // No rank table (no profile store): nothing to look up.
+        const std::string rank = game.GetRankName(int(game.GetPlayerRank()));
+        return rank.empty() ? std::string() : game.GetLabelText(rank + "_STATUS");
+    }
     if (id == VAL_PLAYER_NAME)
         return game.GetPlayerName();
     if (id == VAL_PG_POWER)
