@@ -48,6 +48,8 @@ bool CBonusDescTable::Load(const std::string& bonuses_file, const std::string& c
             WarmBonusAnimation(desc.back_graphics.animation_file);
         _descs.emplace(type, std::move(desc));
     }
+    // The curve reader ends the program on a missing file; here a missing
+    // curve is logged and the table stays without a path.
     CXMLFile curve_check;
     if (!curve_check.TryLoad(curve_file))
         return false;

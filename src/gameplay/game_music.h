@@ -21,7 +21,6 @@ class ISoundKeeper;
 class CGameMusic final : public IGameMusic {
 public:
     enum { MUSIC_NORMAL = 0, MUSIC_ANXIOUS = 1 };
-    static constexpr unsigned kStopFadeMs = 800;
 
     // `sound` gives the sound keeper (null: nothing plays); `visible_health`
     // the enemies' summed health on screen.
