@@ -5,7 +5,7 @@
 //
 //   make_sounds <repository root>
 //
-// writes data/Sounds/*.wav (effects and gun shots), data/Music/tunes.mod and tests/fixtures/sound/*.
+// writes data/Sounds/*.wav (effects, gun shots and the display's sounds), data/Music/tunes.mod and tests/fixtures/sound/*.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -192,6 +192,27 @@ bool WriteHeroEffects(const fs::path& folder)
     ok &= WriteWave(folder / "shield_down.wav", rate, Synthesise(rate, 0.5, [](double t) {
         const double frequency = 1400.0 * std::exp(-t * 2.0);
         return 0.4 * std::sin(2 * PI * frequency * t) * std::exp(-t * 5.0);
+    }));
+    return ok;
+}
+
+// The display's sounds: the shield's warning before it ends and the tick of
+// a number counting up on a statistics page.
+bool WriteDisplayEffects(const fs::path& folder)
+{
+    const int rate = 22050;
+    bool ok = true;
+    // Two quick high pips, the second lower: the shield is about to go.
+    ok &= WriteWave(folder / "shield_warn.wav", rate, Synthesise(rate, 0.22, [](double t) {
+        const double in_pip = std::fmod(t, 0.11);
+        if (in_pip > 0.06)
+            return 0.0;
+        const double frequency = t < 0.11 ? 1760.0 : 1320.0;
+        return 0.3 * std::sin(2 * PI * frequency * t) * (1.0 - in_pip / 0.06);
+    }));
+    // A dry, very short tick.
+    ok &= WriteWave(folder / "num_ctr.wav", rate, Synthesise(rate, 0.025, [](double t) {
+        return 0.35 * Square(2400.0 * t) * std::exp(-t * 160.0);
     }));
     return ok;
 }
@@ -453,6 +474,7 @@ int main(int argc, char** argv)
     bool ok = WriteEffects(root / "data" / "Sounds");
     ok &= WriteHeroEffects(root / "data" / "Sounds");
     ok &= WriteGunShots(root / "data" / "Sounds");
+    ok &= WriteDisplayEffects(root / "data" / "Sounds");
     ok &= WriteFile(root / "data" / "Music" / "tunes.mod", Tunes().Bytes());
     const fs::path fixtures = root / "tests" / "fixtures" / "sound";
     ok &= WriteFile(fixtures / "orders.mod", OrdersFixture().Bytes());

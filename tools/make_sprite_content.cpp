@@ -798,6 +798,309 @@ bool WriteWeapons(const fs::path& folder)
            WriteTga(folder / "spore.tga", spore);
 }
 
+// ---------------------------------------------------------------- bonuses and display
+
+// The little pictures that tell bonuses and display icons apart, drawn at
+// (cx, cy) with `s` pixels per unit of a 24-unit design box.
+enum class Symbol {
+    PowerUp, Rocket, Grenade, Slugs, Bolt, Orb, Beam, Ring, Ship, Star, Plate, PlateUp, Battery,
+    BatteryUp, Bubble, Hourglass, Pods, OrbRing, Volley
+};
+
+void DrawSymbol(Canvas& c, Symbol symbol, float cx, float cy, float s, Colour ink)
+{
+    const auto P = [&](float x, float y) { return std::array<float, 2>{cx + x * s, cy + y * s}; };
+    const auto chevron = [&](float y) {
+        c.Convex({P(0, y - 4), P(6, y + 2), P(3, y + 2), P(0, y - 1)}, ink);
+        c.Convex({P(0, y - 4), P(0, y - 1), P(-3, y + 2), P(-6, y + 2)}, ink);
+    };
+    const auto rocket = [&](float x, float y, float k) {
+        c.Convex({P(x - 1.6f * k, y - 3 * k), P(x + 1.6f * k, y - 3 * k), P(x + 1.6f * k, y + 5 * k),
+                  P(x - 1.6f * k, y + 5 * k)}, ink);
+        c.Convex({P(x - 1.6f * k, y - 3 * k), P(x + 1.6f * k, y - 3 * k), P(x, y - 7 * k)}, ink);
+        c.Convex({P(x - 1.6f * k, y + 2 * k), P(x - 1.6f * k, y + 5 * k), P(x - 4 * k, y + 6 * k)}, ink);
+        c.Convex({P(x + 1.6f * k, y + 2 * k), P(x + 1.6f * k, y + 5 * k), P(x + 4 * k, y + 6 * k)}, ink);
+    };
+    const auto dot = [&](float x, float y, float r) { c.Disc(cx + x * s, cy + y * s, r * s, ink, ink, cx, cy); };
+    const auto plate = [&]() {
+        c.Convex({P(-7, -7), P(7, -7), P(7, 1), P(0, 8), P(-7, 1)}, ink);
+    };
+    const auto battery = [&]() {
+        c.Convex({P(-5, -5), P(5, -5), P(5, 8), P(-5, 8)}, ink);
+        c.Convex({P(-2, -8), P(2, -8), P(2, -5), P(-2, -5)}, ink);
+    };
+    const Colour hole{0, 0, 0, 0};
+    switch (symbol) {
+    case Symbol::PowerUp:
+        chevron(-2);
+        chevron(5);
+        break;
+    case Symbol::Rocket:
+        rocket(0, 0, 1.1f);
+        break;
+    case Symbol::Grenade:
+        dot(0, 1, 6);
+        c.Convex({P(-6, 0), P(6, 0), P(6, 2), P(-6, 2)}, {60, 60, 60, 255});
+        c.Convex({P(-1.5f, -8), P(1.5f, -8), P(1.5f, -4), P(-1.5f, -4)}, ink);
+        break;
+    case Symbol::Slugs:
+        for (int k = -1; k <= 1; ++k)
+            c.Convex({P(k * 5.0f - 1.5f, -7), P(k * 5.0f + 1.5f, -7), P(k * 5.0f + 1.5f, 7), P(k * 5.0f - 1.5f, 7)}, ink);
+        break;
+    case Symbol::Bolt:
+        c.Convex({P(1, -9), P(5, -9), P(0, -1), P(-4, -1)}, ink);
+        c.Convex({P(-4, -1), P(4, -1), P(-2, 9)}, ink);
+        break;
+    case Symbol::Orb:
+        dot(0, 0, 7);
+        c.Disc(cx - 2 * s, cy - 2 * s, 2.5f * s, {255, 255, 255, 255}, {255, 255, 255, 255}, cx, cy);
+        break;
+    case Symbol::Beam:
+        c.Convex({P(-2, -9), P(2, -9), P(2, 9), P(-2, 9)}, ink);
+        c.Convex({P(-6, -2), P(6, -2), P(6, 0), P(-6, 0)}, ink);
+        break;
+    case Symbol::Ring:
+    case Symbol::OrbRing:
+        for (int k = 0; k < 6; ++k)
+            dot(6.5f * std::cos(float(k) * 1.0471976f), 6.5f * std::sin(float(k) * 1.0471976f), 2.2f);
+        if (symbol == Symbol::OrbRing)
+            dot(0, 0, 3);
+        break;
+    case Symbol::Ship:
+        c.Convex({P(0, -9), P(3, -1), P(3, 7), P(-3, 7), P(-3, -1)}, ink);
+        c.Convex({P(-3, 0), P(-10, 6), P(-10, 8), P(-3, 5)}, ink);
+        c.Convex({P(3, 0), P(3, 5), P(10, 8), P(10, 6)}, ink);
+        break;
+    case Symbol::Star:
+        for (int k = 0; k < 5; ++k) {
+            const float a = -1.5707964f + float(k) * 1.2566371f;
+            const float l = a - 0.6283185f, r = a + 0.6283185f;
+            c.Convex({P(9 * std::cos(a), 9 * std::sin(a)), P(3.6f * std::cos(r), 3.6f * std::sin(r)),
+                      P(0, 0), P(3.6f * std::cos(l), 3.6f * std::sin(l))}, ink);
+        }
+        break;
+    case Symbol::Plate:
+        plate();
+        c.Convex({P(-1, -5), P(1, -5), P(1, 3), P(-1, 3)}, hole);
+        c.Convex({P(-4, -2), P(4, -2), P(4, 0), P(-4, 0)}, hole);
+        break;
+    case Symbol::PlateUp:
+        plate();
+        c.Convex({P(0, -5), P(4, -1), P(4, 2), P(0, -2)}, hole);
+        c.Convex({P(0, -5), P(0, -2), P(-4, 2), P(-4, -1)}, hole);
+        break;
+    case Symbol::Battery:
+        battery();
+        c.Convex({P(-1, -2), P(1, -2), P(1, 5), P(-1, 5)}, hole);
+        c.Convex({P(-3.5f, 0.5f), P(3.5f, 0.5f), P(3.5f, 2.5f), P(-3.5f, 2.5f)}, hole);
+        break;
+    case Symbol::BatteryUp:
+        battery();
+        c.Convex({P(0, -3), P(3.5f, 1), P(3.5f, 4), P(0, 0)}, hole);
+        c.Convex({P(0, -3), P(0, 0), P(-3.5f, 4), P(-3.5f, 1)}, hole);
+        break;
+    case Symbol::Bubble:
+        c.Disc(cx, cy, 9 * s, ink, ink, cx, cy);
+        c.Disc(cx, cy, 6.5f * s, hole, hole, cx, cy);
+        c.Disc(cx - 3 * s, cy - 3 * s, 1.8f * s, ink, ink, cx, cy);
+        break;
+    case Symbol::Hourglass:
+        c.Convex({P(-7, -8), P(7, -8), P(0, 0)}, ink);
+        c.Convex({P(0, 0), P(7, 8), P(-7, 8)}, ink);
+        break;
+    case Symbol::Pods:
+        for (float x : {-5.0f, 5.0f}) {
+            c.Convex({P(x - 2.5f, -5), P(x, -9), P(x + 2.5f, -5), P(x + 2.5f, 8), P(x - 2.5f, 8)}, ink);
+        }
+        break;
+    case Symbol::Volley:
+        rocket(-5.5f, 2, 0.75f);
+        rocket(0, -1, 0.75f);
+        rocket(5.5f, 2, 0.75f);
+        break;
+    }
+}
+
+// One bonus design: a shaded capsule of `base` colour with its symbol.
+struct BonusLook {
+    const char* name;
+    Symbol symbol;
+    Colour base;
+};
+
+const std::vector<BonusLook>& BonusLooks()
+{
+    static const std::vector<BonusLook> looks{
+        {"gun_plasma", Symbol::PowerUp, {40, 170, 255, 255}},   {"gun_chaingun", Symbol::PowerUp, {255, 150, 30, 255}},
+        {"gun_laser", Symbol::PowerUp, {235, 45, 70, 255}},     {"gun_lightning", Symbol::PowerUp, {160, 80, 255, 255}},
+        {"ammo_rockets", Symbol::Rocket, {60, 150, 70, 255}},   {"ammo_grenades", Symbol::Grenade, {60, 150, 70, 255}},
+        {"ammo_slugs", Symbol::Slugs, {60, 150, 70, 255}},      {"ammo_lightning", Symbol::Bolt, {60, 150, 70, 255}},
+        {"ammo_orbs", Symbol::Orb, {60, 150, 70, 255}},         {"ammo_laser", Symbol::Beam, {60, 150, 70, 255}},
+        {"ammo_ring", Symbol::Ring, {60, 150, 70, 255}},        {"life", Symbol::Ship, {250, 200, 40, 255}},
+        {"score", Symbol::Star, {200, 120, 20, 255}},           {"armour", Symbol::Plate, {120, 140, 170, 255}},
+        {"armour_level", Symbol::PlateUp, {90, 110, 200, 255}}, {"battery", Symbol::Battery, {40, 190, 150, 255}},
+        {"battery_next", Symbol::BatteryUp, {20, 140, 200, 255}}, {"shield", Symbol::Bubble, {60, 220, 240, 255}},
+        {"slow", Symbol::Hourglass, {190, 110, 230, 255}},      {"cannon", Symbol::Pods, {230, 70, 50, 255}},
+        {"super_ring", Symbol::OrbRing, {255, 90, 200, 255}},   {"super_volley", Symbol::Volley, {255, 90, 200, 255}},
+    };
+    return looks;
+}
+
+constexpr int kBonusCell = 32;
+constexpr int kBonusFrames = 8;
+
+Colour Scaled(Colour c, float k)
+{
+    const auto f = [k](uint8_t v) { return uint8_t(std::clamp(std::lround(float(v) * k), 0L, 255L)); };
+    return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
+Canvas BonusFace(const BonusLook& look)
+{
+    Canvas face(kBonusCell, kBonusCell);
+    face.Fill(kClear);
+    face.Disc(16, 16, 14.5f, {20, 24, 34, 255}, {20, 24, 34, 255}, 16, 16);
+    face.Disc(16, 16, 13, Scaled(look.base, 1.5f), Scaled(look.base, 0.55f), 11, 10);
+    DrawSymbol(face, look.symbol, 16, 16.5f, 0.95f, {255, 255, 255, 255});
+    // The symbol's holes show the capsule again, darker.
+    for (int y = 0; y < kBonusCell; ++y)
+        for (int x = 0; x < kBonusCell; ++x)
+            if (face.At(x, y).a == 0 && std::hypot(x + 0.5f - 16, y + 0.5f - 16) < 13)
+                face.At(x, y) = Scaled(look.base, 0.4f);
+    return face;
+}
+
+// Eight frames of the capsule turning about its vertical axis; the far side
+// is shaded darker.
+Canvas BonusSheet()
+{
+    const auto& looks = BonusLooks();
+    Canvas sheet(kBonusCell * kBonusFrames, kBonusCell * int(looks.size() + 1));
+    sheet.Fill(kClear);
+    for (size_t row = 0; row < looks.size(); ++row) {
+        const Canvas face = BonusFace(looks[row]);
+        for (int f = 0; f < kBonusFrames; ++f) {
+            const float turn = std::cos(float(f) * 6.2831853f / kBonusFrames);
+            const float width = std::max(0.2f, std::fabs(turn));
+            const float shade = turn >= 0 ? 1.0f : 0.6f;
+            for (int y = 0; y < kBonusCell; ++y) {
+                for (int x = 0; x < kBonusCell; ++x) {
+                    const float u = 16 + (float(x) + 0.5f - 16) / width;
+                    if (u < 0 || u >= kBonusCell)
+                        continue;
+                    const int sx = turn >= 0 ? int(u) : kBonusCell - 1 - int(u);
+                    sheet.At(f * kBonusCell + x, int(row) * kBonusCell + y) = Scaled(face.At(sx, y), shade);
+                }
+            }
+        }
+    }
+    // The last row: the halo that turns behind the timed bonuses and the extra life.
+    const int top = int(looks.size()) * kBonusCell;
+    Canvas halo(kBonusCell, kBonusCell);
+    halo.Fill(kClear);
+    for (int k = 0; k < 8; ++k) {
+        const float a = float(k) * 0.7853982f;
+        Glow(halo, 16 + 12.5f * std::cos(a), 16 + 12.5f * std::sin(a), 3.4f, 3.4f, {255, 255, 255, 230},
+             {120, 200, 255, 60});
+    }
+    for (int y = 0; y < kBonusCell; ++y)
+        for (int x = 0; x < kBonusCell; ++x)
+            sheet.At(x, top + y) = halo.At(x, y);
+    return sheet;
+}
+
+std::string BonusAnimation(size_t row)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- Bonus \"" +
+                       std::string(BonusLooks()[row].name) +
+                       "\": a capsule turning in eight frames, octagonal outline. -->\n<Animation speed=\"4\">\n";
+    for (int f = 0; f < kBonusFrames; ++f) {
+        const int left = f * kBonusCell, top = int(row) * kBonusCell;
+        text += "  <Frame tex_rect=\"" + std::to_string(left) + " " + std::to_string(top) + " " +
+                std::to_string(left + kBonusCell) + " " + std::to_string(top + kBonusCell) +
+                "\" poly=\"8 -14 -6 -6 -14 6 -14 14 -6 14 6 6 14 -6 14 -14 6\"/>\n";
+    }
+    return text + "</Animation>\n";
+}
+
+bool WriteBonuses(const fs::path& folder)
+{
+    bool ok = WriteTga(folder / "bonuses.tga", BonusSheet());
+    for (size_t row = 0; row < BonusLooks().size(); ++row)
+        ok = ok && WriteText(folder / (std::string(BonusLooks()[row].name) + ".xml"), BonusAnimation(row));
+    return ok;
+}
+
+// The display's panel on the right of the playfield: 150x600, brushed dark
+// steel with a lit inner edge and engraved lines between its sections.
+Canvas DisplayPanel()
+{
+    Canvas panel(150, 600);
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 150; ++x) {
+            const float grain = 0.06f * std::sin(float(y) * 1.7f + std::sin(float(x) * 0.31f) * 3.0f);
+            const float fall = 1.0f - 0.25f * float(y) / 600.0f;
+            Colour c = Scaled({46, 54, 72, 240}, fall + grain);
+            if (x < 3)
+                c = Scaled({110, 130, 170, 255}, 1.0f - 0.25f * float(x));
+            panel.At(x, y) = c;
+        }
+    }
+    for (int y : {74, 160, 244, 292, 474, 522}) {
+        panel.Rect(10, y, 142, y + 1, {20, 24, 34, 255});
+        panel.Rect(10, y + 1, 142, y + 2, {90, 104, 134, 255});
+    }
+    return panel;
+}
+
+// Display icons, 320x160:
+//   y 0..24     the ship of the lives counter: white, red (last life), green (spare lives)
+//   y 24..56    timed effects 32x32, lit then dim: shield, slow, cannon
+//   y 56..80    secondary weapons 0..12, 24x24, lit
+//   y 80..104   the same, dim
+//   y 104..136  the glow behind the score while it blinks (150x32)
+Canvas DisplayIcons()
+{
+    Canvas icons(320, 160);
+    icons.Fill(kClear);
+    const Colour lives[3] = {{235, 240, 255, 255}, {255, 80, 70, 255}, {120, 255, 140, 255}};
+    for (int k = 0; k < 3; ++k)
+        DrawSymbol(icons, Symbol::Ship, 12.0f + 24.0f * float(k), 12.5f, 1.05f, lives[k]);
+    const Symbol effects[3] = {Symbol::Bubble, Symbol::Hourglass, Symbol::Pods};
+    const Colour effect_colours[3] = {{60, 220, 240, 255}, {190, 110, 230, 255}, {230, 70, 50, 255}};
+    for (int k = 0; k < 3; ++k) {
+        for (int lit = 0; lit < 2; ++lit) {
+            const float cx = 16.0f + 64.0f * float(k) + 32.0f * float(lit);
+            const Colour base = lit == 0 ? effect_colours[k] : Colour{70, 78, 96, 255};
+            icons.Disc(cx, 40, 15, Scaled(base, 0.5f), Scaled(base, 0.3f), cx, 40);
+            DrawSymbol(icons, effects[k], cx, 40, 1.05f, lit == 0 ? Colour{255, 255, 255, 255} : Colour{120, 130, 150, 255});
+        }
+    }
+    const Symbol weapons[13] = {Symbol::Rocket, Symbol::Rocket,  Symbol::Grenade, Symbol::Grenade, Symbol::Slugs,
+                                Symbol::Slugs,  Symbol::Bolt,    Symbol::Bolt,    Symbol::Orb,     Symbol::Orb,
+                                Symbol::Beam,   Symbol::Volley,  Symbol::Ring};
+    for (int k = 0; k < 13; ++k) {
+        const float cx = 12.0f + 24.0f * float(k);
+        icons.Rect(k * 24 + 1, 57, k * 24 + 23, 79, {250, 200, 40, 255});
+        icons.Rect(k * 24 + 2, 58, k * 24 + 22, 78, {40, 60, 50, 255});
+        DrawSymbol(icons, weapons[k], cx, 68, 0.8f, {255, 255, 255, 255});
+        icons.Rect(k * 24 + 2, 82, k * 24 + 22, 102, {34, 40, 52, 255});
+        DrawSymbol(icons, weapons[k], cx, 92, 0.8f, {140, 150, 170, 255});
+    }
+    Canvas glow(150, 32);
+    glow.Fill(kClear);
+    Glow(glow, 75, 16, 74, 15, {255, 220, 90, 200}, {255, 140, 0, 0});
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 150; ++x)
+            icons.At(x, 104 + y) = glow.At(x, y);
+    return icons;
+}
+
+bool WriteDisplay(const fs::path& folder)
+{
+    return WriteTga(folder / "hud_panel.tga", DisplayPanel()) && WriteTga(folder / "hud_icons.tga", DisplayIcons());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -826,5 +1129,6 @@ int main(int argc, char** argv)
                               WriteTga(hero / "shield.tga", ShieldSheet()) &&
                               WriteText(hero / "shield.xml", ShieldAnimation()) &&
                               WriteTga(hero / "flame.tga", FlameSprite());
-    return ok && hero_written ? 0 : 1;
+    const bool display_written = WriteBonuses(data / "Textures" / "Bonuses") && WriteDisplay(interface);
+    return ok && hero_written && display_written ? 0 : 1;
 }

@@ -24,6 +24,7 @@
 #include "gameplay/background.h"
 #include "gameplay/background_parts.h"
 #include "gameplay/c3d_game.h"
+#include "gameplay/game_display_parts.h"
 #include "gameplay/game_enemies.h"
 #include "gameplay/game_hero_world.h"
 #include "gameplay/game_weapon_parts.h"
@@ -149,6 +150,8 @@ int main(int argc, char** argv)
         InstallEnemyShipGuns();
         // The hero with its weapons and controllers.
         const auto weapon_links = AddArmedPlayerParts(game, parts);
+        auto* hero = dynamic_cast<CGameHero*>(parts.hero.get());
+        AddDisplayParts(game, parts, hero);
         AddEnemyParts(game, parts);
         // Killed ground units leave their craters on the background.
         EnemyLinks enemy_links = GetEnemyLinks();

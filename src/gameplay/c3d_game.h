@@ -128,6 +128,7 @@ public:
     IGameHero* GetHero() { return _parts.hero.get(); }
     IGameEnemies* GetEnemies() { return _parts.enemies.get(); }
     IGameBonuses* GetBonuses() { return _bonuses.get(); }
+    IScreenShaker* GetScreenShaker() { return _parts.shaker.get(); }
     explosion::IExplosionManager* GetExplosionManager() { return _explosions; }
     // The running level; outside a level the failed check is logged and null returned.
     CLevelDescr* GetLevelDesc();

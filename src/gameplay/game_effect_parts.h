@@ -61,6 +61,8 @@ class IScreenShaker {
 public:
     virtual ~IScreenShaker() = default;
     virtual void Reset() {}
+    // The hero died: the shake begins.
+    virtual void Start() {}
     virtual bool IsActive() { return false; }
     virtual void Step() {}
 };

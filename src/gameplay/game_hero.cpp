@@ -417,9 +417,24 @@ int CGameHero::GetPrimaryEnergy(int type)
     return _weapons.primary->GetPower(type);
 }
 
+int CGameHero::GetMinPower(int type)
+{
+    return _weapons.primary->GetMinPower(type);
+}
+
+int CGameHero::GetMaxPower(int type)
+{
+    return _weapons.primary->GetMaxPower(type);
+}
+
 int CGameHero::GetBattery()
 {
     return _weapons.primary->GetBattery();
+}
+
+int CGameHero::GetBatteryCapacity()
+{
+    return _weapons.primary->GetBatteryCapacity();
 }
 
 int CGameHero::GetSelectedSecondary()

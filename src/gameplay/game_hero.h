@@ -95,7 +95,10 @@ public:
     void SetExtraCannon(int type);
     void SetRapidFire(bool on);
     int GetPrimaryEnergy(int type);
+    int GetMinPower(int type);
+    int GetMaxPower(int type);
     int GetBattery();
+    int GetBatteryCapacity();
     int GetArmour() const { return _armour.GetValue(); }
     CHeroArmour& Armour() { return _armour; }
     int GetDamageModel() const { return _damage_model; }

@@ -58,6 +58,7 @@ void CGameHeroWorld::AddScore(int points)
 
 void CGameHeroWorld::OnHeroDeath()
 {
+    _game.GetScreenShaker()->Start();
     _game.ChangeGameState(gsDying);
 }
 

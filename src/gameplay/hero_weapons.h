@@ -28,6 +28,9 @@ public:
     virtual void AddPower(int /*type*/, int /*amount*/) {}
     virtual void LosePower(int /*amount*/) {}
     virtual void Recharge(int /*energy*/) {}
+    // The range of a gun type's power level.
+    virtual int GetMinPower(int /*type*/) { return 0; }
+    virtual int GetMaxPower(int /*type*/) { return 0; }
     virtual int GetBatteryCapacity() { return 0; }
     virtual int GetBattery() { return 0; }
     virtual int GetBatteryIndex() { return 0; }

@@ -85,6 +85,7 @@ public:
     int GetAppearedCount(unsigned) override { return 12; }
     int GetKilledCount() override { return 9; }
     int GetResumePosition() override { return 77; }
+    void SetSlowMode(bool on) override { Note(on ? "slow on" : "slow off"); }
     void Pause() override { Note("pause"); }
     void Resume() override { Note("resume"); }
     bool troops_finished = false;

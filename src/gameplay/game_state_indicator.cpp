@@ -1,0 +1,166 @@
+// One indicator of the display; see game_state_indicator.h.
+#include "gameplay/game_state_indicator.h"
+
+#include "engine/log_file.h"
+#include "engine/xml_file.h"
+#include "gameplay/game_values.h"
+#include "gui/menu_progress_bar.h"
+#include "sprites/2d_object.h"
+
+using CIndicatorState = CGameStateIndicator::CIndicatorState;
+
+CIndicatorState::CIndicatorState(IHudGame& game, std::string src_id) : _src_id(std::move(src_id)), _game(game) {}
+
+CIndicatorState::~CIndicatorState()
+{
+    Release();
+}
+
+void CIndicatorState::Create(const CXMLNode& node)
+{
+    if (!LOG_ASSERT(node.IsValid()))
+        return;
+    _desc.pos_x = float(node.GetAttributeInt("pos_x", 0));
+    _desc.pos_y = float(node.GetAttributeInt("pos_y", 0));
+    _desc.render_when_zero = node.GetAttributeInt("render_when_zero", 1) != 0;
+    if (const CXMLNode text = node.SelectNode("Text"); text.IsValid()) {
+        _desc.text.use_me = true;
+        _desc.text.dis_x = float(text.GetAttributeInt("dis_x", 0));
+        _desc.text.dis_y = float(text.GetAttributeInt("dis_y", 0));
+        _desc.text.label = text.GetAttribute("label", "");
+    }
+    if (const CXMLNode bar = node.SelectNode("ProgressBar"); bar.IsValid()) {
+        auto& d = _desc.progress_bar;
+        d.use_me = true;
+        d.dis_x = float(bar.GetAttributeInt("dis_x", 0));
+        d.dis_y = float(bar.GetAttributeInt("dis_y", 0));
+        d.kind = bar.GetAttributeInt("kind", 0);
+        d.width = bar.GetAttributeInt("width", 0);
+        d.height = bar.GetAttributeInt("height", 0);
+        const float x = float(int(_desc.pos_x + d.dis_x));
+        const float y = float(int(_desc.pos_y + d.dis_y));
+        _bar = std::make_unique<CMenuProgressBar>(nullptr);
+        _bar->SetKind(unsigned(d.kind), FLOAT_RECT(x, y, x + float(d.width), y + float(d.height)));
+    }
+    if (const CXMLNode icon = node.SelectNode("MainIcon"); icon.IsValid()) {
+        auto& d = _desc.main_icon;
+        d.use_me = true;
+        d.dis_x = float(icon.GetAttributeInt("dis_x", 0));
+        d.dis_y = float(icon.GetAttributeInt("dis_y", 0));
+        d.graphics = ReadBaseGraphics(icon);
+        _icon = std::make_unique<C2DObject>();
+        _icon->Create(float(int(_desc.pos_x + d.dis_x)), float(int(_desc.pos_y + d.dis_y)), d.graphics);
+    }
+}
+
+void CIndicatorState::UpdateValue()
+{
+    _value = hud::GetGameValue(_game, _src_id);
+}
+
+bool CIndicatorState::IsZero() const
+{
+    if (const int* i = std::get_if<int>(&_value))
+        return *i == 0;
+    if (const float* f = std::get_if<float>(&_value))
+        return *f == 0.0f;
+    return false;
+}
+
+void CIndicatorState::Render()
+{
+    UpdateValue();
+    if (!_desc.render_when_zero && IsZero())
+        return;
+    if (_bar)
+        RenderBar();
+    if (_desc.text.use_me)
+        RenderText();
+    if (_icon)
+        _icon->Render();
+}
+
+void CIndicatorState::RenderBar()
+{
+    if (!LOG_ASSERT(_desc.progress_bar.use_me) || !_bar)
+        return;
+    if (const int* value = std::get_if<int>(&_value)) {
+        _bar->setMax(hud::GetGameValueMax(_game, _src_id));
+        _bar->setMin(hud::GetGameValueMin(_game, _src_id));
+        _bar->setPos(*value);
+    } else {
+        GetLog().Print(LOG_ERROR, "Error: Can't get current value for progressbar! src_id='%s'!", _src_id.c_str());
+    }
+    _bar->Render(true);
+}
+
+void CIndicatorState::RenderText()
+{
+    if (!LOG_ASSERT(_desc.text.use_me))
+        return;
+    _game.PrintLabel(float(int(_desc.pos_x + _desc.text.dis_x)), float(int(_desc.pos_y + _desc.text.dis_y)),
+                     _desc.text.label, _value);
+}
+
+void CIndicatorState::Release()
+{
+    if (_icon) {
+        _icon->ReleaseRenderer();
+        _icon.reset();
+    }
+    if (_bar) {
+        _bar->Clear();
+        _bar.reset();
+    }
+}
+
+CGameStateIndicator::CGameStateIndicator(IHudGame& game) : _game(game) {}
+
+CGameStateIndicator::~CGameStateIndicator()
+{
+    Clear();
+}
+
+void CGameStateIndicator::Load(const CXMLNode& node)
+{
+    if (!LOG_ASSERT(node.IsValid()))
+        return;
+    LOG_ASSERT(_states.empty());
+    _src_id = node.GetAttribute("src_id", "");
+    const CXMLNodeList states = node.SelectNodes("State");
+    for (int i = 0; i < states.GetCount(); ++i) {
+        const CXMLNode child = states[i];
+        const uint32_t id = uint32_t(child.GetAttributeInt("id", 0));
+        auto state = std::make_unique<CIndicatorState>(_game, _src_id);
+        state->Create(child);
+        if (_states.count(id) != 0) {
+            GetLog().Print(LOG_ERROR, "Error: Creating indicator - state with id=%d already present!", int(id));
+            continue;
+        }
+        _states.emplace(id, std::move(state));
+    }
+    if (LOG_ASSERT(!_states.empty()))
+        _current = int(_states.begin()->first);
+}
+
+void CGameStateIndicator::SelectState()
+{
+    const int id = hud::GetIndicatorStateId(_game, _src_id);
+    if (id != _current && _states.count(uint32_t(id)) != 0)
+        _current = id;
+}
+
+void CGameStateIndicator::Render()
+{
+    SelectState();
+    const auto found = _states.find(uint32_t(_current));
+    if (found != _states.end())
+        found->second->Render();
+}
+
+void CGameStateIndicator::Clear()
+{
+    for (auto& [id, state] : _states)
+        state->Release();
+    _states.clear();
+}
