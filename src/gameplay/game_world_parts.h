@@ -60,8 +60,6 @@ public:
     virtual int GetVisibleHealth() { return 0; }
     // The tick from which a resumed level replays its troops.
     virtual int GetResumePosition() { return 0; }
-    // Every troop flies slowly while on (a bonus effect).
-    virtual void SetSlowMode(bool /*on*/) {}
     virtual void Pause() {}
     virtual void Resume() {}
     // Units touching the hero's ship take their damage; true with the ship's
