@@ -35,7 +35,8 @@ std::string Part(const std::string& keys, int size, const std::string& inner = "
 // Type 0: a 40-pixel hull (basis) with a child below it (1), a child to its
 // right three moves late that wakes at tick 5 (2) and an indestructible
 // child to its left (3). Type 1: a hull whose parts name a parent that is
-// not there (1) and each other (2, 3).
+// not there (1) and each other (2, 3). Type 2: a hull with a gun aiming at
+// the hero at 5 degrees per move.
 std::string ComplexTypes()
 {
     const std::string hull =
@@ -53,7 +54,12 @@ std::string ComplexTypes()
     const std::string broken = "<Unit><Parts basis_index=\"0\">" + Part("health=\"5\"", 40) +
                                Part("parent=\"7\" health=\"5\"", 20) + Part("parent=\"3\" health=\"5\"", 20) +
                                Part("parent=\"2\" health=\"5\"", 20) + "</Parts></Unit>";
-    return "<Enemies><SimpleUnits/><DemonUnits/><BombUnits/><ComplexUnits>" + boss + broken +
+    const std::string aimer = "<Unit><Parts basis_index=\"0\">" + Part("health=\"5\"", 40) +
+                              Part("parent=\"0\" health=\"5\"", 20,
+                                   "<Cannons dance=\"0\"><Cannon type=\"0\" A=\"1\" C=\"1\"/></Cannons>"
+                                   "<Behavior rotate_speed=\"5\" follow_user=\"1\"/>") +
+                              "</Parts></Unit>";
+    return "<Enemies><SimpleUnits/><DemonUnits/><BombUnits/><ComplexUnits>" + boss + broken + aimer +
            "</ComplexUnits><MineUnits/><CarrierUnits/></Enemies>";
 }
 
@@ -216,6 +222,35 @@ TEST_F(ComplexTest, BrokenParentLinksAreSkippedAndCyclesRefused)
     clock.tick = 1;
     odd.MoveTo(100.0f, 100.0f); // no endless docking
     EXPECT_TRUE(odd.GetUpdateOrder().empty());
+}
+
+TEST_F(ComplexTest, AimingPartFiresOnlyWithinTwentyDegreesOfTheHero)
+{
+    CComplexUnit& aimer = Make(2);
+    // The gun points down the screen; the hero is straight to its right.
+    world.hero = CVector(700.0f, 120.0f);
+    int first_shot_move = -1;
+    for (int move = 1; move <= 30 && first_shot_move < 0; ++move) {
+        clock.tick = uint32_t(move);
+        aimer.MoveTo(100.0f, 100.0f);
+        aimer.Shoot();
+        if (!shots.empty())
+            first_shot_move = move;
+    }
+    // Woken after the first move, settled after the second, then 90 degrees
+    // to turn at 5 per move: within 20 degrees at the 18th move, and its
+    // cannon, started then, is due a tick later.
+    EXPECT_EQ(first_shot_move, 19);
+
+    // The hero jumps behind it: the gun stops firing while it turns round.
+    world.hero = CVector(-600.0f, 120.0f);
+    shots.clear();
+    for (int move = 0; move < 10; ++move) {
+        ++clock.tick;
+        aimer.MoveTo(100.0f, 100.0f);
+        aimer.Shoot();
+    }
+    EXPECT_TRUE(shots.empty());
 }
 
 TEST(AngleSwingTest, SwingsBetweenItsLimitsWhateverTheSpeedsSign)
