@@ -539,22 +539,25 @@ bool CSimpleUnit::EnableShadow()
     return _obj->EnableShadow();
 }
 
-void CSimpleUnit::Pause()
+void CSimpleUnit::ForEachCannon(const std::function<void(CEnemyCannon&)>& action)
 {
-    _obj->StopAnimation();
     for (auto& pack : _cannon_packs)
         for (EnemyCannonPack& cannon : pack)
             if (cannon.cannon != nullptr)
-                cannon.cannon->Pause();
+                action(*cannon.cannon);
+}
+
+void CSimpleUnit::Pause()
+{
+    // The shoot timers need no pausing: game ticks stand still meanwhile.
+    _obj->StopAnimation();
+    ForEachCannon([](CEnemyCannon& cannon) { cannon.Pause(); });
 }
 
 void CSimpleUnit::Resume()
 {
     _obj->PlayAnimation();
-    for (auto& pack : _cannon_packs)
-        for (EnemyCannonPack& cannon : pack)
-            if (cannon.cannon != nullptr)
-                cannon.cannon->Resume();
+    ForEachCannon([](CEnemyCannon& cannon) { cannon.Resume(); });
 }
 
 void CSimpleUnit::Release()

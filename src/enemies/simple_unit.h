@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +177,8 @@ protected:
     // The path from the sprite's position to the formation point: straight
     // when they are close, else bent sideways by the troop's curve_height.
     void BuildArrangePath();
+    // Every cannon of the three packs.
+    void ForEachCannon(const std::function<void(CEnemyCannon&)>& action);
 
     std::unique_ptr<C2DObject> _obj;
     CRendererKeeper* _ren_keeper = nullptr;

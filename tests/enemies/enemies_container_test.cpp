@@ -10,6 +10,7 @@
 
 #include "enemies/unit_factory.h"
 #include "enemy_rig.h"
+#include "sprites/2d_object.h"
 
 namespace {
 
@@ -128,14 +129,23 @@ TEST_F(ContainerTest, ResumePositionIsTheEarliestTroopStillOnScreen)
     EXPECT_EQ(enemies.GetResumePosition(), 300);
 }
 
-TEST_F(ContainerTest, SlowModeReachesEveryTroop)
+TEST_F(ContainerTest, SlowModePauseAndResumeReachEveryTroop)
 {
-    Load({SimpleTroop(1), SimpleTroop(2)});
+    CTroopDescr armed = SimpleTroop(2);
+    armed.cannons_attack = {0};
+    Load({SimpleTroop(1), armed});
     enemies.SetSlowMode(true);
     EXPECT_TRUE(enemies.GetTroop(0)->IsSlowMode());
     EXPECT_TRUE(enemies.GetTroop(1)->IsSlowMode());
+    // The units' cannons hold with the game: every cannon with a weapon, two
+    // a unit (await and attack), three units.
     enemies.Pause();
+    EXPECT_EQ(shots, (Journal(6, "pause")));
+    EXPECT_FALSE(enemies.GetTroop(1)->GetUnit(0)->GetObject()->IsAnimationPlaying());
+    shots.clear();
     enemies.Resume();
+    EXPECT_EQ(shots, (Journal(6, "resume")));
+    EXPECT_TRUE(enemies.GetTroop(1)->GetUnit(0)->GetObject()->IsAnimationPlaying());
 }
 
 // A unit that drops a troop of the plain kind on its first move.

@@ -71,8 +71,8 @@ private:
 
 // Unit types, by Type in SimpleUnits: 0 plain (with a health bar and a
 // cannon in await and attack), 1 spinning, 2 following the hero, 3 ground
-// unit, 4 health bar of a kind that does not exist, 5 passive. Every picture
-// is 20 x 20.
+// unit, 4 health bar of a kind that does not exist, 5 passive, 6 playing
+// "flap" whenever its animation enters frame 0. Every picture is 20 x 20.
 inline std::string UnitTypes(const std::string& texture)
 {
     const std::string picture = "<graphics texture=\"" + texture + "\" width=\"20\" height=\"20\" tex_rect=\"0 0 8 8\"/>";
@@ -87,6 +87,9 @@ inline std::string UnitTypes(const std::string& texture)
            "<Unit ground_unit=\"1\" crater_type=\"7\">" + states + "</Unit>" +
            "<Unit>" + states + "<HealthIndicator kind=\"9\"/></Unit>" +
            "<Unit passive=\"1\">" + states + "</Unit>" +
+           "<Unit><Events><Event type=\"0\" sample=\"flap\"><Criterion type=\"0\" ani_frame=\"0\"/></Event>"
+           "</Events>" +
+           states + "</Unit>" +
            "</SimpleUnits><DemonUnits><Unit>" + states + "</Unit></DemonUnits>"
            "<BombUnits/><ComplexUnits/><MineUnits/><CarrierUnits/></Enemies>";
 }

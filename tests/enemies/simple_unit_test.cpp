@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
+#include "enemies/curve_cache.h"
 #include "enemies/unit_factories.h"
 #include "enemy_rig.h"
 #include "engine/startup_options.h"
@@ -220,6 +222,29 @@ TEST_F(UnitTest, ArrangePathBendsOrGoesStraight)
     EXPECT_TRUE(log.Contains("goes straight to its place"));
 }
 
+TEST_F(UnitTest, AttackMirroringByFlipType)
+{
+    auto unit = Make(PLAIN);
+    unit->GetAttackCurve() = CurveCache::Get("wiggle.xml");
+    auto first_step = [&] {
+        unit->SetPhase(PHASE_ATTACK);
+        const auto& path = unit->GetAttackCurve().GetPathPoints();
+        return path[1].x - path[0].x;
+    };
+    EXPECT_EQ(first_step(), 2.0f);
+    troop.flip_type = 1;
+    EXPECT_EQ(first_step(), -2.0f);
+    // Type 0 keeps what the last attack had.
+    troop.flip_type = 0;
+    EXPECT_EQ(first_step(), -2.0f);
+    // Type 2 draws anew for every attack: both ways come up.
+    troop.flip_type = 2;
+    std::set<float> seen;
+    for (int attack = 0; attack < 40; ++attack)
+        seen.insert(first_step());
+    EXPECT_EQ(seen, (std::set<float>{-2.0f, 2.0f}));
+}
+
 TEST_F(UnitTest, ShootsWhenDueAndNeverOffThePlayfield)
 {
     auto unit = Make(PLAIN, 100.0f, 100.0f);
@@ -263,6 +288,7 @@ TEST_F(UnitTest, ShootsWhenDueAndNeverOffThePlayfield)
 
 TEST_F(UnitTest, DeathExplodesScoresAndPlaysItsSample)
 {
+    sounds.journal.clear();
     auto unit = Make(PLAIN, 100.0f, 200.0f);
     unit->Die();
     EXPECT_TRUE(unit->isDead());

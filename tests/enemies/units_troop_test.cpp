@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "enemies/unit_factories.h"
@@ -336,6 +337,25 @@ TEST_F(TroopTest, SlowModeCountsEveryFourthFrameAndMovesAtAFifth)
         Frame(*troop);
     EXPECT_EQ(troop->GetTime(), start + 5);
     EXPECT_THROW(troop->GetSpeedFactor(1), std::runtime_error);
+}
+
+TEST_F(TroopTest, UnitEventsAreTriedOnlyForUnitsOutOfPlay)
+{
+    auto plays = [this](float start_y) {
+        CTroopDescr desc = SimpleTroop(1);
+        desc.unit_type = 6;
+        desc.start_points = {{100.0f, start_y}};
+        desc.appear_curve = "";
+        desc.attack_delays = {1000};
+        auto troop = Make(desc);
+        Frame(*troop);
+        sounds.journal.clear();
+        for (int f = 0; f < 30; ++f)
+            Frame(*troop);
+        return std::count(sounds.journal.begin(), sounds.journal.end(), "play flap");
+    };
+    EXPECT_EQ(plays(100.0f), 0) << "on screen";
+    EXPECT_GT(plays(-500.0f), 0) << "above the screen";
 }
 
 TEST_F(TroopTest, FinishedLooksNinetyTicksAhead)
