@@ -6,6 +6,7 @@
 #include "enemies/enemy_cannon_keeper.h"
 #include "enemies/simple_unit.h"
 #include "enemies/unit_factories.h"
+#include "enemies/unit_kinds.h"
 #include "engine/log_file.h"
 #include "sprites/renderer_keeper.h"
 
@@ -13,8 +14,9 @@ std::vector<EnemyCannonDescr> CannonDescr;
 
 CEnemiesContainer::CEnemiesContainer() : _factories(std::make_unique<CUnitFactories>())
 {
-    RegisterSimpleUnitCreator();
+    RegisterUnitKindCreators();
     _factories->Load();
+    SetTroopDrops(this);
     CEnemyCannonKeeper::Instance();
 }
 
@@ -23,6 +25,8 @@ CEnemiesContainer::~CEnemiesContainer()
     // Troops left from a level that was never cleared go first: their units
     // hold the cannons and the batches released below.
     Clear();
+    if (GetTroopDrops() == this)
+        SetTroopDrops(nullptr);
     _factories->Clear();
     CEnemyCannonKeeper::Release();
 }

@@ -18,6 +18,7 @@
 
 #include "enemies/enemy_cannon_descr.h"
 #include "enemies/troop_descr.h"
+#include "enemies/troop_drops.h"
 #include "enemies/units_troop.h"
 #include "weapons/game_links.h"
 #include "weapons/unit_coords.h"
@@ -29,9 +30,10 @@ class CUnitFactories;
 // complex units read it for cannon types their description leaves out.
 extern std::vector<EnemyCannonDescr> CannonDescr;
 
-class CEnemiesContainer final : public IEnemyTargets {
+class CEnemiesContainer final : public IEnemyTargets, public ITroopDrops {
 public:
-    // Reads the unit factories and takes the enemy cannon cache.
+    // Reads the unit factories and takes the enemy cannon cache; carriers
+    // drop their troops into the container made last.
     CEnemiesContainer();
     ~CEnemiesContainer();
     CEnemiesContainer(const CEnemiesContainer&) = delete;
@@ -44,7 +46,7 @@ public:
     // A new troop at the end of the list (also while the container updates:
     // troops are walked by index, so a troop added during a walk is reached
     // in that same walk and a carrier's drop moves in the frame of its drop).
-    void AddTroop(const CTroopDescr& desc);
+    void AddTroop(const CTroopDescr& desc) override;
     // Releases every troop, the level's cannons and sprite batches.
     void Clear();
 

@@ -34,9 +34,26 @@ CAnimationCache& UnitAnimations()
     return *cache;
 }
 
+} // namespace
+
+std::unique_ptr<CMenuProgressBar> MakeUnitHealthBar(int kind, const FLOAT_RECT& rect)
+{
+    if (CMenuProgressBar::GetKinds().empty())
+        CMenuProgressBar::LoadKinds();
+    if (kind < 0 || size_t(kind) >= CMenuProgressBar::GetKinds().size()) {
+        GetLog().Print(LOG_ERROR, "Error: invalid health indicator kind %d, the unit has no health bar!", kind);
+        return nullptr;
+    }
+    auto bar = std::make_unique<CMenuProgressBar>(nullptr);
+    bar->SetKind(unsigned(kind), rect);
+    bar->setMax(100);
+    bar->setPos(100);
+    return bar;
+}
+
 // The picture of a state: its animation file, or one still frame of its
 // tex_rect. A still frame collides over its whole rectangle.
-CAnimation StateAnimation(const BaseGraphics& graphics)
+CAnimation UnitAnimation(const BaseGraphics& graphics)
 {
     if (!graphics.animation_file.empty()) {
         CAnimation animation = UnitAnimations().GetAnimation(graphics.animation_file);
@@ -50,25 +67,6 @@ CAnimation StateAnimation(const BaseGraphics& graphics)
     still.AddFrame(graphics.tex_rect, &outline);
     return still;
 }
-
-// A health bar of the kind, or null (logged) when the progress bars have no
-// such kind.
-std::unique_ptr<CMenuProgressBar> MakeHealthBar(const HealthIndicatorDesc& desc)
-{
-    if (CMenuProgressBar::GetKinds().empty())
-        CMenuProgressBar::LoadKinds();
-    if (desc.kind < 0 || size_t(desc.kind) >= CMenuProgressBar::GetKinds().size()) {
-        GetLog().Print(LOG_ERROR, "Error: invalid health indicator kind %d, the unit has no health bar!", desc.kind);
-        return nullptr;
-    }
-    auto bar = std::make_unique<CMenuProgressBar>(nullptr);
-    bar->SetKind(unsigned(desc.kind), FLOAT_RECT(0.0f, 0.0f, float(desc.width), kHealthBarHeight));
-    bar->setMax(100);
-    bar->setPos(100);
-    return bar;
-}
-
-} // namespace
 
 CSimpleUnit::CSimpleUnit() = default;
 CSimpleUnit::~CSimpleUnit() = default;
@@ -85,7 +83,8 @@ void CSimpleUnit::Init(const UnitDesc& desc)
     _health_bar_max = 0;
     _health_indicator.reset();
     if (_desc.health_bar.present)
-        _health_indicator = MakeHealthBar(_desc.health_bar);
+        _health_indicator = MakeUnitHealthBar(
+            _desc.health_bar.kind, FLOAT_RECT(0.0f, 0.0f, float(_desc.health_bar.width), kHealthBarHeight));
     _look_mode = LOOK_FORWARD;
     _current_angle.Set(0.0f);
     _slow_mode = false;
@@ -174,7 +173,7 @@ bool CSimpleUnit::SetState(const std::string& name, const UnitStateDesc& desc)
         return true;
     }
     const BaseGraphics& graphics = desc.graphics.front();
-    const CAnimation animation = StateAnimation(graphics);
+    const CAnimation animation = UnitAnimation(graphics);
     const float w = float(graphics.width);
     const float h = float(graphics.height);
     // Off screen until the unit's next move.

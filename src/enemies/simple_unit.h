@@ -209,5 +209,13 @@ protected:
     float _health = 0.0f;
 };
 
+// The picture of a unit: its animation file, or one still frame of its
+// tex_rect when there is none or it does not load.
+CAnimation UnitAnimation(const BaseGraphics& graphics);
+
+// A health bar of a progress-bar kind over the rectangle, full at 100; null
+// (logged) when the control kinds have no such kind.
+std::unique_ptr<CMenuProgressBar> MakeUnitHealthBar(int kind, const FLOAT_RECT& rect);
+
 // Registers the maker of plain units with the simple-unit factories.
 void RegisterSimpleUnitCreator();

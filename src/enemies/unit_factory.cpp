@@ -78,6 +78,13 @@ bool ReadKindDesc(const CXMLNode& unit, CarrierUnitDesc& out)
     out.sample = drop.GetAttribute("sample", "");
     // The drop sets the troop's start when it happens.
     out.troop.main_delay = 0;
+    // A drop of no unit kind could only fail in the middle of a frame: the
+    // carrier is kept and drops nothing.
+    if (out.troop.unit_GID < 0 || out.troop.unit_GID >= kUnitKindCount || out.troop.unit_type < 0) {
+        GetLog().Print(LOG_ERROR, "Error: carrier drop troop GID=%d Type=%d is no unit type; the carrier drops nothing!",
+                       out.troop.unit_GID, out.troop.unit_type);
+        out.troop.nUnitCount = 0;
+    }
     return true;
 }
 

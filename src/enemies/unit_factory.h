@@ -16,6 +16,9 @@
 #include "engine/log_file.h"
 
 class CSimpleUnit;
+
+// Unit kinds (GIDs 0 to 5: simple, demon, bomb, complex, mine, carrier).
+constexpr int kUnitKindCount = 6;
 class CXMLFile;
 class CXMLNode;
 

@@ -80,18 +80,12 @@ bool CUnitsTroop::Create(CUnitFactories* factories, CRendererKeeper* keeper, con
 
     const unsigned count = Descr.nUnitCount;
     _units.clear();
-    for (unsigned i = 0; i < count; ++i) {
-        std::unique_ptr<CSimpleUnit> unit(factories->CreateUnit(unsigned(Descr.unit_GID), unsigned(Descr.unit_type)));
-        unit->SetRendererKeeper(_ren_keeper);
-        unit->SetTroopDesc(&Descr);
-        unit->SetState(initial, initial_state->second);
-        for (const auto& pack : _cannon_packs)
-            unit->AddCannonPack(pack);
-        if (EnemyIsGroundLevel())
-            unit->EnableShadow();
-        unit->GetAttackCurve() = i == 0 ? CurveCache::Get(Descr.attack_curve) : _units[0]->GetAttackCurve();
-        _initial_health += unit->GetHealth();
-        _units.push_back(std::move(unit));
+    try {
+        BuildUnits(initial, initial_state->second);
+    } catch (...) {
+        // The units made so far leave their batches and registries.
+        ReleaseUnits();
+        throw;
     }
 
     if (count > 0) {
@@ -125,6 +119,24 @@ bool CUnitsTroop::Create(CUnitFactories* factories, CRendererKeeper* keeper, con
     _timer.SetTicks(GameTick());
     StartCycle(true);
     return true;
+}
+
+void CUnitsTroop::BuildUnits(const std::string& initial, const UnitStateDesc& state)
+{
+    for (unsigned i = 0; i < Descr.nUnitCount; ++i) {
+        // Kept at once, so that a unit failing half-way is released with the others.
+        _units.emplace_back(_factories->CreateUnit(unsigned(Descr.unit_GID), unsigned(Descr.unit_type)));
+        CSimpleUnit* unit = _units.back().get();
+        unit->SetRendererKeeper(_ren_keeper);
+        unit->SetTroopDesc(&Descr);
+        unit->SetState(initial, state);
+        for (const auto& pack : _cannon_packs)
+            unit->AddCannonPack(pack);
+        if (EnemyIsGroundLevel())
+            unit->EnableShadow();
+        unit->GetAttackCurve() = i == 0 ? CurveCache::Get(Descr.attack_curve) : _units[0]->GetAttackCurve();
+        _initial_health += unit->GetHealth();
+    }
 }
 
 EnemyShootParams CUnitsTroop::GetCannonParams(int type) const

@@ -119,6 +119,8 @@ public:
                          std::vector<EnemyCannonPack>& out) const;
 
 private:
+    // Makes the units in their first state.
+    void BuildUnits(const std::string& initial, const UnitStateDesc& state);
     // Formations the description can fly: every per-arrange list long enough.
     unsigned ArrangeCount() const;
     void StepAppear(unsigned i, uint32_t now);

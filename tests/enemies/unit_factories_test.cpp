@@ -3,6 +3,7 @@
 // drop troop, complex units without their basis part), and units created by
 // identity through the registered unit makers.
 #include "enemies/unit_factories.h"
+#include "enemies/unit_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +275,7 @@ TEST_F(EnemyDescriptions, ComplexUnitWithoutItsBasisPartKeepsItsTypeButCannotBeM
 TEST_F(EnemyDescriptions, AKindWithoutItsUnitClassFailsCreation)
 {
     CScopedLogCapture log;
+    CUnitKindFactory<MineUnitDesc>::SetCreator(nullptr);
     try {
         factories.CreateUnit(MINE, 0);
         ADD_FAILURE();
@@ -281,6 +283,7 @@ TEST_F(EnemyDescriptions, AKindWithoutItsUnitClassFailsCreation)
         EXPECT_STREQ(e.what(), "Unit creation failed!");
     }
     EXPECT_TRUE(log.Contains("MineUnits"));
+    RegisterUnitKindCreators();
 }
 
 } // namespace
