@@ -345,7 +345,7 @@ bool CComplexUnit::CollectTargets(std::vector<CUnitCoords>& targets)
         float x = 0.0f;
         float y = 0.0f;
         if (IsTargetable(int(i)) && GetCenter(int(i), x, y))
-            targets.push_back(CUnitCoords{CUnitRef(0, 0, int(i)), x, y, int(_parts[i]->GetHealth())});
+            targets.push_back(MakeTargetRecord(CUnitRef(0, 0, int(i)), x, y, int(_parts[i]->GetHealth())));
     }
     return targets.size() > before;
 }

@@ -502,8 +502,7 @@ bool CSimpleUnit::CollectTargets(std::vector<CUnitCoords>& targets)
     float y = 0.0f;
     if (!IsTargetable(0) || !GetCenter(0, x, y))
         return false;
-    targets.emplace_back(CUnitRef(0, 0, 0), CVector(x, y));
-    targets.back()._health = int(GetHealth());
+    targets.push_back(MakeTargetRecord(CUnitRef(0, 0, 0), x, y, int(GetHealth())));
     return true;
 }
 

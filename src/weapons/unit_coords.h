@@ -16,3 +16,11 @@ public:
     CVector _pos;
     int _health = 0;
 };
+
+// A full record, as the units report themselves to the target list.
+inline CUnitCoords MakeTargetRecord(const CUnitRef& ref, float x, float y, int health)
+{
+    CUnitCoords record(ref, CVector(x, y));
+    record._health = health;
+    return record;
+}

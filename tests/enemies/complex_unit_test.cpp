@@ -156,8 +156,8 @@ TEST_F(ComplexTest, DamageReachesOnlyKillablePartsAndTheBarFollowsTheSum)
     std::vector<CUnitCoords> targets;
     boss.CollectTargets(targets);
     ASSERT_EQ(targets.size(), 2u);
-    EXPECT_EQ(targets[0].ref.PartNumber, 1);
-    EXPECT_EQ(targets[1].ref.PartNumber, 2);
+    EXPECT_EQ(targets[0]._ref.PartNumber, 1);
+    EXPECT_EQ(targets[1]._ref.PartNumber, 2);
 
     // Only part 1 is under this bullet.
     const CVector below = CenterOf(1);
