@@ -10,6 +10,7 @@
 #include "app/app_game.h"
 #include "app/command_line.h"
 #include "app/instance_guard.h"
+#include "app/menu_wiring.h"
 #include "app/program_start.h"
 #include "app/report_exception.h"
 #include "app/startup_globals.h"
@@ -45,18 +46,21 @@ public:
 // The player's input with keyboard pausing in front of it, until the in-game
 // dialogs are built: Escape or Pause pauses; while paused, Pause (or P, or
 // Enter) goes on and Escape ends the program, the game kept as the suspended
-// one. Everything else is the player's input (ship controllers, fire, demos).
+// one (with the menu on, it goes back to the menu instead). Everything else is
+// the player's input (ship controllers, fire, demos).
 class CKeyboardPause final : public IPlayerInput {
 public:
-    CKeyboardPause(c3DGame& game, IGameDialog& pause_dialog, std::unique_ptr<IPlayerInput> player)
-        : _game(game), _pause(pause_dialog), _player(std::move(player))
+    CKeyboardPause(c3DGame& game, IGameDialog& pause_dialog, std::unique_ptr<IPlayerInput> player, bool to_menu)
+        : _game(game), _pause(pause_dialog), _player(std::move(player)), _to_menu(to_menu)
     {
     }
     void OnKeyDown(int key) override
     {
         const bool paused = _game.GetCurrentState() == gsPause;
         if (key == VK_ESCAPE || key == VK_PAUSE || (paused && (key == 'P' || key == VK_RETURN))) {
-            if (paused && key == VK_ESCAPE)
+            if (paused && key == VK_ESCAPE && _to_menu)
+                _pause.SetResult(1);
+            else if (paused && key == VK_ESCAPE)
                 platform::CEventPump::RequestQuit();
             else if (paused)
                 _pause.SetResult(2);
@@ -79,6 +83,7 @@ private:
     c3DGame& _game;
     IGameDialog& _pause;
     std::unique_ptr<IPlayerInput> _player;
+    bool _to_menu;
 };
 
 void CreateLongLivedObjects()
@@ -123,12 +128,14 @@ int main(int argc, char** argv)
     CEngineCore& core = CEngineCore::Instance();
     std::unique_ptr<CVantrel3> app;
     bool windowed = false;
+    bool run_menu = false;
     bool started = false;
     try {
         GameSettings settings;
         if (!g_GameStateKeeper.LoadGameSettings(settings))
             throw std::runtime_error("Fatal error!");
         windowed = settings.windowed;
+        run_menu = settings.run_menu;
         g_DebugKeys = settings.keys;
         ReadStartupKeys(g_GameStateKeeper.UserConfigPath());
         ReadPlayfieldBounds();
@@ -182,10 +189,11 @@ int main(int argc, char** argv)
         parts.pause_dialog = std::make_unique<IGameDialog>();
         // The hero and its controllers; unarmed until the weapon slots are handed over.
         AddPlayerParts(game, parts);
-        parts.input = std::make_unique<CKeyboardPause>(game, *parts.pause_dialog, std::move(parts.input));
+        parts.input = std::make_unique<CKeyboardPause>(game, *parts.pause_dialog, std::move(parts.input), run_menu);
+        CVantrel3::Services services;
+        std::unique_ptr<ProgramMenu> menu = AddMenuParts(parts, services);
         game.SetParts(std::move(parts));
         CGameAdapter adapter(game);
-        CVantrel3::Services services;
         services.game = &adapter;
         try {
             app = std::make_unique<CVantrel3>(std::move(services));
@@ -194,6 +202,7 @@ int main(int argc, char** argv)
             ReportException("WinMain");
         }
         app.reset();
+        menu.reset();
         core.AttachCursor(nullptr);
     }
     g_GameStateKeeper.SetLanguageSelector(nullptr);

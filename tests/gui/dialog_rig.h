@@ -110,7 +110,7 @@ protected:
             system = made.get();
             return std::unique_ptr<platform::IRenderSystem>(std::move(made));
         };
-        services.sound_keeper = std::make_unique<NotingSoundKeeper>(sounds);
+        services.sound_keeper = MakeSoundKeeper();
         services.input_state = &state;
         services.event_pump = &pump;
         core = std::make_unique<CEngineCore>(std::move(services));
@@ -134,6 +134,9 @@ protected:
             SDL_JoystickDetachVirtual(joystick_index);
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     }
+
+    // The engine's sound keeper; a rig may note more than samples.
+    virtual std::unique_ptr<ISoundKeeper> MakeSoundKeeper() { return std::make_unique<NotingSoundKeeper>(sounds); }
 
     platform::CRecordingDevice& Device() { return *system->LastDevice(); }
 
