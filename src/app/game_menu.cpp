@@ -322,6 +322,8 @@ void CGameMenu::RenderFrame()
         RenderLogo();
     else
         ProcessPanels();
+    if (_s.frame_drawn)
+        _s.frame_drawn();
     g_EngineCore->EndFrame();
 }
 

@@ -70,6 +70,8 @@ public:
         CPublishDialog::Publisher publisher;
         // The publisher setting; default: g_PublisherProgram.
         std::function<std::string()> publisher_program;
+        // Runs after a frame is drawn, before it is shown (screenshots).
+        std::function<void()> frame_drawn;
     };
 
     CGameMenu();

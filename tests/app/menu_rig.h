@@ -12,6 +12,7 @@
 
 #include "app/game_menu.h"
 #include "engine/save_dir.h"
+#include "gameplay/background_desc.h"
 #include "gameplay/game_world_parts.h"
 #include "gui/dialog_rig.h"
 #include "gui/menu_button.h"
@@ -119,6 +120,7 @@ protected:
     int links_opened = 0;
     std::string publisher_setting = "publisher";
     std::unique_ptr<CGameMenu> menu;
+    std::function<void()> frame_drawn;
 
     std::unique_ptr<ISoundKeeper> MakeSoundKeeper() override { return std::make_unique<MusicNotes>(music); }
 
@@ -144,6 +146,10 @@ protected:
             published.push_back(name + " " + std::to_string(score));
         };
         services.publisher_program = [this] { return publisher_setting; };
+        services.frame_drawn = [this] {
+            if (frame_drawn)
+                frame_drawn();
+        };
         menu = std::make_unique<CGameMenu>(std::move(services));
         ASSERT_TRUE(menu->Init());
     }
