@@ -1,6 +1,7 @@
 // The logo sequence.
 #include "app/splash_screens.h"
 
+#include "app/texture_rect.h"
 #include "engine/engine_core.h"
 #include "engine/engine_helpers.h"
 #include "engine/file_opener.h"
@@ -8,9 +9,6 @@
 #include "engine/xml_file.h"
 #include "platform/clock.h"
 #include "sprites/2d_object.h"
-#include "sprites/sprite_device.h"
-#include "sprites/texture.h"
-#include "sprites/texture_keeper.h"
 
 namespace {
 
@@ -59,16 +57,7 @@ std::vector<CSplashScreens::SplashDesc> CSplashScreens::ReadSplashes(const char*
 CSplashScreens::CSplashScreens() : _descs(ReadSplashes("Settings\\SplashScreen.xml"))
 {
     for (const SplashDesc& desc : _descs) {
-        FLOAT_RECT rect = desc.graphics.tex_rect;
-        CTextureKeeper* textures = CTextureKeeper::Instance();
-        if (CTexture* texture = textures ? textures->Load(GetSpriteDevice(), desc.graphics.texture.c_str()) : nullptr) {
-            float width = 0.0f;
-            float height = 0.0f;
-            texture->GetSize(&width, &height);
-            if (width > 0.0f && height > 0.0f)
-                rect = FLOAT_RECT(0.0f, 0.0f, width, height);
-            textures->Release(texture);
-        }
+        const FLOAT_RECT rect = WholeTextureRect(desc.graphics.texture, desc.graphics.tex_rect);
         auto sprite = std::make_unique<C2DObject>();
         sprite->SetRectTex(desc.pos_x, desc.pos_y, float(desc.graphics.width), float(desc.graphics.height), rect);
         sprite->LoadRenderer(desc.graphics.texture.c_str());

@@ -1,6 +1,7 @@
 // Static screens of pictures and labels.
 #include "app/static_screen.h"
 
+#include "app/texture_rect.h"
 #include "engine/xml_file.h"
 #include "gui/language_keeper.h"
 #include "sprites/2d_object.h"
@@ -61,9 +62,15 @@ void CStaticScreen::Create(const StaticScreenDesc& desc)
     Release();
     _desc = desc;
     for (const ComplexImageDesc& image : _desc.images) {
-        const CAnimation animation = _animations->GetAnimation(image.ani_file);
         auto sprite = std::make_unique<C2DObject>();
-        sprite->SetRect(image.pos.x, image.pos.y, float(image.width), float(image.height), &animation);
+        if (image.ani_file.empty()) {
+            // No animation: the whole texture, one still frame.
+            sprite->SetRectTex(image.pos.x, image.pos.y, float(image.width), float(image.height),
+                               WholeTextureRect(image.texture));
+        } else {
+            const CAnimation animation = _animations->GetAnimation(image.ani_file);
+            sprite->SetRect(image.pos.x, image.pos.y, float(image.width), float(image.height), &animation);
+        }
         sprite->LoadRenderer(image.texture.c_str());
         sprite->SetAngle(image.angle.Get());
         _sprites.push_back(std::move(sprite));

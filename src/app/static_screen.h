@@ -7,7 +7,8 @@
 //   <Object type="label" text="ALIAS" pos_x="400" pos_y="300"/>
 //
 // Other types are skipped. Positions are whole pixels (the top-left corner of
-// a picture); a label prints its alias in the current language.
+// a picture); a label prints its alias in the current language. A picture
+// without ani_file shows its whole texture.
 #pragma once
 
 #include <memory>
