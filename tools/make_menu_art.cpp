@@ -2,7 +2,7 @@
 //   Textures/Common/128.tga          the loading screens' emblem: a banded planet
 //   Textures/Common/128_shadow.tga   the turning overlay: a ring with a bright arc
 //   Textures/Menu/logo.png           the splash: a ship's outline over a ring of light
-//   Textures/Menu/back.png           the menu's back: nebula and stars, 800x600
+//   Textures/Menu/back.tga           the menu's back: nebula and stars, 800x600 (uncompressed: read at every visit)
 //   Textures/Menu/missions.png       four mission pictures (192x120, one per
 //                                    column) over a row of star strips (0..3
 //                                    stars, 96x24 each) at y 128
@@ -334,7 +334,7 @@ int main(int argc, char** argv)
     const fs::path data(argv[1]);
     const bool ok = WriteTga(data / "Textures/Common/128.tga", Emblem()) &&
                     WriteTga(data / "Textures/Common/128_shadow.tga", Spinner()) &&
-                    WritePng(data / "Textures/Menu/logo.png", Logo()) && WritePng(data / "Textures/Menu/back.png", Back()) &&
+                    WritePng(data / "Textures/Menu/logo.png", Logo()) && WriteTga(data / "Textures/Menu/back.tga", Back()) &&
                     WritePng(data / "Textures/Menu/missions.png", Missions());
     if (!ok) {
         std::cerr << "make_menu_art: failed to write the pictures\n";

@@ -111,8 +111,6 @@ TEST_F(GameMenuTest, FirstPanelFollowsScorePlayerAndGameOver)
     };
     for (const FirstPanelCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.player)
-            ASSERT_TRUE(profiles.DeletePlayer(profiles.GetActivePlayer()));
         while (!c.player && profiles.GetPlayerCount() > 0)
             ASSERT_TRUE(profiles.DeletePlayer(0));
         publisher_setting = c.publisher;
@@ -124,6 +122,36 @@ TEST_F(GameMenuTest, FirstPanelFollowsScorePlayerAndGameOver)
             ASSERT_TRUE(profiles.AddPlayer("Tamsin"));
         }
     }
+}
+
+TEST_F(GameMenuTest, LaterVisitsShowALoadingScreenWhileTheMenuIsBuilt)
+{
+    int frames = core->GetFrameCount();
+    menu->PrepareMenu({});
+    EXPECT_EQ(core->GetFrameCount(), frames) << "the first visit builds without one";
+    EXPECT_TRUE(Has(background, "create 2 layers at 0") || Has(background, "create 1 layers at 0"));
+    EXPECT_TRUE(Has(music, "play menu 0"));
+    menu->StartLoop();
+    menu->FinishLoop();
+    frames = core->GetFrameCount();
+    menu->PrepareMenu({true, false, -999, 0});
+    EXPECT_EQ(core->GetFrameCount(), frames + 5) << "a step before, between and after the parts";
+}
+
+TEST_F(GameMenuTest, PublishPanelClosesOnAnyClickAndPublishesOnlyByItsButton)
+{
+    Open({true, false, 15300, 0});
+    ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_PUBLISH);
+    EXPECT_TRUE(menu_test::LabelShows(menu->GetPublishDialog(), "ID_SCORE", 15300));
+    Click(menu->GetPublishDialog(), "ID_CANCEL");
+    EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+    EXPECT_TRUE(published.empty());
+    menu->FinishLoop();
+
+    Open({true, false, 15300, 0});
+    Click(menu->GetPublishDialog(), "ID_PUBLISH");
+    EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+    EXPECT_EQ(published, (Strings{"Tamsin 15300"}));
 }
 
 TEST_F(GameMenuTest, MainPanelButtonsLeadToTheirPanelsAndExit)
