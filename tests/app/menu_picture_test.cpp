@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/screenshot.h"
+#include "app/vantrel3_load_progress.h"
 #include "menu_rig.h"
 
 namespace {
@@ -25,6 +26,10 @@ protected:
         Frame();
         frame_drawn = nullptr;
         ASSERT_TRUE(taken);
+        Keep(name);
+    }
+    void Keep(const std::string& name)
+    {
         if (const char* folder = std::getenv("VANTREL_PICTURE_DIR")) {
             const std::vector<uint8_t> tga = EncodeScreenshot(screen);
             std::ofstream(std::string(folder) + "/menu_" + name + ".tga", std::ios::binary)
@@ -112,6 +117,25 @@ TEST_F(MenuPicture, EveryPanelIsDrawnOverTheBackdrop)
     Shoot("publish");
     EXPECT_TRUE(AnyBright(300, 255, 500, 290)) << "the score";
     menu->FinishLoop();
+}
+
+TEST_F(MenuPicture, EpisodeLoadingScreenShowsItsPageBarAndPrompt)
+{
+    CVantrel3LoadProgress loading(1, 4, 0, profiles, &pump);
+    for (int i = 0; i < 3; ++i)
+        loading.Step();
+    loading.GetDialog().ShowPrompt();
+    for (int i = 0; i < 20; ++i)
+        loading.Step();
+    ASSERT_TRUE(core->BeginFrame());
+    core->Clear(0);
+    loading.Update();
+    ASSERT_EQ(core->GetRenderDevice()->GetDevice()->CopyScreen(&screen), platform::RenderCode::Ok);
+    core->EndFrame();
+    Keep("loading");
+    EXPECT_TRUE(AnyBright(250, 460, 550, 495)) << "the prompt";
+    const auto bar = Pixel(360, 436);
+    EXPECT_GT(bar[0] + bar[1], 150) << "the bar filled three quarters";
 }
 
 } // namespace
