@@ -19,3 +19,5 @@ int CGameAdapter::GetLevel() { return _game.GetLevel(); }
 int CGameAdapter::GetScore() { return _game.GetScore(); }
 unsigned CGameAdapter::GetGameTime() { return _game.GetGameTime(); }
 void CGameAdapter::EndGame() { _game.EndGame(); }
+void CGameAdapter::StartEpisode(const CEpisodeDescr& episode) { _game.StartEpisode(episode); }
+void CGameAdapter::StopEpisodeTimer() { _game.StopEpisodeTimer(); }

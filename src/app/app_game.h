@@ -30,9 +30,7 @@ public:
     virtual void EndGame() = 0;
 };
 
-// The program's game object. The game keeps its own episode stopwatch (it
-// starts with the first level and stops at the episode's end), so
-// StartEpisode and StopEpisodeTimer have nothing to add here.
+// The program's game object.
 class CGameAdapter final : public IAppGame {
 public:
     explicit CGameAdapter(c3DGame& game) : _game(game) {}
@@ -42,7 +40,7 @@ public:
     bool setGameState(const GameStateDesc& in) override;
     bool getGameState(GameStateDesc& out) override;
     void StartGameTimer() override;
-    void StartEpisode(const CEpisodeDescr&) override {}
+    void StartEpisode(const CEpisodeDescr& episode) override;
     bool InitLevel(CLevelDescr* level, bool last_level, unsigned episodes_left, bool demo) override;
     int MessageLoop() override;
     void DestroyLevel() override;
@@ -50,7 +48,7 @@ public:
     int GetLevel() override;
     int GetScore() override;
     unsigned GetGameTime() override;
-    void StopEpisodeTimer() override {}
+    void StopEpisodeTimer() override;
     void EndGame() override;
 
 private:

@@ -20,12 +20,13 @@
 #include "engine/save_dir.h"
 #include "engine/seh_translator.h"
 #include "engine/system_report.h"
+#include "gameplay/background.h"
+#include "gameplay/background_parts.h"
 #include "gameplay/c3d_game.h"
 #include "gameplay/game_hero_world.h"
+#include "gameplay/in_game_dialogs.h"
 #include "gui/language_keeper.h"
-#include "platform/event_pump.h"
 #include "platform/message_box.h"
-#include "platform/virtual_keys.h"
 #include "profiles/difficulty_list.h"
 #include "profiles/game_state_keeper.h"
 #include "profiles/language_selector.h"
@@ -41,49 +42,6 @@ class CLanguageKeeperSelector final : public ILanguageSelector {
 public:
     int FindLanguage(int primary_id) override { return GetLanguageKeeper()->FindLanguage(primary_id); }
     void SelectLanguage(unsigned index) override { GetLanguageKeeper()->SelectLanguage(index); }
-};
-
-// The player's input with keyboard pausing in front of it, until the in-game
-// dialogs are built: Escape or Pause pauses; while paused, Pause (or P, or
-// Enter) goes on and Escape ends the program, the game kept as the suspended
-// one (with the menu on, it goes back to the menu instead). Everything else is
-// the player's input (ship controllers, fire, demos).
-class CKeyboardPause final : public IPlayerInput {
-public:
-    CKeyboardPause(c3DGame& game, IGameDialog& pause_dialog, std::unique_ptr<IPlayerInput> player, bool to_menu)
-        : _game(game), _pause(pause_dialog), _player(std::move(player)), _to_menu(to_menu)
-    {
-    }
-    void OnKeyDown(int key) override
-    {
-        const bool paused = _game.GetCurrentState() == gsPause;
-        if (key == VK_ESCAPE || key == VK_PAUSE || (paused && (key == 'P' || key == VK_RETURN))) {
-            if (paused && key == VK_ESCAPE && _to_menu)
-                _pause.SetResult(1);
-            else if (paused && key == VK_ESCAPE)
-                platform::CEventPump::RequestQuit();
-            else if (paused)
-                _pause.SetResult(2);
-            else
-                _game.ChangeGameState(gsPause);
-            return;
-        }
-        if (!paused)
-            _player->OnKeyDown(key);
-    }
-    void ProcessInput() override { _player->ProcessInput(); }
-    bool SetDemoMode(bool demo, bool record) override { return _player->SetDemoMode(demo, record); }
-    void RecordDemoTick() override { _player->RecordDemoTick(); }
-    void SaveDemoInfo() override { _player->SaveDemoInfo(); }
-    void SelectController(int index) override { _player->SelectController(index); }
-    float GetControllerX() override { return _player->GetControllerX(); }
-    float GetControllerY() override { return _player->GetControllerY(); }
-
-private:
-    c3DGame& _game;
-    IGameDialog& _pause;
-    std::unique_ptr<IPlayerInput> _player;
-    bool _to_menu;
 };
 
 void CreateLongLivedObjects()
@@ -128,14 +86,12 @@ int main(int argc, char** argv)
     CEngineCore& core = CEngineCore::Instance();
     std::unique_ptr<CVantrel3> app;
     bool windowed = false;
-    bool run_menu = false;
     bool started = false;
     try {
         GameSettings settings;
         if (!g_GameStateKeeper.LoadGameSettings(settings))
             throw std::runtime_error("Fatal error!");
         windowed = settings.windowed;
-        run_menu = settings.run_menu;
         g_DebugKeys = settings.keys;
         ReadStartupKeys(g_GameStateKeeper.UserConfigPath());
         ReadPlayfieldBounds();
@@ -186,12 +142,13 @@ int main(int argc, char** argv)
 
         c3DGame& game = *GetGame();
         GameParts parts;
-        parts.pause_dialog = std::make_unique<IGameDialog>();
         // The hero and its controllers; unarmed until the weapon slots are handed over.
         AddPlayerParts(game, parts);
-        parts.input = std::make_unique<CKeyboardPause>(game, *parts.pause_dialog, std::move(parts.input), run_menu);
+        AddBackgroundParts(parts);
+        AddDialogParts(game, parts);
         CVantrel3::Services services;
-        std::unique_ptr<ProgramMenu> menu = AddMenuParts(parts, services);
+        std::unique_ptr<ProgramMenu> menu =
+            AddMenuParts(parts, services, [] { return std::make_unique<CBackground>(); });
         game.SetParts(std::move(parts));
         CGameAdapter adapter(game);
         services.game = &adapter;

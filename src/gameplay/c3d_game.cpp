@@ -270,7 +270,7 @@ void c3DGame::SetDifficulty(unsigned difficulty)
 
 void c3DGame::AddScore(int points)
 {
-    const double gain = static_cast<double>(points) * _parts.difficulties->GetScoreFactor(int(_difficulty));
+    const double gain = static_cast<double>(points) * GetScoreFactor();
     const int before = GetScore() / kExtraLifeScore;
     _parts.score->SetTarget(GetScore() + static_cast<int>(gain));
     const int after = GetScore() / kExtraLifeScore;

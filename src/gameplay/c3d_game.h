@@ -25,6 +25,7 @@
 #include "gameplay/game_parts.h"
 #include "profiles/game_state_desc.h"
 
+class CEpisodeDescr;
 class CLevelDescr;
 namespace platform {
 class CEventPump;
@@ -156,6 +157,17 @@ public:
     void AddShots(int n) { _counters[GameStateDesc::BULLETS_SHOT] += n; }
     void AddHits(int n) { _counters[GameStateDesc::BULLETS_HIT] += n; }
     int GetCounter(int index) const { return _counters[index]; }
+    // The episode's goals and mission counters (c3d_game_episode.cpp).
+    void StartEpisode(const CEpisodeDescr& episode);
+    void StopEpisodeTimer() { _parts.mission_watch->Stop(); }
+    void ClearStatistics();
+    int GetStandingGoal() const { return _standing_goal; }
+    int GetCasualtyGoal() const { return _casualty_goal; }
+    int GetAccuracyGoal() const { return _accuracy_goal; }
+    unsigned GetEpisodesLeft() const { return _episodes_left; }
+    void SetPlayerRank(float rank) { _player_rank = rank; }
+    // The score factor of the difficulty played.
+    float GetScoreFactor() { return _parts.difficulties->GetScoreFactor(int(_difficulty)); }
 
     void AddBonus(float x, float y, int type);
     bool IsBonusActive(int type);
@@ -220,6 +232,9 @@ private:
     int _level_length = 1;
     int _end_wait_tick = -1;
     float _player_rank = 0.0f;
+    int _standing_goal = 0; // seconds
+    int _casualty_goal = 0; // percent
+    int _accuracy_goal = 0; // percent
     bool _score_visible = true;
     unsigned _score_blink_end = 0;
     CFrameTimer _fps;

@@ -21,6 +21,7 @@ namespace {
 // Windows virtual-key codes.
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
+constexpr int kPause = 0x13;
 constexpr int kPageUp = 33;
 constexpr int kPageDown = 34;
 constexpr int kEnd = 35;
@@ -72,7 +73,7 @@ void CPlayerInput::OnKeyDown(int key)
 {
     const int state = _game.GetCurrentState();
     _game.PassKeyToPauseDialog(key);
-    if (key == kEscape) {
+    if (key == kEscape || key == kPause) {
         if (state == gsHint)
             _game.CloseHints();
         else

@@ -8,6 +8,7 @@
 
 #include "engine/screenshot.h"
 #include "app/vantrel3_load_progress.h"
+#include "gameplay/background.h"
 #include "menu_rig.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 class MenuPicture : public menu_test::MenuRig {
 protected:
     bool DrawWithOpenGL() const override { return true; }
+    std::unique_ptr<IGameBackground> MakeBackground() override { return std::make_unique<CBackground>(); }
 
     // The next drawn frame, kept under the name.
     void Shoot(const std::string& name)
@@ -79,7 +81,7 @@ TEST_F(MenuPicture, EveryPanelIsDrawnOverTheBackdrop)
     EXPECT_TRUE(AnyBright(300, 4, 500, 50)) << "the title";
     EXPECT_TRUE(AnyBright(330, 195, 470, 225)) << "the start button's caption";
     const auto space = Pixel(60, 300);
-    EXPECT_GT(space[0] + space[1] + space[2], 0) << "the backdrop";
+    EXPECT_GT(space[0] + space[1] + space[2], 0) << "the background";
 
     Click(menu->GetMainDialog(), "ID_OPTIONS");
     Frames(30);

@@ -123,6 +123,13 @@ protected:
     std::function<void()> frame_drawn;
 
     std::unique_ptr<ISoundKeeper> MakeSoundKeeper() override { return std::make_unique<MusicNotes>(music); }
+    // The menu's background: one that notes what it is asked.
+    virtual std::unique_ptr<IGameBackground> MakeBackground()
+    {
+        auto made = std::make_unique<NotingBackground>(background);
+        back = made.get();
+        return made;
+    }
 
     void SetUp() override
     {
@@ -136,11 +143,7 @@ protected:
         services.settings = &settings;
         services.difficulties = &difficulties;
         services.pump = &pump;
-        services.make_background = [this] {
-            auto made = std::make_unique<NotingBackground>(background);
-            back = made.get();
-            return std::unique_ptr<IGameBackground>(std::move(made));
-        };
+        services.make_background = [this] { return MakeBackground(); };
         services.open_link = [this] { return ++links_opened, true; };
         services.publisher = [this](const std::string& name, int score) {
             published.push_back(name + " " + std::to_string(score));

@@ -28,67 +28,16 @@
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
 #include "dialog_rig.h"
+#include "support/picture_rig.h"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-class DialogPicture : public testing::Test {
+class DialogPicture : public PictureRig {
 protected:
     test_support::ScopedWorkingDir data{test_support::ShippedData("")};
-    platform::CEventPump pump;
-    platform::CInputState state;
     std::vector<std::string> sounds;
-    platform::ScreenCopy screen;
 
-    // The engine on the OpenGL device with the noting sound keeper, textures
-    // released before the device goes; null
-    // when the engine does not start.
-    std::unique_ptr<CEngineCore> StartCore()
-    {
-        CEngineCore::Services services;
-        services.sound_keeper = std::make_unique<NotingSoundKeeper>(sounds);
-        services.input_state = &state;
-        services.event_pump = &pump;
-        auto core = std::make_unique<CEngineCore>(std::move(services));
-        if (!core->Init(true))
-            return nullptr;
-        g_EngineCore = core.get();
-        core->AddReleaseAtExit([] {
-            if (CTextureKeeper* textures = CTextureKeeper::Instance())
-                textures->ReleaseAll();
-        });
-        return core;
-    }
-
-    Rgb Pixel(int x, int y) const
-    {
-        const uint8_t* p = screen.bits.data() + size_t(y) * size_t(screen.pitch) + size_t(x) * 4;
-        return {p[2], p[1], p[0]};
-    }
-
-    // Pixels of the rectangle for which the test holds.
-    int Count(int left, int top, int right, int bottom, const std::function<bool(Rgb)>& test) const
-    {
-        int count = 0;
-        for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x)
-                count += test(Pixel(x, y)) ? 1 : 0;
-        }
-        return count;
-    }
-
-    void KeepPicture() const
-    {
-        const char* folder = std::getenv("VANTREL_PICTURE_DIR");
-        if (folder == nullptr)
-            return;
-        const std::vector<uint8_t> tga = EncodeScreenshot(screen);
-        std::ofstream(std::string(folder) + "/dialog_sample.tga", std::ios::binary)
-            .write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
-    }
+    std::unique_ptr<CEngineCore> StartCore() { return PictureRig::StartCore(std::make_unique<NotingSoundKeeper>(sounds)); }
 };
 
 } // namespace
@@ -126,7 +75,7 @@ TEST_F(DialogPicture, SampleDialogShowsEveryControlInItsSkin)
         g_EngineCore = nullptr;
     }
     pump.RemoveListener(&state);
-    KeepPicture();
+    KeepPicture("dialog_sample.tga");
 
     const auto dark_blue = [](Rgb c) { return c.b > c.r + 10 && c.b > c.g && c.b < 110 && c.r < 50; };
     const auto teal = [](Rgb c) { return c.g > c.r + 20 && c.b > c.r + 20; };

@@ -1,0 +1,28 @@
+// The hints dialog: pages of hints in the page control "ID_PAGES", leafed
+// with "ID_FORWARD" and "ID_BACKWARD" (each enabled only where there is a
+// page to go to), the check box "ID_DONT_SHOW" that stores whether hints
+// open at the start of a game, and "ID_BACK" that closes it (result 3). The
+// page shown stays where the player left it.
+#pragma once
+
+#include "gui/base_dialog.h"
+
+class CGameStateKeeper;
+class CMenuPageControl;
+
+class CHintsDialog final : public CBaseDialog {
+public:
+    explicit CHintsDialog(CGameStateKeeper* settings = nullptr);
+
+    bool Load(const CXMLNode& node) override;
+    void OnShow() override;
+    void OnClick(CBaseControl* control) override;
+
+    CMenuPageControl* GetPages() const { return _pages; }
+
+private:
+    void UpdateArrows();
+
+    CGameStateKeeper& _settings;
+    CMenuPageControl* _pages = nullptr;
+};

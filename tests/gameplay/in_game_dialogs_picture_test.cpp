@@ -1,0 +1,131 @@
+// The in-game dialogs drawn by the OpenGL device headless over a shipped
+// level's background, as a frame draws them: after the high layers, so the
+// clouds never cover a dialog. The pause dialog and the statistics (with two
+// stars, counters finished) are checked by their pixels; with
+// VANTREL_PICTURE_DIR set they are written there as pause_dialog.tga and
+// statistics_dialog.tga for a person to look at.
+#include <gtest/gtest.h>
+
+#include "engine/save_dir.h"
+#include "gameplay/background.h"
+#include "gameplay/level_loader.h"
+#include "gameplay/pause_dialog.h"
+#include "gameplay/statistics_dialog.h"
+#include "gui/language_keeper.h"
+#include "profiles/game_state_keeper.h"
+#include "profiles/user_profiles.h"
+#include "sprites/sprite_device.h"
+#include "support/picture_rig.h"
+#include "support/silent_sound_keeper.h"
+#include "support/test_support.h"
+
+namespace {
+
+class InGameDialogsPicture : public PictureRig {
+protected:
+    test_support::ScopedDataHome home;
+    test_support::ScopedWorkingDir data{test_support::ShippedData("")};
+    CSaveDir save_dir;
+
+    // Draws `frames` frames of the level background with the dialog on top
+    // and keeps the last one.
+    void Draw(const std::function<void()>& dialog, int frames)
+    {
+        CEpisodeDescr episode;
+        ASSERT_TRUE(CLevelLoader().LoadEpisode(0, episode));
+        std::unique_ptr<CEngineCore> started = StartCore(std::make_unique<SilentSoundKeeper>());
+        ASSERT_NE(started, nullptr);
+        CEngineCore& core = *started;
+        const SpriteDeviceSource previous =
+            SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
+        GetLanguageKeeper()->SelectLanguage(0);
+        {
+            CBackground background([] { return nullptr; });
+            background.Create(episode.levels[1].background, 500);
+            for (int frame = 0; frame < frames; ++frame) {
+                pump.Pump();
+                ASSERT_TRUE(core.BeginFrame());
+                core.Clear(0xFF000000);
+                background.RenderLowLayers(false, 500);
+                background.RenderHighLayers(false, 500);
+                dialog();
+                if (frame == frames - 1)
+                    ASSERT_EQ(core.GetRenderDevice()->GetDevice()->CopyScreen(&screen), platform::RenderCode::Ok);
+                core.EndFrame();
+            }
+        }
+        SetSpriteDeviceSource(previous);
+        g_EngineCore = nullptr;
+    }
+
+};
+
+} // namespace
+
+TEST_F(InGameDialogsPicture, PauseDialogStandsOverTheWholeBackground)
+{
+    CGameStateKeeper settings(&save_dir);
+    CPauseDialog pause(&settings);
+    Draw(
+        [&] {
+            if (pause.GetControlCount() == 0) {
+                CXMLFile file("Settings\\Dialogs.xml");
+                pause.Load(file.SelectNode("//Dialogs/PauseDialog"));
+                pause.OnShow();
+            }
+            pause.Update();
+        },
+        40);
+    KeepPicture("pause_dialog.tga");
+    // A cloud passes under the lower part of the dialog in this frame of the
+    // level: it shows beside the panel, but nothing of its white shows
+    // through the glass.
+    const auto cloud = [](Rgb c) { return c.r > 170 && c.g > 170 && c.b > 170; };
+    EXPECT_GT(Count(200, 490, 450, 560, cloud), 300);
+    EXPECT_EQ(Count(214, 380, 258, 480, cloud), 0);
+    EXPECT_EQ(Count(542, 380, 586, 480, cloud), 0);
+    // The buttons and the volume tracks are drawn on it.
+    EXPECT_GT(Count(260, 176, 540, 360, [](Rgb c) { return c.g > 100 && c.b > 100; }), 5000);
+}
+
+TEST_F(InGameDialogsPicture, StatisticsShowTheirStarsAndNumbers)
+{
+    PROFILES::CUserProfiles profiles(&save_dir);
+    profiles.Init();
+    CStatisticsDialog statistics(&profiles);
+    EndMissionStats stats;
+    stats.total_units = 40;
+    stats.killed_units = 30;
+    stats.bullets_shot = 200;
+    stats.bullets_hit = 160;
+    stats.seconds = 250;
+    stats.score = 12000;
+    stats.standing_reached = 1;
+    stats.accuracy_reached = 1;
+    stats.standing_bonus = 5000;
+    stats.accuracy_bonus = 5000;
+    stats.total = 22000;
+    stats.standing_goal = 300;
+    stats.casualty_goal = 90;
+    stats.accuracy_goal = 70;
+    Draw(
+        [&] {
+            if (statistics.GetControlCount() == 0) {
+                CXMLFile file("Settings\\Dialogs.xml");
+                statistics.Load(file.SelectNode("//Dialogs/StatisticsDialog"));
+                statistics.SetStatistics(stats, 0);
+                statistics.ShowAll();
+            }
+            statistics.Update();
+        },
+        20);
+    KeepPicture("statistics_dialog.tga");
+    const auto gold = [](Rgb c) { return c.r > 200 && c.g > 150 && c.b < 120; };
+    EXPECT_GT(Count(156, 174, 180, 198, gold), 40) << "accuracy star";
+    EXPECT_EQ(Count(156, 250, 180, 274, gold), 0) << "no casualty star";
+    EXPECT_GT(Count(156, 326, 180, 350, gold), 40) << "standing star";
+    // The numbers: pale text right of the titles in every row.
+    const auto text = [](Rgb c) { return c.r > 180 && c.g > 180; };
+    EXPECT_GT(Count(400, 120, 630, 150, text), 30) << "score";
+    EXPECT_GT(Count(400, 410, 630, 450, text), 30) << "total";
+}

@@ -1,0 +1,244 @@
+// The in-game dialogs with the shipped Dialogs.xml on the recording device:
+// each dialog's results for the controls the player clicks (handed to the
+// dialog as its controls report them) and the keys, the volumes and hint
+// settings they store, the statistics with their stars, counters and clicks,
+// and the counters themselves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/log_capture.h"
+#include "engine/save_dir.h"
+#include "gameplay/hints_dialog.h"
+#include "gameplay/pause_dialog.h"
+#include "gameplay/statistics_dialog.h"
+#include "gui/dialog_rig.h"
+#include "gui/menu_check_box.h"
+#include "gui/menu_page_control.h"
+#include "gui/menu_track_bar.h"
+#include "profiles/game_state_keeper.h"
+#include "profiles/user_profiles.h"
+
+namespace {
+
+class InGameDialogs : public DialogRig {
+protected:
+    test_support::ScopedDataHome home;
+    CSaveDir save_dir;
+    CGameStateKeeper settings{&save_dir};
+
+    void Click(CBaseDialog& dialog, const char* id) { dialog.OnClick(dialog.GetControl(id)); }
+    GameSettings Stored()
+    {
+        GameSettings stored;
+        CGameStateKeeper reread(&save_dir);
+        EXPECT_TRUE(reread.LoadGameSettings(stored));
+        return stored;
+    }
+    int Plays(const std::vector<std::string>& notes) const
+    {
+        return int(std::count(notes.begin(), notes.end(), "play Num_ctr_upd"));
+    }
+};
+
+} // namespace
+
+TEST_F(InGameDialogs, PauseDialogAnswersEachButtonAndTheExitConfirmation)
+{
+    struct Case {
+        std::vector<const char*> pause_clicks;
+        const char* exit_click; // in the confirmation, after the pause clicks
+        int result;
+    };
+    const Case cases[] = {
+        {{"ID_GAME"}, nullptr, 2},
+        {{"ID_SUSPEND"}, nullptr, 4},
+        {{"ID_HELP"}, nullptr, 5},
+        {{"ID_MENU"}, nullptr, 0},
+        {{"ID_MENU"}, "ID_YES", 1},
+        // "No" resumes the game at once rather than going back to the pause dialog.
+        {{"ID_MENU"}, "ID_NO", 2},
+    };
+    CPauseDialog pause(&settings);
+    LoadShipped(pause, "PauseDialog");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pause_clicks[0]) + " " + (c.exit_click ? c.exit_click : ""));
+        pause.OnShow();
+        EXPECT_FALSE(pause.IsExitConfirmationOpen());
+        for (const char* id : c.pause_clicks)
+            Click(pause, id);
+        if (c.exit_click)
+            Click(pause.GetExitConfirmation(), c.exit_click);
+        FrameOf([&] { pause.Update(); });
+        EXPECT_EQ(pause.GetResult(), c.result);
+    }
+}
+
+TEST_F(InGameDialogs, PauseDialogKeysGoToTheConfirmationWhileItIsOpen)
+{
+    CPauseDialog pause(&settings);
+    LoadShipped(pause, "PauseDialog");
+    pause.OnKeyDown(VK_DOWN);
+    const int pause_focus = pause.GetFocus();
+    EXPECT_NE(pause_focus, -1);
+    Click(pause, "ID_MENU");
+    pause.OnKeyDown(VK_DOWN);
+    EXPECT_EQ(pause.GetFocus(), pause_focus);
+    EXPECT_NE(pause.GetExitConfirmation().GetFocus(), -1);
+}
+
+TEST_F(InGameDialogs, MovingAVolumeStoresBothWhileOpeningStoresNothing)
+{
+    GameSettings start;
+    ASSERT_TRUE(settings.LoadGameSettings(start));
+    start.snd_vol = 11;
+    start.mus_vol = 22;
+    ASSERT_TRUE(settings.SaveGameSettings(start));
+
+    CPauseDialog pause(&settings);
+    LoadShipped(pause, "PauseDialog");
+    auto* sound = pause.GetControlAs<CMenuTrackBar>("ID_SOUND");
+    auto* music = pause.GetControlAs<CMenuTrackBar>("ID_MUSIC");
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(sound->GetValue(), 11);
+    EXPECT_EQ(music->GetValue(), 22);
+
+    // Another program's change to the file shows that opening does not write.
+    CGameStateKeeper other(&save_dir);
+    GameSettings changed = start;
+    changed.gamma = 3;
+    ASSERT_TRUE(other.SaveGameSettings(changed));
+    pause.OnShow();
+    EXPECT_EQ(Stored().gamma, 3);
+    EXPECT_EQ(Stored().snd_vol, 11);
+
+    sound->SetValue(40);
+    EXPECT_EQ(Stored().snd_vol, 40);
+    EXPECT_EQ(Stored().mus_vol, 22);
+}
+
+TEST_F(InGameDialogs, HintsLeafThroughPagesKeptBetweenOpeningsWithArrowsOnlyWhereTheyLead)
+{
+    CHintsDialog hints(&settings);
+    LoadShipped(hints, "HintsDialog");
+    CMenuPageControl* pages = hints.GetPages();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_GE(pages->GetPageCount(), 2u);
+    const int last = int(pages->GetPageCount()) - 1;
+    CBaseControl* forward = hints.GetControl("ID_FORWARD");
+    CBaseControl* backward = hints.GetControl("ID_BACKWARD");
+    EXPECT_TRUE(forward->IsEnabled());
+    EXPECT_FALSE(backward->IsEnabled());
+
+    for (int i = 0; i < last + 2; ++i)
+        Click(hints, "ID_FORWARD");
+    EXPECT_EQ(pages->GetActivePage(), last);
+    EXPECT_FALSE(forward->IsEnabled());
+    EXPECT_TRUE(backward->IsEnabled());
+
+    Click(hints, "ID_BACKWARD");
+    EXPECT_EQ(pages->GetActivePage(), last - 1);
+    hints.OnShow();
+    EXPECT_EQ(pages->GetActivePage(), last - 1);
+    EXPECT_EQ(hints.GetResult(), 0);
+    Click(hints, "ID_BACK");
+    EXPECT_EQ(hints.GetResult(), 3);
+}
+
+TEST_F(InGameDialogs, DontShowBoxStoresTheOppositeOfItsTick)
+{
+    CHintsDialog hints(&settings);
+    LoadShipped(hints, "HintsDialog");
+    auto* box = hints.GetControlAs<CMenuCheckBox>("ID_DONT_SHOW");
+    ASSERT_NE(box, nullptr);
+    box->SetChecked(true);
+    Click(hints, "ID_DONT_SHOW");
+    EXPECT_FALSE(Stored().show_hints);
+    box->SetChecked(false);
+    Click(hints, "ID_DONT_SHOW");
+    EXPECT_TRUE(Stored().show_hints);
+}
+
+TEST_F(InGameDialogs, StatisticsShowStarsForGoalsReachedAndCountUntilAClickShowsAll)
+{
+    PROFILES::CUserProfiles profiles(&save_dir);
+    profiles.Init();
+    CStatisticsDialog dialog(&profiles);
+    LoadShipped(dialog, "StatisticsDialog");
+
+    EndMissionStats stats;
+    stats.total_units = 40;
+    stats.killed_units = 30;
+    stats.bullets_shot = 200;
+    stats.bullets_hit = 150;
+    stats.seconds = 250;
+    stats.score = 12000;
+    stats.standing_reached = 1;
+    stats.accuracy_reached = 1;
+    stats.standing_bonus = 5000;
+    stats.accuracy_bonus = 1250;
+    stats.total = 18250;
+    stats.standing_goal = 300;
+    stats.casualty_goal = 90;
+    stats.accuracy_goal = 70;
+    CScopedLogCapture log;
+    dialog.SetStatistics(stats, 0);
+    // Every label's text takes the values it is given.
+    EXPECT_EQ(log.CountAt(LOG_ERROR) + log.CountAt(LOG_WARNING), 0u);
+    EXPECT_TRUE(dialog.GetControl("ID_STAR_STANDING")->IsVisible());
+    EXPECT_TRUE(dialog.GetControl("ID_STAR_ACCURACY")->IsVisible());
+    EXPECT_FALSE(dialog.GetControl("ID_STAR_CASUALTY")->IsVisible());
+
+    // The three bonuses and the total count one step per drawn frame; the
+    // casualty counter (to 0) is silent.
+    TakeSounds();
+    FrameOf([&] { dialog.Update(); });
+    EXPECT_EQ(Plays(TakeSounds()), 3);
+    FrameOf([&] { dialog.Update(); }, {Key(true, SDLK_SPACE)});
+    FrameOf([&] { dialog.Update(); }, {Key(false, SDLK_SPACE)});
+    TakeSounds();
+    FrameOf([&] { dialog.Update(); });
+    EXPECT_EQ(Plays(TakeSounds()), 0);
+    EXPECT_EQ(dialog.GetResult(), 0);
+    Click(dialog, "ID_OK");
+    EXPECT_EQ(dialog.GetResult(), 1);
+}
+
+TEST_F(InGameDialogs, CountersReachTheirEndInAHundredClicksAndSnapOtherwise)
+{
+    struct Case {
+        int from;
+        int to;
+        int clicks; // samples played until the end is shown
+        bool complaint;
+    };
+    const Case cases[] = {
+        {0, 1000, 100, false},
+        {0, 0, 0, false},
+        {0, 7, 100, false},
+        // Backwards: logged and shown at once.
+        {10, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        CScopedLogCapture log;
+        CBaseStatisticsDialog::NumberCounter counter;
+        counter.Set(c.from, c.to);
+        EXPECT_EQ(log.Contains("Assert failed: 'min_n <= max_n'"), c.complaint);
+        TakeSounds();
+        int shown = c.from;
+        int updates = 0;
+        while (updates < 1000 && (shown = counter.Update()) != c.to)
+            ++updates;
+        EXPECT_EQ(shown, c.to);
+        EXPECT_LE(updates, 101);
+        EXPECT_NEAR(Plays(TakeSounds()), c.clicks, 1);
+        EXPECT_EQ(counter.Update(), c.to);
+    }
+    CBaseStatisticsDialog::NumberCounter counter;
+    counter.Set(0, 500);
+    EXPECT_EQ(counter.Update(), 5);
+    counter.Finish();
+    EXPECT_EQ(counter.Update(), 500);
+}

@@ -1,0 +1,468 @@
+// Draws the background content from code: seamless ground and water
+// textures (periodic noise, cut into four tiles each that join in any grid
+// whose rows and columns alternate), an atlas of ground details (woods,
+// rocks, bushes, a pond, a field), soft clouds, craters, the plain white
+// square the screen effects draw with, and the star of a goal reached. Run it again to rebuild the files
+// byte for byte:
+//   make_backgrounds <data folder>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Colour {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+Colour Mix(const Colour& x, const Colour& y, float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+}
+
+Colour Rgb(int r, int g, int b, float a = 1.0f)
+{
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a};
+}
+
+Colour Scale(const Colour& c, float k)
+{
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+// Paints `top` over `bottom` with top's alpha.
+Colour Over(const Colour& bottom, const Colour& top)
+{
+    const float a = top.a + bottom.a * (1.0f - top.a);
+    if (a <= 0.0f)
+        return {};
+    auto blend = [&](float t, float b) { return (t * top.a + b * bottom.a * (1.0f - top.a)) / a; };
+    return {blend(top.r, bottom.r), blend(top.g, bottom.g), blend(top.b, bottom.b), a};
+}
+
+class Canvas {
+public:
+    Canvas(int width, int height) : _width(width), _height(height), _pixels(size_t(width) * height) {}
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    Colour& At(int x, int y) { return _pixels[size_t(y) * _width + x]; }
+    const Colour& At(int x, int y) const { return _pixels[size_t(y) * _width + x]; }
+
+private:
+    int _width;
+    int _height;
+    std::vector<Colour> _pixels;
+};
+
+// A small fixed generator so every run draws the same pictures.
+class Random {
+public:
+    explicit Random(uint32_t seed) : _state(seed) {}
+    float Next()
+    {
+        _state = _state * 1664525u + 1013904223u;
+        return float((_state >> 8) & 0xFFFFFF) / float(0x1000000);
+    }
+
+private:
+    uint32_t _state;
+};
+
+// Value noise that repeats every `period` units in both directions, summed
+// over octaves (each twice as fine, still periodic).
+class PeriodicNoise {
+public:
+    PeriodicNoise(int period, uint32_t seed, int octaves) : _period(period), _octaves(octaves)
+    {
+        Random random(seed);
+        for (int o = 0; o < octaves; ++o) {
+            const int cells = period << o;
+            std::vector<float> lattice(size_t(cells) * cells);
+            for (float& v : lattice)
+                v = random.Next();
+            _lattices.push_back(std::move(lattice));
+        }
+    }
+
+    // u, v in lattice cells of the first octave; result about 0..1.
+    float At(float u, float v) const
+    {
+        float sum = 0.0f;
+        float weight = 0.5f;
+        float total = 0.0f;
+        for (int o = 0; o < _octaves; ++o) {
+            const float scale = float(1 << o);
+            sum += weight * Smooth(o, u * scale, v * scale);
+            total += weight;
+            weight *= 0.5f;
+        }
+        return sum / total;
+    }
+
+private:
+    float Smooth(int octave, float u, float v) const
+    {
+        const int cells = _period << octave;
+        const int x0 = int(std::floor(u));
+        const int y0 = int(std::floor(v));
+        float fx = u - float(x0);
+        float fy = v - float(y0);
+        fx = fx * fx * (3 - 2 * fx);
+        fy = fy * fy * (3 - 2 * fy);
+        auto at = [&](int x, int y) {
+            x = ((x % cells) + cells) % cells;
+            y = ((y % cells) + cells) % cells;
+            return _lattices[size_t(octave)][size_t(y) * cells + x];
+        };
+        const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
+        const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
+        return top + (bottom - top) * fy;
+    }
+
+    int _period;
+    int _octaves;
+    std::vector<std::vector<float>> _lattices;
+};
+
+bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+uint8_t Byte(float v)
+{
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+bool WriteTga(const fs::path& path, const Canvas& canvas)
+{
+    std::vector<uint8_t> out{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    auto put16 = [&out](int v) {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    };
+    put16(canvas.Width());
+    put16(canvas.Height());
+    out.push_back(32);
+    out.push_back(0x28); // top-left origin, 8 alpha bits
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const Colour& c = canvas.At(x, y);
+            out.insert(out.end(), {Byte(c.b), Byte(c.g), Byte(c.r), Byte(c.a)});
+        }
+    }
+    return WriteBytes(path, out);
+}
+
+// Meadows, darker woods and bare earth with a few tracks; repeats every 512
+// texels both ways.
+Canvas Ground()
+{
+    constexpr int kSize = 512;
+    const PeriodicNoise land(4, 11, 5);
+    const PeriodicNoise soil(8, 23, 4);
+    const PeriodicNoise grain(64, 37, 2);
+    const PeriodicNoise tracks(3, 41, 3);
+    Canvas canvas(kSize, kSize);
+    const Colour meadow_dark = Rgb(58, 92, 40);
+    const Colour meadow_light = Rgb(104, 138, 62);
+    const Colour earth = Rgb(120, 96, 62);
+    const Colour wood = Rgb(34, 64, 32);
+    const Colour path = Rgb(164, 142, 104);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float u = float(x) / kSize;
+            const float v = float(y) / kSize;
+            const float l = land.At(u * 4, v * 4);
+            const float s = soil.At(u * 8, v * 8);
+            const float g = grain.At(u * 64, v * 64);
+            Colour c = Mix(meadow_dark, meadow_light, (l - 0.3f) * 2.5f);
+            c = Mix(c, earth, (s - 0.62f) * 6.0f);
+            c = Mix(c, wood, (0.36f - l) * 8.0f);
+            // Tracks follow one level line of a slow noise.
+            const float t = std::fabs(tracks.At(u * 3, v * 3) - 0.5f);
+            c = Mix(c, path, (0.012f - t) * 120.0f);
+            c = Scale(c, 0.88f + 0.24f * g);
+            canvas.At(x, y) = c;
+        }
+    }
+    return canvas;
+}
+
+// Deep water with lighter swells and glints; repeats every 512 texels.
+Canvas Water()
+{
+    constexpr int kSize = 512;
+    const PeriodicNoise depth(4, 53, 4);
+    const PeriodicNoise swell(8, 67, 3);
+    const PeriodicNoise glint(32, 71, 2);
+    Canvas canvas(kSize, kSize);
+    const Colour deep = Rgb(16, 54, 92);
+    const Colour shallow = Rgb(36, 104, 140);
+    const Colour foam = Rgb(170, 214, 230);
+    constexpr float kPi = 3.14159265f;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float u = float(x) / kSize;
+            const float v = float(y) / kSize;
+            Colour c = Mix(deep, shallow, (depth.At(u * 4, v * 4) - 0.3f) * 2.0f);
+            // Wave crests: bands across the picture, bent by noise; the band
+            // count is whole so the picture still repeats.
+            const float bend = swell.At(u * 8, v * 8);
+            const float crest = std::sin((v * 12.0f + bend * 3.0f + u * 2.0f) * 2.0f * kPi);
+            c = Mix(c, shallow, (crest - 0.6f) * 1.2f);
+            const float g = glint.At(u * 32, v * 32);
+            c = Mix(c, foam, (g - 0.78f) * 5.0f * (crest > 0.5f ? 1.0f : 0.3f));
+            canvas.At(x, y) = c;
+        }
+    }
+    return canvas;
+}
+
+// A soft round blob of `colour` centred on (cx, cy) in the canvas, shaded
+// lighter toward its upper left, with a ragged rim from the noise.
+void Blob(Canvas& canvas, float cx, float cy, float radius, Colour colour, const PeriodicNoise& noise, float ragged)
+{
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const float dx = (x + 0.5f - cx) / radius;
+            const float dy = (y + 0.5f - cy) / radius;
+            const float d = std::sqrt(dx * dx + dy * dy) + (noise.At(x / 8.0f, y / 8.0f) - 0.5f) * ragged;
+            if (d >= 1.0f)
+                continue;
+            const float light = std::clamp(0.75f - 0.45f * (dx + dy) * 0.7f, 0.4f, 1.2f);
+            Colour c = Scale(colour, light);
+            c.a = std::clamp((1.0f - d) * 6.0f, 0.0f, 1.0f) * colour.a;
+            canvas.At(x, y) = Over(canvas.At(x, y), c);
+        }
+    }
+}
+
+// A drop shadow of a blob toward the lower right.
+void BlobShadow(Canvas& canvas, float cx, float cy, float radius, const PeriodicNoise& noise)
+{
+    Blob(canvas, cx + radius * 0.25f, cy + radius * 0.3f, radius, Rgb(0, 0, 0, 0.35f), noise, 0.3f);
+}
+
+Canvas Cell(int size)
+{
+    return Canvas(size, size);
+}
+
+void Paste(Canvas& atlas, const Canvas& cell, int left, int top)
+{
+    for (int y = 0; y < cell.Height(); ++y)
+        for (int x = 0; x < cell.Width(); ++x)
+            atlas.At(left + x, top + y) = cell.At(x, y);
+}
+
+// Ground details, 128 texels each in a 512x256 atlas: a wood, a cluster of
+// rocks, bushes, a pond; a ploughed field, a farmstead, a lone tree, a hill.
+Canvas Details()
+{
+    const PeriodicNoise noise(16, 83, 3);
+    Canvas atlas(512, 256);
+    Random random(97);
+
+    Canvas wood = Cell(128);
+    for (int i = 0; i < 14; ++i) {
+        const float a = random.Next() * 6.283f;
+        const float r = random.Next() * 36.0f;
+        const float cx = 64 + std::cos(a) * r;
+        const float cy = 64 + std::sin(a) * r;
+        const float size = 16 + random.Next() * 10;
+        BlobShadow(wood, cx, cy, size, noise);
+        Blob(wood, cx, cy, size, Mix(Rgb(28, 70, 30), Rgb(52, 98, 40), random.Next()), noise, 0.35f);
+    }
+    Paste(atlas, wood, 0, 0);
+
+    Canvas rocks = Cell(128);
+    for (int i = 0; i < 6; ++i) {
+        const float cx = 30 + random.Next() * 68;
+        const float cy = 30 + random.Next() * 68;
+        const float size = 10 + random.Next() * 16;
+        BlobShadow(rocks, cx, cy, size, noise);
+        Blob(rocks, cx, cy, size, Mix(Rgb(120, 118, 112), Rgb(158, 150, 136), random.Next()), noise, 0.5f);
+    }
+    Paste(atlas, rocks, 128, 0);
+
+    Canvas bushes = Cell(128);
+    for (int i = 0; i < 9; ++i) {
+        const float cx = 20 + random.Next() * 88;
+        const float cy = 20 + random.Next() * 88;
+        const float size = 7 + random.Next() * 8;
+        BlobShadow(bushes, cx, cy, size, noise);
+        Blob(bushes, cx, cy, size, Mix(Rgb(60, 108, 44), Rgb(96, 140, 54), random.Next()), noise, 0.4f);
+    }
+    Paste(atlas, bushes, 256, 0);
+
+    Canvas pond = Cell(128);
+    Blob(pond, 64, 64, 56, Rgb(96, 84, 58), noise, 0.35f);
+    Blob(pond, 64, 64, 48, Rgb(30, 82, 118), noise, 0.3f);
+    Blob(pond, 56, 56, 26, Rgb(50, 112, 150, 0.6f), noise, 0.2f);
+    Paste(atlas, pond, 384, 0);
+
+    Canvas field = Cell(128);
+    for (int y = 8; y < 120; ++y) {
+        for (int x = 8; x < 120; ++x) {
+            const bool furrow = (x / 6) % 2 == 0;
+            Colour c = furrow ? Rgb(150, 126, 70) : Rgb(128, 104, 58);
+            c = Scale(c, 0.9f + 0.2f * noise.At(x / 4.0f, y / 4.0f));
+            field.At(x, y) = c;
+        }
+    }
+    Paste(atlas, field, 0, 128);
+
+    Canvas farm = Cell(128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const bool yard = x > 20 && x < 108 && y > 20 && y < 108;
+            if (yard)
+                farm.At(x, y) = Scale(Rgb(140, 128, 96), 0.9f + 0.2f * noise.At(x / 5.0f, y / 5.0f));
+        }
+    auto roof = [&farm](int left, int top, int right, int bottom, Colour colour) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const bool upper = (y - top) < (bottom - top) / 2;
+                farm.At(x + 5, y + 6) = Over(farm.At(x + 5, y + 6), Rgb(0, 0, 0, 0.4f));
+                farm.At(x, y) = upper ? colour : Scale(colour, 0.72f);
+            }
+    };
+    roof(30, 32, 84, 58, Rgb(160, 64, 44));
+    roof(64, 70, 98, 96, Rgb(120, 110, 100));
+    roof(30, 72, 52, 98, Rgb(150, 80, 48));
+    Paste(atlas, farm, 128, 128);
+
+    Canvas tree = Cell(128);
+    BlobShadow(tree, 64, 64, 34, noise);
+    Blob(tree, 64, 64, 34, Rgb(44, 88, 36), noise, 0.3f);
+    Blob(tree, 56, 56, 18, Rgb(70, 120, 50, 0.8f), noise, 0.3f);
+    Paste(atlas, tree, 256, 128);
+
+    Canvas hill = Cell(128);
+    Blob(hill, 64, 64, 60, Rgb(88, 110, 56, 0.85f), noise, 0.2f);
+    Blob(hill, 56, 54, 38, Rgb(112, 134, 70, 0.8f), noise, 0.2f);
+    Blob(hill, 50, 46, 18, Rgb(136, 150, 92, 0.8f), noise, 0.2f);
+    Paste(atlas, hill, 384, 128);
+    return atlas;
+}
+
+// Two soft clouds of 256x256 side by side; white with a grey underside.
+Canvas Clouds()
+{
+    Canvas atlas(512, 256);
+    for (int n = 0; n < 2; ++n) {
+        const PeriodicNoise noise(8, 101 + n, 5);
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                const float dx = (x + 0.5f - 128) / 118.0f;
+                const float dy = (y + 0.5f - 128) / (n == 0 ? 78.0f : 100.0f);
+                const float fall = 1.0f - std::sqrt(dx * dx + dy * dy);
+                const float density = noise.At(x / 32.0f, y / 32.0f) * 0.9f + fall * 1.2f - 0.6f;
+                if (density <= 0.0f || fall <= 0.0f)
+                    continue;
+                Colour c = Mix(Rgb(255, 255, 255), Rgb(176, 186, 200), (dy + 0.3f) * 0.8f);
+                c.a = std::clamp(density * 2.2f, 0.0f, 0.92f);
+                atlas.At(n * 256 + x, y) = c;
+            }
+        }
+    }
+    return atlas;
+}
+
+// Two scorched craters of 64x64: a dark pit with a lighter thrown-up rim.
+Canvas Craters()
+{
+    Canvas atlas(128, 64);
+    for (int n = 0; n < 2; ++n) {
+        const PeriodicNoise noise(8, 131 + n, 3);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const float dx = (x + 0.5f - 32) / 30.0f;
+                const float dy = (y + 0.5f - 32) / 30.0f;
+                const float d = std::sqrt(dx * dx + dy * dy) + (noise.At(x / 8.0f, y / 8.0f) - 0.5f) * (n ? 0.5f : 0.3f);
+                if (d >= 1.0f)
+                    continue;
+                Colour c = d < 0.6f ? Mix(Rgb(20, 16, 12), Rgb(58, 46, 34), d / 0.6f)
+                                    : Mix(Rgb(104, 86, 62), Rgb(70, 58, 42), (d - 0.6f) / 0.4f);
+                c.a = std::clamp((1.0f - d) * 5.0f, 0.0f, 0.95f);
+                atlas.At(n * 64 + x, y) = c;
+            }
+        }
+    }
+    return atlas;
+}
+
+// A five-pointed gold star of 48x48 with a darker rim, for the goals reached.
+Canvas Star()
+{
+    constexpr float kPi = 3.14159265f;
+    Canvas star(48, 48);
+    // Inside the star when the point lies within the outline at its angle:
+    // the outline's radius runs between the tips and the notches.
+    auto radius = [&](float angle, float outer) {
+        const float sector = 2.0f * kPi / 5.0f;
+        float a = std::fmod(angle + kPi / 2.0f + 4.0f * kPi, sector) / sector; // 0 at a tip
+        a = std::fabs(a - 0.5f) * 2.0f;                                        // 1 at a tip, 0 at a notch
+        const float inner = outer * 0.45f;
+        return inner + (outer - inner) * a * a;
+    };
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const float dx = x + 0.5f - 24.0f;
+            const float dy = y + 0.5f - 25.0f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float angle = std::atan2(dy, dx);
+            const float edge = radius(angle, 23.0f);
+            if (d > edge)
+                continue;
+            Colour c = Mix(Rgb(255, 236, 140), Rgb(236, 164, 32), d / edge);
+            if (d > edge - 2.5f)
+                c = Rgb(150, 90, 20);
+            c.a = std::clamp(edge - d, 0.0f, 1.0f);
+            star.At(x, y) = c;
+        }
+    }
+    return star;
+}
+
+Canvas WhiteSquare()
+{
+    Canvas square(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            square.At(x, y) = Rgb(255, 255, 255);
+    return square;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: make_backgrounds <data folder>\n";
+        return 2;
+    }
+    const fs::path data = argv[1];
+    const fs::path back = data / "Textures" / "Back";
+    const bool ok = WriteTga(data / "Textures" / "Common" / "Square.tga", WhiteSquare()) &&
+                    WriteTga(data / "Textures" / "Interface" / "star.tga", Star()) &&
+                    WriteTga(back / "ground.tga", Ground()) && WriteTga(back / "water.tga", Water()) &&
+                    WriteTga(back / "details.tga", Details()) && WriteTga(back / "clouds.tga", Clouds()) &&
+                    WriteTga(back / "craters.tga", Craters());
+    if (!ok) {
+        std::cerr << "make_backgrounds: cannot write under " << data << "\n";
+        return 1;
+    }
+    return 0;
+}
