@@ -278,6 +278,39 @@ TEST_F(GameMenuTest, OptionsWithoutOptionalSlidersKeepTheStoredValues)
     EXPECT_EQ(stored.language, 1);
 }
 
+TEST_F(GameMenuTest, WindowBoxSwitchesTheModeAndAFailedSwitchIsNotStored)
+{
+    ASSERT_FALSE(core->IsFullscreen());
+    GameSettings windowed;
+    ASSERT_TRUE(settings.LoadGameSettings(windowed));
+    windowed.windowed = true;
+    ASSERT_TRUE(settings.SaveGameSettings(windowed));
+    Open();
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails);
+        Click(menu->GetMainDialog(), "ID_OPTIONS");
+        COptionsDialog& options = menu->GetOptionsDialog();
+        auto* box = options.GetControlAs<CMenuCheckBox>("ID_WINDOWED");
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->IsChecked()) << "the window mode of the settings";
+        box->SetChecked(false);
+        if (fails)
+            Device().FailNextResets({platform::RenderCode::Unsupported});
+        CScopedLogCapture log;
+        Click(options, "ID_BACK");
+        GameSettings stored;
+        ASSERT_TRUE(settings.LoadGameSettings(stored));
+        EXPECT_EQ(core->IsFullscreen(), !fails);
+        EXPECT_EQ(stored.windowed, fails) << "the mode the display is in";
+        EXPECT_EQ(log.Contains("Error: failed to toggle windowed/fullscreen!"), fails);
+        if (!fails)
+            break;
+        // The settings hold the window again for the second round.
+        stored.windowed = true;
+        ASSERT_TRUE(settings.SaveGameSettings(stored));
+    }
+}
+
 TEST_F(GameMenuTest, ResumeOfferShowsEpisodeAndLevelFromOneAndBackDropsTheGame)
 {
     GameStateDesc game;
