@@ -270,25 +270,6 @@ Canvas Square()
     return canvas;
 }
 
-// The default picture: a framed panel with a diagonal sheen.
-Canvas Picture()
-{
-    Canvas canvas(128, 128);
-    for (int y = 0; y < 128; ++y) {
-        for (int x = 0; x < 128; ++x) {
-            const float t = float(x + y) / 254.0f;
-            const bool stripe = ((x + y) / 16) % 2 == 0;
-            canvas.At(x, y) = Mix({40, 60, 110, 255}, {120, 170, 220, 255}, stripe ? t : t * 0.8f);
-        }
-    }
-    const Colour frame{230, 220, 160, 255};
-    canvas.Rect(0, 0, 128, 4, frame);
-    canvas.Rect(0, 124, 128, 128, frame);
-    canvas.Rect(0, 0, 4, 128, frame);
-    canvas.Rect(124, 0, 128, 128, frame);
-    return canvas;
-}
-
 // The pointer over a boss's health bar: a red arrow head in the top left.
 Canvas HealthPointer()
 {
@@ -1114,7 +1095,7 @@ int main(int argc, char** argv)
     const fs::path sprites = data / "Textures" / "Sprites";
     const fs::path interface = data / "Textures" / "Interface";
     const Canvas orb = OrbSheet();
-    const bool ok = WriteTga(common / "square.tga", Square()) && WriteTga(common / "128.tga", Picture()) &&
+    const bool ok = WriteTga(common / "square.tga", Square()) &&
                     WriteTga(common / "boss_health.tga", HealthPointer()) && WriteTga(sprites / "orb.tga", orb) &&
                     WriteText(sprites / "orb.xml", kOrbAnimation) && WriteTga(sprites / "ship.tga", ShipSheet()) &&
                     WriteText(sprites / "ship.xml", kShipAnimation) && WriteDxt1(sprites / "orb_dxt1.dds", orb) &&

@@ -10,6 +10,7 @@
 #include "app/app_game.h"
 #include "app/command_line.h"
 #include "app/instance_guard.h"
+#include "app/menu_wiring.h"
 #include "app/program_start.h"
 #include "app/report_exception.h"
 #include "app/startup_globals.h"
@@ -158,9 +159,11 @@ int main(int argc, char** argv)
         enemy_links.craters = AddBackgroundParts(parts);
         SetEnemyLinks(enemy_links);
         AddDialogParts(game, parts);
+        CVantrel3::Services services;
+        std::unique_ptr<ProgramMenu> menu =
+            AddMenuParts(parts, services, [] { return std::make_unique<CBackground>(); });
         game.SetParts(std::move(parts));
         CGameAdapter adapter(game);
-        CVantrel3::Services services;
         services.game = &adapter;
         try {
             app = std::make_unique<CVantrel3>(std::move(services));
@@ -169,6 +172,7 @@ int main(int argc, char** argv)
             ReportException("WinMain");
         }
         app.reset();
+        menu.reset();
         core.AttachCursor(nullptr);
     }
     g_GameStateKeeper.SetLanguageSelector(nullptr);

@@ -1,7 +1,6 @@
 // The game object's message loop and frame: events between frames, one frame
 // every 16 ms of the platform clock, five guarded stages per frame, the
 // per-state handlers and the level-end rules.
-#include <deque>
 #include <stdexcept>
 
 #include "engine/engine_core.h"
@@ -9,38 +8,9 @@
 #include "gameplay/c3d_game.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
+#include "platform/system_event_queue.h"
 
 namespace {
-
-// Keeps the window events that arrive while the loop runs, in order, so the
-// loop handles them one at a time between frames.
-class CEventQueue final : public platform::ISystemEventListener {
-public:
-    explicit CEventQueue(platform::CEventPump& pump) : _pump(pump) { _pump.AddListener(this); }
-    ~CEventQueue() { _pump.RemoveListener(this); }
-    CEventQueue(const CEventQueue&) = delete;
-    CEventQueue& operator=(const CEventQueue&) = delete;
-
-    void OnSystemEvent(const platform::SystemEvent& event) override
-    {
-        using Type = platform::SystemEvent::Type;
-        if (event.type == Type::Quit || event.type == Type::KeyDown || event.type == Type::Activated ||
-            event.type == Type::Deactivated)
-            _events.push_back(event);
-    }
-    bool Take(platform::SystemEvent& event)
-    {
-        if (_events.empty())
-            return false;
-        event = _events.front();
-        _events.pop_front();
-        return true;
-    }
-
-private:
-    platform::CEventPump& _pump;
-    std::deque<platform::SystemEvent> _events;
-};
 
 // Runs one stage of a frame; an exception is logged with the stage's
 // checkpoint and passed on.
@@ -60,7 +30,7 @@ auto Guarded(int checkpoint, Stage&& stage)
 int c3DGame::MessageLoop()
 {
     platform::CEventPump& pump = _pump ? *_pump : platform::EventPump();
-    CEventQueue queue(pump);
+    platform::CSystemEventQueue queue(pump);
     uint32_t last = platform::Clock().TickMs();
     for (;;) {
         if (_active)

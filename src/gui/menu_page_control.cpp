@@ -34,11 +34,13 @@ void CMenuPageControl::Load(const CXMLNode& node)
     CBaseControl::Load(node);
     _pages.clear();
     const CXMLNodeList pages = node.SelectNodes("Page");
+    // A page control whose owner chooses the page can go without the buttons.
+    const bool with_buttons = _kind.has_page_buttons && node.GetAttributeInt("page_buttons", 1) != 0;
     for (int i = 0; i < pages.GetCount(); ++i) {
         PageDesc desc;
         desc.page = std::make_shared<CBaseDialog>();
         desc.page->Create(pages[i], _holder);
-        if (_kind.has_page_buttons) {
+        if (with_buttons) {
             desc.button = std::make_shared<CMenuButton>(this);
             desc.button->Create(GUI::Whole(_x + float((_kind.button_width + kButtonGap) * i)), GUI::Whole(_y),
                                 _kind.button_width, _kind.button_height, pages[i].GetAttribute("caption", ""));

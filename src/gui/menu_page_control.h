@@ -9,7 +9,8 @@
 // width= height=/></PageControl></PageControls> (no PageButton: no buttons).
 // Element keys besides placement and flags: one child
 //   <Page caption="ALIAS"><Control .../>...</Page>
-// per page, in order; the caption labels its button.
+// per page, in order; the caption labels its button. page_buttons="0" leaves
+// the buttons out (the owner switches the pages).
 #pragma once
 
 #include <memory>

@@ -275,6 +275,11 @@ void CMenuTrackBar::AddCaption(const std::string& alias)
     _desc.captions.push_back(alias);
 }
 
+void CMenuTrackBar::ClearCaptions()
+{
+    _desc.captions.clear();
+}
+
 void CMenuTrackBar::Render(bool no_input)
 {
     if (!_visible)

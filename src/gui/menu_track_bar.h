@@ -110,6 +110,8 @@ public:
     void SetMin(int value);
     void SetStep(int value);
     void AddCaption(const std::string& alias);
+    void ClearCaptions();
+    size_t GetCaptionCount() const { return _desc.captions.size(); }
     int GetValue() const { return _value; }
     int GetMin() const { return _min; }
     int GetMax() const { return _max; }

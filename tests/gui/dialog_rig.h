@@ -105,12 +105,14 @@ protected:
         pump.Pump();
         pump.AddListener(&state);
         CEngineCore::Services services;
-        services.make_render_system = [this] {
-            auto made = std::make_unique<platform::CRecordingRenderSystem>();
-            system = made.get();
-            return std::unique_ptr<platform::IRenderSystem>(std::move(made));
-        };
-        services.sound_keeper = std::make_unique<NotingSoundKeeper>(sounds);
+        if (!DrawWithOpenGL()) {
+            services.make_render_system = [this] {
+                auto made = std::make_unique<platform::CRecordingRenderSystem>();
+                system = made.get();
+                return std::unique_ptr<platform::IRenderSystem>(std::move(made));
+            };
+        }
+        services.sound_keeper = MakeSoundKeeper();
         services.input_state = &state;
         services.event_pump = &pump;
         core = std::make_unique<CEngineCore>(std::move(services));
@@ -134,6 +136,12 @@ protected:
             SDL_JoystickDetachVirtual(joystick_index);
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     }
+
+    // Pictures: the program's own OpenGL device instead of the recording one
+    // (Device() is then not available).
+    virtual bool DrawWithOpenGL() const { return false; }
+    // The engine's sound keeper; a rig may note more than samples.
+    virtual std::unique_ptr<ISoundKeeper> MakeSoundKeeper() { return std::make_unique<NotingSoundKeeper>(sounds); }
 
     platform::CRecordingDevice& Device() { return *system->LastDevice(); }
 

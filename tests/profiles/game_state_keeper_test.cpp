@@ -287,10 +287,10 @@ TEST(ShippedSettings, FreshInstallationStartsWithTheDefaultsAndTheStartupKeys)
     CGameStateKeeper keeper(&save_dir);
     GameSettings settings;
     ASSERT_TRUE(keeper.LoadGameSettings(settings));
-    // The menu does not exist yet: games start without it.
+    // The program opens on its menu.
     EXPECT_EQ(Describe(settings),
               "player=0 snd_vol=16 mus_vol=16 gamma=0 difficulty=0 controller=0 show_hints=0 show_debug_info=0 "
-              "use_dinput=0 first_run=1 run_menu=0 keys=0 windowed=0 language=0 keyboard_sensitivity=6 sensitivity=10");
+              "use_dinput=0 first_run=1 run_menu=1 keys=0 windowed=0 language=0 keyboard_sensitivity=6 sensitivity=10");
 
     const CXMLFile config("Config.xml");
     const CXMLNode options = config.SelectNode("//Config/Options");

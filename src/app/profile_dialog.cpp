@@ -1,0 +1,138 @@
+// The pilots panel.
+#include "app/profile_dialog.h"
+
+#include "engine/engine_core.h"
+#include "engine/log_file.h"
+#include "engine/xml_file.h"
+#include "gui/language_keeper.h"
+#include "gui/menu_list_box.h"
+#include "platform/virtual_keys.h"
+#include "profiles/user_profiles.h"
+
+bool CProfileDialog::Load(const CXMLNode& node)
+{
+    const bool loaded = CBaseDialog::Load(node.SelectNode("ProfileDialog"));
+    _name_entry.Load(node.SelectNode("AddUserDialog"));
+    _add_mode = false;
+    return loaded;
+}
+
+void CProfileDialog::ClearControls()
+{
+    CBaseDialog::ClearControls();
+    _name_entry.ClearControls();
+}
+
+void CProfileDialog::OnShow()
+{
+    CBaseDialog::OnShow();
+    if (g_EngineCore)
+        g_EngineCore->GetMouse()->Reset();
+    if (auto* list = GetControlAs<CMenuListBox>("ID_PROF_LIST"))
+        list->SetOwnerDraw(1);
+    RefreshList();
+    _add_mode = _profiles.GetPlayerCount() == 0;
+    if (_add_mode)
+        _name_entry.Activate(true);
+}
+
+void CProfileDialog::RefreshList()
+{
+    auto* list = GetControlAs<CMenuListBox>("ID_PROF_LIST");
+    _profiles_names.clear();
+    if (list)
+        list->ClearItems();
+    for (unsigned i = 0; i < _profiles.GetPlayerCount(); ++i) {
+        if (list)
+            list->AddItem("UserName");
+        _profiles_names.push_back(_profiles.GetPlayerName(i));
+    }
+    if (list && _profiles.GetPlayerCount() > 0 && _profiles.IsPlayerSelected())
+        list->SelectItem(_profiles.GetActivePlayer());
+    const bool selected = _profiles.IsPlayerSelected();
+    for (const char* id : {"ID_BACK", "ID_OK"}) {
+        if (CBaseControl* button = GetControl(id))
+            button->SetEnabled(selected);
+    }
+}
+
+void CProfileDialog::OnDrawText(CBaseControl* control, int index, int x, int y, const std::string& alias)
+{
+    if (control->GetId() != "ID_PROF_LIST")
+        return;
+    if (!LOG_ASSERT(index >= 0 && (size_t)index < _profiles_names.size()))
+        return;
+    if (CLanguageKeeper* labels = GetLanguageKeeper())
+        labels->PrintLabel(float(x), float(y), alias, _profiles_names[size_t(index)]);
+}
+
+void CProfileDialog::Update()
+{
+    if (!_add_mode) {
+        Render(false);
+        return;
+    }
+    _name_entry.Update();
+    if (_name_entry.GetResult() == 1) {
+        const std::string& name = _name_entry.GetName();
+        for (unsigned i = 0; i < _profiles.GetPlayerCount(); ++i) {
+            if (_profiles.GetPlayerName(i) == name) {
+                _add_mode = false;
+                _profiles.SetActivePlayer(i);
+                RefreshList();
+                SetResult(1);
+                return;
+            }
+        }
+        // A refusal here is a failure of the store (names were matched
+        // above): the entry stays open.
+        _name_entry.SetResult(0);
+        if (_profiles.AddPlayer(name)) {
+            _add_mode = false;
+            RefreshList();
+            SetResult(1);
+        }
+    } else if (_name_entry.GetResult() == 3) {
+        _add_mode = false;
+        RefreshList();
+    }
+}
+
+void CProfileDialog::OnClick(CBaseControl* control)
+{
+    const std::string id = control->GetId();
+    auto* list = HasControl("ID_PROF_LIST") ? GetControlAs<CMenuListBox>("ID_PROF_LIST") : nullptr;
+    if (id == "ID_BACK") {
+        SetResult(3);
+    } else if (id == "ID_OK") {
+        if (LOG_ASSERT(list))
+            _profiles.SetActivePlayer(list->GetSelection());
+        SetResult(1);
+    } else if (id == "ID_ADD") {
+        _add_mode = true;
+        _name_entry.Activate(false);
+    } else if (id == "ID_DELETE") {
+        if (list && list->GetSelection() < _profiles.GetPlayerCount())
+            _profiles.DeletePlayer(list->GetSelection());
+        RefreshList();
+    }
+}
+
+void CProfileDialog::OnDoubleClick(CBaseControl* control, int index)
+{
+    if (control->GetId() != "ID_PROF_LIST" || index < 0)
+        return;
+    _profiles.SetActivePlayer(unsigned(index));
+    SetResult(1);
+}
+
+void CProfileDialog::OnKeyDown(int virtual_key)
+{
+    if (_add_mode) {
+        _name_entry.OnKeyDown(virtual_key);
+        return;
+    }
+    CBaseDialog::OnKeyDown(virtual_key);
+    if (virtual_key == VK_ESCAPE && _profiles.IsPlayerSelected())
+        SetResult(3);
+}

@@ -1,0 +1,44 @@
+// The pilots panel: the list of players (drawn by the panel itself), OK to
+// make the selected one active (result 1), Back (result 3), New pilot to open
+// the name entry in place of the list, Delete to remove the selected player.
+// With no player at all the panel opens on the name entry. A typed name that
+// a player already has selects that player instead of adding another.
+//
+// Loaded from the //Dialogs element: its children ProfileDialog and
+// AddUserDialog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/add_user_dialog.h"
+#include "gui/base_dialog.h"
+
+namespace PROFILES {
+class CUserProfiles;
+}
+
+class CProfileDialog : public CBaseDialog {
+public:
+    explicit CProfileDialog(PROFILES::CUserProfiles& profiles) : _profiles(profiles) {}
+
+    bool Load(const CXMLNode& node) override;
+    void ClearControls() override;
+    void OnShow() override;
+    void OnClick(CBaseControl* control) override;
+    void OnSelChange(CBaseControl* /*control*/, int /*index*/) override {}
+    void OnDrawText(CBaseControl* control, int index, int x, int y, const std::string& alias) override;
+    void OnDoubleClick(CBaseControl* control, int index) override;
+    void OnKeyDown(int virtual_key) override;
+
+    void Update();
+    void RefreshList();
+    bool IsAddMode() const { return _add_mode; }
+    CAddUserDialog& GetNameEntry() { return _name_entry; }
+
+private:
+    PROFILES::CUserProfiles& _profiles;
+    std::vector<std::string> _profiles_names;
+    CAddUserDialog _name_entry;
+    bool _add_mode = false;
+};

@@ -1,0 +1,148 @@
+// The mission and pilot panels inside the running menu: availability, stars,
+// rank and the last episode; pilots added, chosen and deleted.
+#include <gtest/gtest.h>
+
+#include "gui/menu_edit.h"
+#include "gui/menu_list_box.h"
+#include "gui/menu_page_control.h"
+#include "gui/menu_progress_bar.h"
+#include "menu_rig.h"
+
+namespace {
+
+class MenuPanels : public menu_test::MenuRig {
+protected:
+    CMenuPageControl* Pages() { return menu->GetMissionDialog().GetControlAs<CMenuPageControl>("ID_MIS_PAGES"); }
+    bool StarShown(int episode, int stars)
+    {
+        const std::string id = "ID_MISS_" + std::to_string(episode) + "_STARS_" + std::to_string(stars);
+        return menu->GetMissionDialog().GetControl(id)->IsVisible();
+    }
+    std::string Mission(int n) { return "ID_MISSION_" + std::to_string(n); }
+    // Types the text into the name entry and presses Enter.
+    void TypeName(const std::string& text)
+    {
+        for (const char c : text) {
+            const SDL_Keycode key = SDL_Keycode(std::tolower(static_cast<unsigned char>(c)));
+            Pass({DialogRig::Key(true, key), test_support::TextEvent(std::string(1, c))});
+            Frame({DialogRig::Key(false, key)});
+        }
+        Key(SDLK_RETURN);
+    }
+};
+
+TEST_F(MenuPanels, MissionsOpenByAvailabilityWithTheirStarsAndRank)
+{
+    const unsigned player = profiles.GetActivePlayer();
+    ASSERT_TRUE(profiles.UpdateEpisodeAvailability(player, 2, 1));
+    ASSERT_TRUE(profiles.UpdateEpisodeStars(player, 0, 3));
+    ASSERT_TRUE(profiles.UpdatePlayerRank(player, 3.47f));
+    Open({true, true, -999, 0});
+    ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MISSION);
+    CMissionSelectionDialog& missions = menu->GetMissionDialog();
+    EXPECT_EQ(missions.GetEpisodeCount(), 4);
+    const bool enabled[] = {true, false, true, false};
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(missions.GetControl(Mission(n))->IsEnabled(), enabled[n]) << n;
+    for (int k = 0; k <= 3; ++k) {
+        EXPECT_EQ(StarShown(0, k), k == 3) << k;
+        EXPECT_EQ(StarShown(2, k), k == 0) << k;
+    }
+    EXPECT_EQ(missions.GetControlAs<CMenuProgressBar>("ID_RANK_PROGRESS")->getTarget(), 47);
+    EXPECT_EQ(missions.GetControlAs<CMenuLabel>("ID_PLAYER_RANK")->GetCaption(),
+              profiles.GetRankName(3) + "_STATUS");
+    EXPECT_EQ(missions.GetHiScoreTexts().size() % 4, 0u);
+    EXPECT_FALSE(missions.GetHiScoreTexts().empty()) << "the house scores of a new database";
+
+    // One click selects, the second starts.
+    Click(missions, Mission(2).c_str());
+    EXPECT_EQ(missions.GetSelectedMission(), 2);
+    EXPECT_EQ(Pages()->GetActivePage(), 2);
+    EXPECT_EQ(menu->GetExitCode(), 0);
+    EXPECT_FALSE(Click(missions, Mission(2).c_str()));
+    EXPECT_EQ(menu->FinishLoop(), MENU_NEW_GAME);
+    EXPECT_EQ(menu->GetSelectedMission(), 2);
+}
+
+TEST_F(MenuPanels, TheLastEpisodeWaitsForTheRankBeforeTheLast)
+{
+    // Ten ranks: the last episode needs rank 8.
+    ASSERT_EQ(profiles.GetRankCount(), 10u);
+    const unsigned player = profiles.GetActivePlayer();
+    ASSERT_TRUE(profiles.UpdateEpisodeAvailability(player, 3, 1));
+    struct Case {
+        float rank;
+        int page;
+        int exit;
+    };
+    for (const Case& c : {Case{7.9f, 3, 0}, Case{8.0f, 4, MENU_NEW_GAME}}) {
+        SCOPED_TRACE(c.rank);
+        ASSERT_TRUE(profiles.UpdatePlayerRank(player, c.rank));
+        menu->PrepareMenu({true, true, -999, 3});
+        menu->StartLoop();
+        EXPECT_EQ(Pages()->GetActivePage(), c.page);
+        Click(menu->GetMissionDialog(), "ID_OK");
+        EXPECT_EQ(menu->GetExitCode(), c.exit);
+        menu->FinishLoop();
+    }
+}
+
+TEST_F(MenuPanels, PilotsAreAddedChosenAndDeleted)
+{
+    ASSERT_TRUE(profiles.AddPlayer("Orla"));
+    ASSERT_TRUE(profiles.SetActivePlayer(0));
+    Open();
+    Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
+    CProfileDialog& pilots = menu->GetProfileDialog();
+    auto* list = pilots.GetControlAs<CMenuListBox>("ID_PROF_LIST");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), profiles.GetPlayerCount());
+    EXPECT_EQ(list->GetSelection(), 0u);
+
+    // A new name adds a pilot, who becomes the active one and is stored.
+    Click(pilots, "ID_ADD");
+    ASSERT_TRUE(pilots.IsAddMode());
+    TypeName("Bren");
+    Frame();
+    EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+    EXPECT_EQ(profiles.GetPlayerName(profiles.GetActivePlayer()), "Bren");
+    GameSettings stored;
+    ASSERT_TRUE(settings.LoadGameSettings(stored));
+    EXPECT_EQ(stored.player, int(profiles.GetActivePlayer()));
+
+    // A name that exists selects that pilot instead of adding another.
+    const unsigned count = profiles.GetPlayerCount();
+    Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
+    Click(pilots, "ID_ADD");
+    TypeName("Orla");
+    Frame();
+    EXPECT_EQ(profiles.GetPlayerCount(), count);
+    EXPECT_EQ(profiles.GetPlayerName(profiles.GetActivePlayer()), "Orla");
+
+    // Delete the selected pilot: the list follows.
+    Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
+    const std::string doomed = profiles.GetPlayerName(list->GetSelection());
+    Click(pilots, "ID_DELETE");
+    EXPECT_EQ(profiles.GetPlayerCount(), count - 1);
+    EXPECT_EQ(list->GetItemCount(), count - 1);
+    for (unsigned i = 0; i < profiles.GetPlayerCount(); ++i)
+        EXPECT_NE(profiles.GetPlayerName(i), doomed);
+}
+
+TEST_F(MenuPanels, WithoutPilotsTheNameEntryOpensAndEscapeOnTheListDoesNothing)
+{
+    while (profiles.GetPlayerCount() > 0)
+        ASSERT_TRUE(profiles.DeletePlayer(0));
+    Open();
+    ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_PROFILES);
+    CProfileDialog& pilots = menu->GetProfileDialog();
+    EXPECT_TRUE(pilots.IsAddMode());
+    EXPECT_FALSE(pilots.GetNameEntry().GetControl("ID_BACK")->IsVisible()) << "no way back without a pilot";
+    Key(SDLK_ESCAPE); // leaves the name entry
+    EXPECT_FALSE(pilots.IsAddMode());
+    Key(SDLK_ESCAPE);
+    EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_PROFILES) << "no pilot selected";
+    EXPECT_FALSE(pilots.GetControl("ID_OK")->IsEnabled());
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+// Every menu panel drawn by the OpenGL device headless over the menu's
+// backdrop, checked by a few pixels. With VANTREL_PICTURE_DIR set, each
+// picture is written there (menu_<panel>.tga) for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/screenshot.h"
+#include "app/vantrel3_load_progress.h"
+#include "gameplay/background.h"
+#include "menu_rig.h"
+
+namespace {
+
+class MenuPicture : public menu_test::MenuRig {
+protected:
+    bool DrawWithOpenGL() const override { return true; }
+    std::unique_ptr<IGameBackground> MakeBackground() override { return std::make_unique<CBackground>(); }
+
+    // The next drawn frame, kept under the name.
+    void Shoot(const std::string& name)
+    {
+        bool taken = false;
+        frame_drawn = [&] {
+            taken = core->GetRenderDevice()->GetDevice()->CopyScreen(&screen) == platform::RenderCode::Ok;
+        };
+        Frame();
+        frame_drawn = nullptr;
+        ASSERT_TRUE(taken);
+        Keep(name);
+    }
+    void Keep(const std::string& name)
+    {
+        if (const char* folder = std::getenv("VANTREL_PICTURE_DIR")) {
+            const std::vector<uint8_t> tga = EncodeScreenshot(screen);
+            std::ofstream(std::string(folder) + "/menu_" + name + ".tga", std::ios::binary)
+                .write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
+        }
+    }
+    // Red, green, blue of a pixel of the last picture.
+    std::array<int, 3> Pixel(int x, int y) const
+    {
+        const uint8_t* p = screen.bits.data() + size_t(y) * size_t(screen.pitch) + size_t(x) * 4;
+        return {p[2], p[1], p[0]};
+    }
+    // Whether any pixel of the rectangle is bright (a letter, a lit edge).
+    bool AnyBright(int left, int top, int right, int bottom) const
+    {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const auto c = Pixel(x, y);
+                if (c[0] + c[1] + c[2] > 500)
+                    return true;
+            }
+        return false;
+    }
+
+    platform::ScreenCopy screen;
+};
+
+TEST_F(MenuPicture, EveryPanelIsDrawnOverTheBackdrop)
+{
+    const unsigned player = profiles.GetActivePlayer();
+    ASSERT_TRUE(profiles.AddHiScore(player, 15300));
+    ASSERT_TRUE(profiles.UpdateEpisodeStars(player, 0, 2));
+    ASSERT_TRUE(profiles.UpdateEpisodeAvailability(player, 1, 1));
+    ASSERT_TRUE(profiles.UpdatePlayerStanding(player, 3725));
+
+    menu->PrepareMenu({});
+    menu->StartLoop();
+    Frames(60);
+    Shoot("logo");
+    const auto logo_centre = Pixel(400, 300);
+    EXPECT_GT(logo_centre[2], 100) << "the ship of the logo";
+    EXPECT_EQ(Pixel(20, 20), (std::array<int, 3>{0, 0, 0})) << "the logo's black";
+
+    Key(SDLK_SPACE);
+    Frames(30); // the panel opens
+    Shoot("main");
+    EXPECT_TRUE(AnyBright(300, 4, 500, 50)) << "the title";
+    EXPECT_TRUE(AnyBright(330, 195, 470, 225)) << "the start button's caption";
+    const auto space = Pixel(60, 300);
+    EXPECT_GT(space[0] + space[1] + space[2], 0) << "the background";
+
+    Click(menu->GetMainDialog(), "ID_OPTIONS");
+    Frames(30);
+    Shoot("options");
+    EXPECT_TRUE(AnyBright(200, 160, 390, 190)) << "the sound slider's label";
+    Key(SDLK_ESCAPE);
+
+    Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
+    Frames(30);
+    Shoot("profiles");
+    EXPECT_TRUE(AnyBright(250, 180, 540, 210)) << "the pilot's name in the list";
+    Click(menu->GetProfileDialog(), "ID_ADD");
+    Frames(30);
+    Shoot("add_user");
+    Key(SDLK_ESCAPE);
+    Key(SDLK_ESCAPE);
+
+    Click(menu->GetMainDialog(), "ID_START");
+    Frames(30);
+    Shoot("missions");
+    EXPECT_TRUE(AnyBright(150, 430, 400, 450)) << "the hiscore table";
+
+    GameStateDesc game;
+    game.episode = 1;
+    ASSERT_TRUE(profiles.SetPlayerSuspendedGame(player, game));
+    Key(SDLK_ESCAPE);
+    Click(menu->GetMainDialog(), "ID_START");
+    Frames(30);
+    Shoot("resume");
+    menu->FinishLoop();
+
+    menu->PrepareMenu({true, false, 15300, 0});
+    menu->StartLoop();
+    Frames(30);
+    Shoot("publish");
+    EXPECT_TRUE(AnyBright(300, 255, 500, 290)) << "the score";
+    menu->FinishLoop();
+}
+
+TEST_F(MenuPicture, EpisodeLoadingScreenShowsItsPageBarAndPrompt)
+{
+    CVantrel3LoadProgress loading(1, 4, 0, profiles, &pump);
+    for (int i = 0; i < 3; ++i)
+        loading.Step();
+    loading.GetDialog().ShowPrompt();
+    for (int i = 0; i < 20; ++i)
+        loading.Step();
+    ASSERT_TRUE(core->BeginFrame());
+    core->Clear(0);
+    loading.Update();
+    ASSERT_EQ(core->GetRenderDevice()->GetDevice()->CopyScreen(&screen), platform::RenderCode::Ok);
+    core->EndFrame();
+    Keep("loading");
+    EXPECT_TRUE(AnyBright(250, 460, 550, 495)) << "the prompt";
+    const auto bar = Pixel(360, 436);
+    EXPECT_GT(bar[0] + bar[1], 150) << "the bar filled three quarters";
+}
+
+} // namespace
