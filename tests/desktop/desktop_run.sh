@@ -9,7 +9,8 @@ set -uo pipefail
 program=$(realpath "$1") probe=$(realpath "$2") data=$(realpath "$3")
 shift 3
 title="Vantrel 3"
-settle=${VANTREL_DESKTOP_SETTLE:-6}
+# Time for the logo to play out before the menu is photographed.
+settle=${VANTREL_DESKTOP_SETTLE:-10}
 
 work=$(mktemp -d)
 server_pid= game_pid=
