@@ -18,21 +18,10 @@
 
 namespace {
 
-// The shipped data folder, found beside this source in the tree (or, when
-// the compiler was given a relative source path, above the working folder).
+// The shipped data folder.
 std::filesystem::path DataFolder()
 {
-    const std::string source = __FILE__;
-    std::filesystem::path data = source.substr(0, source.rfind("/bench/")) + "/data";
-    if (data.is_absolute() && std::filesystem::is_directory(data))
-        return data;
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::is_directory(dir / "data" / "Settings"))
-            return dir / "data";
-        if (dir == dir.parent_path())
-            break;
-    }
-    return data;
+    return VANTREL_DATA_DIR;
 }
 
 constexpr int kTroops = 20;

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The shipped content, found beside this source in the tree.
-const fs::path kData = fs::path(std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/bench/"))) / "data";
+const fs::path kData = VANTREL_DATA_DIR;
 
 // The engine core on the recording device and one game object, for the whole run.
 struct Rig {
@@ -81,7 +81,9 @@ int main(int argc, char** argv)
             int level = 0;
             const std::string relative = fs::relative(entry.path(), kData).string();
             char kind[16] = {};
-            if (std::sscanf(relative.c_str(), "Levels/%15[A-Za-z]_%d/Level_%d.xml", kind, &episode, &level) == 3)
+            // Level descriptions only: the recordings beside them share their names.
+            if (entry.path().extension() == ".xml" &&
+                std::sscanf(relative.c_str(), "Levels/%15[A-Za-z]_%d/Level_%d", kind, &episode, &level) == 3)
                 benchmark::RegisterBenchmark(relative.c_str(), LevelToFirstFrame, &rig, relative, episode, level)
                     ->Unit(benchmark::kMillisecond);
         }

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The shipped content (the source paths in __FILE__ are relative to the tree).
+// The shipped content.
 const fs::path kData = VANTREL_DATA_DIR;
 
 void StartToFirstMenuFrame(benchmark::State& state)

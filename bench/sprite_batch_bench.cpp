@@ -24,9 +24,8 @@
 
 namespace {
 
-// The shipped orb sheet, found beside this source in the tree.
-const std::string kTexture = std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/bench/")) +
-                             "/data/Textures/Sprites/orb.tga";
+// The shipped orb sheet.
+const std::string kTexture = std::string(VANTREL_DATA_DIR) + "/Textures/Sprites/orb.tga";
 
 // n quads of 32x32 spread over the screen, each showing the top left 32x32
 // of the texture in the plain program's colour, turned by a few degrees each

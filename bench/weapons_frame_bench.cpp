@@ -20,9 +20,8 @@
 
 namespace {
 
-// The shipped data folder, found beside this source in the tree.
-const std::filesystem::path kData =
-    std::string(__FILE__).substr(0, std::string(__FILE__).rfind("/bench/")) + "/data";
+// The shipped data folder.
+const std::filesystem::path kData = VANTREL_DATA_DIR;
 
 constexpr int kBullets = 500;
 constexpr int kBursts = 20;
