@@ -23,10 +23,12 @@
 #include "gameplay/game_hero_world.h"
 #include "gameplay/level_descr.h"
 #include "gameplay/level_loader.h"
+#include "gui/language_keeper.h"
 #include "gameplay/player_input.h"
 #include "gameplay/replay_trace.h"
 #include "gameplay/scripted_keyboard.h"
 #include "platform/recording_device.h"
+#include "profiles/difficulty_list.h"
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
 
@@ -146,6 +148,10 @@ int main(int argc, char** argv)
     g_EngineCore = &core;
     // Shots and units outside the playfield count as gone: its bounds first.
     ReadPlayfieldBounds();
+    // The display's labels take their fonts from the selected language.
+    GetLanguageKeeper()->SelectLanguage(0);
+    // Scores and enemy guns follow the difficulty the demo is played at.
+    g_difficulties.Load();
     // Units without their sprites would not fly: textures go on the core's device.
     SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
 

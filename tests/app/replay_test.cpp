@@ -16,8 +16,10 @@
 #include "gameplay/game_input_devices.h"
 #include "gameplay/level_descr.h"
 #include "gameplay/level_loader.h"
+#include "gui/language_keeper.h"
 #include "gameplay/replay_trace.h"
 #include "platform/recording_device.h"
+#include "profiles/difficulty_list.h"
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
 #include "support/sdl_test_events.h"
@@ -123,6 +125,10 @@ protected:
         g_StartTick = 0;
         previous_source = SetSpriteDeviceSource([this] { return core->GetRenderDevice()->GetDevice(); });
         ReadPlayfieldBounds();
+        // The display's labels take their fonts from the selected language.
+        GetLanguageKeeper()->SelectLanguage(0);
+        // Scores and enemy guns follow the difficulty the demo is played at.
+        g_difficulties.Load();
     }
     void TearDown() override
     {
@@ -171,7 +177,7 @@ TEST_F(ShippedReplay, IdleDemonstrationPlaysItsGoldenTraceOnEveryRun)
     const CReplayTrace first = ReplayDemo(0);
     // The golden end, written here as well: a trace re-recorded by mistake
     // does not pass unseen. Kills need the enemies of the whole game.
-    EXPECT_EQ(first.end.score, 5378);
+    EXPECT_EQ(first.end.score, 5928);
     EXPECT_EQ(first.end.kills, 9);
     EXPECT_EQ(first.end.exit_code, GAME_EXIT_LEVEL_DONE);
     // Nothing of a run is left over for the next in the same program.
