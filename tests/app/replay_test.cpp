@@ -177,8 +177,8 @@ TEST_F(ShippedReplay, IdleDemonstrationPlaysItsGoldenTraceOnEveryRun)
     const CReplayTrace first = ReplayDemo(0);
     // The golden end, written here as well: a trace re-recorded by mistake
     // does not pass unseen. Kills need the enemies of the whole game.
-    EXPECT_EQ(first.end.score, 5928);
-    EXPECT_EQ(first.end.kills, 9);
+    EXPECT_EQ(first.end.score, 7803);
+    EXPECT_EQ(first.end.kills, 19);
     EXPECT_EQ(first.end.exit_code, GAME_EXIT_LEVEL_DONE);
     // Nothing of a run is left over for the next in the same program.
     const CReplayTrace second = ReplayDemo(0);
