@@ -15,21 +15,14 @@
 #include "app/report_exception.h"
 #include "app/startup_globals.h"
 #include "app/vantrel3.h"
-#include "enemies/enemy_links.h"
-#include "enemies/enemy_ship_guns.h"
 #include "engine/engine_core.h"
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
 #include "engine/seh_translator.h"
 #include "engine/system_report.h"
 #include "gameplay/background.h"
-#include "gameplay/background_parts.h"
 #include "gameplay/c3d_game.h"
-#include "gameplay/game_display_parts.h"
-#include "gameplay/game_enemies.h"
-#include "gameplay/game_hero_world.h"
-#include "gameplay/game_weapon_parts.h"
-#include "gameplay/in_game_dialogs.h"
+#include "gameplay/game_assembly.h"
 #include "gui/language_keeper.h"
 #include "platform/message_box.h"
 #include "profiles/difficulty_list.h"
@@ -147,18 +140,7 @@ int main(int argc, char** argv)
 
         c3DGame& game = *GetGame();
         GameParts parts;
-        // Enemy cannons fire shells of the shell base, aimed at the hero.
-        InstallEnemyShipGuns();
-        // The hero with its weapons and controllers.
-        const auto weapon_links = AddArmedPlayerParts(game, parts);
-        auto* hero = dynamic_cast<CGameHero*>(parts.hero.get());
-        AddDisplayParts(game, parts, hero);
-        AddEnemyParts(game, parts);
-        // Killed ground units leave their craters on the background.
-        EnemyLinks enemy_links = GetEnemyLinks();
-        enemy_links.craters = AddBackgroundParts(parts);
-        SetEnemyLinks(enemy_links);
-        AddDialogParts(game, parts);
+        const auto weapon_links = AddGameParts(game, parts);
         CVantrel3::Services services;
         std::unique_ptr<ProgramMenu> menu =
             AddMenuParts(parts, services, [] { return std::make_unique<CBackground>(); });

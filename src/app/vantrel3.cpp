@@ -13,6 +13,7 @@
 #include "gameplay/c3d_game.h"
 #include "gameplay/level_descr.h"
 #include "gameplay/level_loader.h"
+#include "gameplay/replay_trace.h"
 #include "gui/language_keeper.h"
 #include "profiles/difficulty_list.h"
 #include "profiles/game_state_keeper.h"
@@ -299,15 +300,7 @@ int CVantrel3::RunDemo()
     for (std::size_t i = 0; i < descr.levels.size(); ++i) {
         bool level_running = false;
         try {
-            GameStateDesc state;
-            state.difficulty = 2;
-            state.lives = 3;
-            state.score = 4278;
-            state.active_sg = 0;
-            state.sg_count = 30;
-            if (i < _demo_powerups.size())
-                state.pg_power = _demo_powerups[i];
-            _s.game->setGameState(state);
+            _s.game->setGameState(DemoStartState(_demo_powerups, i));
             if (!_s.game->InitLevel(&descr.levels[i], false, 0, true))
                 return GAME_EXIT_LEAVE;
             level_running = true;
