@@ -9,12 +9,11 @@
 // level_frame.tga for a person to look at.
 #include "game_rig.h"
 
-#include "enemies/enemy_links.h"
-#include "enemies/enemy_ship_guns.h"
 #include "engine/xml_file.h"
 #include "gameplay/background.h"
 #include "gameplay/background_parts.h"
 #include "gameplay/game_display_parts.h"
+#include "gameplay/game_assembly.h"
 #include "gameplay/game_enemies.h"
 #include "gameplay/game_weapon_parts.h"
 #include "gameplay/in_game_dialogs.h"
@@ -73,15 +72,9 @@ TEST_F(LevelFramePicture, TroopsShotsAndAnExplosionShowOverTheGroundBesideThePan
             c3DGame game;
             GameParts parts;
             // As the program assembles them.
-            InstallEnemyShipGuns();
-            std::unique_ptr<CWeaponLinks> weapon_links = AddArmedPlayerParts(game, parts, devices);
-            auto* hero = static_cast<CGameHero*>(parts.hero.get());
-            AddDisplayParts(game, parts, hero);
-            CGameEnemies* enemies = AddEnemyParts(game, parts);
-            EnemyLinks enemy_links = GetEnemyLinks();
-            enemy_links.craters = AddBackgroundParts(parts);
-            SetEnemyLinks(enemy_links);
-            AddDialogParts(game, parts);
+            std::unique_ptr<CWeaponLinks> weapon_links = AddGameParts(game, parts, devices);
+            auto* enemies = dynamic_cast<CGameEnemies*>(parts.enemies.get());
+            ASSERT_NE(enemies, nullptr);
             // What the menu and the profile store would give.
             parts.loading_screens = std::make_unique<FakeScreens>(journal);
             auto settings = std::make_unique<FakeSettings>();
