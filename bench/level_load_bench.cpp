@@ -5,9 +5,7 @@
 //   build/normal/bench/level_load_bench
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +16,8 @@
 #include "gameplay/level_descr.h"
 #include "gameplay/level_loader.h"
 #include "platform/recording_device.h"
+
+#include "headless_bench_main.h"
 
 namespace fs = std::filesystem;
 
@@ -67,14 +67,7 @@ void LevelToFirstFrame(benchmark::State& state, Rig* rig, const std::string& fil
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const fs::path home = fs::temp_directory_path() / "vantrel_level_bench";
-    fs::create_directories(home);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    fs::current_path(kData);
-    SDL_Init(SDL_INIT_VIDEO);
-    {
+    return bench::HeadlessMain(argc, argv, "vantrel_level_bench", [](int& count, char** args) {
         Rig rig;
         for (const auto& entry : fs::recursive_directory_iterator(kData / "Levels")) {
             int episode = 0;
@@ -87,11 +80,6 @@ int main(int argc, char** argv)
                 benchmark::RegisterBenchmark(relative.c_str(), LevelToFirstFrame, &rig, relative, episode, level)
                     ->Unit(benchmark::kMillisecond);
         }
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    SDL_Quit();
-    fs::remove_all(home);
-    return 0;
+        bench::RunBenchmarks(count, args);
+    });
 }

@@ -6,10 +6,6 @@
 //   build/normal/bench/menu_start_bench
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -24,12 +20,9 @@
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
 
-namespace fs = std::filesystem;
+#include "headless_bench_main.h"
 
 namespace {
-
-// The shipped content.
-const fs::path kData = VANTREL_DATA_DIR;
 
 void StartToFirstMenuFrame(benchmark::State& state)
 {
@@ -82,16 +75,5 @@ BENCHMARK(StartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const fs::path home = fs::temp_directory_path() / "vantrel_menu_bench";
-    fs::create_directories(home);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    fs::current_path(kData);
-    SDL_Init(SDL_INIT_VIDEO);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SDL_Quit();
-    return 0;
+    return bench::HeadlessMain(argc, argv, "vantrel_menu_bench");
 }

@@ -26,7 +26,7 @@
 #include "gui/language_keeper.h"
 #include "gameplay/player_input.h"
 #include "gameplay/replay_trace.h"
-#include "gameplay/scripted_keyboard.h"
+#include "gameplay/scripted_devices.h"
 #include "platform/recording_device.h"
 #include "profiles/difficulty_list.h"
 #include "sprites/sprite_device.h"
@@ -42,16 +42,6 @@ constexpr int kRight = 39;
 constexpr int kDown = 40;
 constexpr int kLeftShift = 160;
 constexpr int kLeftCtrl = 162;
-
-// Only the keyboard: no mouse button can end the run, no joystick drifts.
-class CScriptedDevices final : public IGameInputDevices {
-public:
-    IMouseController* Mouse() override { return nullptr; }
-    IKeyboardController* Keyboard() override { return &keyboard; }
-    IJoystickController* Joystick() override { return nullptr; }
-
-    CScriptedKeyboard keyboard;
-};
 
 // The flight: (frames, arrow keys) steps, repeated.
 struct Leg {

@@ -1,0 +1,140 @@
+// CPU cost of one busy frame of the whole game: the game object as the
+// program assembles it (armed hero with its display, enemies with their ship
+// guns, background, explosions, dialogs) on the recording render device,
+// with a silent sound keeper and a clock moved by hand, 16 ms per frame.
+// The level is the shipped one with the most troops and units,
+// Episode_2/Level_0 (5 troops, 35 units over their cycles). The hero weaves
+// across the bottom with the fire key held, as a scripted keyboard tells it;
+// the game runs forward to the busiest stretch of its first waves
+// (units, their bullets, the hero's shots and the explosions of kills); then
+// each iteration is one UpdateFrame (update and batches) followed by clearing
+// the device's record. The CPU column is the CPU time per frame; the target
+// is 2 ms. Counters: draw calls and quads of one measured frame.
+//   build/normal/bench/busy_frame_bench
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <set>
+
+#include "app/program_start.h"
+#include "engine/engine_core.h"
+#include "gameplay/c3d_game.h"
+#include "gameplay/game_assembly.h"
+#include "gameplay/level_descr.h"
+#include "gameplay/level_loader.h"
+#include "gameplay/player_input.h"
+#include "gameplay/scripted_devices.h"
+#include "gui/language_keeper.h"
+#include "platform/clock.h"
+#include "platform/recording_device.h"
+#include "profiles/difficulty_list.h"
+#include "sprites/sprite_device.h"
+#include "sprites/texture_keeper.h"
+#include "support/silent_sound_keeper.h"
+
+#include "headless_bench_main.h"
+
+namespace {
+
+const char* const kLevel = "Levels/Episode_2/Level_0.xml";
+constexpr int kEpisode = 2;
+
+constexpr int kLeft = 37;
+constexpr int kRight = 39;
+constexpr int kLeftCtrl = 162;
+constexpr uint32_t kFrameMs = 16;
+// Frames run before measuring: the first wave dances and fires, the hero's
+// shots have begun to bring its units down.
+constexpr int kRunForwardFrames = 440;
+// Frames measured per run, a little over three seconds of play: a kill and
+// its explosion, the second wave coming in (tick 500) while the first is
+// still there, and the hero still alive at the end (this flight loses a life
+// near tick 650, after which the screen empties for a while).
+constexpr int kMeasuredFrames = 200;
+
+// Fire held throughout; left and right in turns of 90 frames.
+void Steer(CScriptedDevices& devices, int frame)
+{
+    devices.keyboard.held = {kLeftCtrl, (frame / 90) % 2 == 0 ? kLeft : kRight};
+}
+
+void BusyFrame(benchmark::State& state)
+{
+    platform::CManualClock clock;
+    platform::CScopedClock scoped_clock(clock);
+    CEngineCore::Services services;
+    services.make_render_system = [] { return std::make_unique<platform::CRecordingRenderSystem>(); };
+    services.sound_keeper = std::make_unique<SilentSoundKeeper>();
+    CEngineCore core(std::move(services));
+    if (!core.Init(true)) {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    g_EngineCore = &core;
+    // Shots and units outside the playfield count as gone: its bounds first.
+    ReadPlayfieldBounds();
+    GetLanguageKeeper()->SelectLanguage(0);
+    g_difficulties.Load();
+    const auto previous_source = SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
+    auto* device = static_cast<platform::CRecordingDevice*>(core.GetRenderDevice()->GetDevice());
+    {
+        c3DGame game;
+        GameParts parts;
+        auto devices = std::make_shared<CScriptedDevices>();
+        const auto weapon_links = AddGameParts(game, parts, devices);
+        auto* input = static_cast<CPlayerInput*>(parts.input.get());
+        game.SetParts(std::move(parts));
+        game.Init();
+        game.StartGameTimer();
+        CLevelLoader loader;
+        CLevelDescr level;
+        level.episode = kEpisode;
+        level.level = 0;
+        GameStateDesc start;
+        start.difficulty = 2;
+        start.lives = 99; // the hero flies through the whole run
+        game.setGameState(start);
+        if (!loader.LoadLevel(kLevel, level) || !game.InitLevel(&level, false, 1, false)) {
+            state.SkipWithError("the level did not start");
+        } else {
+            input->SelectController(1); // the keyboard
+            int frame = 0;
+            const auto step = [&] {
+                Steer(*devices, frame++);
+                if (game.GetCurrentState() == gsHint)
+                    game.CloseHints();
+                clock.AdvanceMs(kFrameMs);
+                game.UpdateFrame();
+            };
+            for (int f = 0; f < kRunForwardFrames; ++f) {
+                step();
+                device->ClearRecord();
+            }
+            step();
+            size_t quads = 0;
+            for (const auto& draw : device->Draws())
+                quads += draw.vertices.size() / 6;
+            state.counters["draws"] = double(device->Draws().size());
+            state.counters["quads"] = double(quads);
+            device->ClearRecord();
+            for (auto _ : state) {
+                step();
+                device->ClearRecord();
+            }
+            game.DestroyLevel();
+        }
+        game.Destroy();
+    }
+    if (CTextureKeeper* textures = CTextureKeeper::Instance())
+        textures->ReleaseAll();
+    SetSpriteDeviceSource(previous_source);
+    g_EngineCore = nullptr;
+}
+BENCHMARK(BusyFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::HeadlessMain(argc, argv, "vantrel_busy_frame_bench");
+}
