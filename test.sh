@@ -11,6 +11,9 @@ vantrel_install_packages
 jobs=$(vantrel_jobs)
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
+# Mesa's software renderer draws with one thread: with several, a headless
+# frame now and then misses pieces of sprites (an open fault, see README).
+export LP_NUM_THREADS=0
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
