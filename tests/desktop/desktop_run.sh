@@ -10,7 +10,7 @@ program=$(realpath "$1") probe=$(realpath "$2") data=$(realpath "$3")
 shift 3
 title="Vantrel 3"
 # Time for the logo to play out before the menu is photographed.
-settle=${VANTREL_DESKTOP_SETTLE:-10}
+settle=${VANTREL_DESKTOP_SETTLE:-6}
 
 work=$(mktemp -d)
 server_pid= game_pid=
@@ -52,14 +52,24 @@ game_pid=$!
 sleep "$settle"
 kill -0 "$game_pid" 2>/dev/null || fail "the program ended on its own: $(cat "$work/out.log")"
 
-"$probe" key "$title" Print || fail "cannot press PrintScreen"
-shot=
-for _ in $(seq 100); do
-  shot=$(find "$saves" -maxdepth 1 -name '*.tga' 2>/dev/null | head -n 1)
-  [ -n "$shot" ] && break
-  sleep 0.1
+# A slow machine may still show the logo: screenshots are taken until one
+# shows what it should (or the attempts run out; the last one is judged).
+shot= shown=
+for attempt in $(seq 8); do
+  "$probe" key "$title" Print || fail "cannot press PrintScreen"
+  shot=
+  for _ in $(seq 100); do
+    shot=$(find "$saves" -maxdepth 1 -name "$(printf '%08d' $((attempt - 1))).tga" 2>/dev/null | head -n 1)
+    [ -n "$shot" ] && break
+    sleep 0.1
+  done
+  [ -n "$shot" ] || fail "PrintScreen saved no screenshot in $saves"
+  if "$probe" check "$shot" "$@" 2>/dev/null; then
+    shown=1
+    break
+  fi
+  sleep 4
 done
-[ -n "$shot" ] || fail "PrintScreen saved no screenshot in $saves"
 
 "$probe" close "$title" || fail "cannot close the window"
 for _ in $(seq 200); do
@@ -73,5 +83,5 @@ game_pid=
 [ "$status" -eq 0 ] || fail "the program quit with status $status: $(cat "$work/out.log")"
 
 [ -n "${VANTREL_DESKTOP_KEEP:-}" ] && cp "$shot" "$VANTREL_DESKTOP_KEEP"
-"$probe" check "$shot" "$@" || fail "the screenshot does not show what it should"
+[ -n "$shown" ] || "$probe" check "$shot" "$@" || fail "the screenshot does not show what it should"
 echo "desktop run: window, screenshot and close all fine"
