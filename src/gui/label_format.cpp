@@ -138,12 +138,13 @@ bool Convert(Formatter& f, Conversion c)
         const CLabelArg* arg = f.Take(IsIntegerKind);
         if (arg == nullptr)
             return false;
-        long long width = arg->AsSigned();
-        if (width < 0) {
+        const long long width = arg->AsSigned();
+        // A negative width left-justifies; its size is capped before it is
+        // negated, so the most negative number cannot overflow.
+        if (width < 0)
             c.flags += '-';
-            width = -width;
-        }
-        c.width = int(std::min<long long>(width, kMaxFieldWidth));
+        c.width = int(width < 0 ? std::min<long long>(-std::max<long long>(width, -kMaxFieldWidth), kMaxFieldWidth)
+                                : std::min<long long>(width, kMaxFieldWidth));
     }
     if (c.precision_from_arg) {
         const CLabelArg* arg = f.Take(IsIntegerKind);

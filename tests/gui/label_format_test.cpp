@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,12 @@ TEST(LabelFormat, ValidConversionsPrintAsTheCLibraryDoes)
     check("%c%c", Format("%c%c", {'o', 'k'}), std::snprintf(expected, sizeof expected, "%c%c", 'o', 'k'));
     check("100%%", Format("100%%"), std::snprintf(expected, sizeof expected, "100%%"));
     check("Привет, %s", Format("Привет, %s", {"Мир"}), std::snprintf(expected, sizeof expected, "Привет, %s", "Мир"));
+    // The most negative width left-justifies at the capped width instead of
+    // overflowing when it is negated.
+    const std::string widest = Format("%*d|", {std::numeric_limits<long long>::min(), 7});
+    ASSERT_FALSE(widest.empty());
+    EXPECT_EQ(widest.front(), '7');
+    EXPECT_LE(widest.size(), 511u);
     // Arguments left over are ignored, as printf ignores them.
     check("%d", Format("%d", {1, 2, "x"}), std::snprintf(expected, sizeof expected, "%d", 1));
 }
