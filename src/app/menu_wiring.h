@@ -10,6 +10,9 @@
 #include "gameplay/level_loader.h"
 
 struct GameParts;
+namespace platform {
+class CEventPump;
+}
 
 struct ProgramMenu {
     std::unique_ptr<CGameMenu> menu;
@@ -18,6 +21,9 @@ struct ProgramMenu {
 };
 
 // Builds the menu (with the background the factory makes; none: a
-// background that draws nothing) and fills the parts and the services.
+// background that draws nothing) and fills the parts and the services. The
+// menu and the loading screens take the window's events from `pump` (none:
+// the process's).
 std::unique_ptr<ProgramMenu> AddMenuParts(GameParts& parts, CVantrel3::Services& services,
-                                          std::function<std::unique_ptr<IGameBackground>()> make_background = {});
+                                          std::function<std::unique_ptr<IGameBackground>()> make_background = {},
+                                          platform::CEventPump* pump = nullptr);

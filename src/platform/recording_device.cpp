@@ -152,6 +152,8 @@ RenderCode CRecordingDevice::EndScene()
 
 RenderCode CRecordingDevice::Present()
 {
+    if (_present_hook)
+        _present_hook();
     if (_cooperative_level != RenderCode::Ok)
         return Record("Present", RenderCode::DeviceLost);
     ++_presents;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ public:
     void AttachWindow(CRecordingWindow* window) { _window = window; }
     // The record is appended here when the device is destroyed.
     void KeepRecordIn(std::vector<std::string>* sink) { _record_sink = sink; }
+    // Runs at every Present before it is recorded: a test that runs a whole
+    // program's loops gives each frame its input there (and may clear the
+    // record, which otherwise grows with every frame).
+    void SetPresentHook(std::function<void()> hook) { _present_hook = std::move(hook); }
 
     // --- the device ---
     RenderCode TestCooperativeLevel() override;
@@ -109,6 +114,7 @@ private:
     bool _fail_creation = false;
     CRecordingWindow* _window = nullptr;
     std::vector<std::string>* _record_sink = nullptr;
+    std::function<void()> _present_hook;
 };
 
 // A window that only remembers what it was told; tests deliver its events.

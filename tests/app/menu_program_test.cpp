@@ -4,20 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 
 #include "app/startup_globals.h"
 #include "app/vantrel3.h"
 #include "app_rig.h"
+#include "frame_script.h"
 #include "menu_rig.h"
 
 namespace {
 
 class MenuProgram : public menu_test::MenuRig {
 protected:
-    // Input given frame by frame while the menu runs: each step pushes the
-    // events of one frame.
-    std::deque<std::function<void()>> steps;
+    app_test::FrameScript script;
 
     void SetUp() override
     {
@@ -25,52 +23,7 @@ protected:
         g_StartEpisode = kStartNotGiven;
         g_StartLevel = 0;
         g_StartTickArg = kStartNotGiven;
-        frame_drawn = [this] {
-            if (steps.empty())
-                return;
-            const std::function<void()> step = std::move(steps.front());
-            steps.pop_front();
-            step();
-        };
-    }
-    void Wait(int frames)
-    {
-        for (int i = 0; i < frames; ++i)
-            steps.push_back([] {});
-    }
-    void Push(std::initializer_list<SDL_Event> events)
-    {
-        std::vector<SDL_Event> copy(events);
-        steps.push_back([copy] {
-            for (const SDL_Event& event : copy)
-                test_support::Push(event);
-        });
-    }
-    // A click on a control of a panel, looked up when the click starts.
-    void ClickOn(std::function<CBaseDialog&()> panel, std::string id)
-    {
-        steps.push_back([panel, id] {
-            CBaseControl* control = panel().GetControl(id);
-            ASSERT_NE(control, nullptr) << id;
-            for (const SDL_Event& event :
-                 PointerAt(int(control->GetX() + control->GetWidth() / 2), int(control->GetY() + control->GetHeight() / 2)))
-                test_support::Push(event);
-        });
-        Wait(1);
-        Push({Mouse(true)});
-        Push({Mouse(false)});
-        Wait(2);
-    }
-    void TypeText(const std::string& text)
-    {
-        for (const char c : text) {
-            const SDL_Keycode key = SDL_Keycode(std::tolower(static_cast<unsigned char>(c)));
-            Push({DialogRig::Key(true, key), test_support::TextEvent(std::string(1, c))});
-            Push({DialogRig::Key(false, key)});
-        }
-        Push({DialogRig::Key(true, SDLK_RETURN)});
-        Push({DialogRig::Key(false, SDLK_RETURN)});
-        Wait(2);
+        frame_drawn = [this] { script.RunFrame(); };
     }
 };
 
@@ -83,19 +36,18 @@ TEST_F(MenuProgram, NewPilotPlaysSuspendsAndResumes)
     game.codes = {GAME_EXIT_SUSPEND, GAME_EXIT_QUIT};
 
     // First visit: skip the logo, name the pilot, start, pick mission 1.
-    Push({DialogRig::Key(true, SDLK_SPACE)});
-    Push({DialogRig::Key(false, SDLK_SPACE)});
-    Wait(30);
-    TypeText("Nova");
-    Wait(30);
-    ClickOn([this]() -> CBaseDialog& { return menu->GetMainDialog(); }, "ID_START");
-    Wait(30);
-    ClickOn([this]() -> CBaseDialog& { return menu->GetMissionDialog(); }, "ID_OK");
+    script.Key(SDLK_SPACE);
+    script.Wait(30);
+    script.TypeText("Nova");
+    script.Wait(30);
+    script.ClickOn([this]() -> CBaseDialog& { return menu->GetMainDialog(); }, "ID_START");
+    script.Wait(30);
+    script.ClickOn([this]() -> CBaseDialog& { return menu->GetMissionDialog(); }, "ID_OK");
     // Second visit, after the suspended level: start offers the game again.
-    Wait(30);
-    ClickOn([this]() -> CBaseDialog& { return menu->GetMainDialog(); }, "ID_START");
-    Wait(30);
-    ClickOn([this]() -> CBaseDialog& { return menu->GetLoadSuspendedDialog(); }, "ID_LOAD");
+    script.Wait(30);
+    script.ClickOn([this]() -> CBaseDialog& { return menu->GetMainDialog(); }, "ID_START");
+    script.Wait(30);
+    script.ClickOn([this]() -> CBaseDialog& { return menu->GetLoadSuspendedDialog(); }, "ID_LOAD");
 
     CVantrel3::Services services;
     services.game = &game;
@@ -120,7 +72,7 @@ TEST_F(MenuProgram, NewPilotPlaysSuspendsAndResumes)
     EXPECT_EQ(levels[0], "level 0/0");
     EXPECT_EQ(levels[1], "level 0/0") << "the suspended level again";
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "new state"), 1) << "the second game was resumed";
-    EXPECT_LE(steps.size(), 2u) << "the menu saw every step up to the last click";
+    EXPECT_LE(script.Left(), 2u) << "the menu saw every step up to the last click";
 }
 
 } // namespace

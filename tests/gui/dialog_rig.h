@@ -180,6 +180,8 @@ protected:
             Frame(dialog);
     }
 
+public:
+    // The input events that scripts outside the rig push as well.
     // The pointer at a logical pixel (the window reports it entering first,
     // which forgets any earlier refused warp).
     static std::vector<SDL_Event> PointerAt(int x, int y)
@@ -200,6 +202,8 @@ protected:
     {
         return test_support::KeyEvent(down, key, SDL_GetScancodeFromKey(key));
     }
+
+protected:
     void JoystickButton(bool down) { SDL_JoystickSetVirtualButton(joystick, 0, down ? SDL_PRESSED : SDL_RELEASED); }
 
     std::vector<std::string> TakeSounds() { return std::exchange(sounds, {}); }
