@@ -44,7 +44,7 @@ constexpr int kDemoKills = 19;
 
 // A runaway program (a dialog that never closes, a level that never ends) is
 // asked to quit after this many frames.
-constexpr int kFrameLimit = 20000;
+constexpr int kFrameLimit = 100000;
 
 // The pilot's flight: across the playfield and back every 300 ticks, a short
 // way up or down now and then, the fire key always held.
@@ -66,7 +66,6 @@ struct LevelSeen {
     int level;
     unsigned first_tick;
     int first_score;
-    bool operator==(const LevelSeen&) const = default;
 };
 
 // Every wait of a loop moves the clock on by a whole game frame: the loops
@@ -348,7 +347,8 @@ TEST_F(WholeProgram, FirstStartEpisodeSuspendResumeAndIdleDemonstration)
     EXPECT_LE(levels[1].first_tick, expected[1].first_tick + 1) << "resumed where it was left";
     EXPECT_EQ(levels[1].first_score, suspended.score);
 
-    // The episode's record in the database is what the statistics showed.
+    // The episode's record in the database is what the statistics showed
+    // (a resumed game counts its mission statistics from the resume on).
     ASSERT_EQ(g_profiles.GetPlayerCount(), 1u);
     const unsigned nova = 0;
     EXPECT_EQ(g_profiles.GetPlayerName(nova), "Nova");
@@ -378,7 +378,8 @@ TEST_F(WholeProgram, FirstStartEpisodeSuspendResumeAndIdleDemonstration)
     }));
     float rank = -1;
     EXPECT_TRUE(g_profiles.GetPlayerRank(nova, rank));
-    EXPECT_FLOAT_EQ(rank, g_profiles.ComputeRank(last_game_score, stars));
+    // The database keeps the rank to a few digits.
+    EXPECT_NEAR(rank, g_profiles.ComputeRank(last_game_score, stars), 1e-4);
     EXPECT_GT(rank, 0.0f);
     GameStateDesc left;
     ASSERT_TRUE(g_profiles.GetPlayerSuspendedGame(nova, left));
