@@ -2,11 +2,13 @@
 // program assembles it (armed hero with its display, enemies with their ship
 // guns, background, explosions, dialogs) on the recording render device,
 // with a silent sound keeper and a clock moved by hand, 16 ms per frame.
-// The level is the shipped one with the most troops and units,
-// Episode_2/Level_0 (5 troops, 35 units over their cycles). The hero weaves
-// across the bottom with the fire key held, as a scripted keyboard tells it;
-// the game runs forward to the busiest stretch of its first waves
-// (units, their bullets, the hero's shots and the explosions of kills); then
+// The level is the shipped one with the most troops and units, the last of
+// the first episode, Episode_0/Level_2 (14 troops, over 80 units over their
+// cycles, the dreadnought at the end). The hero weaves across the bottom with
+// the fire key held, as a scripted keyboard tells it; the game runs forward
+// to the busiest stretch of the level, where gun pits, carriers, a minelayer
+// and its mines, spinners and wasps are on screen together (units, their
+// bullets, the hero's shots and the explosions of kills); then
 // each iteration is one UpdateFrame (update and batches) followed by clearing
 // the device's record. The CPU column is the CPU time per frame; the target
 // is 2 ms. Counters: draw calls and quads of one measured frame.
@@ -36,20 +38,19 @@
 
 namespace {
 
-const char* const kLevel = "Levels/Episode_2/Level_0.xml";
-constexpr int kEpisode = 2;
+const char* const kLevel = "Levels/Episode_0/Level_2.xml";
+constexpr int kEpisode = 0;
+constexpr int kLevelNumber = 2;
 
 constexpr int kLeft = 37;
 constexpr int kRight = 39;
 constexpr int kLeftCtrl = 162;
 constexpr uint32_t kFrameMs = 16;
-// Frames run before measuring: the first wave dances and fires, the hero's
-// shots have begun to bring its units down.
-constexpr int kRunForwardFrames = 440;
-// Frames measured per run, a little over three seconds of play: a kill and
-// its explosion, the second wave coming in (tick 500) while the first is
-// still there, and the hero still alive at the end (this flight loses a life
-// near tick 650, after which the screen empties for a while).
+// Frames run before measuring: the troops of the middle of the level have
+// come in one after another and fill the screen.
+constexpr int kRunForwardFrames = 1450;
+// Frames measured per run, a little over three seconds of play while the
+// screen is at its fullest.
 constexpr int kMeasuredFrames = 200;
 
 // Fire held throughout; left and right in turns of 90 frames.
@@ -89,7 +90,7 @@ void BusyFrame(benchmark::State& state)
         CLevelLoader loader;
         CLevelDescr level;
         level.episode = kEpisode;
-        level.level = 0;
+        level.level = kLevelNumber;
         GameStateDesc start;
         start.difficulty = 2;
         start.lives = 99; // the hero flies through the whole run

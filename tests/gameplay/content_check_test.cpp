@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -364,6 +365,104 @@ TEST_F(ShippedContent, EveryEpisodeAndDemoLoadsWithLevelsThatHoldTogether)
             EXPECT_TRUE(reached.count(fs::relative(entry.path(), root).string())) << entry.path();
         }
     }
+}
+
+// The first episode is the one a new player meets, and it shows the whole
+// game: every enemy type flies in it, every bonus type drops in it (the
+// bonuses bring every gun), its backgrounds use every kind of layer and tile
+// the reader knows, it is flown over ground and over water, and it grows
+// harder level by level up to a complex unit at the very end. A level edited
+// until one of these is lost fails here.
+TEST_F(ShippedContent, TheFirstEpisodeShowsEveryEnemyBonusAndBackgroundFeature)
+{
+    CLevelLoader loader;
+    CEpisodeDescr episode;
+    ASSERT_TRUE(loader.LoadEpisode(0, episode));
+    ASSERT_GE(episode.levels.size(), 3u);
+    CUnitFactories factories;
+    factories.Load();
+
+    // The tile catalogue's emitters, by (group, id).
+    std::set<std::pair<int, int>> emitters;
+    pugi::xml_document catalogue;
+    ASSERT_TRUE(catalogue.load_file((root / "Settings/TileBase.xml").c_str()));
+    int group = 0;
+    for (const pugi::xpath_node& g : catalogue.select_nodes("//TileBase/Group")) {
+        int id = 0;
+        for (const pugi::xml_node& object : g.node().children("Object")) {
+            if (!std::string(object.attribute("emitter").value()).empty())
+                emitters.insert({group, id});
+            ++id;
+        }
+        ++group;
+    }
+
+    std::set<std::pair<int, int>> unit_types;
+    std::set<int> bonuses;
+    std::set<std::string> features;
+    std::vector<unsigned> units_per_level;
+    for (const CLevelDescr& level : episode.levels) {
+        SCOPED_TRACE("level " + std::to_string(level.level));
+        unsigned units = 0;
+        for (const CTroopDescr& troop : level.troops) {
+            unit_types.insert({troop.unit_GID, troop.unit_type});
+            bonuses.insert(troop.bonus_type);
+            units += troop.nUnitCount * unsigned(std::max(troop.cycles_count, 1));
+            UnitDesc unit;
+            factories.GetUnitDesc(unit, unsigned(troop.unit_GID), unsigned(troop.unit_type));
+            if (unit.ground_unit && level.ground_level)
+                features.insert("craters");
+        }
+        units_per_level.push_back(units);
+        features.insert(level.ground_level ? "ground" : "water");
+        features.insert(level.show_enemy_health ? "health bars" : "no health bars");
+        if (level.music_anxious.track != kNoMusicTrack && !level.anxious_channels.empty())
+            features.insert("anxious music");
+        const BackgroundDesc& back = level.background;
+        if (back.top_layer > 0 && back.top_layer < int(back.layers.size()))
+            features.insert("low and high layers");
+        for (const BackLayerDesc& layer : back.layers) {
+            features.insert(layer.horizontal ? "scrolls left" : "scrolls down");
+            for (const BackLayerObjectDesc& tile : layer.tiles) {
+                if (tile.cycles > 1)
+                    features.insert("wraps");
+                if (tile.cycles == 1)
+                    features.insert("finishes");
+                if (tile.activates_at > 600)
+                    features.insert("comes late");
+                if (tile.rotate_speed != 0.0f)
+                    features.insert("turns");
+                if (tile.alpha_speed != 0.0f && tile.alpha_min < tile.alpha_max)
+                    features.insert("pulses");
+                if (emitters.count({tile.group_id, tile.id}))
+                    features.insert("emits");
+            }
+        }
+    }
+
+    for (unsigned gid = 0; gid < factories.GetFactoryCount(); ++gid)
+        for (unsigned type = 0; type < factories.GetFactory(gid)->GetCount(); ++type)
+            EXPECT_TRUE(unit_types.count({int(gid), int(type)})) << "no troop of unit " << gid << "/" << type;
+    pugi::xml_document bonus_list;
+    ASSERT_TRUE(bonus_list.load_file((root / "Settings/Bonuses.xml").c_str()));
+    for (const pugi::xpath_node& bonus : bonus_list.select_nodes("//Bonuses/Bonus")) {
+        const int type = bonus.node().attribute("type").as_int();
+        EXPECT_TRUE(bonuses.count(type)) << "bonus type " << type << " never drops";
+    }
+    for (const char* feature : {"craters", "ground", "water", "health bars", "no health bars", "anxious music",
+                                "low and high layers", "scrolls left", "scrolls down", "wraps", "finishes",
+                                "comes late", "turns", "pulses", "emits"})
+        EXPECT_TRUE(features.count(feature)) << "no level " << feature;
+
+    for (size_t i = 1; i < units_per_level.size(); ++i)
+        EXPECT_GT(units_per_level[i], units_per_level[i - 1]) << "level " << i << " has no more units than the one before";
+    // The last level ends with a complex unit, after every other troop has come.
+    const std::vector<CTroopDescr>& last = episode.levels.back().troops;
+    ASSERT_FALSE(last.empty());
+    const auto final_troop = std::max_element(last.begin(), last.end(), [](const CTroopDescr& a, const CTroopDescr& b) {
+        return a.main_delay < b.main_delay;
+    });
+    EXPECT_EQ(final_troop->unit_GID, 3);
 }
 
 } // namespace
