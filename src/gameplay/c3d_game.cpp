@@ -149,7 +149,10 @@ void c3DGame::ChangeGameState(int state)
         _next_level_tick = _timer;
         _counters[GameStateDesc::TOTAL_UNITS] += _parts.enemies->GetAppearedCount(_timer);
         _counters[GameStateDesc::KILLED_UNITS] += _parts.enemies->GetKilledCount();
-        _parts.episode_end->UpdatePlayerRank();
+        // A demonstration is nobody's game: its score must not raise the
+        // selected pilot's rank in the profile database.
+        if (!_demo)
+            _parts.episode_end->UpdatePlayerRank();
         break;
     case gsNextEpisode:
         log.Print(LOG_INFO, "Changing game state: gsNextEpisode");

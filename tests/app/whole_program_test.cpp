@@ -42,6 +42,21 @@ namespace {
 constexpr int kDemoScore = 7803;
 constexpr int kDemoKills = 19;
 
+// Under the sanitizers a frame costs some thirty times more: there the
+// levels before the episode's last are left early (a debug key) and only the
+// last is played through to the statistics.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kShortPath = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kShortPath = true;
+#else
+constexpr bool kShortPath = false;
+#endif
+#else
+constexpr bool kShortPath = false;
+#endif
+
 // A runaway program (a dialog that never closes, a level that never ends) is
 // asked to quit after this many frames.
 constexpr int kFrameLimit = 100000;
@@ -87,6 +102,7 @@ protected:
     std::unique_ptr<ProgramMenu> program_menu;
     std::unique_ptr<CGameAdapter> adapter;
     std::unique_ptr<CVantrel3> app;
+    int last_level = 0; // of the first episode
     CPauseDialog* pause = nullptr;
     CStatisticsDialog* statistics = nullptr;
 
@@ -121,6 +137,12 @@ protected:
         ASSERT_TRUE(g_GameStateKeeper.LoadGameSettings(settings));
         settings.controller = 1;
         ASSERT_TRUE(g_GameStateKeeper.SaveGameSettings(settings));
+
+        CLevelLoader loader;
+        CEpisodeDescr episode;
+        ASSERT_TRUE(loader.LoadEpisode(0, episode));
+        last_level = int(episode.levels.size()) - 1;
+        ASSERT_GE(last_level, 0);
 
         // Assembled as the entry point does it.
         game = std::make_unique<c3DGame>();
@@ -214,21 +236,30 @@ protected:
     // screen waits for one (the game's clock stands still then, unpaused).
     // The flight is blind: the hero is made untouchable with the debug keys,
     // so that the levels' content can change without the script having to.
+    // On the short path the levels before the episode's last are left early
+    // with the debug key that finishes a level.
     void Pilot()
     {
         std::set<SDL_Keycode> keys;
         bool waiting = false;
         if (InLevel()) {
             const unsigned timer = game->GetTimer();
-            waiting = timer == _pilot_tick && !game->IsPaused();
+            const bool seen = _pilot_tick != ~0u;
+            waiting = seen && timer == _pilot_tick && !game->IsPaused();
+            // Keys pressed now reach the game's own loop (not the loading screen).
+            const bool running = seen && timer == _pilot_tick + 1;
             _pilot_tick = timer;
             const int state = game->GetCurrentState();
-            if (!waiting && (state == gsDefault || state == gsDying || state == gsNextLevel)) {
+            if (running && (state == gsDefault || state == gsDying || state == gsNextLevel)) {
                 keys = KeysAt(timer);
-                // The debug key that makes the hero untouchable, once a level.
                 if (_invulnerable_in != levels.size()) {
                     _invulnerable_in = levels.size();
                     keys.insert(SDLK_F5);
+                }
+                if (kShortPath && game->GetEpisode() == 0 && game->GetLevel() < last_level &&
+                    timer > levels.back().first_tick + 200 && _finished_in != levels.size()) {
+                    _finished_in = levels.size();
+                    keys.insert(SDLK_F9);
                 }
             }
         } else {
@@ -247,14 +278,11 @@ protected:
         _held = keys;
     }
 
-    // Pauses the running level and suspends it from the pause dialog. The
-    // hero is made touchable again first: it is the same hero that flies the
-    // idle demonstration, which must replay as it was recorded.
+    // Pauses the running level and suspends it from the pause dialog.
     void SuspendFromPause()
     {
         script.Key(SDLK_ESCAPE);
         script.Until([this] { return game->GetCurrentState() == gsPause; });
-        script.Key(SDLK_F6);
         script.Wait(10);
         script.ClickOn([this]() -> CBaseDialog& { return *pause; }, "ID_SUSPEND");
     }
@@ -266,23 +294,29 @@ private:
     unsigned _pilot_tick = ~0u;
     bool _tapped = false;
     std::size_t _invulnerable_in = 0;
+    std::size_t _finished_in = 0;
     std::set<SDL_Keycode> _held;
 };
 
 TEST_F(WholeProgram, FirstStartEpisodeSuspendResumeAndIdleDemonstration)
 {
-    CLevelLoader loader;
-    CEpisodeDescr episode;
-    ASSERT_TRUE(loader.LoadEpisode(0, episode));
-    const int last_level = int(episode.levels.size()) - 1;
-    ASSERT_GE(last_level, 0);
-
-    // First start: skip the logo, name the pilot, start, take the first mission.
+    // First start: skip the logo, name the pilot.
     script.Wait(5);
     script.Key(SDLK_SPACE);
     script.Wait(30);
     script.TypeText("Nova");
     script.Wait(30);
+    // On the main panel, untouched: the demonstration starts, plays to its
+    // end and hands back to the menu without writing to the database (whose
+    // new pilot has the lowest rank and no score: the demo's would beat it).
+    std::string database_before;
+    script.Do([&] { database_before = ProfileDatabase(); });
+    script.Until([this] { return game->IsDemo() && game->GetCurrentState() != gsNone; });
+    script.Until([this] { return OnMainPanel(); });
+    std::string database_after;
+    script.Wait(30);
+    script.Do([&] { database_after = ProfileDatabase(); });
+    // Start, take the first mission.
     script.ClickOn([this]() -> CBaseDialog& { return Menu().GetMainDialog(); }, "ID_START");
     script.Wait(30);
     script.ClickOn([this]() -> CBaseDialog& { return Menu().GetMissionDialog(); }, "ID_OK");
@@ -312,16 +346,7 @@ TEST_F(WholeProgram, FirstStartEpisodeSuspendResumeAndIdleDemonstration)
     script.Until([&] { return InLevel(1, 0) && game->GetTimer() > levels.back().first_tick + 120; });
     SuspendFromPause();
     script.Until([this] { return OnMainPanel(); });
-
-    // On the main panel, untouched: the demonstration starts, plays to its
-    // end and hands back to the menu without writing to the database.
-    std::string database_before;
-    script.Do([&] { database_before = ProfileDatabase(); });
-    script.Until([this] { return game->IsDemo() && game->GetCurrentState() != gsNone; });
-    script.Until([this] { return OnMainPanel(); });
-    std::string database_after;
     script.Wait(30);
-    script.Do([&] { database_after = ProfileDatabase(); });
     script.ClickOn([this]() -> CBaseDialog& { return Menu().GetMainDialog(); }, "ID_EXIT");
 
     ASSERT_TRUE(RunApplication(app, g_GameStateKeeper));

@@ -117,6 +117,12 @@ TEST_F(GameStates, EntryActions)
     // The counters of the level are taken when it ends.
     EXPECT_EQ(game->GetCounter(GameStateDesc::TOTAL_UNITS), 12);
     EXPECT_EQ(game->GetCounter(GameStateDesc::KILLED_UNITS), 9);
+
+    // The end of a demonstration's level leaves the pilot's rank alone.
+    StartLevel(false, true);
+    game->ChangeGameState(gsNextLevel);
+    EXPECT_EQ(game->GetCurrentState(), gsNextLevel);
+    EXPECT_EQ(Only({"episode"}), Journal{});
 }
 
 TEST_F(GameStates, ChangingToTheCurrentStateDoesNothing)
