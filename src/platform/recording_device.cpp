@@ -94,18 +94,18 @@ RenderCode CRecordingDevice::Record(std::string text, RenderCode code)
 
 std::string CRecordingDevice::NameOf(const IRenderTexture* texture) const
 {
-    for (const auto& [resource, serial] : _names)
-        if (resource == texture && texture)
-            return "texture#" + std::to_string(serial);
-    return texture ? "texture#?" : "null";
+    if (!texture)
+        return "null";
+    const auto found = _names.find(texture);
+    return found != _names.end() ? "texture#" + std::to_string(found->second) : "texture#?";
 }
 
 std::string CRecordingDevice::NameOfBuffer(const IRenderBuffer* buffer) const
 {
-    for (const auto& [resource, serial] : _names)
-        if (resource == buffer && buffer)
-            return "buffer#" + std::to_string(serial);
-    return buffer ? "buffer#?" : "null";
+    if (!buffer)
+        return "null";
+    const auto found = _names.find(buffer);
+    return found != _names.end() ? "buffer#" + std::to_string(found->second) : "buffer#?";
 }
 
 RenderCode CRecordingDevice::TestCooperativeLevel()
@@ -236,9 +236,9 @@ RenderCode CRecordingDevice::MakeBuffer(BufferKind kind, uint32_t bytes, BufferP
 
 int CRecordingDevice::Register(const void* resource)
 {
-    // A new resource may reuse the address of a freed one.
-    std::erase_if(_names, [&](const auto& entry) { return entry.first == resource; });
-    _names.emplace_back(resource, _next_serial);
+    // A new resource may reuse the address of a freed one: it takes the
+    // address's name over.
+    _names[resource] = _next_serial;
     return _next_serial++;
 }
 

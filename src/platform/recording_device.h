@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render_device_base.h"
@@ -103,7 +104,9 @@ private:
 
     std::vector<std::string> _calls;
     std::vector<RecordedDraw> _draws;
-    std::vector<std::pair<const void*, int>> _names; // resource -> serial number
+    // Resource -> serial number; looked up at every call that names one, so
+    // long headless runs that make many resources stay quick.
+    std::unordered_map<const void*, int> _names;
     int _next_serial = 1;
     RenderCode _cooperative_level = RenderCode::Ok;
     std::deque<RenderCode> _reset_failures;

@@ -42,21 +42,6 @@ namespace {
 constexpr int kDemoScore = 7803;
 constexpr int kDemoKills = 19;
 
-// Under the sanitizers a frame costs some thirty times more: there the
-// levels before the episode's last are left early (a debug key) and only the
-// last is played through to the statistics.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kShortPath = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kShortPath = true;
-#else
-constexpr bool kShortPath = false;
-#endif
-#else
-constexpr bool kShortPath = false;
-#endif
-
 // A runaway program (a dialog that never closes, a level that never ends) is
 // asked to quit after this many frames.
 constexpr int kFrameLimit = 100000;
@@ -236,8 +221,6 @@ protected:
     // screen waits for one (the game's clock stands still then, unpaused).
     // The flight is blind: the hero is made untouchable with the debug keys,
     // so that the levels' content can change without the script having to.
-    // On the short path the levels before the episode's last are left early
-    // with the debug key that finishes a level.
     void Pilot()
     {
         std::set<SDL_Keycode> keys;
@@ -255,11 +238,6 @@ protected:
                 if (_invulnerable_in != levels.size()) {
                     _invulnerable_in = levels.size();
                     keys.insert(SDLK_F5);
-                }
-                if (kShortPath && game->GetEpisode() == 0 && game->GetLevel() < last_level &&
-                    timer > levels.back().first_tick + 200 && _finished_in != levels.size()) {
-                    _finished_in = levels.size();
-                    keys.insert(SDLK_F9);
                 }
             }
         } else {
@@ -294,7 +272,6 @@ private:
     unsigned _pilot_tick = ~0u;
     bool _tapped = false;
     std::size_t _invulnerable_in = 0;
-    std::size_t _finished_in = 0;
     std::set<SDL_Keycode> _held;
 };
 
