@@ -255,11 +255,12 @@ struct PlayThroughEnd {
     int state;
 };
 const PlayThroughEnd kPlayThroughEnds[] = {
-    {0, 0, 2700, 19, GAME_EXIT_LEVEL_DONE, gsNextLevel},
-    {0, 1, 53900, 2, 0, gsNextEpisode},
-    {1, 0, 73680, 12, 0, gsNextEpisode},
-    {2, 0, 110500, 19, 0, gsNextEpisode},
-    {3, 0, 274650, 16, 0, gsNextEpisode},
+    {0, 0, 8100, 50, GAME_EXIT_LEVEL_DONE, gsNextLevel},
+    {0, 1, 12550, 63, GAME_EXIT_LEVEL_DONE, gsNextLevel},
+    {0, 2, 132260, 71, 0, gsNextEpisode},
+    {1, 0, 119280, 17, 0, gsNextEpisode},
+    {2, 0, 124800, 20, 0, gsNextEpisode},
+    {3, 0, 276150, 16, 0, gsNextEpisode},
 };
 
 TEST_F(ShippedReplay, EveryLevelReplaysItsRecordedPlayThrough)
