@@ -130,6 +130,11 @@ bool CCannon::CanShoot() const
     return _free_fire || GameTick() - _last_shot >= _frequency;
 }
 
+void CCannon::RestartFireClock()
+{
+    _last_shot = GameTick();
+}
+
 void CCannon::ResetFireTimer()
 {
     _last_shot = GameTick() - _frequency;

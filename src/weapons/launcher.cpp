@@ -35,6 +35,11 @@ void CLauncher::Init(const LauncherDescr& desc, int owner)
     _damage = desc.damage;
 }
 
+void CLauncher::RestartFireClock()
+{
+    _last_shot = GameTick();
+}
+
 void CLauncher::Clear()
 {
     if (_tail_keeper) {

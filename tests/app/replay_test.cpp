@@ -337,6 +337,26 @@ TEST_F(ShippedReplay, TamperedPlayThroughNamesTheTickItStraysAt)
     EXPECT_EQ(report.rfind("desync at tick " + std::to_string(kTampered) + ":", 0), 0u) << report;
 }
 
+TEST_F(ShippedReplay, ALevelLeftAtOnceLeavesTheNextRunOfTheGameAsFromItsStart)
+{
+    // The hero's guns are made before a level starts, on the last level's
+    // clock; the new level's clock starts again at 0. Guns that kept the old
+    // tick fired at once where a new game's guns wait an interval, and the
+    // first kill came a tick early (found at tick 113 of the first level).
+    CLevelLoader loader;
+    CEpisodeDescr episode;
+    ASSERT_TRUE(loader.LoadEpisode(0, episode));
+    CReplayTrace golden;
+    ASSERT_TRUE(golden.Load(CReplayTrace::PathBeside(episode.levels[0].demo_file)));
+    Game run;
+    CReplayTrace left;
+    ASSERT_TRUE(PlayRecordedLevel(run.game, episode, 0, 1, {}, left));
+    bool replayed = false;
+    const CReplayTrace trace = ReplayLevel(run.game, episode, 0, replayed);
+    ASSERT_TRUE(replayed);
+    EXPECT_EQ(golden.FirstDifference(trace), "");
+}
+
 TEST_F(ShippedReplay, IdleDemonstrationPlaysItsGoldenTraceOnEveryRun)
 {
     const CReplayTrace first = ReplayDemo(0);
