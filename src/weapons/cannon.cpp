@@ -133,6 +133,10 @@ bool CCannon::CanShoot() const
 void CCannon::RestartFireClock()
 {
     _last_shot = GameTick();
+    // The tail's spread draws from the game's generator: it keeps time too.
+    if (_tail_keeper) {
+        _tail_keeper->RestartClock();
+    }
 }
 
 void CCannon::ResetFireTimer()

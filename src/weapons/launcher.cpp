@@ -38,6 +38,9 @@ void CLauncher::Init(const LauncherDescr& desc, int owner)
 void CLauncher::RestartFireClock()
 {
     _last_shot = GameTick();
+    if (_tail_keeper) {
+        _tail_keeper->RestartClock();
+    }
 }
 
 void CLauncher::Clear()

@@ -284,8 +284,8 @@ TEST_F(ShippedReplay, EveryLevelReplaysItsRecordedPlayThrough)
                 continue;
             CReplayTrace golden;
             EXPECT_TRUE(golden.Load(CReplayTrace::PathBeside(level.demo_file)));
-            // Each in a new game, as recorded: a level played after another
-            // in the same game does not play the same.
+            // Each in a new game, as recorded (one after another in the same
+            // game plays the same too: see the test below).
             Game run;
             bool replayed = false;
             const CReplayTrace trace = ReplayLevel(run.game, episode, i, replayed);
@@ -337,20 +337,23 @@ TEST_F(ShippedReplay, TamperedPlayThroughNamesTheTickItStraysAt)
     EXPECT_EQ(report.rfind("desync at tick " + std::to_string(kTampered) + ":", 0), 0u) << report;
 }
 
-TEST_F(ShippedReplay, ALevelLeftAtOnceLeavesTheNextRunOfTheGameAsFromItsStart)
+TEST_F(ShippedReplay, ALevelPlaysAsRecordedAfterAnotherInTheSameGame)
 {
     // The hero's guns are made before a level starts, on the last level's
-    // clock; the new level's clock starts again at 0. Guns that kept the old
-    // tick fired at once where a new game's guns wait an interval, and the
-    // first kill came a tick early (found at tick 113 of the first level).
+    // clock, and the new level's clock starts again at 0. Guns that kept the
+    // old tick fired at once where a new game's guns wait an interval (the
+    // first kill came a tick early), and bullet tails that kept it drew their
+    // spread from the game's generator on other ticks (the play strayed
+    // later). A few frames of another level show both.
     CLevelLoader loader;
     CEpisodeDescr episode;
     ASSERT_TRUE(loader.LoadEpisode(0, episode));
+    ASSERT_GE(episode.levels.size(), 2u);
     CReplayTrace golden;
     ASSERT_TRUE(golden.Load(CReplayTrace::PathBeside(episode.levels[0].demo_file)));
     Game run;
     CReplayTrace left;
-    ASSERT_TRUE(PlayRecordedLevel(run.game, episode, 0, 1, {}, left));
+    ASSERT_TRUE(PlayRecordedLevel(run.game, episode, 1, 50, {}, left));
     bool replayed = false;
     const CReplayTrace trace = ReplayLevel(run.game, episode, 0, replayed);
     ASSERT_TRUE(replayed);
