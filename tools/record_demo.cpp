@@ -1,25 +1,35 @@
-// Records the shipped input of a demonstration: runs each level of demo n
-// through the whole game as the program assembles it (armed hero, enemies,
-// background, display, dialogs), steered by a fixed script on the keyboard
-// (a weaving flight, the fire key held in long bursts, the secondary gun now
-// and then), and lets the game save its recording where shipped recordings
-// are read. Beside each recording goes its golden trace (Level_0.trace: the
-// hero's position and the score every tick, the final score, kills and end
-// state), which the replay tests compare against:
+// Records the shipped input of the levels: runs each level of demo n, then
+// every level of every episode in Levels/Episodes.xml, through the whole game
+// as the program assembles it (armed hero, enemies, background, display,
+// dialogs), and lets the game save its recording where shipped recordings are
+// read. A demonstration is flown by a fixed script on the keyboard (a weaving
+// flight, the fire key held in long bursts, the secondary gun now and then)
+// under the demonstration's rules; an episode level is played through under
+// the normal rules by a pilot that holds fire, keeps under the nearest enemy
+// and sidesteps enemies coming close. Beside each recording goes its golden
+// trace (Level_0.trace: the hero's position and the score every tick, the
+// final score, kills and end state), which the replay tests compare against:
 //   record_demo <data folder> [demo number]
-// The engine runs on the recording render device; set SDL_AUDIODRIVER=dummy
-// to keep it quiet. An existing recording and trace are replaced.
+// One line a level tells its frames, score, kills and end. The engine runs
+// on the recording render device; set SDL_AUDIODRIVER=dummy to keep it quiet
+// and XDG_DATA_HOME to an empty folder, so no profile of the machine plays a
+// part. Existing recordings and traces are replaced.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "app/program_start.h"
+#include "app/startup_globals.h"
 #include "engine/engine_core.h"
 #include "engine/sound_keeper.h"
 #include "gameplay/c3d_game.h"
 #include "gameplay/game_assembly.h"
+#include "gameplay/game_hero.h"
 #include "gameplay/game_hero_world.h"
 #include "gameplay/level_descr.h"
 #include "gameplay/level_loader.h"
@@ -27,10 +37,14 @@
 #include "gameplay/player_input.h"
 #include "gameplay/replay_trace.h"
 #include "gameplay/scripted_devices.h"
+#include "platform/clock.h"
 #include "platform/recording_device.h"
 #include "profiles/difficulty_list.h"
+#include "profiles/user_profiles.h"
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
+#include "weapons/game_links.h"
+#include "weapons/unit_coords.h"
 
 namespace {
 
@@ -68,51 +82,225 @@ std::set<int> ArrowsAt(int frame)
     return {};
 }
 
+// The whole game as the program assembles it, steered by the scripted
+// keyboard; new recordings go to `data`. Every play runs in a game of its
+// own, as the replay tests replay each level in a new game.
+struct Run {
+    c3DGame game;
+    std::shared_ptr<CScriptedDevices> devices = std::make_shared<CScriptedDevices>();
+    std::unique_ptr<CWeaponLinks> links;
+    CPlayerInput* input = nullptr;
+
+    explicit Run(const fs::path& data)
+    {
+        GameParts parts;
+        links = AddGameParts(game, parts, devices);
+        input = static_cast<CPlayerInput*>(parts.input.get());
+        input->SetSaveFolder(data.string() + "/");
+        game.SetParts(std::move(parts));
+        game.Init();
+        game.StartGameTimer();
+    }
+    ~Run() { game.Destroy(); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+};
+
+// Holds the fire key down, and now and then the secondary gun's key.
+void PressFireKeys(Run& run, int frame, bool bursts)
+{
+    std::set<int>& held = run.devices->keyboard.held;
+    if (!bursts || frame % 120 < 100)
+        held.insert(kLeftCtrl);
+    if (frame % 240 == 200) {
+        held.insert(kLeftShift);
+        run.game.OnKeyDown(kLeftShift);
+    }
+}
+
+// The demonstration's flight: the weaving script, fire in bursts.
+std::function<void(int)> DemoFlight(Run& run)
+{
+    return [&run](int frame) {
+        run.devices->keyboard.held = ArrowsAt(frame);
+        PressFireKeys(run, frame, true);
+    };
+}
+
+// The play-through pilot, on the arrow keys: below the nearest enemy ahead
+// of the hero, low on the playfield, weaving a little against aimed fire;
+// an enemy coming close makes it turn aside and drop back instead.
+std::function<void(int)> Pilot(Run& run)
+{
+    return [&run](int frame) {
+        std::set<int>& held = run.devices->keyboard.held;
+        held.clear();
+        const auto* hero = dynamic_cast<const CGameHero*>(run.game.GetHero());
+        if (!hero)
+            return;
+        const PlayfieldBounds& field = GetGameLinks().playfield;
+        const float hero_x = hero->GetCenterX();
+        const float hero_y = hero->GetCenterY();
+        float aim_x = (field.left + field.right) / 2.0f;
+        float aim_y = field.screen_height * 0.8f;
+        std::vector<CUnitCoords> targets;
+        if (IEnemyTargets* enemies = GetGameLinks().enemies)
+            enemies->GetTargets(targets);
+        float nearest = 1e9f;
+        bool danger = false;
+        for (const CUnitCoords& target : targets) {
+            if (target._pos.y < 0.0f || target._pos.x < field.left || target._pos.x > field.right)
+                continue;
+            const float dx = target._pos.x - hero_x;
+            const float dy = target._pos.y - hero_y;
+            if (std::fabs(dx) < 90.0f && dy > -170.0f && dy < 70.0f) {
+                // Too close: away from it, and back.
+                aim_x = hero_x + (dx < 0.0f ? 180.0f : -180.0f);
+                aim_y = hero_y + 80.0f;
+                danger = true;
+                break;
+            }
+            const float distance = std::fabs(dx) + 0.5f * std::fabs(dy);
+            if (dy < 0.0f && distance < nearest) {
+                nearest = distance;
+                aim_x = target._pos.x;
+            }
+        }
+        if (!danger)
+            aim_x += (frame / 25) % 2 == 0 ? 22.0f : -22.0f;
+        aim_x = std::clamp(aim_x, field.left + 40.0f, field.right - 40.0f);
+        aim_y = std::clamp(aim_y, field.screen_height * 0.45f, field.screen_height - 40.0f);
+        constexpr float kDeadZone = 8.0f;
+        if (aim_x < hero_x - kDeadZone)
+            held.insert(kLeft);
+        else if (aim_x > hero_x + kDeadZone)
+            held.insert(kRight);
+        if (aim_y < hero_y - kDeadZone)
+            held.insert(kUp);
+        else if (aim_y > hero_y + kDeadZone)
+            held.insert(kDown);
+        PressFireKeys(run, frame, false);
+    };
+}
+
+// Makes the steering of a run.
+using Flight = std::function<std::function<void(int)>(Run&)>;
+// Plays a level in a run with the steering given and traces it.
+using PlayLevel = std::function<bool(Run&, const std::function<void(int)>& steer, CReplayTrace& trace)>;
+
+const char* EndName(const CReplayTrace::End& end)
+{
+    if (end.exit_code == GAME_EXIT_LEVEL_DONE)
+        return "level done";
+    if (end.exit_code == GAME_EXIT_LEAVE)
+        return "game over";
+    if (end.state == gsNextEpisode)
+        return "episode done";
+    if (end.state == gsGameWon)
+        return "game won";
+    return "frame limit";
+}
+
 // Records the level, then replays the new recording: the replay's trace is
 // the golden one, as the tests replay it. A replay that strays from the
 // recorded play is reported (the recording then does not show what was
-// played) and fails the run.
-bool RecordLevel(c3DGame& game, CPlayerInput& input, CScriptedDevices& devices, CLevelDescr& level,
-                 const GameStateDesc& start, const fs::path& trace_file)
+// played) and fails the run. The recording there before is removed first,
+// as it would be replayed.
+bool RecordLevel(const fs::path& data, const CLevelDescr& level, const Flight& flight, const PlayLevel& play)
 {
-    bool recording = false;
-    const auto steer = [&](int frame) {
-        if (frame == 0) {
-            recording = game.IsRecordingDemo();
-            input.SelectController(1); // the keyboard
-        }
-        if (!recording)
-            return;
-        devices.keyboard.held = ArrowsAt(frame);
-        if (frame % 120 < 100)
-            devices.keyboard.held.insert(kLeftCtrl);
-        if (frame % 240 == 200) {
-            devices.keyboard.held.insert(kLeftShift);
-            game.OnKeyDown(kLeftShift);
-        }
-    };
-    const int frame_limit = level.demo_duration + 600;
+    std::string file = level.demo_file;
+    std::replace(file.begin(), file.end(), '\\', '/');
+    fs::remove(data / file);
     CReplayTrace played;
-    if (!PlayDemoLevel(game, level, start, frame_limit, steer, played) || !recording) {
-        std::fprintf(stderr, "level %d did not start recording\n", level.level);
-        return false;
+    size_t positions = 0;
+    {
+        Run run(data);
+        bool recording = false;
+        const std::function<void(int)> fly = flight(run);
+        const auto steer = [&](int frame) {
+            if (frame == 0) {
+                recording = run.game.IsRecordingDemo();
+                run.input->SelectController(CPlayerInput::kKeyboard);
+            }
+            if (recording)
+                fly(frame);
+        };
+        if (!play(run, steer, played) || !recording || !fs::exists(data / file)) {
+            std::fprintf(stderr, "%s: the level did not start recording\n", file.c_str());
+            return false;
+        }
+        positions = run.input->GetDemoInfo().positions.size();
     }
-    const size_t positions = input.GetDemoInfo().positions.size();
-    devices.keyboard.held.clear();
     CReplayTrace replayed;
-    if (!PlayDemoLevel(game, level, start, frame_limit, {}, replayed) || game.IsRecordingDemo()) {
-        std::fprintf(stderr, "level %d: the new recording does not replay\n", level.level);
-        return false;
+    {
+        Run run(data);
+        if (!play(run, {}, replayed) || run.game.IsRecordingDemo()) {
+            std::fprintf(stderr, "%s: the new recording does not replay\n", file.c_str());
+            return false;
+        }
     }
     if (const std::string difference = played.FirstDifference(replayed); !difference.empty()) {
-        std::fprintf(stderr, "level %d: the replay strays from the play: %s\n", level.level, difference.c_str());
+        std::fprintf(stderr, "%s: the replay strays from the play: %s\n", file.c_str(), difference.c_str());
         return false;
     }
-    if (!replayed.Save(trace_file.string()))
+    if (!replayed.Save((data / CReplayTrace::PathBeside(level.demo_file)).string()))
         return false;
-    std::printf("level %d: %zu frames, %zu positions; score %d, kills %d, exit code %d, state %d\n", level.level,
-                replayed.samples.size(), positions, replayed.end.score, replayed.end.kills, replayed.end.exit_code,
-                replayed.end.state);
+    std::printf("%s: %zu frames, %zu positions; score %d, kills %d, end: %s (exit code %d, state %d)\n",
+                file.c_str(), replayed.samples.size(), positions, replayed.end.score, replayed.end.kills,
+                EndName(replayed.end), replayed.end.exit_code, replayed.end.state);
+    std::fflush(stdout);
+    return true;
+}
+
+// Every level of demo n, as the idle demonstration plays them.
+bool RecordDemo(const fs::path& data, int number)
+{
+    CLevelLoader loader;
+    CEpisodeDescr demo;
+    if (!loader.LoadDemo(number, demo)) {
+        std::fprintf(stderr, "demo %d does not load\n", number);
+        return false;
+    }
+    for (size_t i = 0; i < demo.levels.size(); ++i) {
+        CLevelDescr& level = demo.levels[i];
+        const GameStateDesc start = DemoStartState(loader.GetDemoPowerups(), i);
+        const auto play = [&](Run& run, const std::function<void(int)>& steer, CReplayTrace& trace) {
+            run.game.StartEpisode(demo);
+            return PlayDemoLevel(run.game, level, start, level.demo_duration + 600, steer, trace);
+        };
+        if (!RecordLevel(data, level, DemoFlight, play))
+            return false;
+    }
+    return true;
+}
+
+// A play-through runs to the level's end; this many frames (over eight
+// minutes of play) mean the pilot got stuck.
+constexpr int kPlayThroughFrames = 30000;
+
+// Every level of every episode, each played through from its own start.
+bool RecordEpisodes(const fs::path& data)
+{
+    const int episodes = CountEpisodes();
+    if (episodes <= 0) {
+        std::fprintf(stderr, "no episode in Levels/Episodes.xml\n");
+        return false;
+    }
+    for (int e = 0; e < episodes; ++e) {
+        CLevelLoader loader;
+        CEpisodeDescr episode;
+        if (!loader.LoadEpisode(e, episode)) {
+            std::fprintf(stderr, "episode %d does not load\n", e);
+            return false;
+        }
+        for (size_t i = 0; i < episode.levels.size(); ++i) {
+            const auto play = [&](Run& run, const std::function<void(int)>& steer, CReplayTrace& trace) {
+                return PlayRecordedLevel(run.game, episode, i, kPlayThroughFrames, steer, trace);
+            };
+            if (!RecordLevel(data, episode.levels[i], Pilot, play))
+                return false;
+        }
+    }
     return true;
 }
 
@@ -128,6 +316,9 @@ int main(int argc, char** argv)
     const int demo_number = argc == 3 ? std::atoi(argv[2]) : 0;
     fs::current_path(data);
 
+    // Time moves a frame step a frame, however long a frame takes here.
+    platform::CManualClock clock;
+    platform::CScopedClock clock_in_force(clock);
     CEngineCore::Services services;
     services.make_render_system = [] { return std::make_unique<platform::CRecordingRenderSystem>(); };
     CEngineCore core(std::move(services));
@@ -142,41 +333,18 @@ int main(int argc, char** argv)
     GetLanguageKeeper()->SelectLanguage(0);
     // Scores and enemy guns follow the difficulty the demo is played at.
     g_difficulties.Load();
+    // The end of an episode shows the players' best results and ranks: the
+    // profiles are open, with a player playing.
+    g_profiles.Init();
+    if (g_profiles.GetPlayerCount() == 0 && !g_profiles.AddPlayer("Pilot")) {
+        std::fprintf(stderr, "no player can be added to the profiles\n");
+        return 1;
+    }
+    g_profiles.SetActivePlayer(0);
     // Units without their sprites would not fly: textures go on the core's device.
     SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
 
-    CLevelLoader loader;
-    CEpisodeDescr demo;
-    if (!loader.LoadDemo(demo_number, demo)) {
-        std::fprintf(stderr, "demo %d does not load\n", demo_number);
-        return 1;
-    }
-    int result = 0;
-    {
-        c3DGame game;
-        GameParts parts;
-        auto devices = std::make_shared<CScriptedDevices>();
-        const auto weapon_links = AddGameParts(game, parts, devices);
-        auto* input = static_cast<CPlayerInput*>(parts.input.get());
-        input->SetSaveFolder(data.string() + "/");
-        game.SetParts(std::move(parts));
-        game.Init();
-        game.StartGameTimer();
-        game.StartEpisode(demo);
-        for (size_t i = 0; i < demo.levels.size() && result == 0; ++i) {
-            CLevelDescr& level = demo.levels[i];
-            std::string file = level.demo_file;
-            for (char& c : file)
-                c = c == '\\' ? '/' : c;
-            fs::remove(data / file); // a recording there would be replayed
-            if (!RecordLevel(game, *input, *devices, level, DemoStartState(loader.GetDemoPowerups(), i),
-                             data / CReplayTrace::PathBeside(level.demo_file)))
-                result = 1;
-            else if (!fs::exists(data / file))
-                result = 1;
-        }
-        game.Destroy();
-    }
+    const int result = RecordDemo(data, demo_number) && RecordEpisodes(data) ? 0 : 1;
     if (CTextureKeeper* textures = CTextureKeeper::Instance())
         textures->ReleaseAll();
     SetSpriteDeviceSource(nullptr);

@@ -261,7 +261,7 @@ PrimaryCannonType c3DGame::GetMaxPowerUp()
 void c3DGame::SetDemoMode(bool demo, bool record)
 {
     _demo = demo;
-    _record_demo = _parts.input->SetDemoMode(demo, record);
+    _record_demo = _parts.input->SetDemoMode(demo || _recorded_input, record);
 }
 
 void c3DGame::SetDifficulty(unsigned difficulty)

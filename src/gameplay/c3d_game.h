@@ -139,6 +139,12 @@ public:
     bool IsDemo() const { return _demo; }
     bool IsRecordingDemo() const { return _record_demo; }
     void SetDemoMode(bool demo, bool record);
+    // Play-through recording: the levels started while it is on take their
+    // input from the level's recording (demo_file) when there is one and
+    // record it otherwise, as a demonstration does, but run under the normal
+    // rules to their normal end. Hints stay closed, since what closes them
+    // is not recorded.
+    void SetRecordedInput(bool on) { _recorded_input = on; }
 
     int GetScore() { return _parts.score->GetTarget(); }
     int GetDisplayedScore() { return _parts.score->GetDisplayed(); }
@@ -216,6 +222,7 @@ private:
     bool _show_hints = false;
     bool _demo = false;
     bool _record_demo = false;
+    bool _recorded_input = false;
     unsigned _demo_duration = 1200;
     unsigned _dying_end = 0;
     unsigned _timer = 0;

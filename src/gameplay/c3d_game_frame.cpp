@@ -207,7 +207,7 @@ void c3DGame::RecordDemoTick()
 {
     // One point per frame that ran its first stage, drawn or not, so that a
     // replay stays in step with the game's time.
-    if (_demo && _record_demo)
+    if (_record_demo)
         _parts.input->RecordDemoTick();
 }
 

@@ -118,7 +118,7 @@ bool c3DGame::InitLevel(CLevelDescr* level, bool last_level, unsigned episodes_l
     ShowInfoPage(0, true);
     SetDemoMode(demo, false);
     _demo_duration = static_cast<unsigned>(level->demo_duration < 0 ? 0 : level->demo_duration);
-    if (demo)
+    if (demo || _recorded_input)
         _show_hints = false;
 
     ChangeGameState(gsDefault);
@@ -148,7 +148,7 @@ void c3DGame::DestroyLevel()
     _parts.explosions->Release();
     _explosions = nullptr;
     SetMouseBounds(0);
-    if (_demo && _record_demo) {
+    if (_record_demo) {
         log.Print(LOG_INFO, "\tSaving demo info ...");
         _parts.input->SaveDemoInfo();
         _demo = false;

@@ -115,6 +115,10 @@ void CGameHero::Reset()
     if (_rapid_fire)
         SetRapidFire(false);
     _flash = HitFlash();
+    // The level's clock has started again: the guns count from it.
+    _weapons.primary->RestartFireClocks();
+    _weapons.secondary->RestartFireClocks();
+    _weapons.extra->RestartFireClocks();
     PlaceBelowScreen();
 }
 

@@ -21,6 +21,7 @@ class CHeroPrimary final : public IHeroPrimaryGun {
 public:
     void Init(const PrimaryCannonType& type) override { _gun.Init(type.type, type.power); }
     void Reset() override { _gun.Reset(); }
+    void RestartFireClocks() override { _gun.RestartFireClocks(); }
     void ResetPowerUp() override { _gun.ResetPowerUp(); }
     void Fire() override { _gun.Fire(); }
     void Update() override { _gun.Update(); }
@@ -47,6 +48,7 @@ class CHeroSecondary final : public IHeroSecondaryGun {
 public:
     void Init() override { _gun.Init(); }
     void Reset() override { _gun.Reset(); }
+    void RestartFireClocks() override { _gun.RestartFireClocks(); }
     void ClearBullets() override { _gun.ClearBullets(); }
     void Fire(float x, float y) override { _gun.Fire(x, y); }
     void FireSuperShot(int index, float x, float y) override { _gun.FireSuperShot(index, x, y); }
@@ -72,6 +74,7 @@ class CHeroExtra final : public IHeroExtraCannon {
 public:
     void Init(int type) override { _gun.Init(type); }
     void Reset() override { _gun.Reset(); }
+    void RestartFireClocks() override { _gun.RestartFireClocks(); }
     void Drop() override { _gun.Drop(); }
     void SetType(int type) override { _gun.SetType(type); }
     void SetPosition(float x, float y) override { _gun.SetPosition(x, y); }

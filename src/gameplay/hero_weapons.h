@@ -13,6 +13,8 @@ public:
     virtual ~IHeroPrimaryGun() = default;
     virtual void Init(const PrimaryCannonType& /*type*/) {}
     virtual void Reset() {}
+    // At a level's start: the guns count their intervals from the new clock.
+    virtual void RestartFireClocks() {}
     // Back to type 0, level 0.
     virtual void ResetPowerUp() {}
     virtual void Fire() {}
@@ -44,6 +46,7 @@ public:
     virtual ~IHeroSecondaryGun() = default;
     virtual void Init() {}
     virtual void Reset() {}
+    virtual void RestartFireClocks() {}
     virtual void ClearBullets() {}
     virtual void Fire(float /*x*/, float /*y*/) {}
     virtual void FireSuperShot(int /*index*/, float /*x*/, float /*y*/) {}
@@ -70,6 +73,7 @@ public:
     virtual ~IHeroExtraCannon() = default;
     virtual void Init(int /*type*/) {}
     virtual void Reset() {}
+    virtual void RestartFireClocks() {}
     // Gone until the next bonus.
     virtual void Drop() {}
     virtual void SetType(int /*type*/) {}

@@ -37,7 +37,7 @@ public:
     std::vector<CTroopDescr> troops;
     EnemyCannonTable enemy_cannons;
     BackgroundDesc background;
-    std::string demo_file; // recorded input; empty for game levels
+    std::string demo_file; // recorded input (a demo's, or an episode level's play-through)
     int demo_duration = 1200;
 };
 

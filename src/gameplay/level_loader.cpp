@@ -102,6 +102,8 @@ bool CLevelLoader::LoadEpisode(int episode, CEpisodeDescr& out)
             CHECK_ZERO_VALUE(0, "Load episodes.");
             return false;
         }
+        // Read only when the game records or replays play-throughs.
+        level.demo_file = FormatLevelPath("Episode", episode, i, "dat");
         out.levels.push_back(std::move(level));
     }
     if (screen)

@@ -10,6 +10,7 @@
 #include "gameplay/c3d_game.h"
 #include "gameplay/game_hero.h"
 #include "gameplay/level_descr.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -154,31 +155,68 @@ std::string CReplayTrace::FirstDifference(const CReplayTrace& actual) const
     return {};
 }
 
-GameStateDesc DemoStartState(const std::vector<PrimaryCannonType>& powerups, std::size_t level)
+namespace {
+
+// A traced level's start: the first secondary gun with 30 rounds.
+GameStateDesc StartState(int difficulty, int lives, int score, const PrimaryCannonType& gun)
 {
     GameStateDesc state;
-    state.difficulty = 2;
-    state.lives = 3;
-    state.score = 4278;
+    state.difficulty = difficulty;
+    state.lives = lives;
+    state.score = score;
     state.active_sg = 0;
     state.sg_count = 30;
-    if (level < powerups.size())
-        state.pg_power = powerups[level];
+    state.pg_power = gun;
     return state;
 }
 
-bool PlayDemoLevel(c3DGame& game, CLevelDescr& level, const GameStateDesc& start, int frame_limit,
-                   const std::function<void(int)>& steer, CReplayTrace& trace)
+} // namespace
+
+GameStateDesc DemoStartState(const std::vector<PrimaryCannonType>& powerups, std::size_t level)
+{
+    return StartState(2, 3, 4278, level < powerups.size() ? powerups[level] : PrimaryCannonType());
+}
+
+GameStateDesc RecordedStartState(const CLevelDescr& level)
+{
+    return StartState(1, 9, 0, level.max_powerup);
+}
+
+namespace {
+
+// The loop of a traced level: a demonstration (`demo`) ends at its time
+// limit by the game's own rule; a play-through ends by the normal rules, and
+// at the last level of an episode with the episode's end (the statistics or
+// the game-won dialog, which wait for the player).
+bool PlayTracedLevel(c3DGame& game, CLevelDescr& level, const GameStateDesc& start, bool demo, bool last_level,
+                     int frame_limit, const std::function<void(int)>& steer, CReplayTrace& trace)
 {
     trace = {};
     game.setGameState(start);
-    if (!game.InitLevel(&level, false, 0, true))
+    game.SetRecordedInput(!demo);
+    const bool started = game.InitLevel(&level, last_level, 0, demo);
+    game.SetRecordedInput(false);
+    if (!started)
         return false;
+    // A play-through starts at the rank of a new player: the rank kept in the
+    // profiles would otherwise change what the hero is given when it dies.
+    if (!demo)
+        game.SetPlayerRank(0.0f);
     const auto* hero = dynamic_cast<const CGameHero*>(game.GetHero());
-    for (int frame = 0; frame < frame_limit && game.GetExitCode() == 0; ++frame) {
+    const auto episode_ended = [&game] {
+        return game.GetCurrentState() == gsNextEpisode || game.GetCurrentState() == gsGameWon;
+    };
+    // Under a clock driven by hand (the recorder's, the tests'), every frame
+    // moves it on by a frame step, as the game's loop sees time pass: what is
+    // timed by the clock (the mission's standing) then comes out the same on
+    // every run.
+    auto* clock = dynamic_cast<platform::CManualClock*>(&platform::Clock());
+    for (int frame = 0; frame < frame_limit && game.GetExitCode() == 0 && (demo || !episode_ended()); ++frame) {
+        if (clock)
+            clock->AdvanceMs(c3DGame::kFrameStepMs);
         if (steer)
             steer(frame);
-        if (game.GetTimer() > unsigned(level.demo_duration))
+        if (demo && game.GetTimer() > unsigned(level.demo_duration))
             game.ChangeGameState(gsNextLevel);
         game.UpdateFrame();
         trace.samples.push_back(
@@ -187,4 +225,24 @@ bool PlayDemoLevel(c3DGame& game, CLevelDescr& level, const GameStateDesc& start
     trace.end = {game.GetScore(), game.GetEnemies()->GetKilledCount(), game.GetExitCode(), game.GetCurrentState()};
     game.DestroyLevel();
     return true;
+}
+
+} // namespace
+
+bool PlayDemoLevel(c3DGame& game, CLevelDescr& level, const GameStateDesc& start, int frame_limit,
+                   const std::function<void(int)>& steer, CReplayTrace& trace)
+{
+    return PlayTracedLevel(game, level, start, true, false, frame_limit, steer, trace);
+}
+
+bool PlayRecordedLevel(c3DGame& game, CEpisodeDescr& episode, std::size_t index, int frame_limit,
+                       const std::function<void(int)>& steer, CReplayTrace& trace)
+{
+    trace = {};
+    if (index >= episode.levels.size())
+        return false;
+    CLevelDescr& level = episode.levels[index];
+    game.StartEpisode(episode);
+    return PlayTracedLevel(game, level, RecordedStartState(level), false, index + 1 == episode.levels.size(),
+                           frame_limit, steer, trace);
 }

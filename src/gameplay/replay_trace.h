@@ -19,6 +19,7 @@
 #include "profiles/game_state_desc.h"
 
 class c3DGame;
+class CEpisodeDescr;
 struct CLevelDescr;
 
 class CReplayTrace {
@@ -71,3 +72,19 @@ GameStateDesc DemoStartState(const std::vector<PrimaryCannonType>& powerups, std
 // False if the level does not start.
 bool PlayDemoLevel(c3DGame& game, CLevelDescr& level, const GameStateDesc& start, int frame_limit, const std::function<void(int)>& steer,
                    CReplayTrace& trace);
+
+// The game state every recorded play-through of a level starts from: normal
+// difficulty (1), 9 lives, score 0, 30 rounds for the first secondary gun,
+// the primary gun at the level's max_powerup; the player's rank is 0.
+GameStateDesc RecordedStartState(const CLevelDescr& level);
+
+// Plays level `index` of `episode` from RecordedStartState under the normal
+// rules with its input recorded (no recording yet) or replayed (from its
+// demo_file) until the game ends it (exit code != 0), the episode ends (after
+// its last level: the statistics or game-won state) or `frame_limit` frames
+// ran, and traces it. The episode is started anew first (its goals, the
+// mission's time), so every level plays the same alone or after others.
+// `steer` and the saving of a new recording are as for PlayDemoLevel.
+// False if there is no such level or it does not start.
+bool PlayRecordedLevel(c3DGame& game, CEpisodeDescr& episode, std::size_t index, int frame_limit,
+                       const std::function<void(int)>& steer, CReplayTrace& trace);

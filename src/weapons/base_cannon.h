@@ -30,4 +30,9 @@ public:
     // An enemy shot with this polygon meets one of the gun's killable
     // bullets, which takes the hit; true when one did.
     virtual bool HitTest(float damage, const CPolygon* polygon) = 0;
+    // The game's clock starts again with every level: the next shot waits a
+    // full interval from now, as it would from a gun made now. A gun that
+    // kept the last level's tick would fire early or late, so a level would
+    // play differently after another one than at the start of a game.
+    virtual void RestartFireClock() {}
 };

@@ -104,6 +104,11 @@ void CBaseShipCannon::ClearBullets()
     ForEveryGun([](IBaseCannon& gun) { gun.ClearBullets(); });
 }
 
+void CBaseShipCannon::RestartFireClocks()
+{
+    ForEveryGun([](IBaseCannon& gun) { gun.RestartFireClock(); });
+}
+
 void CBaseShipCannon::SetRapidFire(bool on)
 {
     _rapid_fire = on;

@@ -49,6 +49,7 @@ public:
     virtual bool Fire(float x, float y, const CVector& direction);
     virtual void UpdateAll();
     virtual void ClearBullets();
+    void RestartFireClocks();
     // Intervals follow the shots' `frequency`: halved (remainder dropped)
     // while rapid fire is on. Guns added later get the same.
     virtual void SetRapidFire(bool on);

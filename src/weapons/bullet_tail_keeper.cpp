@@ -65,6 +65,11 @@ void CBulletTailKeeper::Update()
     }
 }
 
+void CBulletTailKeeper::RestartClock()
+{
+    _last_emit = GameTick();
+}
+
 void CBulletTailKeeper::ClearTail()
 {
     if (_tail) {

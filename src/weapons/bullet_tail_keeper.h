@@ -31,6 +31,9 @@ public:
     // Not called while the game is paused.
     void Update();
     void ClearTail();
+    // The next puff waits its interval from the current tick (a level's
+    // clock starts again at 0).
+    void RestartClock();
     // Drops `density` sprites behind every bullet, spread at random across a
     // band `range` pixels wide centred on the bullet (no spread for a range
     // that is not positive).

@@ -130,6 +130,15 @@ bool CCannon::CanShoot() const
     return _free_fire || GameTick() - _last_shot >= _frequency;
 }
 
+void CCannon::RestartFireClock()
+{
+    _last_shot = GameTick();
+    // The tail's spread draws from the game's generator: it keeps time too.
+    if (_tail_keeper) {
+        _tail_keeper->RestartClock();
+    }
+}
+
 void CCannon::ResetFireTimer()
 {
     _last_shot = GameTick() - _frequency;

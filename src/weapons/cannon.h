@@ -43,6 +43,7 @@ public:
     void Update() override;
     void Clear() override;
     void ClearBullets() override { RemoveAllParticles(); }
+    void RestartFireClock() override;
     void Pause() override { StopAnimations(); }
     void Resume() override { PlayAnimations(); }
     bool HitTest(float damage, const CPolygon* polygon) override;

@@ -35,6 +35,14 @@ void CLauncher::Init(const LauncherDescr& desc, int owner)
     _damage = desc.damage;
 }
 
+void CLauncher::RestartFireClock()
+{
+    _last_shot = GameTick();
+    if (_tail_keeper) {
+        _tail_keeper->RestartClock();
+    }
+}
+
 void CLauncher::Clear()
 {
     if (_tail_keeper) {

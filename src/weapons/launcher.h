@@ -36,6 +36,8 @@ public:
     virtual bool Shoot(float x, float y, float vx, float vy);
     virtual void DisableFireRate() { _free_fire = true; }
     virtual void EnableFireRate() { _free_fire = false; }
+    // The next missile waits a full interval from the current tick.
+    void RestartFireClock();
     virtual void CheckHits();
 
     const LauncherDescr& GetDesc() const { return _desc; }

@@ -21,6 +21,7 @@ public:
     void Update() override { CLauncher::Update(); }
     void Clear() override { CLauncher::Clear(); }
     void ClearBullets() override { RemoveAllParticles(); }
+    void RestartFireClock() override { CLauncher::RestartFireClock(); }
     void Pause() override { StopAnimations(); }
     void Resume() override { PlayAnimations(); }
     bool HitTest(float /*damage*/, const CPolygon* /*polygon*/) override { return false; }

@@ -108,6 +108,11 @@ void CShipCannonKeeper::ClearBullets()
     ForEachKind([](CBaseShipCannon& kind) { kind.ClearBullets(); });
 }
 
+void CShipCannonKeeper::RestartFireClocks()
+{
+    ForEachKind([](CBaseShipCannon& kind) { kind.RestartFireClocks(); });
+}
+
 void CShipCannonKeeper::SetRapidFire(bool on)
 {
     _rapid_fire = on;

@@ -34,6 +34,8 @@ public:
     void SetShooter(int kind, IShooter* shooter);
     void OnShooterDie(int kind, IShooter* shooter);
     void ClearBullets();
+    // Every gun's next shot waits its interval from the current tick.
+    void RestartFireClocks();
     // Kinds created later start with the same setting.
     void SetRapidFire(bool on);
     void ResetShots();

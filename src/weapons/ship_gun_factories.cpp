@@ -30,6 +30,7 @@ public:
     void Update() override { _gun.Update(); }
     void Clear() override { _gun.Clear(); }
     void ClearBullets() override { _gun.ClearBullets(); }
+    void RestartFireClock() override { _gun.RestartFireClock(); }
     void SetShooter(IShooter* shooter) override { _gun.SetShooter(shooter); }
     void OnShooterDie(IShooter* shooter) override { _gun.OnShooterDie(shooter); }
     void Pause() override { _gun.Pause(); }

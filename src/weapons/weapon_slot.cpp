@@ -44,6 +44,13 @@ void CWeaponSlot::ClearBullets()
     _keeper->ClearBullets();
 }
 
+void CWeaponSlot::RestartFireClocks()
+{
+    if (_keeper) {
+        _keeper->RestartFireClocks();
+    }
+}
+
 bool CWeaponSlot::HitTest(float damage, const CPolygon* polygon)
 {
     return _keeper->HitTest(damage, polygon);

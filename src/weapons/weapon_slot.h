@@ -31,6 +31,8 @@ public:
     void Pause();
     void Resume();
     void ClearBullets();
+    // At a level's start: every gun's next shot waits its interval from now.
+    void RestartFireClocks();
     // An enemy shot met one of the slot's killable bullets, which took it.
     bool HitTest(float damage, const CPolygon* polygon);
     CShipCannonKeeper* GetKeeper() const { return _keeper.get(); }

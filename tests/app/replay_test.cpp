@@ -2,14 +2,25 @@
 // render device, a silent sound keeper, nobody at the controls), each
 // compared tick by tick with the golden trace the recorder wrote beside it.
 // Any change of game logic that alters play shows up here as the first tick
-// at which the hero's position or the score went another way.
+// at which the hero's position or the score went another way. Besides the
+// idle demonstration, every level of every episode has a recorded
+// play-through under the normal rules (record_demo makes them all).
+//
+// Under the sanitizers a frame of the whole game costs about ten times as
+// much: there the play-throughs are replayed for the first level only, the
+// others in the normal build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "app/program_start.h"
+#include "app/startup_globals.h"
 #include "engine/engine_core.h"
+#include "engine/save_dir.h"
+#include "engine/file_opener.h"
 #include "engine/startup_options.h"
 #include "gameplay/c3d_game.h"
 #include "gameplay/game_assembly.h"
@@ -17,9 +28,13 @@
 #include "gameplay/level_descr.h"
 #include "gameplay/level_loader.h"
 #include "gui/language_keeper.h"
+#include "gameplay/player_input.h"
 #include "gameplay/replay_trace.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
 #include "platform/recording_device.h"
 #include "profiles/difficulty_list.h"
+#include "profiles/user_profiles.h"
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
 #include "support/sdl_test_events.h"
@@ -27,6 +42,18 @@
 #include "support/test_support.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 using Sample = CReplayTrace::Sample;
 
@@ -110,6 +137,9 @@ protected:
     test_support::ScopedDataHome home;
     test_support::ScopedWorkingDir in_content{test_support::ShippedData("")};
     test_support::ScopedSdl sdl{SDL_INIT_VIDEO};
+    // Time moves a frame step a frame, as it did when the levels were recorded.
+    platform::CManualClock clock;
+    platform::CScopedClock clock_in_force{clock};
     std::unique_ptr<CEngineCore> core;
     SpriteDeviceSource previous_source;
 
@@ -129,15 +159,47 @@ protected:
         GetLanguageKeeper()->SelectLanguage(0);
         // Scores and enemy guns follow the difficulty the demo is played at.
         g_difficulties.Load();
+        // The end of an episode shows the players' results: a player plays.
+        // The process's save folder was fixed by the first test that asked
+        // for it, whose data home may be gone by now.
+        std::filesystem::create_directories(CSaveDir::Instance().GetPath());
+        g_profiles.Init();
+        ASSERT_TRUE(g_profiles.AddPlayer("Pilot"));
+        ASSERT_TRUE(g_profiles.SetActivePlayer(0));
     }
     void TearDown() override
     {
+        // The players added here go with the test.
+        const std::filesystem::path saves = CSaveDir::Instance().GetPath();
+        if (!saves.empty() && saves.string().rfind(home.Path().string(), 0) != 0)
+            std::filesystem::remove_all(saves);
         if (CTextureKeeper* textures = CTextureKeeper::Instance())
             textures->ReleaseAll();
         SetSpriteDeviceSource(previous_source);
         g_EngineCore = nullptr;
         core.reset();
     }
+
+    // A whole game whose recordings are read from the content folder, or
+    // from `save_folder` when that is given.
+    struct Game {
+        c3DGame game;
+        std::unique_ptr<CWeaponLinks> links;
+        CPlayerInput* input = nullptr;
+
+        explicit Game(const std::string& save_folder = {})
+        {
+            GameParts parts;
+            links = AddGameParts(game, parts, std::make_shared<CNoDevices>());
+            input = static_cast<CPlayerInput*>(parts.input.get());
+            if (!save_folder.empty())
+                input->SetSaveFolder(save_folder);
+            game.SetParts(std::move(parts));
+            EXPECT_TRUE(game.Init());
+            game.StartGameTimer();
+        }
+        ~Game() { game.Destroy(); }
+    };
 
     // Replays every level of demo `number` as the idle demonstration does,
     // checks each against its golden trace and returns the last replay.
@@ -147,12 +209,8 @@ protected:
         CEpisodeDescr demo;
         EXPECT_TRUE(loader.LoadDemo(number, demo));
         CReplayTrace replayed;
-        c3DGame game;
-        GameParts parts;
-        const auto links = AddGameParts(game, parts, std::make_shared<CNoDevices>());
-        game.SetParts(std::move(parts));
-        EXPECT_TRUE(game.Init());
-        game.StartGameTimer();
+        Game run;
+        c3DGame& game = run.game;
         game.StartEpisode(demo);
         for (size_t i = 0; i < demo.levels.size(); ++i) {
             CLevelDescr& level = demo.levels[i];
@@ -167,10 +225,140 @@ protected:
             EXPECT_EQ(golden.FirstDifference(replayed), "")
                 << "re-record with record_demo if the change of play is meant";
         }
-        game.Destroy();
         return replayed;
     }
+
+    // Replays level `index` of `episode` through `game` and tells whether the
+    // level's recording was read.
+    static CReplayTrace ReplayLevel(c3DGame& game, CEpisodeDescr& episode, size_t index, bool& replayed)
+    {
+        // Far more frames than any level takes: a replay that gets stuck ends.
+        constexpr int kPlayThroughFrames = 30000;
+        CReplayTrace trace;
+        bool recording = false;
+        const auto watch = [&](int frame) { recording = recording || (frame == 0 && game.IsRecordingDemo()); };
+        EXPECT_TRUE(PlayRecordedLevel(game, episode, index, kPlayThroughFrames, watch, trace));
+        replayed = !recording;
+        return trace;
+    }
 };
+
+// How each shipped level's recorded play-through ends, written here as well
+// as in its trace: a trace re-recorded by mistake does not pass unseen. A
+// level added or changed needs its recording (record_demo) and its row here.
+struct PlayThroughEnd {
+    int episode;
+    int level;
+    int score;
+    int kills;
+    int exit_code;
+    int state;
+};
+const PlayThroughEnd kPlayThroughEnds[] = {
+    {0, 0, 8100, 50, GAME_EXIT_LEVEL_DONE, gsNextLevel},
+    {0, 1, 12550, 63, GAME_EXIT_LEVEL_DONE, gsNextLevel},
+    {0, 2, 132260, 71, 0, gsNextEpisode},
+    {1, 0, 119280, 17, 0, gsNextEpisode},
+    {2, 0, 124800, 20, 0, gsNextEpisode},
+    {3, 0, 276150, 16, 0, gsNextEpisode},
+};
+
+TEST_F(ShippedReplay, EveryLevelReplaysItsRecordedPlayThrough)
+{
+    const int episodes = CountEpisodes();
+    ASSERT_GT(episodes, 0);
+    size_t levels = 0;
+    for (int e = 0; e < episodes; ++e) {
+        CLevelLoader loader;
+        CEpisodeDescr episode;
+        ASSERT_TRUE(loader.LoadEpisode(e, episode)) << "episode " << e;
+        for (size_t i = 0; i < episode.levels.size(); ++i, ++levels) {
+            const CLevelDescr& level = episode.levels[i];
+            SCOPED_TRACE(level.demo_file);
+            const auto golden_end = std::find_if(std::begin(kPlayThroughEnds), std::end(kPlayThroughEnds),
+                                                 [&](const PlayThroughEnd& end) {
+                                                     return end.episode == e && end.level == int(i);
+                                                 });
+            EXPECT_NE(golden_end, std::end(kPlayThroughEnds)) << "a shipped level without its golden end";
+            if (kSanitized && levels > 0)
+                continue;
+            CReplayTrace golden;
+            EXPECT_TRUE(golden.Load(CReplayTrace::PathBeside(level.demo_file)));
+            // Each in a new game, as recorded (one after another in the same
+            // game plays the same too: see the test below).
+            Game run;
+            bool replayed = false;
+            const CReplayTrace trace = ReplayLevel(run.game, episode, i, replayed);
+            EXPECT_TRUE(replayed) << "the shipped recording did not load";
+            EXPECT_EQ(golden.FirstDifference(trace), "")
+                << "re-record with record_demo if the change of play is meant";
+            if (golden_end != std::end(kPlayThroughEnds)) {
+                EXPECT_EQ(trace.end, (CReplayTrace::End{golden_end->score, golden_end->kills, golden_end->exit_code,
+                                                        golden_end->state}));
+            }
+        }
+    }
+    EXPECT_EQ(levels, std::size(kPlayThroughEnds)) << "golden ends of levels that are not shipped";
+}
+
+TEST_F(ShippedReplay, TamperedPlayThroughNamesTheTickItStraysAt)
+{
+    // The first level's recording with the ship's target moved aside at one
+    // tick: the hero turns there, and the report names that tick.
+    const std::string name = FormatLevelPath("Episode", 0, 0, "dat");
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(FOP::CFileOpener::Instance().ReadFile(name, bytes));
+    DemoInfo recording;
+    std::string error;
+    std::string warning;
+    ASSERT_TRUE(DemoInfo::Decode(bytes.data(), bytes.size(), recording, error, warning)) << error;
+    constexpr unsigned kTampered = 600;
+    ASSERT_GT(recording.positions.size(), kTampered + 1);
+    recording.positions[kTampered].x += 200.0f;
+    // The tampered copy is read from a save folder, under a name the
+    // content folder does not have.
+    const test_support::TempDir folder;
+    std::filesystem::create_directories(folder.Path() / "Tampered");
+    const std::vector<uint8_t> tampered = recording.Encode();
+    ASSERT_TRUE(platform::WriteFileAtomically((folder.Path() / "Tampered" / "Level_0.dat").string(), tampered.data(),
+                                              tampered.size()));
+
+    CReplayTrace golden;
+    ASSERT_TRUE(golden.Load(CReplayTrace::PathBeside(name)));
+    CLevelLoader loader;
+    CEpisodeDescr episode;
+    ASSERT_TRUE(loader.LoadEpisode(0, episode));
+    episode.levels[0].demo_file = "Tampered\\Level_0.dat";
+    Game run(folder.Path().string() + "/");
+    bool replayed = false;
+    const CReplayTrace trace = ReplayLevel(run.game, episode, 0, replayed);
+    ASSERT_TRUE(replayed);
+    const std::string report = golden.FirstDifference(trace);
+    EXPECT_EQ(report.rfind("desync at tick " + std::to_string(kTampered) + ":", 0), 0u) << report;
+}
+
+TEST_F(ShippedReplay, ALevelPlaysAsRecordedAfterAnotherInTheSameGame)
+{
+    // The hero's guns are made before a level starts, on the last level's
+    // clock, and the new level's clock starts again at 0. Guns that kept the
+    // old tick fired at once where a new game's guns wait an interval (the
+    // first kill came a tick early), and bullet tails that kept it drew their
+    // spread from the game's generator on other ticks (the play strayed
+    // later). A few frames of another level show both.
+    CLevelLoader loader;
+    CEpisodeDescr episode;
+    ASSERT_TRUE(loader.LoadEpisode(0, episode));
+    ASSERT_GE(episode.levels.size(), 2u);
+    CReplayTrace golden;
+    ASSERT_TRUE(golden.Load(CReplayTrace::PathBeside(episode.levels[0].demo_file)));
+    Game run;
+    CReplayTrace left;
+    ASSERT_TRUE(PlayRecordedLevel(run.game, episode, 1, 50, {}, left));
+    bool replayed = false;
+    const CReplayTrace trace = ReplayLevel(run.game, episode, 0, replayed);
+    ASSERT_TRUE(replayed);
+    EXPECT_EQ(golden.FirstDifference(trace), "");
+}
 
 TEST_F(ShippedReplay, IdleDemonstrationPlaysItsGoldenTraceOnEveryRun)
 {

@@ -28,6 +28,7 @@
 #include "engine/log_capture.h"
 #include "engine/xml_file.h"
 #include "gameplay/level_loader.h"
+#include "gameplay/replay_trace.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -314,6 +315,12 @@ TEST_F(ShippedContent, EveryEpisodeAndDemoLoadsWithLevelsThatHoldTogether)
             ASSERT_TRUE(NormalizeContentPath(file));
             reached.insert(file);
             EXPECT_GT(level.troop_count, 0);
+            // Every level is shipped with its recorded play and that play's
+            // golden trace, which the replay tests need.
+            for (std::string recorded : {level.demo_file, CReplayTrace::PathBeside(level.demo_file)}) {
+                ASSERT_TRUE(NormalizeContentPath(recorded)) << recorded;
+                EXPECT_TRUE(fs::is_regular_file(root / recorded)) << recorded << " is missing: run record_demo";
+            }
             for (const CTroopDescr& troop : level.troops) {
                 EXPECT_FALSE(troop.appear_curve.empty()) << "a troop needs a curve to appear along";
                 UnitDesc unit;

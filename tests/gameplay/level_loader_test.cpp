@@ -38,7 +38,7 @@ TEST_F(LevelFiles, EpisodeWithItsLevelsAndLoadingScreen)
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(episode.levels[i].episode, 0);
         EXPECT_EQ(episode.levels[i].level, i);
-        EXPECT_EQ(episode.levels[i].demo_file, "");
+        EXPECT_EQ(episode.levels[i].demo_file, FormatLevelPath("Episode", 0, i, "dat"));
     }
     // The bar makes level_count + 1 of its 2 x level_count steps.
     EXPECT_EQ(journal, (Journal{"screens episode 0 range 4 at 0", "screen step", "screen step", "screen step",

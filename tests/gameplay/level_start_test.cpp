@@ -158,6 +158,35 @@ TEST_F(LevelStart, RecordedDemoIsSavedWhenTheLevelEnds)
     EXPECT_FALSE(game->IsRecordingDemo());
 }
 
+TEST_F(LevelStart, RecordedPlayThroughKeepsTheNormalRulesAndSavesItsInput)
+{
+    // The very first level, where hints would open.
+    level.episode = 0;
+    level.level = 0;
+    settings->values.show_hints = true;
+    input->record_demo = true;
+    game->SetRecordedInput(true);
+    StartLevel();
+    game->SetRecordedInput(false);
+    EXPECT_FALSE(game->IsDemo());
+    EXPECT_TRUE(game->IsRecordingDemo());
+    EXPECT_EQ(game->GetCurrentState(), gsDefault) << "nothing recorded would close the hints";
+    RunFrames(3);
+    EXPECT_TRUE(Noted("input record"));
+    game->DestroyLevel();
+    EXPECT_TRUE(Noted("input save demo"));
+    EXPECT_FALSE(game->IsRecordingDemo());
+
+    // Without the switch the next level is played and nothing is recorded.
+    journal.clear();
+    StartLevel();
+    EXPECT_FALSE(game->IsRecordingDemo());
+    RunFrames(3);
+    EXPECT_FALSE(Noted("input record"));
+    game->DestroyLevel();
+    EXPECT_FALSE(Noted("input save demo"));
+}
+
 TEST_F(LevelStart, GameGeneratorStartsFromTheLevelsStartTick)
 {
     // Two starts at the same tick draw the same numbers, whatever was drawn before.
