@@ -18,20 +18,15 @@
 #include <memory>
 #include <set>
 
-#include "app/program_start.h"
-#include "engine/engine_core.h"
+#include "app/headless_game_engine.h"
 #include "gameplay/c3d_game.h"
 #include "gameplay/game_assembly.h"
 #include "gameplay/level_descr.h"
 #include "gameplay/level_loader.h"
 #include "gameplay/player_input.h"
 #include "gameplay/scripted_devices.h"
-#include "gui/language_keeper.h"
 #include "platform/clock.h"
 #include "platform/recording_device.h"
-#include "profiles/difficulty_list.h"
-#include "sprites/sprite_device.h"
-#include "sprites/texture_keeper.h"
 #include "support/silent_sound_keeper.h"
 
 #include "headless_bench_main.h"
@@ -63,21 +58,12 @@ void BusyFrame(benchmark::State& state)
 {
     platform::CManualClock clock;
     platform::CScopedClock scoped_clock(clock);
-    CEngineCore::Services services;
-    services.make_render_system = [] { return std::make_unique<platform::CRecordingRenderSystem>(); };
-    services.sound_keeper = std::make_unique<SilentSoundKeeper>();
-    CEngineCore core(std::move(services));
-    if (!core.Init(true)) {
+    CHeadlessGameEngine engine(std::make_unique<SilentSoundKeeper>());
+    if (!engine.Ok()) {
         state.SkipWithError("the engine did not start");
         return;
     }
-    g_EngineCore = &core;
-    // Shots and units outside the playfield count as gone: its bounds first.
-    ReadPlayfieldBounds();
-    GetLanguageKeeper()->SelectLanguage(0);
-    g_difficulties.Load();
-    const auto previous_source = SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
-    auto* device = static_cast<platform::CRecordingDevice*>(core.GetRenderDevice()->GetDevice());
+    auto* device = static_cast<platform::CRecordingDevice*>(engine.Core().GetRenderDevice()->GetDevice());
     {
         c3DGame game;
         GameParts parts;
@@ -126,10 +112,6 @@ void BusyFrame(benchmark::State& state)
         }
         game.Destroy();
     }
-    if (CTextureKeeper* textures = CTextureKeeper::Instance())
-        textures->ReleaseAll();
-    SetSpriteDeviceSource(previous_source);
-    g_EngineCore = nullptr;
 }
 BENCHMARK(BusyFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 

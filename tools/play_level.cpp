@@ -16,9 +16,8 @@
 #include <set>
 #include <vector>
 
-#include "app/program_start.h"
+#include "app/headless_game_engine.h"
 #include "enemies/enemies_container.h"
-#include "engine/engine_core.h"
 #include "engine/sound_keeper.h"
 #include "engine/startup_options.h"
 #include "gameplay/c3d_game.h"
@@ -29,11 +28,6 @@
 #include "gameplay/level_loader.h"
 #include "gameplay/player_input.h"
 #include "gameplay/scripted_devices.h"
-#include "gui/language_keeper.h"
-#include "platform/recording_device.h"
-#include "profiles/difficulty_list.h"
-#include "sprites/sprite_device.h"
-#include "sprites/texture_keeper.h"
 
 namespace {
 
@@ -84,18 +78,11 @@ int main(int argc, char** argv)
     const int lives = argc >= 6 ? std::atoi(argv[5]) : 3;
     fs::current_path(data);
 
-    CEngineCore::Services services;
-    services.make_render_system = [] { return std::make_unique<platform::CRecordingRenderSystem>(); };
-    CEngineCore core(std::move(services));
-    if (!core.Init(true)) {
+    CHeadlessGameEngine engine;
+    if (!engine.Ok()) {
         std::fprintf(stderr, "the engine did not start\n");
         return 1;
     }
-    g_EngineCore = &core;
-    ReadPlayfieldBounds();
-    GetLanguageKeeper()->SelectLanguage(0);
-    g_difficulties.Load();
-    SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
 
     CLevelLoader loader;
     CEpisodeDescr episode;
@@ -163,9 +150,5 @@ int main(int argc, char** argv)
         game.DestroyLevel();
         game.Destroy();
     }
-    if (CTextureKeeper* textures = CTextureKeeper::Instance())
-        textures->ReleaseAll();
-    SetSpriteDeviceSource(nullptr);
-    g_EngineCore = nullptr;
     return result;
 }

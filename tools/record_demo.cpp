@@ -23,9 +23,8 @@
 #include <set>
 #include <string>
 
-#include "app/program_start.h"
+#include "app/headless_game_engine.h"
 #include "app/startup_globals.h"
-#include "engine/engine_core.h"
 #include "engine/sound_keeper.h"
 #include "gameplay/c3d_game.h"
 #include "gameplay/game_assembly.h"
@@ -33,16 +32,11 @@
 #include "gameplay/game_hero_world.h"
 #include "gameplay/level_descr.h"
 #include "gameplay/level_loader.h"
-#include "gui/language_keeper.h"
 #include "gameplay/player_input.h"
 #include "gameplay/replay_trace.h"
 #include "gameplay/scripted_devices.h"
 #include "platform/clock.h"
-#include "platform/recording_device.h"
-#include "profiles/difficulty_list.h"
 #include "profiles/user_profiles.h"
-#include "sprites/sprite_device.h"
-#include "sprites/texture_keeper.h"
 #include "weapons/game_links.h"
 #include "weapons/unit_coords.h"
 
@@ -319,20 +313,11 @@ int main(int argc, char** argv)
     // Time moves a frame step a frame, however long a frame takes here.
     platform::CManualClock clock;
     platform::CScopedClock clock_in_force(clock);
-    CEngineCore::Services services;
-    services.make_render_system = [] { return std::make_unique<platform::CRecordingRenderSystem>(); };
-    CEngineCore core(std::move(services));
-    if (!core.Init(true)) {
+    CHeadlessGameEngine engine;
+    if (!engine.Ok()) {
         std::fprintf(stderr, "the engine did not start\n");
         return 1;
     }
-    g_EngineCore = &core;
-    // Shots and units outside the playfield count as gone: its bounds first.
-    ReadPlayfieldBounds();
-    // The display's labels take their fonts from the selected language.
-    GetLanguageKeeper()->SelectLanguage(0);
-    // Scores and enemy guns follow the difficulty the demo is played at.
-    g_difficulties.Load();
     // The end of an episode shows the players' best results and ranks: the
     // profiles are open, with a player playing.
     g_profiles.Init();
@@ -341,13 +326,5 @@ int main(int argc, char** argv)
         return 1;
     }
     g_profiles.SetActivePlayer(0);
-    // Units without their sprites would not fly: textures go on the core's device.
-    SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
-
-    const int result = RecordDemo(data, demo_number) && RecordEpisodes(data) ? 0 : 1;
-    if (CTextureKeeper* textures = CTextureKeeper::Instance())
-        textures->ReleaseAll();
-    SetSpriteDeviceSource(nullptr);
-    g_EngineCore = nullptr;
-    return result;
+    return RecordDemo(data, demo_number) && RecordEpisodes(data) ? 0 : 1;
 }
