@@ -6,6 +6,7 @@ root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
 . scripts/setup.sh
 vantrel_install_packages
+vantrel_use_ccache "$root"
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF >/dev/null
 cmake --build build/release --target vantrel -j "$(vantrel_jobs)"

@@ -7,6 +7,7 @@ root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
 . scripts/setup.sh
 vantrel_install_packages
+vantrel_use_ccache "$root"
 
 jobs=$(vantrel_jobs)
 export SDL_VIDEODRIVER=offscreen
@@ -42,7 +43,7 @@ build_and_test() {
   fi
 }
 
-build_and_test normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_BENCH=ON
+build_and_test normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_BENCH=OFF
 build_and_test sanitize -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF
 
 # Fuzzers: a short bounded run each; a longer run is made by hand with

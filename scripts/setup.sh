@@ -2,7 +2,7 @@
 # the tests need when any is missing.
 
 VANTREL_PACKAGES=(
-  g++ cmake make pkg-config
+  g++ cmake make pkg-config ccache
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libopenmpt-dev libstb-dev
   libpugixml-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -41,6 +41,15 @@ vantrel_install_packages() {
   # shellcheck disable=SC2086
   "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
     "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+}
+
+# The compiler cache lives outside the clone (ccache's own default folder), and
+# paths below the clone's top are hashed relative to it, so a fresh clone of
+# the same sources compiles from the cache.
+vantrel_use_ccache() {
+  export CCACHE_BASEDIR="$1"
+  export CCACHE_NOHASHDIR=1
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 }
 
 vantrel_jobs() {

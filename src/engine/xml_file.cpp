@@ -12,6 +12,8 @@
 // document, so the last two rules reduce to plain XPath there.
 #include "engine/xml_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -156,16 +158,22 @@ private:
 
 } // namespace
 
+// The name of the file a node came from, shared by every handle into it, for
+// the lines that report a number cut to its range.
+using FileNameRef = std::shared_ptr<const std::string>;
+
 class CXMLNode_Impl {
 public:
-    explicit CXMLNode_Impl(pugi::xml_node node) : _node(node) {}
+    explicit CXMLNode_Impl(pugi::xml_node node, FileNameRef file = {}) : _node(node), _file(std::move(file)) {}
     pugi::xml_node _node;
+    FileNameRef _file;
 };
 
 class CXMLNodeList_Impl {
 public:
-    explicit CXMLNodeList_Impl(std::vector<pugi::xml_node> nodes) : _nodes(std::move(nodes)) {}
+    CXMLNodeList_Impl(std::vector<pugi::xml_node> nodes, FileNameRef file) : _nodes(std::move(nodes)), _file(std::move(file)) {}
     std::vector<pugi::xml_node> _nodes;
+    FileNameRef _file;
 };
 
 class CXMLFile_Impl {
@@ -175,6 +183,7 @@ public:
     LoadResult Load(const std::string& file_name)
     {
         _name = file_name;
+        _shared_name = std::make_shared<const std::string>(file_name);
         _doc = std::make_shared<pugi::xml_document>();
         std::vector<uint8_t> bytes;
         if (!FOP::CFileOpener::Instance().ReadFile(file_name, bytes))
@@ -229,6 +238,7 @@ public:
     }
 
     std::string _name;
+    FileNameRef _shared_name = std::make_shared<const std::string>();
     std::shared_ptr<pugi::xml_document> _doc = std::make_shared<pugi::xml_document>();
 };
 
@@ -317,6 +327,42 @@ float CXMLNode::GetAttributeFloat(const std::string& name, float default_value) 
     return StringToFloat(GetAttribute(name, FloatToString(default_value)));
 }
 
+int CXMLNode::GetAttributeInt(const std::string& name, int default_value, int min_value, int max_value) const
+{
+    return CutToRange(GetAttributeInt(name, default_value), min_value, max_value, Where(name));
+}
+
+float CXMLNode::GetAttributeFloat(const std::string& name, float default_value, float min_value,
+                                  float max_value) const
+{
+    return CutToRange(GetAttributeFloat(name, default_value), default_value, min_value, max_value, Where(name));
+}
+
+int CXMLNode::GetTextInt(int default_value, int min_value, int max_value) const
+{
+    return CutToRange(GetText().empty() ? default_value : GetTextInt(), min_value, max_value, Where(""));
+}
+
+float CXMLNode::GetTextFloat(float default_value, float min_value, float max_value) const
+{
+    return CutToRange(GetText().empty() ? default_value : GetTextFloat(), default_value, min_value, max_value,
+                      Where(""));
+}
+
+std::string CXMLNode::Where(const std::string& attribute) const
+{
+    std::string where = "'";
+    where += (_impl->_file && !_impl->_file->empty()) ? *_impl->_file : std::string("(built document)");
+    where += "' <";
+    where += _impl->_node.name();
+    where += ">";
+    if (!attribute.empty()) {
+        where += " ";
+        where += attribute;
+    }
+    return where;
+}
+
 bool CXMLNode::SetAttribute(const std::string& name, const std::string& value)
 {
     if (!IsValid())
@@ -351,7 +397,8 @@ CXMLNodeList CXMLNode::SelectNodes(const std::string& xpath) const
 {
     if (!IsValid())
         return CXMLNodeList();
-    return CXMLNodeList(std::make_shared<CXMLNodeList_Impl>(Evaluate(_impl->_node, NormalizeXPath(xpath, false))));
+    return CXMLNodeList(
+        std::make_shared<CXMLNodeList_Impl>(Evaluate(_impl->_node, NormalizeXPath(xpath, false)), _impl->_file));
 }
 
 bool CXMLNode::AppendChild(const CXMLNode& child)
@@ -393,6 +440,36 @@ bool CXMLNode::GetAttributeValues(std::vector<std::string>& values) const
     return true;
 }
 
+// ---- numbers cut to their range ---------------------------------------------
+
+int CutToRange(int value, int min_value, int max_value, const std::string& where)
+{
+    if (max_value < min_value)
+        std::swap(min_value, max_value);
+    const int cut = std::clamp(value, min_value, max_value);
+    if (cut != value)
+        GetLog().Print(LOG_WARNING, "Warning: %s = %d is outside %d..%d, cut to %d", where.c_str(), value, min_value,
+                       max_value, cut);
+    return cut;
+}
+
+float CutToRange(float value, float fallback, float min_value, float max_value, const std::string& where)
+{
+    if (!(min_value <= max_value))
+        std::swap(min_value, max_value);
+    if (!std::isfinite(value)) {
+        const float replaced = std::isfinite(fallback) ? std::clamp(fallback, min_value, max_value) : min_value;
+        GetLog().Print(LOG_WARNING, "Warning: %s = %g is no finite number, %g used", where.c_str(), double(value),
+                       double(replaced));
+        return replaced;
+    }
+    const float cut = std::clamp(value, min_value, max_value);
+    if (cut != value)
+        GetLog().Print(LOG_WARNING, "Warning: %s = %g is outside %g..%g, cut to %g", where.c_str(), double(value),
+                       double(min_value), double(max_value), double(cut));
+    return cut;
+}
+
 // ---- CXMLNodeList -----------------------------------------------------------
 
 CXMLNodeList::CXMLNodeList() = default;
@@ -413,7 +490,7 @@ CXMLNode CXMLNodeList::GetNode(int index) const
 {
     if (index < 0 || index >= GetCount())
         return CXMLNode();
-    return CXMLNode(std::make_shared<CXMLNode_Impl>(_impl->_nodes[std::size_t(index)]));
+    return CXMLNode(std::make_shared<CXMLNode_Impl>(_impl->_nodes[std::size_t(index)], _impl->_file));
 }
 
 // ---- CXMLFile ---------------------------------------------------------------
@@ -461,7 +538,8 @@ CXMLNode CXMLFile::SelectNode(const std::string& xpath) const
 
 CXMLNodeList CXMLFile::SelectNodes(const std::string& xpath) const
 {
-    return CXMLNodeList(std::make_shared<CXMLNodeList_Impl>(Evaluate(_impl->Root(), NormalizeXPath(xpath, true))));
+    return CXMLNodeList(
+        std::make_shared<CXMLNodeList_Impl>(Evaluate(_impl->Root(), NormalizeXPath(xpath, true)), _impl->_shared_name));
 }
 
 bool CXMLFile::Save(const std::string& file_name)
@@ -494,7 +572,7 @@ bool CXMLFile::CreateRoot(const std::string& root_name)
 
 CXMLNode CXMLFile::CreateElement(const std::string& name)
 {
-    return CXMLNode(std::make_shared<CXMLNode_Impl>(_impl->Staging().append_child(name.c_str())));
+    return CXMLNode(std::make_shared<CXMLNode_Impl>(_impl->Staging().append_child(name.c_str()), _impl->_shared_name));
 }
 
 bool CXMLFile::SetAttribute(CXMLNode& node, const std::string& name, const std::string& value)

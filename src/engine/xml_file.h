@@ -45,6 +45,19 @@ public:
     bool GetAttributeBool(const std::string& name, bool default_value = false) const;
     float GetAttributeFloat(const std::string& name, float default_value = 0.0f) const;
 
+    // Bounded reads, the one way to read a number from a description file: a
+    // value outside min..max is cut to the nearer end, and NaN or infinity
+    // gives the default (itself cut), each with one logged warning naming the
+    // file, the element, the attribute and the value. A missing attribute
+    // gives the default without a line when the default is in range.
+    int GetAttributeInt(const std::string& name, int default_value, int min_value, int max_value) const;
+    float GetAttributeFloat(const std::string& name, float default_value, float min_value, float max_value) const;
+    int GetTextInt(int default_value, int min_value, int max_value) const;
+    float GetTextFloat(float default_value, float min_value, float max_value) const;
+    // "'<file>' <Element> attribute": where a value was read, for the cut lines
+    // of numbers parsed from a list or a text by the caller (CutToRange).
+    std::string Where(const std::string& attribute) const;
+
     bool SetAttribute(const std::string& name, const std::string& value);
     bool SetAttributeInt(const std::string& name, int value);
     bool SetAttributeBool(const std::string& name, bool value);
@@ -90,6 +103,12 @@ private:
 
     std::shared_ptr<CXMLNodeList_Impl> _impl;
 };
+
+// The cut of the bounded reads, for numbers a reader takes out of a list or a
+// text itself: the value kept in min..max with a logged warning naming where
+// it was read. NaN and infinity give the fallback (cut) for floats.
+int CutToRange(int value, int min_value, int max_value, const std::string& where);
+float CutToRange(float value, float fallback, float min_value, float max_value, const std::string& where);
 
 class CXMLFile {
 public:

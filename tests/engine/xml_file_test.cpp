@@ -332,3 +332,54 @@ TEST(XmlFileSave, FailedSaveLeavesNoTraceAndReportsFalse)
     EXPECT_TRUE(file.Save(dir.Path().string() + "\\TAKEN\\New.xml"));
     EXPECT_EQ(test_support::ReadFile(dir.Path() / "taken/New.xml"), "<?xml version=\"1.0\"?>\n<Config />\n");
 }
+
+TEST(XmlNode, BoundedReadsCutToTheRangeAndSayWhere)
+{
+    TempDir dir;
+    const fs::path path = dir.Path() / "bounds.xml";
+    std::ofstream(path) << "<Root><Unit big=\"2147483647\" small=\"-2147483648\" fine=\"12\" huge=\"1e30\""
+                           " tiny=\"-1e30\" nan=\"nan\" inf=\"inf\" frac=\"0.25\">7000000</Unit></Root>";
+    const CXMLFile file(path.string());
+    const CXMLNode unit = file.SelectNode("Root/Unit");
+    ASSERT_TRUE(unit.IsValid());
+
+    const struct {
+        const char* name;
+        int fallback;
+        int expected;
+        bool logged;
+    } ints[] = {
+        {"big", 5, 1000, true}, {"small", 5, 1, true}, {"fine", 5, 12, false},
+        {"missing", 5, 5, false}, {"missing", 0, 1, true},
+    };
+    for (const auto& c : ints) {
+        CScopedLogCapture log;
+        EXPECT_EQ(unit.GetAttributeInt(c.name, c.fallback, 1, 1000), c.expected) << c.name;
+        EXPECT_EQ(log.CountAt(LOG_WARNING), c.logged ? 1u : 0u) << c.name;
+        if (c.logged && c.name != std::string("missing"))
+            EXPECT_TRUE(log.Contains("bounds.xml' <Unit> " + std::string(c.name))) << c.name;
+    }
+
+    const struct {
+        const char* name;
+        float fallback;
+        float expected;
+        bool logged;
+    } floats[] = {
+        {"huge", 1.0f, 100.0f, true}, {"tiny", 1.0f, -100.0f, true}, {"nan", 2.0f, 2.0f, true},
+        {"inf", 2.0f, 2.0f, true},    {"frac", 2.0f, 0.25f, false},  {"missing", 3.0f, 3.0f, false},
+        {"nan", 500.0f, 100.0f, true},
+    };
+    for (const auto& c : floats) {
+        CScopedLogCapture log;
+        EXPECT_EQ(unit.GetAttributeFloat(c.name, c.fallback, -100.0f, 100.0f), c.expected) << c.name;
+        EXPECT_EQ(log.CountAt(LOG_WARNING), c.logged ? 1u : 0u) << c.name;
+    }
+
+    CScopedLogCapture log;
+    EXPECT_EQ(unit.GetTextInt(0, 0, 1000000), 1000000);
+    EXPECT_EQ(unit.GetTextFloat(0.0f, 0.0f, 10.0f), 10.0f);
+    EXPECT_EQ(log.CountAt(LOG_WARNING), 2u);
+    EXPECT_EQ(CutToRange(-5, 0, 10, unit.Where("list")), 0);
+    EXPECT_TRUE(log.Contains("<Unit> list = -5 is outside 0..10, cut to 0"));
+}
