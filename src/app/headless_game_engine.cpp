@@ -15,14 +15,15 @@ CHeadlessGameEngine::CHeadlessGameEngine(std::unique_ptr<ISoundKeeper> sound_kee
     if (!_core->Init(true))
         return;
     g_EngineCore = _core.get();
+    // Units without their sprites would not fly: textures go on the core's
+    // device, the fonts' among them.
+    _previous_source = SetSpriteDeviceSource([this] { return _core->GetRenderDevice()->GetDevice(); });
     // Shots and units outside the playfield count as gone: its bounds first.
     ReadPlayfieldBounds();
     // The display's labels take their fonts from the selected language.
     GetLanguageKeeper()->SelectLanguage(0);
     // Scores and enemy guns follow the difficulty played at.
     g_difficulties.Load();
-    // Units without their sprites would not fly: textures go on the core's device.
-    _previous_source = SetSpriteDeviceSource([this] { return _core->GetRenderDevice()->GetDevice(); });
     _ok = true;
 }
 
