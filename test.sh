@@ -48,6 +48,7 @@ build_and_test sanitize -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL
 
 # Fuzzers: a short bounded run each; a longer run is made by hand with
 #   build/fuzz/tests/fuzz/fuzz_<name> -max_total_time=3600 tests/fuzz/corpus/<name>
+# (fuzz_content with -timeout=120 -rss_limit_mb=4096).
 fuzz_seconds=${VANTREL_FUZZ_SECONDS:-20}
 if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   echo "=== fuzz: configure and build"
@@ -64,7 +65,11 @@ if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
     seeds=()
     [ -d "$corpus" ] && seeds=("$corpus")
     echo "=== fuzz: $fuzzer for ${fuzz_seconds}s"
-    if ! "build/fuzz/tests/fuzz/$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+    # The content fuzzer starts the whole game for each input: it judges its
+    # frames by processor time itself, and gets a roomier whole-input limit.
+    limits=(-timeout=10 -rss_limit_mb=2048)
+    [ "$fuzzer" = fuzz_content ] && limits=(-timeout=120 -rss_limit_mb=4096)
+    if ! "build/fuzz/tests/fuzz/$fuzzer" -max_total_time="$fuzz_seconds" "${limits[@]}" \
          -print_final_stats=0 -artifact_prefix="$work/" "$work" "${seeds[@]}" >"$work/log" 2>&1; then
       kept="build/fuzz/artifacts/$fuzzer"
       mkdir -p "$kept"
@@ -75,6 +80,15 @@ if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
     fi
     rm -rf "$work"
   done
+fi
+
+# The content fuzzer's plain mode: the shipped content with numbers rewritten,
+# played in the sanitizer configuration (fuzz_content above is its libFuzzer form).
+if [ -x build/sanitize/tests/content_plain ]; then
+  echo "=== fuzz: content_plain for ${fuzz_seconds}s (sanitizer configuration)"
+  if ! (cd build/sanitize/tests && ./content_plain "$fuzz_seconds"); then
+    echo "fuzz: content_plain FAILED (its input is kept in build/sanitize/tests)"; status=1
+  fi
 fi
 
 if [ "$status" -ne 0 ]; then

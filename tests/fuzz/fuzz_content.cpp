@@ -36,7 +36,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / folder;
     if (!Copy().Create(VANTREL_DATA_DIR, scratch))
         std::abort();
-    std::filesystem::current_path(Copy().Root());
     static const std::filesystem::path removed = scratch;
     std::atexit([] {
         std::error_code error;
@@ -49,7 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const content_fuzz::Input input = content_fuzz::Decode(data, size);
     Copy().Apply(input.rewrites);
+    // The game runs in its content folder; libFuzzer keeps its own paths
+    // relative to where it was started.
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(Copy().Root());
     const content_fuzz::PlayCost cost = content_fuzz::PlayContent(input.level_choice, input.start_tick, kFrames);
+    std::filesystem::current_path(started);
     // Numbers that make work per frame are capped where they are read.
     if (cost.slowest_frame > kFrameSecondsLimit)
         std::abort();
