@@ -134,7 +134,7 @@ void MassRemoval(benchmark::State& state)
     constexpr int kRemoved = 10000;
     const int registered = int(state.range(0));
     const int step = registered / kRemoved;
-    std::vector<CTexturedRect> sprites(size_t(registered));
+    std::vector<CTexturedRect> sprites(static_cast<size_t>(registered));
     for (int i = 0; i < registered; ++i) {
         const float x = float((i * 37) % 768);
         const float y = float((i * 53) % 568);
