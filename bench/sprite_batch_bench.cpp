@@ -3,7 +3,7 @@
 // draw. On the recording device (which also copies what it draws) and, for
 // the frame rate, on the OpenGL device headless with 10,000 moving 32x32
 // sprites against the plain OpenGL program of plain_gl_quads.h, with its
-// texture and colours.
+// texture and colours; and the removal of 10,000 sprites in one frame.
 //   build/normal/bench/sprite_batch_bench
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -73,10 +74,10 @@ void Frame(CTexturedRectsList& batch, int frame)
     batch.Render();
 }
 
-// Runs `frame` on a batch of state.range(0) quads on the recording device
-// and reports the time per quad.
+// Runs `run` with a batch on the shipped texture, drawn on the recording
+// device.
 template <typename F>
-void PerQuad(benchmark::State& state, F frame)
+void OnRecordingDevice(F run)
 {
     platform::CRecordingDevice device{platform::PresentParameters{}};
     device.SetVertexFormat(platform::kSpriteVertexFormat);
@@ -85,6 +86,17 @@ void PerQuad(benchmark::State& state, F frame)
     {
         CTexturedRectsList batch;
         batch.LoadTexture(kTexture.c_str());
+        run(batch, device);
+    }
+    SetSpriteDeviceSource(previous);
+}
+
+// Runs `frame` on a batch of state.range(0) quads on the recording device
+// and reports the time per quad.
+template <typename F>
+void PerQuad(benchmark::State& state, F frame)
+{
+    OnRecordingDevice([&](CTexturedRectsList& batch, platform::CRecordingDevice& device) {
         Fill(batch, int(state.range(0)), true);
         int number = 0;
         for (auto _ : state) {
@@ -93,8 +105,7 @@ void PerQuad(benchmark::State& state, F frame)
         }
         state.counters["ns_per_quad"] = benchmark::Counter(
             double(state.iterations() * state.range(0)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    }
-    SetSpriteDeviceSource(previous);
+    });
 }
 
 // Move, rebuild and draw (the recording device copies every drawn vertex).
@@ -113,6 +124,40 @@ void RebuildOnly(benchmark::State& state)
     });
 }
 BENCHMARK(RebuildOnly)->Arg(1000)->Arg(10000)->Arg(16384)->Unit(benchmark::kMicrosecond);
+
+// 10,000 registered sprites leave their batch in one frame, as when a burst
+// of particles dies together, oldest first; the batch then draws what is
+// left. Arg: the sprites registered, of which every n / 10,000-th goes (all
+// of them, or every other one of 20,000).
+void MassRemoval(benchmark::State& state)
+{
+    constexpr int kRemoved = 10000;
+    const int registered = int(state.range(0));
+    const int step = registered / kRemoved;
+    std::vector<CTexturedRect> sprites(static_cast<size_t>(registered));
+    for (int i = 0; i < registered; ++i) {
+        const float x = float((i * 37) % 768);
+        const float y = float((i * 53) % 568);
+        sprites[size_t(i)].SetRect(FLOAT_RECT(x, y, x + 32, y + 32), nullptr);
+    }
+    OnRecordingDevice([&](CTexturedRectsList& batch, platform::CRecordingDevice& device) {
+        batch.EnableAnimation(false);
+        for (auto _ : state) {
+            state.PauseTiming();
+            batch.RemoveAllObjects();
+            for (CTexturedRect& sprite : sprites)
+                batch.AddObject(&sprite);
+            batch.Render();
+            device.ClearRecord();
+            state.ResumeTiming();
+            for (int i = 0; i < registered; i += step)
+                batch.RemoveObject(&sprites[size_t(i)]);
+            batch.Render();
+        }
+        state.counters["removed_per_frame"] = kRemoved;
+    });
+}
+BENCHMARK(MassRemoval)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // 10,000 moving 32x32 sprites a frame through one batch on the
 // OpenGL device: clear, rebuild, draw, present, wait for the frame.

@@ -191,7 +191,7 @@ void CBackLayerObject::Activate()
         return;
     if (explosion::IExplosionManager* manager = Emitters()) {
         _emitter_id = manager->AddEmitter(_emitter_name.c_str(), _x, _y);
-        _emitter_running = true;
+        _emitter_running = _emitter_id != explosion::kNoEmitter;
     }
 }
 
@@ -258,8 +258,14 @@ void CBackLayerObject::MoveEmitter(float dx, float dy)
     manager->MoveEmitter(_emitter_id, dx, dy);
     float x = 0.0f;
     float y = 0.0f;
-    if (!LOG_VERIFY(manager->GetEmitterPos(_emitter_id, x, y)))
-        x = y = 0.0f;
+    if (!LOG_VERIFY(manager->GetEmitterPos(_emitter_id, x, y))) {
+        // The manager no longer has the effect (it died out, or the manager
+        // was made anew): the tile lets it go and is done, with this one
+        // line in the log rather than one every frame.
+        _emitter_running = false;
+        _finished = true;
+        return;
+    }
     if (_horizontal ? x < _area.left : y > _area.bottom)
         Finish();
 }

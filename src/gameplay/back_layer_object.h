@@ -18,12 +18,10 @@
 #include "engine/game_math.h"
 #include "gameplay/background_desc.h"
 #include "sprites/2d_object.h"
+#include "weapons/explosion_manager.h"
 
 class CXMLFile;
 class CRendererKeeper;
-namespace explosion {
-class IExplosionManager;
-}
 
 // Where a background finds the emitters of its emitter tiles; may give null.
 using EmitterSource = std::function<explosion::IExplosionManager*()>;
@@ -92,7 +90,7 @@ private:
     float _x = 0.0f;
     bool _has_emitter = false;
     bool _emitter_running = false;
-    uint32_t _emitter_id = 0;
+    explosion::EmitterId _emitter_id = explosion::kNoEmitter;
     std::string _emitter_name;
     std::unique_ptr<C2DObject> _object;
     C2DObject _copy;

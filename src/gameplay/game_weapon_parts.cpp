@@ -119,47 +119,47 @@ public:
         if (auto* m = _game.GetExplosionManager())
             m->Update();
     }
-    uint32_t AddEmitter(const char* name, float x, float y) override
+    explosion::EmitterId AddEmitter(const char* name, float x, float y) override
     {
         auto* m = _game.GetExplosionManager();
-        return m ? m->AddEmitter(name, x, y) : 0;
+        return m ? m->AddEmitter(name, x, y) : explosion::kNoEmitter;
     }
-    void SetEmitterPos(uint32_t id, float x, float y) override
+    void SetEmitterPos(explosion::EmitterId id, float x, float y) override
     {
         if (auto* m = _game.GetExplosionManager())
             m->SetEmitterPos(id, x, y);
     }
-    void MoveEmitter(uint32_t id, float dx, float dy) override
+    void MoveEmitter(explosion::EmitterId id, float dx, float dy) override
     {
         if (auto* m = _game.GetExplosionManager())
             m->MoveEmitter(id, dx, dy);
     }
-    bool GetEmitterPos(uint32_t id, float& x, float& y) override
+    bool GetEmitterPos(explosion::EmitterId id, float& x, float& y) override
     {
         auto* m = _game.GetExplosionManager();
         return m && m->GetEmitterPos(id, x, y);
     }
-    bool EmitterExists(uint32_t id) override
+    bool EmitterExists(explosion::EmitterId id) override
     {
         auto* m = _game.GetExplosionManager();
         return m && m->EmitterExists(id);
     }
-    void RemoveEmitter(uint32_t id) override
+    void RemoveEmitter(explosion::EmitterId id) override
     {
         if (auto* m = _game.GetExplosionManager())
             m->RemoveEmitter(id);
     }
-    void RenderEmitters(const std::vector<uint32_t>& ids) override
+    void RenderEmitters(const std::vector<explosion::EmitterId>& ids) override
     {
         if (auto* m = _game.GetExplosionManager())
             m->RenderEmitters(ids);
     }
-    void RenderEmitter(uint32_t id) override
+    void RenderEmitter(explosion::EmitterId id) override
     {
         if (auto* m = _game.GetExplosionManager())
             m->RenderEmitter(id);
     }
-    bool IsLentHere(uint32_t id) const override
+    bool IsLentHere(explosion::EmitterId id) const override
     {
         auto* m = _game.GetExplosionManager();
         return m && m->IsLentHere(id);

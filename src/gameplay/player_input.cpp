@@ -44,12 +44,17 @@ constexpr int kJoyFire = 12;
 constexpr int kJoySecondary = 10;
 constexpr unsigned kJoyPause = 13;
 
-bool Contains(const std::vector<uint32_t>& ticks, uint32_t tick)
-{
-    return std::find(ticks.begin(), ticks.end(), tick) != ticks.end();
-}
-
 } // namespace
+
+bool CPlayerInput::CTickCursor::Holds(const std::vector<uint32_t>& ticks, uint32_t tick)
+{
+    if (tick < _last || _next > ticks.size())
+        _next = size_t(std::lower_bound(ticks.begin(), ticks.end(), tick) - ticks.begin());
+    _last = tick;
+    while (_next < ticks.size() && ticks[_next] < tick)
+        ++_next;
+    return _next < ticks.size() && ticks[_next] == tick;
+}
 
 CPlayerInput::CPlayerInput(c3DGame& game, std::shared_ptr<IGameInputDevices> devices,
                            std::optional<float> keyboard_speed)
@@ -154,9 +159,9 @@ void CPlayerInput::ProcessFire()
             _recording.primary_ticks.push_back(tick);
     }
     // Replayed fire comes on top of live fire.
-    if (IsReplaying() && Contains(_recording.primary_ticks, tick))
+    if (IsReplaying() && _primary_cursor.Holds(_recording.primary_ticks, tick))
         _hero->FirePrimary();
-    if (IsReplaying() && Contains(_recording.secondary_ticks, tick))
+    if (IsReplaying() && _secondary_cursor.Holds(_recording.secondary_ticks, tick))
         _hero->FireSecondary();
     if ((mouse && mouse->IsButtonDown(1)) || (joystick && joystick->IsDown(kJoySecondary))) {
         _hero->FireSecondary();
@@ -263,6 +268,8 @@ bool CPlayerInput::SetDemoMode(bool demo, bool record)
     if (!demo)
         return false;
     _recording = DemoInfo();
+    _primary_cursor.Rewind();
+    _secondary_cursor.Rewind();
     if (!record && !LoadDemoInfo()) {
         GetLog().Print(LOG_ERROR, "Error: DemoInfo file is corrupted! Entering record demo mode...");
         _record_demo = true;
@@ -316,6 +323,15 @@ bool CPlayerInput::DecodeDemoFile(const std::string& path, bool& found)
     }
     if (!warning.empty())
         GetLog().Print(LOG_WARNING, "Warning: demo recording %s: %s.", path.c_str(), warning.c_str());
+    // A replay only asks whether a tick is in a list, so a file whose ticks
+    // are out of order fires the same once they are put in order for the
+    // cursors.
+    for (std::vector<uint32_t>* ticks : {&_recording.primary_ticks, &_recording.secondary_ticks}) {
+        if (!std::is_sorted(ticks->begin(), ticks->end()))
+            std::sort(ticks->begin(), ticks->end());
+    }
+    _primary_cursor.Rewind();
+    _secondary_cursor.Rewind();
     return true;
 }
 

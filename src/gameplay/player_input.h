@@ -72,6 +72,20 @@ private:
     void ProcessFire();
     void ProcessDebugKeys();
 
+    // Whether a recorded list of fire ticks holds a tick. The ticks are in
+    // order and the game asks about each tick in turn, so a cursor walks the
+    // list once per replay rather than searching it every frame; a tick
+    // earlier than the last one asked about finds its place again.
+    class CTickCursor {
+    public:
+        bool Holds(const std::vector<uint32_t>& ticks, uint32_t tick);
+        void Rewind() { *this = CTickCursor(); }
+
+    private:
+        size_t _next = 0;
+        uint32_t _last = 0;
+    };
+
     c3DGame& _game;
     std::shared_ptr<IGameInputDevices> _devices;
     IHeroCommands* _hero = nullptr;
@@ -80,6 +94,8 @@ private:
     bool _demo = false;
     bool _record_demo = false;
     DemoInfo _recording;
+    CTickCursor _primary_cursor;
+    CTickCursor _secondary_cursor;
     std::string _save_folder;
     bool _save_folder_set = false;
     // The controller values read at _cached_tick (recording only).

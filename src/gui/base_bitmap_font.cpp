@@ -15,7 +15,9 @@ CBaseBitmapFont::~CBaseBitmapFont()
 
 void CBaseBitmapFont::FreeFonts()
 {
+    // The active font is a place in the list: it goes with the list.
     _fonts.clear();
+    nActiveFont = 0;
 }
 
 HRESULT CBaseBitmapFont::AddFont(const CFontDescr& font, int* index)

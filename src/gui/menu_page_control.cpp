@@ -85,10 +85,15 @@ void CMenuPageControl::Render(bool /*no_input*/)
 {
     if (!_visible)
         return;
-    if (_active_page < _pages.size())
-        _pages[_active_page].page->Render(false);
-    for (const PageDesc& desc : _pages) {
-        if (desc.button)
-            desc.button->Render(false);
+    // A handler of the owning dialog may Clear or Load this control while a
+    // page or a button draws: each is held for the length of its call, and
+    // the buttons are walked by index over whatever list is current.
+    if (_active_page < _pages.size()) {
+        const std::shared_ptr<CBaseDialog> page = _pages[_active_page].page;
+        page->Render(false);
+    }
+    for (size_t i = 0; i < _pages.size(); ++i) {
+        if (const std::shared_ptr<CMenuButton> button = _pages[i].button)
+            button->Render(false);
     }
 }

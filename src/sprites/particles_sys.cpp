@@ -123,15 +123,10 @@ void CParticlesSys::RemoveParticle(unsigned num)
 
 void CParticlesSys::Update()
 {
-    unsigned i = 0;
-    while (i < getParticleCount()) {
+    StepAndSweep([this](unsigned i) {
         MoveParticle(i);
-        if (--_particles[i]->lifetime > 0) {
-            ++i;
-        } else {
-            RemoveParticle(i);
-        }
-    }
+        return --_particles[i]->lifetime > 0;
+    });
 }
 
 CParticle* CParticlesSys::NewParticle()

@@ -5,6 +5,7 @@
 // its speeds by their decays and removes it when its lifetime runs out.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,12 @@ public:
 protected:
     // New particles face their direction of flight instead of their angle.
     void SetFaceFlightDirection(bool face) { _face_flight = face; }
+    // One pass over the particles in order: `step(i)` moves and ages particle
+    // i and says whether it lives on. The others leave the batch and are
+    // deleted, and the list closes up behind them in the same pass, so a
+    // frame in which thousands die costs no more than one in which none do.
+    template <typename F>
+    void StepAndSweep(F step);
 
 private:
     // Deletes the particles; each leaves the batch first.
@@ -78,3 +85,23 @@ private:
     CTexturedRectsList _batch;
     std::vector<std::unique_ptr<CParticle>> _particles;
 };
+
+template <typename F>
+void CParticlesSys::StepAndSweep(F step)
+{
+    // Particle i is still in its place when it steps: the survivors only
+    // move into the places of particles already stepped.
+    size_t kept = 0;
+    for (size_t i = 0; i < _particles.size(); ++i) {
+        if (!step(unsigned(i))) {
+            _particles[i]->ReleaseRenderer();
+            _particles[i].reset();
+            continue;
+        }
+        if (kept != i) {
+            _particles[kept] = std::move(_particles[i]);
+        }
+        ++kept;
+    }
+    _particles.erase(_particles.begin() + std::ptrdiff_t(kept), _particles.end());
+}

@@ -53,9 +53,10 @@ bool CEffectPlayer::Start(const char* path)
     }
     if (path != nullptr) {
         CPyroFile file;
+        // Another player may be drawing from the library: a file that cannot
+        // be opened leaves it as it was.
         if (!file.Open(path)) {
             GetLog().Print(LOG_ERROR, "Pyro: Can't open library file '%s'.", path);
-            library->Clear();
             return false;
         }
         const bool read = library->Read(file);

@@ -120,7 +120,13 @@ void CTexturedRectsList::CopyFrom(const CTexturedRectsList& other)
     for (const auto& quad : other._tex_rect) {
         _tex_rect.push_back(std::make_unique<CTexturedRect>(*quad));
     }
-    _objects = other._objects;
+    RemoveAllObjects();
+    for (CTexturedRect* object : other._objects) {
+        if (object != nullptr) {
+            _places.emplace(object, _objects.size());
+            _objects.push_back(object);
+        }
+    }
 }
 
 bool CTexturedRectsList::Init(platform::IRenderDevice* device, CTexture* texture)
@@ -196,7 +202,7 @@ void CTexturedRectsList::Clear()
 void CTexturedRectsList::Reset()
 {
     _tex_rect.clear();
-    _objects.clear();
+    RemoveAllObjects();
     _tex_rect.reserve(kReserve);
     _objects.reserve(kReserve);
     _valid = false;
@@ -279,10 +285,12 @@ void CTexturedRectsList::AddObject(CTexturedRect* p_obj)
     if (p_obj->IsShadowEnabled()) {
         if (CTexturedRect* shadow = p_obj->GetShadow()) {
             shadow->SetTextureSize(width, height);
+            _places.emplace(shadow, _objects.size());
             _objects.push_back(shadow);
         }
     }
     p_obj->SetTextureSize(width, height);
+    _places.emplace(p_obj, _objects.size());
     _objects.push_back(p_obj);
     _valid = false;
 }
@@ -294,20 +302,65 @@ bool CTexturedRectsList::RemoveObject(CTexturedRect* p_obj)
     }
     if (p_obj->IsShadowEnabled()) {
         if (CTexturedRect* shadow = p_obj->GetShadow()) {
-            std::erase(_objects, shadow);
+            for (auto place = _places.find(shadow); place != _places.end(); place = _places.find(shadow)) {
+                Unregister(place);
+            }
         }
     }
-    const auto found = std::find(_objects.begin(), _objects.end(), p_obj);
-    if (found != _objects.end()) {
-        _objects.erase(found);
+    // The first registration is the one with the lowest place.
+    auto [first, end] = _places.equal_range(p_obj);
+    for (auto place = first; place != end; ++place) {
+        if (place->second < first->second) {
+            first = place;
+        }
+    }
+    if (first != end) {
+        Unregister(first);
+    }
+    if (_holes == _objects.size()) {
+        _objects.clear();
+        _holes = 0;
+    } else if (_holes >= kReserve && 2 * _holes >= _objects.size()) {
+        CloseHoles();
     }
     _valid = false;
     return true;
 }
 
+void CTexturedRectsList::Unregister(std::unordered_multimap<CTexturedRect*, size_t>::iterator place)
+{
+    _objects[place->second] = nullptr;
+    ++_holes;
+    _places.erase(place);
+}
+
+void CTexturedRectsList::CloseHoles()
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < _objects.size(); ++i) {
+        CTexturedRect* object = _objects[i];
+        if (object == nullptr) {
+            continue;
+        }
+        if (kept != i) {
+            auto [place, end] = _places.equal_range(object);
+            while (place != end && place->second != i) {
+                ++place;
+            }
+            place->second = kept;
+            _objects[kept] = object;
+        }
+        ++kept;
+    }
+    _objects.resize(kept);
+    _holes = 0;
+}
+
 void CTexturedRectsList::RemoveAllObjects()
 {
     _objects.clear();
+    _places.clear();
+    _holes = 0;
     _valid = false;
 }
 
@@ -318,7 +371,9 @@ void CTexturedRectsList::ForEachQuad(F f)
         f(*quad);
     }
     for (CTexturedRect* object : _objects) {
-        f(*object);
+        if (object != nullptr) {
+            f(*object);
+        }
     }
 }
 
@@ -369,7 +424,7 @@ bool CTexturedRectsList::EnsureVertexBuffer(uint32_t quads)
 
 bool CTexturedRectsList::UpdateBuffers()
 {
-    const size_t count = _tex_rect.size() + _objects.size();
+    const size_t count = _tex_rect.size() + size_t(GetObjectCount());
     if (count == 0) {
         return true;
     }
@@ -392,8 +447,10 @@ bool CTexturedRectsList::UpdateBuffers()
         bytes += kQuadBytes;
     }
     for (CTexturedRect* object : _objects) {
-        std::memcpy(bytes, object->GetVertices(), kQuadBytes);
-        bytes += kQuadBytes;
+        if (object != nullptr) {
+            std::memcpy(bytes, object->GetVertices(), kQuadBytes);
+            bytes += kQuadBytes;
+        }
     }
     _vertex_buffer->Unlock();
     return true;
@@ -401,7 +458,7 @@ bool CTexturedRectsList::UpdateBuffers()
 
 void CTexturedRectsList::Render()
 {
-    if (_tex_rect.empty() && _objects.empty()) {
+    if (_tex_rect.empty() && GetObjectCount() == 0) {
         return;
     }
     if (!_frozen) {
@@ -417,7 +474,7 @@ void CTexturedRectsList::Render()
     if (!_valid) {
         return;
     }
-    DrawQuads(uint32_t(_tex_rect.size() + _objects.size()));
+    DrawQuads(uint32_t(_tex_rect.size() + size_t(GetObjectCount())));
     if (g_ShowPoly) {
         DrawPolygons();
     }
@@ -440,7 +497,7 @@ void CTexturedRectsList::DrawQuads(uint32_t quads)
 void CTexturedRectsList::DrawPolygons()
 {
     for (CTexturedRect* object : _objects) {
-        if (object->GetAnimation()->HasPolygons()) {
+        if (object != nullptr && object->GetAnimation()->HasPolygons()) {
             object->GetPolygon()->Draw(_device);
         }
     }

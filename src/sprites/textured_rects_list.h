@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render_device.h"
@@ -60,10 +61,11 @@ public:
     // one). Its owner unregisters it before destroying it. A quad registered
     // twice is drawn twice.
     void AddObject(CTexturedRect* p_obj);
-    // Removes the first registration of the quad and every one of its shadow.
+    // Removes the first registration of the quad and every one of its shadow,
+    // in constant time (amortised); the others keep their drawing order.
     bool RemoveObject(CTexturedRect* p_obj);
     void RemoveAllObjects();
-    int GetObjectCount() const { return int(_objects.size()); }
+    int GetObjectCount() const { return int(_objects.size() - _holes); }
     // Expires when this batch is destroyed. Objects registered in a batch that
     // somebody else owns hold it, so they never reach a freed batch.
     std::weak_ptr<const void> GetLifetime() const { return _lifetime; }
@@ -91,13 +93,24 @@ private:
     void DrawPolygons();
     void ReturnTexture();
     void CopyFrom(const CTexturedRectsList& other);
+    // Takes one registration out of the list, leaving a hole in its place.
+    void Unregister(std::unordered_multimap<CTexturedRect*, size_t>::iterator place);
+    // Closes the holes, keeping the order of the rest.
+    void CloseHoles();
 
     platform::IRenderDevice* _device = nullptr;
     platform::BufferPtr _vertex_buffer;
     CTexture* _texture = nullptr;
     uint32_t _capacity = 0;
     std::vector<std::unique_ptr<CTexturedRect>> _tex_rect;
+    // The registered quads in registration order. A removed one leaves a hole
+    // (null) that the walks skip; the holes are closed once they are as many
+    // as the quads, so a removal costs no walk over the list.
     std::vector<CTexturedRect*> _objects;
+    // The places in _objects of each registered quad (two for a quad
+    // registered twice).
+    std::unordered_multimap<CTexturedRect*, size_t> _places;
+    size_t _holes = 0;
     bool _frozen = false;
     bool _valid = false;
     // Each batch its own, also a copy.

@@ -44,8 +44,7 @@ void CBulletTail::Update()
 {
     // Only a change of both sizes shrinks the sprites.
     const bool shrinks = _desc.dest_width != _desc.graphics.width && _desc.dest_height != _desc.graphics.height;
-    unsigned i = 0;
-    while (i < getParticleCount()) {
+    StepAndSweep([&](unsigned i) {
         MoveParticle(i);
         CParticle* p = GetParticle(i);
         const int alpha = int(p->GetAlpha(0)) - _alpha_step;
@@ -53,10 +52,6 @@ void CBulletTail::Update()
         if (shrinks) {
             p->Grow(-_width_step, -_height_step);
         }
-        if (--p->lifetime < 1) {
-            RemoveParticle(i);
-        } else {
-            ++i;
-        }
-    }
+        return --p->lifetime >= 1;
+    });
 }

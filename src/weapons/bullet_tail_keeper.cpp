@@ -103,7 +103,7 @@ void CBulletTailKeeper::SyncEmitters()
     if (manager == nullptr || _gun == nullptr) {
         return;
     }
-    std::erase_if(_emitters, [manager](uint32_t id) { return !manager->IsLentHere(id); });
+    std::erase_if(_emitters, [manager](explosion::EmitterId id) { return !manager->IsLentHere(id); });
     const size_t bullets = _gun->getParticleCount();
     while (_emitters.size() < bullets) {
         _emitters.push_back(manager->AddEmitter(_desc.emitter.c_str(), 0, 0));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "weapons/bullet_tail.h"
+#include "weapons/explosion_manager.h"
 #include "weapons/shell_desc.h"
 
 class CParticlesSys;
@@ -43,7 +44,7 @@ public:
     // released since) are forgotten first.
     void SyncEmitters();
 
-    const std::vector<uint32_t>& GetEmitters() const { return _emitters; }
+    const std::vector<explosion::EmitterId>& GetEmitters() const { return _emitters; }
     const CBulletTail* GetTail() const { return _tail.get(); }
     bool IsPyro() const { return _is_pyro; }
 
@@ -51,7 +52,7 @@ private:
     CParticlesSys* _gun = nullptr;
     TailDesc _desc;
     std::unique_ptr<CBulletTail> _tail;
-    std::vector<uint32_t> _emitters;
+    std::vector<explosion::EmitterId> _emitters;
     bool _is_pyro = false;
     uint32_t _last_emit = 0;
 };

@@ -16,18 +16,18 @@
 
 namespace {
 
-// A lent id: the lending manager's generation in the top byte, the effect
-// player's id below it. Generation 0 is never given, so an id with it is
-// known nowhere.
-constexpr unsigned kGenerationShift = 24;
-constexpr uint32_t kPlayerIdMask = (1u << kGenerationShift) - 1;
-constexpr uint32_t kGenerations = 255;
+// A lent id: the lending manager's generation in the high half, the effect
+// player's id in the low half. Generations count from 1 and a run never
+// makes 2^32 managers, so an id of an earlier manager is never taken for
+// one of a later manager's. The player never hands out 0xFFFFFFFF, so
+// kNoEmitter names nothing either.
+constexpr unsigned kGenerationShift = 32;
+constexpr uint64_t kPlayerIdMask = (uint64_t(1) << kGenerationShift) - 1;
 
-uint32_t NextGeneration()
+uint64_t NextGeneration()
 {
-    static uint32_t last = 0;
-    last = last % kGenerations + 1;
-    return last;
+    static uint64_t last = 0;
+    return ++last;
 }
 
 std::unique_ptr<CExplosion> g_ExplosionManager;
@@ -226,83 +226,76 @@ void CExplosion::RemoveFinished()
     std::erase_if(_pyro_ids, [this](uint32_t id) { return !_player || !_player->EmitterExists(id); });
 }
 
-bool CExplosion::PlayerId(uint32_t id, uint32_t& player_id) const
+bool CExplosion::PlayerId(explosion::EmitterId id, uint32_t& player_id) const
 {
-    if (!_player || (id >> kGenerationShift) != _generation) {
+    if (!_player || id == explosion::kNoEmitter || (id >> kGenerationShift) != _generation) {
         return false;
     }
-    player_id = id & kPlayerIdMask;
+    player_id = uint32_t(id & kPlayerIdMask);
     return true;
 }
 
-bool CExplosion::IsLentHere(uint32_t id) const
+bool CExplosion::IsLentHere(explosion::EmitterId id) const
 {
     uint32_t player_id = 0;
     return PlayerId(id, player_id);
 }
 
-uint32_t CExplosion::AddEmitter(const char* name, float x, float y)
+explosion::EmitterId CExplosion::AddEmitter(const char* name, float x, float y)
 {
     if (!_player || name == nullptr) {
-        return 0;
+        return explosion::kNoEmitter;
     }
-    uint32_t player_id = 0;
     try {
-        player_id = _player->AddEmitter(name, int(x), int(y));
+        const uint32_t player_id = _player->AddEmitter(name, int(x), int(y));
+        return (_generation << kGenerationShift) | player_id;
     } catch (const std::exception& e) {
         GetLog().Print(LOG_ERROR, "Emitter '%s': %s", name, e.what());
-        return 0;
+        return explosion::kNoEmitter;
     }
-    if (player_id > kPlayerIdMask) {
-        // More emitters than one manager can name: this one cannot be lent.
-        _player->RemoveEmitter(player_id);
-        LOG_ASSERT(player_id <= kPlayerIdMask);
-        return 0;
-    }
-    return (_generation << kGenerationShift) | player_id;
 }
 
-void CExplosion::SetEmitterPos(uint32_t id, float x, float y)
+void CExplosion::SetEmitterPos(explosion::EmitterId id, float x, float y)
 {
     if (uint32_t pid = 0; PlayerId(id, pid)) {
         _player->SetEmitterPos(pid, x, y);
     }
 }
 
-void CExplosion::MoveEmitter(uint32_t id, float dx, float dy)
+void CExplosion::MoveEmitter(explosion::EmitterId id, float dx, float dy)
 {
     if (uint32_t pid = 0; PlayerId(id, pid)) {
         _player->MoveEmitter(pid, dx, dy);
     }
 }
 
-bool CExplosion::GetEmitterPos(uint32_t id, float& x, float& y)
+bool CExplosion::GetEmitterPos(explosion::EmitterId id, float& x, float& y)
 {
     uint32_t pid = 0;
     return PlayerId(id, pid) && _player->GetEmitterPos(pid, x, y);
 }
 
-bool CExplosion::EmitterExists(uint32_t id)
+bool CExplosion::EmitterExists(explosion::EmitterId id)
 {
     uint32_t pid = 0;
     return PlayerId(id, pid) && _player->EmitterExists(pid);
 }
 
-void CExplosion::RemoveEmitter(uint32_t id)
+void CExplosion::RemoveEmitter(explosion::EmitterId id)
 {
     if (uint32_t pid = 0; PlayerId(id, pid)) {
         _player->RemoveEmitter(pid);
     }
 }
 
-void CExplosion::RenderEmitters(const std::vector<uint32_t>& ids)
+void CExplosion::RenderEmitters(const std::vector<explosion::EmitterId>& ids)
 {
     if (!_player) {
         return;
     }
     std::vector<int> own;
     own.reserve(ids.size());
-    for (uint32_t id : ids) {
+    for (explosion::EmitterId id : ids) {
         if (uint32_t pid = 0; PlayerId(id, pid)) {
             own.push_back(int(pid));
         }
@@ -310,7 +303,7 @@ void CExplosion::RenderEmitters(const std::vector<uint32_t>& ids)
     _player->Render(own);
 }
 
-void CExplosion::RenderEmitter(uint32_t id)
+void CExplosion::RenderEmitter(explosion::EmitterId id)
 {
     if (uint32_t pid = 0; PlayerId(id, pid)) {
         _player->Render(pid);

@@ -66,15 +66,15 @@ public:
     void CreateExplosion(const char* alias, float x, float y) override;
     void Update() override;
 
-    uint32_t AddEmitter(const char* name, float x, float y) override;
-    void SetEmitterPos(uint32_t id, float x, float y) override;
-    void MoveEmitter(uint32_t id, float dx, float dy) override;
-    bool GetEmitterPos(uint32_t id, float& x, float& y) override;
-    bool EmitterExists(uint32_t id) override;
-    void RemoveEmitter(uint32_t id) override;
-    void RenderEmitters(const std::vector<uint32_t>& ids) override;
-    void RenderEmitter(uint32_t id) override;
-    bool IsLentHere(uint32_t id) const override;
+    explosion::EmitterId AddEmitter(const char* name, float x, float y) override;
+    void SetEmitterPos(explosion::EmitterId id, float x, float y) override;
+    void MoveEmitter(explosion::EmitterId id, float dx, float dy) override;
+    bool GetEmitterPos(explosion::EmitterId id, float& x, float& y) override;
+    bool EmitterExists(explosion::EmitterId id) override;
+    void RemoveEmitter(explosion::EmitterId id) override;
+    void RenderEmitters(const std::vector<explosion::EmitterId>& ids) override;
+    void RenderEmitter(explosion::EmitterId id) override;
+    bool IsLentHere(explosion::EmitterId id) const override;
 
     size_t GetSpriteCount() const { return _sprites.size(); }
     size_t GetBurstCount() const { return _slivers.size(); }
@@ -88,7 +88,7 @@ private:
     void RemoveFinished();
     // The effect player's id behind a lent id of this manager; false for
     // ids of another manager.
-    bool PlayerId(uint32_t id, uint32_t& player_id) const;
+    bool PlayerId(explosion::EmitterId id, uint32_t& player_id) const;
 
     std::unique_ptr<Pyro::CEffectPlayer> _player;
     std::unique_ptr<CRendererKeeper> _renderers;
@@ -96,6 +96,6 @@ private:
     std::vector<std::unique_ptr<C2DObject>> _sprites;
     std::vector<std::unique_ptr<CSlivers>> _slivers;
     std::vector<uint32_t> _pyro_ids;
-    uint32_t _generation = 0;
+    uint64_t _generation = 0;
     bool _limit_logged = false;
 };

@@ -4,15 +4,21 @@
 // bullet tails and background objects.
 //
 // Emitter ids are valid only for the manager that lent them: each manager
-// marks its ids with a generation of its own, so an id kept past
-// ReleaseExplosionManager names nothing in the next manager and every
-// operation on it does nothing.
+// marks its ids with a generation of its own (never repeated within a run),
+// so an id kept past ReleaseExplosionManager names nothing in the next
+// manager and every operation on it does nothing. kNoEmitter, given when an
+// emitter cannot be lent, is no id of any manager.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 namespace explosion {
+
+// A lent emitter: the lending manager's generation in the high half, the
+// effect player's id in the low half.
+using EmitterId = uint64_t;
+inline constexpr EmitterId kNoEmitter = ~EmitterId(0);
 
 class IExplosionManager {
 public:
@@ -29,18 +35,19 @@ public:
     virtual void Update() = 0;
 
     // Lent emitters. An emitter name the library lacks (or a library that did
-    // not load) gives an id that no query knows.
-    virtual uint32_t AddEmitter(const char* name, float x, float y) = 0;
-    virtual void SetEmitterPos(uint32_t id, float x, float y) = 0;
-    virtual void MoveEmitter(uint32_t id, float dx, float dy) = 0;
+    // not load) gives an id that no query knows; kNoEmitter when none can be
+    // lent at all.
+    virtual EmitterId AddEmitter(const char* name, float x, float y) = 0;
+    virtual void SetEmitterPos(EmitterId id, float x, float y) = 0;
+    virtual void MoveEmitter(EmitterId id, float dx, float dy) = 0;
     // False, with x and y untouched, for an id that is not running.
-    virtual bool GetEmitterPos(uint32_t id, float& x, float& y) = 0;
-    virtual bool EmitterExists(uint32_t id) = 0;
-    virtual void RemoveEmitter(uint32_t id) = 0;
-    virtual void RenderEmitters(const std::vector<uint32_t>& ids) = 0;
-    virtual void RenderEmitter(uint32_t id) = 0;
+    virtual bool GetEmitterPos(EmitterId id, float& x, float& y) = 0;
+    virtual bool EmitterExists(EmitterId id) = 0;
+    virtual void RemoveEmitter(EmitterId id) = 0;
+    virtual void RenderEmitters(const std::vector<EmitterId>& ids) = 0;
+    virtual void RenderEmitter(EmitterId id) = 0;
     // The id was handed out by this manager (whether or not it still runs).
-    virtual bool IsLentHere(uint32_t id) const = 0;
+    virtual bool IsLentHere(EmitterId id) const = 0;
 };
 
 // The manager, made (and its descriptions and effect library read) on the

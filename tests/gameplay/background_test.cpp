@@ -23,31 +23,42 @@ public:
     void Clear() override {}
     void CreateExplosion(const char*, float, float) override {}
     void Update() override {}
-    uint32_t AddEmitter(const char* name, float x, float y) override
+    explosion::EmitterId AddEmitter(const char* name, float x, float y) override
     {
         names.push_back(name);
         positions.push_back({x, y});
         live.push_back(true);
-        return uint32_t(positions.size() - 1);
+        return explosion::EmitterId(positions.size() - 1);
     }
-    void SetEmitterPos(uint32_t id, float x, float y) override { positions.at(id) = {x, y}; }
-    void MoveEmitter(uint32_t id, float dx, float dy) override { positions.at(id) += CVector(dx, dy); }
-    bool GetEmitterPos(uint32_t id, float& x, float& y) override
+    // Ids it does not know are ignored, as the manager ignores them.
+    void SetEmitterPos(explosion::EmitterId id, float x, float y) override
     {
+        if (id < positions.size())
+            positions[id] = {x, y};
+    }
+    void MoveEmitter(explosion::EmitterId id, float dx, float dy) override
+    {
+        if (id < positions.size())
+            positions[id] += CVector(dx, dy);
+    }
+    bool GetEmitterPos(explosion::EmitterId id, float& x, float& y) override
+    {
+        if (!EmitterExists(id))
+            return false;
         x = positions.at(id).x;
         y = positions.at(id).y;
         return true;
     }
-    bool EmitterExists(uint32_t id) override { return id < live.size() && live[id]; }
-    void RemoveEmitter(uint32_t id) override { live.at(id) = false; }
-    void RenderEmitters(const std::vector<uint32_t>&) override {}
-    void RenderEmitter(uint32_t id) override { rendered.push_back(id); }
-    bool IsLentHere(uint32_t id) const override { return id < live.size(); }
+    bool EmitterExists(explosion::EmitterId id) override { return id < live.size() && live[id]; }
+    void RemoveEmitter(explosion::EmitterId id) override { live.at(id) = false; }
+    void RenderEmitters(const std::vector<explosion::EmitterId>&) override {}
+    void RenderEmitter(explosion::EmitterId id) override { rendered.push_back(id); }
+    bool IsLentHere(explosion::EmitterId id) const override { return id < live.size(); }
 
     std::vector<std::string> names;
     std::vector<CVector> positions;
     std::vector<bool> live;
-    std::vector<uint32_t> rendered;
+    std::vector<explosion::EmitterId> rendered;
 };
 
 // Tile catalogue entries of the shipped TileBase.xml the tests use.
@@ -334,7 +345,7 @@ TEST_F(BackgroundTest, EmitterTilesBorrowMovingEmittersUntilTheyLeaveTheArea)
     EXPECT_EQ(emitters.positions[0].y, 10.0f);
     EXPECT_EQ(emitters.rendered.size(), 0u);
     Run(1, 6);
-    EXPECT_EQ(emitters.rendered, std::vector<uint32_t>{0});
+    EXPECT_EQ(emitters.rendered, std::vector<explosion::EmitterId>{0});
     Run(58, 7); // at 600: still inside
     EXPECT_TRUE(emitters.live[0]);
     Run(1, 8); // 610 > 600
@@ -349,4 +360,44 @@ TEST_F(BackgroundTest, DestroyEmptiesTheBackgroundAndGivesTheEmittersBack)
     EXPECT_TRUE(background.GetLowLayers().empty());
     EXPECT_FALSE(emitters.live[0]);
     EXPECT_TRUE(DrawnBy([&] { background.RenderLowLayers(true, 0); }).empty());
+}
+
+// The manager drops an effect that stopped showing, and a new manager knows
+// none of the old one's: a tile whose effect is gone lets it go, with one
+// line in the log, instead of a failed check every frame.
+TEST_F(BackgroundTest, EmitterTileWhoseEffectIsGoneLetsItGoWithOneLogLine)
+{
+    const struct {
+        const char* name;
+        void (*lose)(EmitterJournal& lent, EmitterJournal*& source, EmitterJournal& fresh);
+    } cases[] = {
+        {"effect died out", [](EmitterJournal& lent, EmitterJournal*&, EmitterJournal&) { lent.live.at(0) = false; }},
+        {"manager made anew", [](EmitterJournal&, EmitterJournal*& source, EmitterJournal& fresh) { source = &fresh; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmitterJournal lent;
+        EmitterJournal fresh;
+        EmitterJournal* source = &lent;
+        CBackground own([&source] { return source; });
+        BackLayerObjectDesc tile = Tile(kEmitterGroup, 0);
+        tile.pos_x = 120;
+        own.Create(OneLayer({tile}, 1.0f), 0);
+        for (int i = 0; i < 3; ++i)
+            own.RenderLowLayers(true, i);
+        ASSERT_EQ(lent.rendered.size(), 3u);
+
+        CScopedLogCapture log;
+        c.lose(lent, source, fresh);
+        for (int i = 0; i < 200; ++i)
+            own.RenderLowLayers(true, 3 + i);
+        EXPECT_EQ(log.Entries().size(), 1u);
+        EXPECT_TRUE(log.Contains("Verify failed: 'manager->GetEmitterPos(_emitter_id, x, y)'"));
+        EXPECT_LE(lent.rendered.size(), 4u) << "the lost effect is drawn no more";
+        EXPECT_TRUE(fresh.names.empty()) << "nothing is asked of the new manager";
+        EXPECT_LE(fresh.rendered.size(), 1u) << "drawn in the frame it was found gone at most";
+        const auto& layers = own.GetLowLayers().empty() ? own.GetHighLayers() : own.GetLowLayers();
+        EXPECT_TRUE(layers.at(0)->GetObjects().at(0)->IsFinished());
+        own.Destroy();
+    }
 }

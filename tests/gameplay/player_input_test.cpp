@@ -3,6 +3,7 @@
 // controller choice and the demo recordings' files.
 #include "game_rig.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/startup_options.h"
@@ -288,6 +289,62 @@ TEST_F(PlayerInput, UnwritableSaveFolderIsLoggedAndTheGameGoesOn)
     CScopedLogCapture log;
     game->DestroyLevel();
     EXPECT_TRUE(log.Contains("Error: cannot create file"));
+}
+
+} // namespace
+
+namespace {
+
+// A replay fires on every tick its lists hold, once however often a tick is
+// listed, whatever the order of the file, and again from the start when the
+// level is played anew.
+TEST_F(PlayerInput, ReplayedFireComesOnEveryListedTickInAnyOrderAndAgainOnTheNextPlay)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> primary;
+        std::vector<uint32_t> secondary;
+    };
+    const Case cases[] = {
+        {"in order with repeats", {2, 3, 3, 10, 39}, {0, 5, 5, 6}},
+        {"out of order", {30, 4, 17, 4}, {12, 1, 0}},
+        {"past the end of play", {100}, {}},
+        {"no fire", {}, {}},
+    };
+    constexpr int kFrames = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DemoInfo info;
+        info.positions.assign(kFrames, CVector(400, 300));
+        info.primary_ticks = c.primary;
+        info.secondary_ticks = c.secondary;
+        std::filesystem::create_directories(SavedDemo().parent_path());
+        const std::vector<uint8_t> bytes = info.Encode();
+        std::ofstream(SavedDemo(), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::vector<Calls> expected;
+        for (uint32_t tick = 0; tick < kFrames; ++tick) {
+            Calls calls;
+            if (std::count(c.primary.begin(), c.primary.end(), tick) > 0)
+                calls.push_back("primary");
+            if (std::count(c.secondary.begin(), c.secondary.end(), tick) > 0)
+                calls.push_back("secondary");
+            expected.push_back(calls);
+        }
+        for (int play = 0; play < 2; ++play) {
+            SCOPED_TRACE(play);
+            StartLevel(false, true);
+            ASSERT_FALSE(game->IsRecordingDemo());
+            Take();
+            std::vector<Calls> fired;
+            for (int frame = 0; frame < kFrames; ++frame) {
+                game->UpdateFrame();
+                fired.push_back(Take());
+            }
+            EXPECT_EQ(fired, expected);
+            game->DestroyLevel();
+        }
+    }
 }
 
 } // namespace

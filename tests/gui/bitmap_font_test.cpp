@@ -4,6 +4,7 @@
 #include "gui/bitmap_font.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -242,4 +243,51 @@ TEST_F(BitmapFontQuads, FontsWithoutBatchesPrintNothingAndDoNotCrash)
     // A font added through the container's interface gets its batch too.
     EXPECT_EQ(static_cast<CBaseBitmapFont&>(font).AddFont(TestFont(), nullptr), S_OK);
     EXPECT_NE(font.GetRenderer(), nullptr);
+}
+
+// Emptying the container forgets which font was active: after three fonts
+// are freed and one is added, layout, lookup, measure and drawing all use
+// the new font 0, in the plain container and in the drawing font alike.
+TEST_F(BitmapFontQuads, FreeingTheFontsMakesTheFirstNewFontActive)
+{
+    // 'A' is 40 x 10 texels here: 120 pixels wide at the height of 30.
+    const CFontDescr wide = Font({Strip(0, 10, 0, {{'A', 40}})}, "Textures\\letters.tga");
+    CBaseBitmapFont plain;
+    CBitmapFont drawing;
+    drawing.ResetStyle();
+    const struct {
+        const char* name;
+        CBaseBitmapFont& font;
+        std::function<HRESULT(const CFontDescr&)> add;
+    } cases[] = {
+        {"container", plain, [&](const CFontDescr& f) { return plain.AddFont(f, nullptr); }},
+        {"drawing font", drawing, [&](const CFontDescr& f) { return drawing.AddFont(f, nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(c.add(TestFont()), S_OK);
+        ASSERT_EQ(c.font.SetActiveFont(2), S_OK);
+        c.font.FreeFonts();
+        int active = -1;
+        ASSERT_EQ(c.font.GetActiveFont(&active), S_OK);
+        EXPECT_EQ(active, 0);
+        EXPECT_EQ(c.font.SetActiveFont(0), E_FAIL) << "no font yet";
+
+        ASSERT_EQ(c.add(wide), S_OK);
+        c.font.SetStyle(0, 30.0f, 5.0f);
+        int line = -1, letter = -1;
+        EXPECT_TRUE(c.font.FindGlyph('A', &line, &letter));
+        EXPECT_EQ(letter, 0);
+        EXPECT_FALSE(c.font.FindGlyph('W', &line, &letter)) << "the freed fonts had W";
+        const auto glyphs = Layout(c.font, 10, 0, "AA");
+        ASSERT_EQ(glyphs.size(), 2u);
+        EXPECT_FLOAT_EQ(glyphs[0].right, 130);
+        EXPECT_EQ(c.font.GetStringWidth("AA"), 245);
+    }
+    drawing.DrawString(0, 0, "A");
+    ASSERT_NE(drawing.GetRenderer(), nullptr);
+    const auto quads = gui_rig::Quads(drawing.GetRenderer());
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_FLOAT_EQ(quads[0].right, 120);
 }

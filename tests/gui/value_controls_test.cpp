@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -760,4 +761,54 @@ TEST_F(ValueControls, ImagesClickInsideTheirAreaTurnGreyAndNeedNoHolder)
     Step({Mouse(false)});
     lone.Render(false);
     EXPECT_TRUE(log.Contains("_holder != nullptr"));
+}
+
+// The owning dialog empties or reloads the page control from the click of a
+// button on the page being drawn: the page stays whole until it has drawn.
+TEST_F(ValueControls, APageEmptiedOrReloadedByItsOwnButtonFinishesDrawingFirst)
+{
+    class Rebuilding final : public JournalDialog {
+    public:
+        std::function<void(CMenuPageControl&)> rebuild;
+        void OnClick(CBaseControl* c) override
+        {
+            JournalDialog::OnClick(c);
+            if (c->GetId() == "ID_REBUILD")
+                rebuild(*GetControlAs<CMenuPageControl>("ID_PAGES"));
+        }
+    };
+    CXMLFile file(test_support::Fixture("gui/value_controls.xml").string());
+    const CXMLNode replacement = file.SelectNode("//Dialogs/TwoPlainPages/Control");
+    const struct {
+        const char* name;
+        std::function<void(CMenuPageControl&)> rebuild;
+        unsigned pages_after;
+    } cases[] = {
+        {"clear", [](CMenuPageControl& pages) { pages.Clear(); }, 0},
+        {"load", [&](CMenuPageControl& pages) { pages.Load(replacement); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuilding owner;
+        owner.rebuild = c.rebuild;
+        ASSERT_TRUE(owner.Load(file.SelectNode("//Dialogs/PagesRebuiltFromAPage")));
+        auto* pages = owner.GetControlAs<CMenuPageControl>("ID_PAGES");
+        ASSERT_NE(pages, nullptr);
+        ASSERT_EQ(pages->GetPageCount(), 1u);
+
+        clock.AdvanceMs(16);
+        MoveTo(owner, 200, 170);
+        clock.AdvanceMs(16);
+        Frame(owner, {Mouse(true)});
+        clock.AdvanceMs(16);
+        Frame(owner, {Mouse(false)});
+        EXPECT_EQ(owner.GetResult(), 9) << "the click reached the owner";
+        EXPECT_EQ(pages->GetPageCount(), c.pages_after);
+        EXPECT_EQ(pages->GetActivePage(), 0);
+        // The next frames draw what the control holds now.
+        clock.AdvanceMs(16);
+        Frame(owner);
+        EXPECT_EQ(owner.GetControlAs<CMenuPageControl>("ID_PAGES"), pages);
+        owner.ClearControls();
+    }
 }

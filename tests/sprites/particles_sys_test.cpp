@@ -212,3 +212,30 @@ TEST_F(ParticleTest, IndicesPastTheEndAreRefused)
     EXPECT_EQ(system.getParticleCount(), 1u);
     EXPECT_EQ(system.GetParticle(0)->GetX(), 8) << "nothing moved";
 }
+
+// Thousands of particles whose lives end together: the survivors keep their
+// order in the system and in the batch's drawing, each moved once a frame,
+// and the dead leave both.
+TEST_F(ParticleTest, ManyEndingInOneFrameLeaveTheSurvivorsInOrder)
+{
+    constexpr int kCount = 3000;
+    // Lifetimes 1 to 4 in turn; centres 8 apart; all moving 1 a frame.
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_TRUE(Add(float(8 * i) + 2, 2, 1, 0, 0, 0, i % 4 + 1));
+    for (int frame = 1; frame <= 4; ++frame) {
+        system.Update();
+        std::vector<float> expected;
+        for (int i = 0; i < kCount; ++i) {
+            if (i % 4 + 1 > frame)
+                expected.push_back(float(8 * i + frame));
+        }
+        EXPECT_EQ(Lefts(), expected) << frame;
+        EXPECT_EQ(system.GetBatch().GetObjectCount(), int(expected.size())) << frame;
+        if (expected.empty())
+            continue;
+        system.SetAutoUpdate(false);
+        const auto& draws = DrawnBy([&] { system.Render(); });
+        ASSERT_EQ(draws.size(), 1u) << frame;
+        EXPECT_EQ(QuadLefts(draws[0]), expected) << frame;
+    }
+}

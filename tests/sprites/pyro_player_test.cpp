@@ -339,3 +339,33 @@ TEST_F(PyroPlayer, InitFailsWithoutADevice)
     player.Shutdown();
     SetSpriteDeviceSource([this] { return &_device; });
 }
+
+// The library is shared by every player: one whose file cannot be opened
+// reads nothing and leaves the library to the player that is drawing from it.
+TEST_F(PyroPlayer, APlayerWhoseFileCannotBeOpenedLeavesTheSharedLibraryAlone)
+{
+    ASSERT_TRUE(_player.Init(_library.c_str()));
+    const uint32_t running = _player.AddEmitter("Steady", 100, 100);
+    Frame([&] { _player.Render(running); });
+    const int emitters = Pyro::GetParticleLibrary()->GetEmitterCount();
+    ASSERT_EQ(emitters, 3);
+
+    const std::string missing[] = {(_dir.Path() / "missing.pyro").string(), _dir.Path().string()};
+    for (const std::string& path : missing) {
+        SCOPED_TRACE(path);
+        CScopedLogCapture log;
+        Pyro::CEffectPlayer late;
+        EXPECT_FALSE(late.Init(path.c_str()));
+        EXPECT_TRUE(log.Contains("Pyro: Can't open library file"));
+        EXPECT_EQ(Pyro::GetParticleLibrary()->GetEmitterCount(), emitters);
+        // The first player goes on drawing and starting its effects.
+        _device.ClearRecord();
+        Frame([&] { _player.Render(running); });
+        EXPECT_FALSE(_device.Draws().empty());
+        const uint32_t started = _player.AddEmitter("Dot", 10, 10);
+        EXPECT_TRUE(_player.EmitterExists(started));
+        _player.RemoveEmitter(started);
+        late.Shutdown();
+    }
+    EXPECT_TRUE(_player.EmitterExists(running));
+}

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/d3d_device.h"
 #include "engine/startup_options.h"
 #include "engine/log_capture.h"
@@ -332,4 +335,96 @@ TEST_F(BatchTest, TeardownInAnyOrderTouchesNoFreedMemory)
     keeper.reset();
     batch.reset();
     SUCCEED();
+}
+
+// Registrations and removals in bulk, against the plain rule they must keep:
+// the batch draws its registered quads in registration order, a removal
+// takes the first registration of a quad and every one of its shadow, and
+// the rest keep their order. Removals come in runs from the front, the back,
+// every other quad and at random, with draws in between and after.
+TEST_F(BatchTest, BulkRemovalsKeepTheDrawingOrderOfTheRest)
+{
+    CTexturedRectsList batch;
+    batch.LoadTexture(Texture("Textures/Common/square.tga").c_str());
+    batch.EnableAnimation(false);
+    constexpr int kPlain = 300;
+    constexpr int kShadowed = 40;
+    std::vector<CTexturedRect> plain(kPlain);
+    std::vector<ShadowedQuad> shadowed(kShadowed);
+    std::vector<CTexturedRect*> all;
+    for (int i = 0; i < kPlain; ++i) {
+        plain[i].SetRect(FLOAT_RECT(float(i), 0, float(i) + 8, 8), nullptr);
+        all.push_back(&plain[i]);
+    }
+    for (int i = 0; i < kShadowed; ++i) {
+        shadowed[i].SetRect(FLOAT_RECT(float(1000 + i), 0, float(1008 + i), 8), nullptr);
+        shadowed[i].shadow.SetRect(FLOAT_RECT(float(2000 + i), 0, float(2008 + i), 8), nullptr);
+        all.push_back(&shadowed[i]);
+    }
+
+    std::vector<CTexturedRect*> expected;
+    const auto add = [&](CTexturedRect* quad) {
+        batch.AddObject(quad);
+        if (quad->GetShadow() != nullptr)
+            expected.push_back(quad->GetShadow());
+        expected.push_back(quad);
+    };
+    const auto remove = [&](CTexturedRect* quad) {
+        EXPECT_TRUE(batch.RemoveObject(quad));
+        if (CTexturedRect* shadow = quad->GetShadow())
+            std::erase(expected, shadow);
+        if (const auto found = std::find(expected.begin(), expected.end(), quad); found != expected.end())
+            expected.erase(found);
+    };
+    const auto check = [&](const char* step) {
+        std::vector<float> lefts;
+        for (CTexturedRect* quad : expected)
+            lefts.push_back(quad->GetX());
+        EXPECT_EQ(batch.GetObjectCount(), int(expected.size())) << step;
+        _device.ClearRecord();
+        batch.Render();
+        if (expected.empty()) {
+            EXPECT_TRUE(_device.Draws().empty()) << step;
+            return;
+        }
+        ASSERT_EQ(_device.Draws().size(), 1u) << step;
+        EXPECT_EQ(QuadLefts(_device.Draws()[0]), lefts) << step;
+    };
+    const auto add_all = [&] {
+        for (CTexturedRect* quad : all)
+            add(quad);
+        // Every tenth plain quad twice: two registrations, two draws.
+        for (int i = 0; i < kPlain; i += 10)
+            add(&plain[i]);
+    };
+
+    add_all();
+    check("registered");
+    for (int i = 0; i < 120; ++i)
+        remove(all[i]);
+    check("the first 120 gone");
+    for (int i = int(all.size()) - 1; i >= 250; --i)
+        remove(all[i]);
+    check("the last ones gone");
+    for (int i = 120; i < 250; i += 2)
+        remove(all[i]);
+    check("every other one gone");
+    add_all();
+    check("registered again behind the rest");
+    uint32_t seed = 12345;
+    for (int round = 0; round < 6; ++round) {
+        for (int n = 0; n < 97; ++n) {
+            seed = seed * 1103515245u + 12345u;
+            remove(all[(seed >> 8) % all.size()]);
+        }
+        check("random removals");
+        add(all[size_t(round) * 7]);
+    }
+    while (!expected.empty())
+        remove(expected.back());
+    check("all gone");
+    add(&shadowed[0]);
+    add(&plain[5]);
+    check("a new start");
+    batch.RemoveAllObjects();
 }

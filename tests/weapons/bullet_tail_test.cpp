@@ -183,7 +183,7 @@ TEST_F(BulletTailTest, EffectTailsHoldOneLentEmitterPerBulletMatchedByPosition)
     EXPECT_EQ(explosions.live, (std::vector<bool>{true, true, true, true, true, false}));
     EXPECT_NEAR(explosions.positions[4].x, 300, 0.5);
     Frame(gun);  // tails are drawn before they are updated
-    EXPECT_EQ(explosions.rendered.back(), (std::vector<uint32_t>{3, 4}));
+    EXPECT_EQ(explosions.rendered.back(), (std::vector<explosion::EmitterId>{3, 4}));
 }
 
 TEST_F(BulletTailTest, AGunThatOutlivesItsManagerBorrowsAfreshFromTheNextOne)
@@ -201,7 +201,7 @@ TEST_F(BulletTailTest, AGunThatOutlivesItsManagerBorrowsAfreshFromTheNextOne)
 
     explosion::IExplosionManager* next = explosion::GetExplosionManager();
     UseExplosions(next);
-    const uint32_t background = next->AddEmitter("Back_Smoke", 50, 50);
+    const explosion::EmitterId background = next->AddEmitter("Back_Smoke", 50, 50);
     Frame(gun);
     Frame(gun);
     EXPECT_TRUE(next->EmitterExists(background));

@@ -178,7 +178,7 @@ TEST_F(ExplosionTest, ParticleEffectExplosionsRunThroughTheEffectPlayer)
 TEST_F(ExplosionTest, LentEmittersBelongToTheManagerThatLentThem)
 {
     explosion::IExplosionManager* first = explosion::GetExplosionManager();
-    const uint32_t old_id = first->AddEmitter("Tail_Rocket", 10, 20);
+    const explosion::EmitterId old_id = first->AddEmitter("Tail_Rocket", 10, 20);
     float x = -1, y = -1;
     EXPECT_TRUE(first->GetEmitterPos(old_id, x, y));
     EXPECT_FLOAT_EQ(x, 10);
@@ -186,7 +186,7 @@ TEST_F(ExplosionTest, LentEmittersBelongToTheManagerThatLentThem)
     explosion::ReleaseExplosionManager();
 
     explosion::IExplosionManager* second = explosion::GetExplosionManager();
-    const uint32_t new_id = second->AddEmitter("Tail_Rocket", 30, 40);
+    const explosion::EmitterId new_id = second->AddEmitter("Tail_Rocket", 30, 40);
     EXPECT_NE(new_id, old_id);
     EXPECT_FALSE(second->EmitterExists(old_id));
     EXPECT_FALSE(second->IsLentHere(old_id));
@@ -223,3 +223,62 @@ TEST_F(ExplosionTest, ExplosionsThatFeedThemselvesAreBounded)
 }
 
 } // namespace
+
+// Ids stay tied to their manager however many managers come and go (a level
+// load or a demonstration each makes one): a kept id never names an effect
+// of a later manager.
+TEST_F(ExplosionTest, KeptIdsNameNothingInAnyLaterManager)
+{
+    for (const int later : {1, 255, 510}) {
+        SCOPED_TRACE(later);
+        explosion::EmitterId kept = explosion::kNoEmitter;
+        {
+            auto first = Manager();
+            kept = first->AddEmitter("Tail_Rocket", 10, 20);
+            ASSERT_TRUE(first->EmitterExists(kept));
+        }
+        for (int i = 1; i < later; ++i) {
+            CExplosion passing; // made and released without loading anything
+        }
+        auto manager = Manager();
+        const explosion::EmitterId own = manager->AddEmitter("Tail_Rocket", 30, 40);
+        EXPECT_NE(own, kept);
+        EXPECT_FALSE(manager->IsLentHere(kept));
+        EXPECT_FALSE(manager->EmitterExists(kept));
+        manager->SetEmitterPos(kept, 1, 2);
+        manager->MoveEmitter(kept, 5, 5);
+        manager->RemoveEmitter(kept);
+        float x = -1, y = -1;
+        ASSERT_TRUE(manager->GetEmitterPos(own, x, y));
+        EXPECT_FLOAT_EQ(x, 30);
+        EXPECT_FLOAT_EQ(y, 40);
+        UseExplosions(nullptr);
+    }
+}
+
+// An emitter that cannot be lent gives kNoEmitter, which is no id: nothing
+// done with it reaches another caller's effect.
+TEST_F(ExplosionTest, AnEmitterThatCannotBeLentGivesNoIdAndTouchesNoOtherEffect)
+{
+    CExplosion unloaded;
+    EXPECT_EQ(unloaded.AddEmitter("Tail_Rocket", 0, 0), explosion::kNoEmitter) << "no effect player";
+
+    auto manager = Manager();
+    const explosion::EmitterId running = manager->AddEmitter("Tail_Rocket", 30, 40);
+    ASSERT_NE(running, explosion::kNoEmitter);
+    const explosion::EmitterId failed = manager->AddEmitter(nullptr, 0, 0);
+    EXPECT_EQ(failed, explosion::kNoEmitter);
+    EXPECT_FALSE(manager->IsLentHere(failed));
+    EXPECT_FALSE(manager->EmitterExists(failed));
+    float x = -1, y = -1;
+    EXPECT_FALSE(manager->GetEmitterPos(failed, x, y));
+    EXPECT_EQ(x, -1);
+    manager->SetEmitterPos(failed, 0, 0);
+    manager->MoveEmitter(failed, 9, 9);
+    manager->RemoveEmitter(failed);
+    manager->RenderEmitters({failed});
+    ASSERT_TRUE(manager->GetEmitterPos(running, x, y));
+    EXPECT_FLOAT_EQ(x, 30);
+    EXPECT_FLOAT_EQ(y, 40);
+    UseExplosions(nullptr);
+}

@@ -79,25 +79,25 @@ struct FakeExplosions : explosion::IExplosionManager {
         }
     }
     void Update() override {}
-    uint32_t AddEmitter(const char*, float x, float y) override
+    explosion::EmitterId AddEmitter(const char*, float x, float y) override
     {
         positions.push_back({x, y});
         live.push_back(true);
-        return uint32_t(positions.size() - 1);
+        return explosion::EmitterId(positions.size() - 1);
     }
-    void SetEmitterPos(uint32_t id, float x, float y) override { positions.at(id) = {x, y}; }
-    void MoveEmitter(uint32_t, float, float) override {}
-    bool GetEmitterPos(uint32_t, float&, float&) override { return false; }
-    bool EmitterExists(uint32_t id) override { return id < live.size() && live[id]; }
-    void RemoveEmitter(uint32_t id) override { live.at(id) = false; }
-    void RenderEmitters(const std::vector<uint32_t>& ids) override { rendered.push_back(ids); }
-    void RenderEmitter(uint32_t) override {}
-    bool IsLentHere(uint32_t id) const override { return id < live.size(); }
+    void SetEmitterPos(explosion::EmitterId id, float x, float y) override { positions.at(id) = {x, y}; }
+    void MoveEmitter(explosion::EmitterId, float, float) override {}
+    bool GetEmitterPos(explosion::EmitterId, float&, float&) override { return false; }
+    bool EmitterExists(explosion::EmitterId id) override { return id < live.size() && live[id]; }
+    void RemoveEmitter(explosion::EmitterId id) override { live.at(id) = false; }
+    void RenderEmitters(const std::vector<explosion::EmitterId>& ids) override { rendered.push_back(ids); }
+    void RenderEmitter(explosion::EmitterId) override {}
+    bool IsLentHere(explosion::EmitterId id) const override { return id < live.size(); }
 
     std::vector<ExplosionCall> calls;
     std::vector<CVector> positions;
     std::vector<bool> live;
-    std::vector<std::vector<uint32_t>> rendered;
+    std::vector<std::vector<explosion::EmitterId>> rendered;
 };
 
 class SampleJournal final : public SilentSoundKeeper {
