@@ -8,6 +8,7 @@
 #include "engine/log_file.h"
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -219,10 +220,31 @@ std::string FormatLogText(const char* format, va_list arguments)
     return text;
 }
 
+namespace {
+
+// Source names are given from the top of the source tree. The compiler is
+// told to name them so; a compiler cache that hands it paths relative to
+// the build folder leaves "../" steps in front, which are dropped here.
+const char* SourceName(const char* file)
+{
+    if (file == nullptr)
+        return "";
+    for (;;) {
+        if (std::strncmp(file, "../", 3) == 0)
+            file += 3;
+        else if (std::strncmp(file, "./", 2) == 0)
+            file += 2;
+        else
+            return file;
+    }
+}
+
+} // namespace
+
 bool LogAssertCheck(bool passed, const char* expression, const char* file, int line)
 {
     if (!passed)
-        GetLog().Print(LOG_WARNING, "Assert failed: '%s', File=%s, Line=%d", expression, file, line);
+        GetLog().Print(LOG_WARNING, "Assert failed: '%s', File=%s, Line=%d", expression, SourceName(file), line);
     return passed;
 }
 
@@ -235,20 +257,21 @@ void LogAssertOrThrow(bool passed, const char* expression, const char* file, int
 bool LogVerifyCheck(bool passed, const char* expression, const char* file, int line)
 {
     if (!passed)
-        GetLog().Print(LOG_WARNING, "Verify failed: '%s', File=%s, Line=%d", expression, file, line);
+        GetLog().Print(LOG_WARNING, "Verify failed: '%s', File=%s, Line=%d", expression, SourceName(file), line);
     return passed;
 }
 
 bool LogZeroValueCheck(bool non_zero, const char* text, const char* file, int line)
 {
     if (!non_zero)
-        GetLog().Print(LOG_ERROR, "Error: %s. File=%s, Line=%d", text != nullptr ? text : "", file, line);
+        GetLog().Print(LOG_ERROR, "Error: %s. File=%s, Line=%d", text != nullptr ? text : "", SourceName(file),
+                       line);
     return non_zero;
 }
 
 bool LogNullPointerCheck(bool non_null, const char* file, int line)
 {
     if (!non_null)
-        GetLog().Print(LOG_ERROR, "Error: NULL pointer!. File=%s, Line=%d", file, line);
+        GetLog().Print(LOG_ERROR, "Error: NULL pointer!. File=%s, Line=%d", SourceName(file), line);
     return non_null;
 }

@@ -149,7 +149,11 @@ TEST(LogChecks, FailedChecksReportTheirTextLevelAndSite)
     CScopedLogCapture capture;
     const int zero = 0;
     const int* null_pointer = nullptr;
-    const std::string file = __FILE__;
+    // Named from the top of the source tree, however the compiler was handed
+    // the file (a compiler cache gives it relative to the build folder).
+    std::string file = __FILE__;
+    while (file.rfind("../", 0) == 0)
+        file.erase(0, 3);
 
     const int assert_line = __LINE__ + 1;
     EXPECT_FALSE(LOG_ASSERT(zero == 1));
