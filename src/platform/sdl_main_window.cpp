@@ -89,6 +89,7 @@ void CSdlMainWindow::SetPlacement(const WindowRect& rect, bool topmost)
         return; // the full-screen window covers its display; the rectangle applies when windowed
     SDL_SetWindowSize(_window, rect.Width(), rect.Height());
     SDL_SetWindowPosition(_window, rect.left, rect.top);
+    ReadDrawableSize();
 }
 
 WindowRect CSdlMainWindow::GetPlacement() const

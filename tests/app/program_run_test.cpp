@@ -20,13 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct ProgramEnd {
     int status = -1; // the exit status; 124 when the time limit ended it
     std::string errors;
 };
 
 // Runs the program in the content folder with its save folder below `home`.
-Run RunProgram(const fs::path& content, const fs::path& home)
+ProgramEnd RunProgram(const fs::path& content, const fs::path& home)
 {
     const fs::path program = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
     const fs::path errors = home / "stderr.txt";
@@ -34,7 +34,7 @@ Run RunProgram(const fs::path& content, const fs::path& home)
                                 "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 30 '" + program.string() +
                                 "' >/dev/null 2>'" + errors.string() + "'";
     const int status = std::system(command.c_str());
-    Run run;
+    ProgramEnd run;
     if (WIFEXITED(status))
         run.status = WEXITSTATUS(status);
     run.errors = test_support::ReadFile(errors);
@@ -77,7 +77,7 @@ TEST(ProgramRun, ASecondCopyLeavesTheRunningOnesLogAloneAndEndsWithStatusOne)
     platform::CFileLock running;
     ASSERT_EQ(running.TryLock((saves / CInstanceGuard::kLockFile).string()), platform::CFileLock::Result::Locked);
 
-    const Run run = RunProgram(test_support::ShippedData(""), home.Path());
+    const ProgramEnd run = RunProgram(test_support::ShippedData(""), home.Path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "Error: Application has already run!\n");
     EXPECT_EQ(test_support::ReadFile(saves / "log.html"), running_log);
@@ -107,7 +107,7 @@ TEST(ProgramRun, AMissingOrBrokenDescriptionFileEndsTheStartBeforeAnythingIsWrit
         fs::create_directories(home);
         MakeContent(content, c.file, c.text);
 
-        const Run run = RunProgram(content, home);
+        const ProgramEnd run = RunProgram(content, home);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.errors, c.reason);
         const std::string log = test_support::ReadFile(SaveFolder(home) / "log.html");

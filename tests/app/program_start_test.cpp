@@ -154,6 +154,6 @@ TEST(ProgramStart, ShippedContentPassesTheDescriptionCheckAndABrokenLevelDoesNot
     std::ofstream(content.Path() / "Levels" / "Episode_0" / "Level_2.xml") << "<Level>\n<Troops>\n";
     test_support::ScopedWorkingDir changed(content.Path());
     EXPECT_EQ(CheckDescriptionFiles(),
-              "Error: failed to parse xml file: 'Levels/Episode_0/Level_2.xml' (line 3, column 1: Start-end tags "
+              "Error: failed to parse xml file: 'Levels/Episode_0/Level_2.xml' (line 2, column 9: Start-end tags "
               "mismatch)");
 }

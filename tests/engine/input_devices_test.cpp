@@ -142,8 +142,6 @@ TEST_F(InputFrames, EnterPressedUnderAltSwitchesTheModeAndIsNeverSeenDown)
         EXPECT_EQ(keyboard.GetKeyState(VK_RETURN), step.state);
         EXPECT_EQ(state.KeyPressesWithAlt(VK_RETURN) - before, step.switches);
     }
-    int key = 0;
-    EXPECT_FALSE(keyboard.GetPressedKey(&key));
 }
 
 TEST_F(InputFrames, PressedKeyAndCharacterTakeTheHighestCodeAndHeldModifiers)

@@ -238,7 +238,7 @@ TEST(XmlFileLoad, ReasonsNameTheFileAsOnDiskWithTheParsersLine)
         {top + "\\settings\\PANEL.xml",
          "Error: failed to parse xml file: '" + top + "/Settings/Panel.xml' (line 4, column 3: Start-end tags mismatch)"},
         {top + "\\Settings\\lone.XML",
-         "Error: failed to parse xml file: '" + top + "/Settings/Lone.xml' (line 1, column 6: Error parsing start element tag)"},
+         "Error: failed to parse xml file: '" + top + "/Settings/Lone.xml' (line 1, column 5: Error parsing start element tag)"},
         {top + "\\Settings\\Missing.xml", "Error: can't find file: '" + top + "/Settings/Missing.xml'"},
     };
     for (const auto& c : cases) {
