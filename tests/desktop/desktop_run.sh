@@ -162,7 +162,13 @@ run_exits() {
   for way in close term; do
     fresh_player "-$way"
     start_game "$chosen"
-    sleep "$settle"
+    # The menu is built (a sanitized program takes its time), then it is left.
+    for _ in $(seq 600); do
+      grep -q "Entering MENU loop" "$log" 2>/dev/null && break
+      sleep 0.2
+    done
+    grep -q "Entering MENU loop" "$log" 2>/dev/null || fail "no menu ($way)"
+    sleep 2
     kill -0 "$game_pid" 2>/dev/null || fail "the program ended on its own ($way): $(cat "$work/err.log")"
     case $way in
       close) "$probe" close "$title" || fail "cannot close the window" ;;
@@ -170,7 +176,7 @@ run_exits() {
     esac
     wait_end 600 || fail "the program did not end ($way)"
     if grep -q -E "ERROR: (Address|Leak|Undefined)Sanitizer|runtime error:" "$work/err.log"; then
-      sed -n '1,60p' "$work/err.log" >&2
+      sed -n '1,80p' "$work/err.log" >&2
       fail "a sanitizer report at the exit ($way)"
     fi
     [ "$status" -eq 0 ] || fail "the program ended with status $status ($way): $(head -c 3000 "$work/err.log")"
