@@ -9,7 +9,6 @@ bool CInstanceGuard::Acquire(const std::string& save_folder)
     case platform::CFileLock::Result::Locked:
         return true;
     case platform::CFileLock::Result::HeldElsewhere:
-        GetLog().Print(LOG_ERROR, "Error: Application has already run!");
         return false;
     case platform::CFileLock::Result::Failed:
         break;

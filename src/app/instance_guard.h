@@ -1,6 +1,7 @@
 // Keeps a second copy of the program from running against the same save
 // folder: the first start locks "Vantrel4_Mutex.lock" there and holds it for
-// the whole run. The system drops the lock when the process ends, however it
+// the whole run. It is taken before the log is opened, since opening the log
+// empties it. The system drops the lock when the process ends, however it
 // ends, so a crashed run never blocks the next start.
 #pragma once
 
@@ -11,10 +12,12 @@
 class CInstanceGuard {
 public:
     static constexpr const char* kLockFile = "Vantrel4_Mutex.lock";
+    static constexpr const char* kRefusal = "Error: Application has already run!";
 
-    // False when another process holds the lock (logged as "Error:
-    // Application has already run!"). A lock file that cannot be made at all
-    // is logged and does not stop the start.
+    // False when another process holds the lock. Nothing is logged then: the
+    // log belongs to the running copy, so the caller tells the user on
+    // standard error. A lock file that cannot be made at all is logged and
+    // does not stop the start.
     bool Acquire(const std::string& save_folder);
 
 private:

@@ -9,7 +9,9 @@
 
 #include "app/app_game.h"
 #include "app/command_line.h"
+#include "app/content_check.h"
 #include "app/instance_guard.h"
+#include "app/long_lived_objects.h"
 #include "app/menu_wiring.h"
 #include "app/program_start.h"
 #include "app/report_exception.h"
@@ -25,6 +27,7 @@
 #include "gameplay/game_assembly.h"
 #include "gui/language_keeper.h"
 #include "platform/message_box.h"
+#include "platform/x11_display.h"
 #include "profiles/difficulty_list.h"
 #include "profiles/game_state_keeper.h"
 #include "profiles/language_selector.h"
@@ -42,19 +45,12 @@ public:
     void SelectLanguage(unsigned index) override { GetLanguageKeeper()->SelectLanguage(index); }
 };
 
-void CreateLongLivedObjects()
+// Runs from Xlib's handler when the display server goes away: the log and
+// standard error only, nothing that would speak to the display.
+void ReportDisplayLoss()
 {
-    // Work that would otherwise run in static constructors, in their order:
-    // the texture cache, the engine core with its sound keeper, the game
-    // object, the profile store, the difficulty list, the settings keeper and
-    // the save folder.
-    CTextureKeeper::Instance();
-    g_EngineCore = &CEngineCore::Instance();
-    GetGame();
-    (void)g_profiles;
-    (void)g_difficulties;
-    (void)g_GameStateKeeper;
-    CSaveDir::Instance().Init();
+    std::fputs("Error: the connection to the display was lost\n", stderr);
+    GetLog().Print(LOG_ERROR, "Error: the connection to the display was lost!");
 }
 
 } // namespace
@@ -62,7 +58,13 @@ void CreateLongLivedObjects()
 int main(int argc, char** argv)
 {
     InstallSEHTranslator();
-    CreateLongLivedObjects();
+    // The lock comes before the log, whose opening empties it: a second copy
+    // leaves the running one's log alone.
+    CInstanceGuard guard;
+    if (!guard.Acquire(CSaveDir::Instance().GetPath())) {
+        std::fprintf(stderr, "%s\n", CInstanceGuard::kRefusal);
+        return 1;
+    }
     CLogFile& log = GetLog();
     log.Print(LOG_INFO, "Running game...");
     // Without a display the game would run unseen until something kills it.
@@ -74,11 +76,14 @@ int main(int argc, char** argv)
         log.Print(LOG_ERROR, "Error: no display is available!");
         return 1;
     }
+    // Every description file is read once before anything is written: a
+    // broken install ends here, not in the middle of play.
+    if (const std::string reason = CheckDescriptionFiles(); !reason.empty()) {
+        platform::ShowErrorBox("Error", reason);
+        return 1;
+    }
 
-    CInstanceGuard guard;
-    if (!guard.Acquire(CSaveDir::Instance().GetPath()))
-        return 0;
-
+    CLongLivedObjects objects;
     CLanguageKeeperSelector languages;
     g_GameStateKeeper.SetLanguageSelector(&languages);
     CEngineCore& core = CEngineCore::Instance();
@@ -110,6 +115,7 @@ int main(int argc, char** argv)
         try {
             if (!core.Init(windowed))
                 throw std::runtime_error("Failed to initialize core!");
+            platform::SetDisplayLossHandler(ReportDisplayLoss);
             g_profiles.Init();
         } catch (...) {
             ReportException("WinMain");
@@ -158,6 +164,9 @@ int main(int argc, char** argv)
         core.AttachCursor(nullptr);
     }
     g_GameStateKeeper.SetLanguageSelector(nullptr);
+    objects.End();
+    platform::SetDisplayLossHandler(nullptr);
     log.Print(LOG_INFO, "Game Finished.");
-    return 0;
+    // A start that failed says so to scripts as well as in the log.
+    return started ? 0 : 1;
 }

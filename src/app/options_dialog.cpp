@@ -74,6 +74,8 @@ void COptionsDialog::LoadControls()
     }
     if (auto* box = GetControlAs<CMenuCheckBox>("ID_WINDOWED"))
         box->SetChecked(_settings.windowed);
+    if (g_EngineCore)
+        _seen_fullscreen = g_EngineCore->IsFullscreen();
     _loaded = true;
     ApplyControls();
 }
@@ -114,16 +116,13 @@ void COptionsDialog::Render(bool no_input)
     CBaseDialog::Render(no_input);
     if (!g_EngineCore)
         return;
-    IKeyboardController* keyboard = g_EngineCore->GetKeyboard();
-    if (keyboard->IsKeyDownNow(VK_RETURN) && keyboard->IsKeyDownNow(VK_MENU)) {
-        // The core switches the mode at the end of this frame: the box shows
-        // the mode that switch gives.
-        if (auto* box = GetControlAs<CMenuCheckBox>("ID_WINDOWED")) {
-            const bool windowed_after = g_EngineCore->IsFullscreen();
-            if (box->IsChecked() != windowed_after)
-                box->SetChecked(windowed_after);
-        }
-    }
+    // The mode may change under the panel (Alt+Enter): the box follows it.
+    const bool fullscreen = g_EngineCore->IsFullscreen();
+    if (fullscreen == _seen_fullscreen)
+        return;
+    _seen_fullscreen = fullscreen;
+    if (auto* box = GetControlAs<CMenuCheckBox>("ID_WINDOWED"); box && box->IsChecked() == fullscreen)
+        box->SetChecked(!fullscreen);
 }
 
 void COptionsDialog::OnClick(CBaseControl* control)

@@ -22,7 +22,7 @@ public:
     void OnValueChanged(CBaseControl* control) override;
     void OnClick(CBaseControl* control) override;
     void OnKeyDown(int virtual_key) override;
-    // Keeps the windowed box in step with Alt+Enter.
+    // Keeps the windowed box in step with the mode (Alt+Enter switches it).
     void Render(bool no_input) override;
 
     void LoadControls();
@@ -37,4 +37,6 @@ private:
     GameSettings _settings;
     // The language the keeper holds, as far as this panel knows.
     int _applied_language = -1;
+    // The window mode the box last showed.
+    bool _seen_fullscreen = false;
 };

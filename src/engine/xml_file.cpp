@@ -185,21 +185,35 @@ public:
         _name = file_name;
         _shared_name = std::make_shared<const std::string>(file_name);
         _doc = std::make_shared<pugi::xml_document>();
+        _error.clear();
         std::vector<uint8_t> bytes;
-        if (!FOP::CFileOpener::Instance().ReadFile(file_name, bytes))
+        if (!FOP::CFileOpener::Instance().ReadFile(file_name, bytes)) {
+            _error = "Error: can't find file: '" + platform::ResolveContentPath(file_name) + "'";
             return LoadResult::NotFound;
+        }
         bytes.push_back(0);
-        return ParseBuffer(bytes) ? LoadResult::Loaded : LoadResult::Unparsable;
+        if (ParseBuffer(bytes))
+            return LoadResult::Loaded;
+        _error = "Error: failed to parse xml file: '" + platform::ResolveContentPath(file_name) + "' (" + _error + ")";
+        return LoadResult::Unparsable;
     }
 
     // Parses a NUL-terminated document as UTF-8 (a byte order mark is skipped).
-    // Declarations and comments are kept, so a saved file keeps them too.
+    // Declarations and comments are kept, so a saved file keeps them too. On
+    // failure _error holds the parser's reason with its line and column.
     bool ParseBuffer(const std::vector<uint8_t>& bytes)
     {
         const pugi::xml_parse_result result =
             _doc->load_buffer(bytes.data(), bytes.size() - 1, pugi::parse_default | pugi::parse_declaration | pugi::parse_comments,
                               pugi::encoding_utf8);
-        return bool(result);
+        if (result)
+            return true;
+        const size_t end = std::min(size_t(std::max<ptrdiff_t>(result.offset, 0)), bytes.size() - 1);
+        const auto line_start = std::find(std::make_reverse_iterator(bytes.begin() + ptrdiff_t(end)), bytes.rend(), '\n');
+        const long line = 1 + long(std::count(bytes.begin(), bytes.begin() + ptrdiff_t(end), '\n'));
+        const long column = 1 + long(std::distance(std::make_reverse_iterator(bytes.begin() + ptrdiff_t(end)), line_start));
+        _error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + result.description();
+        return false;
     }
 
     // The document's root element (the staging container never counts).
@@ -238,17 +252,18 @@ public:
     }
 
     std::string _name;
+    // Why the last Load failed, as the player is told.
+    std::string _error;
     FileNameRef _shared_name = std::make_shared<const std::string>();
     std::shared_ptr<pugi::xml_document> _doc = std::make_shared<pugi::xml_document>();
 };
 
 namespace {
 
-[[noreturn]] void FailFatally(const std::string& reason, const std::string& file_name)
+[[noreturn]] void FailFatally(const std::string& text)
 {
-    const std::string text = reason + file_name + "'\n";
     GetLog().Print(LOG_ERROR, "%s", text.c_str());
-    platform::ShowErrorBox("Error", text);
+    platform::ShowErrorBox("Error", text + "\n");
     std::exit(1);
 }
 
@@ -506,28 +521,17 @@ CXMLFile::~CXMLFile() = default;
 
 void CXMLFile::Load(const std::string& file_name)
 {
-    switch (_impl->Load(file_name)) {
-    case CXMLFile_Impl::LoadResult::Loaded:
-        return;
-    case CXMLFile_Impl::LoadResult::NotFound:
-        FailFatally("Error: can't find file: '", file_name);
-    case CXMLFile_Impl::LoadResult::Unparsable:
-        FailFatally("Error: failed to parse xml file: '", file_name);
-    }
+    if (_impl->Load(file_name) != CXMLFile_Impl::LoadResult::Loaded)
+        FailFatally(_impl->_error);
 }
 
-bool CXMLFile::TryLoad(const std::string& file_name)
+bool CXMLFile::TryLoad(const std::string& file_name, std::string* error)
 {
-    switch (_impl->Load(file_name)) {
-    case CXMLFile_Impl::LoadResult::Loaded:
+    if (_impl->Load(file_name) == CXMLFile_Impl::LoadResult::Loaded)
         return true;
-    case CXMLFile_Impl::LoadResult::NotFound:
-        GetLog().Print(LOG_ERROR, "Error: can't find file: '%s'", file_name.c_str());
-        return false;
-    case CXMLFile_Impl::LoadResult::Unparsable:
-        GetLog().Print(LOG_ERROR, "Error: failed to parse xml file: '%s'", file_name.c_str());
-        return false;
-    }
+    GetLog().Print(LOG_ERROR, "%s", _impl->_error.c_str());
+    if (error)
+        *error = _impl->_error;
     return false;
 }
 

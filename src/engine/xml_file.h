@@ -122,12 +122,14 @@ public:
     CXMLFile& operator=(const CXMLFile&) = delete;
 
     // Reads the file through the file opener and parses it as UTF-8. A file
-    // that cannot be found or parsed shows an "Error" box and ends the
-    // process with exit status 1 (exit-time destructors run).
+    // that cannot be found or parsed shows an "Error" box (and standard
+    // error) and ends the process with exit status 1 (exit-time destructors
+    // run). The reason names the file as it is on disk ('/' separators, its
+    // letter case) and, for a broken one, the parser's line and column.
     void Load(const std::string& file_name);
-    // Load without the fatal ending: false, with a logged reason, when the
-    // file cannot be found or parsed.
-    bool TryLoad(const std::string& file_name);
+    // Load without the fatal ending: false, with the reason logged and put
+    // into `error` when given, when the file cannot be found or parsed.
+    bool TryLoad(const std::string& file_name, std::string* error = nullptr);
 
     // File queries: the context is the root element; "Config/Options",
     // "/Config/Options" and "//Config/Options" select alike.

@@ -25,10 +25,34 @@ c3DGame::c3DGame() : _parts(WithDefaults({})), _level_message(*_parts.labels), _
 
 c3DGame::~c3DGame() = default;
 
+namespace {
+
+struct GameSlot {
+    std::unique_ptr<c3DGame> game;
+    bool ended = false;
+};
+
+GameSlot& TheGame()
+{
+    static GameSlot slot;
+    return slot;
+}
+
+} // namespace
+
 c3DGame* GetGame()
 {
-    static const std::unique_ptr<c3DGame> game = std::make_unique<c3DGame>();
-    return game.get();
+    GameSlot& slot = TheGame();
+    if (!slot.game && !slot.ended)
+        slot.game = std::make_unique<c3DGame>();
+    return slot.game.get();
+}
+
+void DestroyGame()
+{
+    GameSlot& slot = TheGame();
+    slot.ended = true;
+    slot.game.reset();
 }
 
 void c3DGame::SetParts(GameParts parts)

@@ -248,5 +248,8 @@ private:
     CFrameTimer _fps;
 };
 
-// The game object, made on the first call.
+// The game object, made on the first call; null once DestroyGame ended it.
 c3DGame* GetGame();
+// Ends the game object and its parts. The program calls it on its way out,
+// while the registries its parts leave (static texts, batches) still exist.
+void DestroyGame();

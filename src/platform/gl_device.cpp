@@ -20,7 +20,9 @@
 #include <map>
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include "platform/letterbox.h"
 #include "platform/pixel_codec.h"
@@ -29,6 +31,25 @@
 namespace platform {
 
 namespace {
+
+// Every module loaded so far (the display driver's among them, which the
+// context just brought in) stays loaded for the rest of the process: SDL
+// closes the display at exit and the driver would otherwise be unloaded
+// before the leak check, leaving its own allocations without a module name
+// for the suppressions to match.
+int KeepModule(dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name && info->dlpi_name[0] != '\0')
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+void KeepLoadedModules()
+{
+    static const bool kept = (dl_iterate_phdr(KeepModule, nullptr), true);
+    (void)kept;
+}
+
 
 // Shared by the device and every resource it made: resources outliving the
 // device (or its context) must not touch OpenGL any more.
@@ -387,6 +408,7 @@ bool CGlDevice::Init(std::string* error)
         *error = std::string("OpenGL 3.3 context: ") + SDL_GetError();
         return false;
     }
+    KeepLoadedModules();
     if (!parameters.windowed && !_window.SetFullscreen(true, error))
         return false;
     SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0);

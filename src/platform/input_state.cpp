@@ -3,6 +3,7 @@
 
 #include "platform/float_to_int.h"
 #include "platform/letterbox.h"
+#include "platform/sdl_main_window.h"
 
 #include <SDL.h>
 
@@ -46,15 +47,23 @@ SDL_Window* WindowOf(uint32_t id)
     return SDL_GetWindowFromID(id);
 }
 
+// The size of a window in the pixels the pointer comes in; 0 x 0 without one.
+// The main window knows its real size where SDL's own can be wrong.
+void PixelSizeOf(uint32_t id, int* width, int* height)
+{
+    *width = 0;
+    *height = 0;
+    SDL_Window* window = WindowOf(id);
+    if (window && !MainWindowPointerSize(id, width, height))
+        SDL_GetWindowSize(window, width, height);
+}
+
 // The letterbox of a window; the identity mapping when there is no window.
 Letterbox LetterboxOf(uint32_t id)
 {
-    SDL_Window* window = WindowOf(id);
-    if (!window)
-        return ComputeLetterbox(0, 0);
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(window, &width, &height);
+    PixelSizeOf(id, &width, &height);
     return ComputeLetterbox(width, height);
 }
 
@@ -119,9 +128,18 @@ void CInputState::OnKey(const SDL_Event& event)
 void CInputState::SetKey(int vk, bool down)
 {
     KeySlot& slot = _keys[size_t(vk)];
+    // Enter pressed under Alt switches the window mode and nothing else: it is
+    // counted for the switch but never seen down, so no control answers it.
+    const bool alt = _keys[size_t(VK_MENU)].down;
+    if (vk == VK_RETURN && (slot.switching || (down && alt && !slot.down))) {
+        if (down && !slot.switching)
+            ++slot.alt_presses;
+        slot.switching = down;
+        return;
+    }
     if (slot.Set(down)) {
         slot.toggled = true;
-        if (_keys[size_t(VK_MENU)].down)
+        if (alt)
             ++slot.alt_presses;
     }
 
@@ -301,7 +319,7 @@ void CInputState::WarpPointer(int x, int y)
         return;
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(window, &width, &height);
+    PixelSizeOf(_window_id, &width, &height);
     const Letterbox box = ComputeLetterbox(width, height);
     // The first window pixel that lies inside the logical pixel.
     const int target_x =

@@ -69,7 +69,8 @@ public:
     // The number of times the key went down while Alt (either side) was down at
     // that moment (wraps around). Judged event by event, so Alt let go before
     // the key went down does not count, even when both happened between two
-    // frames.
+    // frames. Enter pressed so is the window-mode switch: it is counted here
+    // only and reads as up (never pressed, never toggled) until it is let go.
     uint32_t KeyPressesWithAlt(int vk) const;
 
     // Text typed under the keyboard layout since the previous call, UTF-8.
@@ -92,6 +93,7 @@ private:
     struct KeySlot : PressSlot {
         bool toggled = false;
         uint32_t alt_presses = 0;
+        bool switching = false; // Enter held since it went down under Alt
     };
 
     void SetKey(int vk, bool down);

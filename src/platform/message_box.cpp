@@ -45,13 +45,14 @@ bool VideoFellBackToHeadless()
 
 void ShowErrorBox(const std::string& caption, const std::string& text)
 {
-    if (HasDisplay() &&
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0)
-        return;
-    std::fprintf(stderr, "%s: %s", caption.c_str(), text.c_str());
+    // Standard error always has it, so a start from a terminal or a script
+    // sees why the program ended; the caption is the box's title only.
+    std::fputs(text.c_str(), stderr);
     if (text.empty() || text.back() != '\n')
         std::fputc('\n', stderr);
     std::fflush(stderr);
+    if (HasDisplay())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
 }
 
 } // namespace platform

@@ -1,14 +1,15 @@
 // A blocking error box for conditions the program cannot go on from (a
-// description file missing or broken). Shown through SDL when the session has
-// a display; written to standard error when it has none or SDL cannot show it.
+// description file missing or broken). Written to standard error, and shown
+// through SDL when the session has a display.
 #pragma once
 
 #include <string>
 
 namespace platform {
 
-// Shows the text with the caption and one OK button, without an owner window,
-// and returns when the user has closed it (or at once on standard error).
+// Writes the text to standard error, then shows it with the caption and one
+// OK button, without an owner window, and returns when the user has closed
+// it (at once when there is no display).
 void ShowErrorBox(const std::string& caption, const std::string& text);
 
 // True when a message box can be shown on a screen: a display server is named

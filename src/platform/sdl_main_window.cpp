@@ -3,16 +3,44 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <map>
+
+#include "platform/x11_display.h"
+
 namespace platform {
+namespace {
+
+// Sizes of the live main windows in the pointer's units by SDL window id, for
+// the pointer's mapping, which knows only the id of the window an event came from.
+std::map<uint32_t, std::pair<int, int>>& PointerSizes()
+{
+    static std::map<uint32_t, std::pair<int, int>> sizes;
+    return sizes;
+}
+
+} // namespace
+
+bool MainWindowPointerSize(uint32_t id, int* width, int* height)
+{
+    const auto found = PointerSizes().find(id);
+    if (found == PointerSizes().end())
+        return false;
+    *width = found->second.first;
+    *height = found->second.second;
+    return true;
+}
 
 CSdlMainWindow::CSdlMainWindow(SDL_Window* window) : _window(window), _id(SDL_GetWindowID(window))
 {
     EventPump().AddListener(static_cast<IEventListener*>(this));
+    ReadDrawableSize();
 }
 
 CSdlMainWindow::~CSdlMainWindow()
 {
     EventPump().RemoveListener(static_cast<IEventListener*>(this));
+    PointerSizes().erase(_id);
     SDL_DestroyWindow(_window);
 }
 
@@ -35,6 +63,7 @@ std::unique_ptr<CSdlMainWindow> CSdlMainWindow::Create(const WindowDesc& desc, s
 void CSdlMainWindow::Show()
 {
     SDL_ShowWindow(_window);
+    ReadDrawableSize();
 }
 
 void CSdlMainWindow::Hide()
@@ -60,6 +89,7 @@ void CSdlMainWindow::SetPlacement(const WindowRect& rect, bool topmost)
         return; // the full-screen window covers its display; the rectangle applies when windowed
     SDL_SetWindowSize(_window, rect.Width(), rect.Height());
     SDL_SetWindowPosition(_window, rect.left, rect.top);
+    ReadDrawableSize();
 }
 
 WindowRect CSdlMainWindow::GetPlacement() const
@@ -84,16 +114,52 @@ void CSdlMainWindow::SetCursorVisible(bool visible)
 
 void CSdlMainWindow::GetDrawableSize(int* width, int* height) const
 {
-    SDL_GL_GetDrawableSize(_window, width, height);
+    *width = _drawable_width;
+    *height = _drawable_height;
+}
+
+void CSdlMainWindow::ReadDrawableSize()
+{
+    // On X11 the server's size of the window is the truth; SDL's can differ.
+    // The pointer comes in window units, which are pixels there; elsewhere
+    // they are SDL's window size (points where the display is scaled).
+    X11Geometry real;
+    if (X11WindowGeometry(_window, &real)) {
+        _drawable_width = real.width;
+        _drawable_height = real.height;
+        PointerSizes()[_id] = {real.width, real.height};
+    } else {
+        SDL_GL_GetDrawableSize(_window, &_drawable_width, &_drawable_height);
+        int width = 0, height = 0;
+        SDL_GetWindowSize(_window, &width, &height);
+        PointerSizes()[_id] = {width, height};
+    }
 }
 
 bool CSdlMainWindow::SetFullscreen(bool fullscreen, std::string* error)
 {
-    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-        return true;
-    if (error)
-        *error = SDL_GetError();
-    return false;
+    // Without a window manager nobody carries out the request on X11: the
+    // window is placed here, over its display and back to where it was.
+    const bool place_myself = X11HasWindowManager(_window) == false;
+    X11Geometry before;
+    const bool on_x11 = X11WindowGeometry(_window, &before);
+    if (fullscreen && on_x11 && !IsFullscreen())
+        _windowed_geometry = before;
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        if (error)
+            *error = SDL_GetError();
+        ReadDrawableSize();
+        return false;
+    }
+    if (on_x11 && place_myself) {
+        SDL_Rect display{};
+        if (!fullscreen)
+            X11PlaceWindow(_window, _windowed_geometry);
+        else if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &display) == 0)
+            X11PlaceWindow(_window, {display.x, display.y, display.w, display.h});
+    }
+    ReadDrawableSize();
+    return true;
 }
 
 bool CSdlMainWindow::HandleSdlEvent(const SDL_Event& event)
@@ -111,7 +177,8 @@ bool CSdlMainWindow::HandleSdlEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT_ENTER: DeliverEvent({WindowEventKind::MouseEntered}); return true;
     case SDL_WINDOWEVENT_LEAVE: DeliverEvent({WindowEventKind::MouseLeft}); return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        DeliverEvent({WindowEventKind::Resized, event.window.data1, event.window.data2});
+        ReadDrawableSize();
+        DeliverEvent({WindowEventKind::Resized, _drawable_width, _drawable_height});
         return true;
     default: return false;
     }

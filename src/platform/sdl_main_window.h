@@ -9,6 +9,7 @@
 
 #include "platform/event_pump.h"
 #include "platform/render_system.h"
+#include "platform/x11_display.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -32,6 +33,8 @@ public:
     bool IsFullscreen() const override;
     void SetCursorVisible(bool visible) override;
     bool IsCursorVisible() const override { return _cursor_visible; }
+    // The size the window really has, read again after every mode change
+    // and size event (on X11 from the server: SDL's own can be wrong).
     void GetDrawableSize(int* width, int* height) const override;
 
     // Enters or leaves desktop-sized full screen; false when SDL refuses.
@@ -47,11 +50,20 @@ public:
 private:
     explicit CSdlMainWindow(SDL_Window* window);
     void OnEvent(const SDL_Event& event) override { HandleSdlEvent(event); }
+    void ReadDrawableSize();
 
     SDL_Window* _window = nullptr;
     uint32_t _id = 0;
     bool _topmost = false;
     bool _cursor_visible = true;
+    int _drawable_width = 0;
+    int _drawable_height = 0;
+    // Where the window was before it went full screen, on X11.
+    X11Geometry _windowed_geometry{0, 0, 800, 600};
 };
+
+// The size of a live main window in the units the pointer comes in (pixels
+// on X11, read from the server), by its SDL id; false for another id.
+bool MainWindowPointerSize(uint32_t id, int* width, int* height);
 
 } // namespace platform

@@ -191,6 +191,53 @@ TEST_F(GameMenuTest, MainPanelButtonsLeadToTheirPanelsAndExit)
     EXPECT_EQ(menu->GetMainDialog().GetControlCount(), 0u) << "panels are loaded afresh at every visit";
 }
 
+TEST_F(GameMenuTest, AltEnterOverAButtonSwitchesTheModeAndPressesNothing)
+{
+    struct Case {
+        const char* button;
+        bool alt;
+        int panel_after; // the panel Enter leads to; -1: the menu ends
+    };
+    const Case cases[] = {
+        {"ID_EXIT", true, CGameMenu::PANEL_MAIN},
+        {"ID_OPTIONS", true, CGameMenu::PANEL_MAIN},
+        {"ID_SELECT_PROFILE", true, CGameMenu::PANEL_MAIN},
+        // Enter alone still presses the button under the pointer.
+        {"ID_OPTIONS", false, CGameMenu::PANEL_OPTIONS},
+        {"ID_EXIT", false, -1},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.alt ? " with Alt" : " alone"));
+        ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+        CBaseControl* button = menu->GetMainDialog().GetControl(c.button);
+        ASSERT_NE(button, nullptr);
+        for (const SDL_Event& event :
+             PointerAt(int(button->GetX() + button->GetWidth() / 2), int(button->GetY() + button->GetHeight() / 2)))
+            test_support::Push(event);
+        ASSERT_TRUE(Frames(2));
+        const bool fullscreen = core->IsFullscreen();
+        bool going = true;
+        if (c.alt)
+            going = Frame({DialogRig::Key(true, SDLK_LALT)}) && going;
+        going = Frame({DialogRig::Key(true, SDLK_RETURN)}) && going;
+        going = going && Frame({DialogRig::Key(false, SDLK_RETURN)});
+        if (c.alt)
+            going = going && Frame({DialogRig::Key(false, SDLK_LALT)});
+        going = going && Frames(3);
+        if (c.panel_after < 0) {
+            EXPECT_FALSE(going);
+            EXPECT_EQ(menu->FinishLoop(), MENU_EXIT);
+            break;
+        }
+        ASSERT_TRUE(going) << "the menu ended";
+        EXPECT_EQ(menu->GetActivePanel(), c.panel_after);
+        EXPECT_EQ(core->IsFullscreen(), c.alt ? !fullscreen : fullscreen);
+        if (c.panel_after != CGameMenu::PANEL_MAIN)
+            Key(SDLK_ESCAPE);
+    }
+}
+
 TEST_F(GameMenuTest, WindowCloseEndsTheMenuWithExit)
 {
     Open();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "app/content_check.h"
 #include "app/instance_guard.h"
 #include "app/program_start.h"
 #include "app/startup_globals.h"
@@ -70,7 +71,7 @@ TEST(InstanceGuard, RefusesASecondStartWhileTheFirstRunsAndNotAfterItDied)
         CScopedLogCapture log;
         CInstanceGuard second;
         EXPECT_FALSE(second.Acquire(path));
-        EXPECT_TRUE(log.Contains("Error: Application has already run!"));
+        EXPECT_EQ(log.CountAt(LOG_ERROR), 0u) << "the log belongs to the first copy";
     }
     // A first instance killed while holding the lock leaves nothing that blocks.
     int ready[2];
@@ -136,4 +137,23 @@ TEST(ProgramStart, StartupKeysComeFromTheSaveFoldersCopyFirstAndBoundsFromTheGam
     EXPECT_THROW(ReadPlayfieldBounds(), std::runtime_error);
     g_AutoRefreshRate = true;
     g_ShowPoly = false;
+}
+
+TEST(ProgramStart, ShippedContentPassesTheDescriptionCheckAndABrokenLevelDoesNot)
+{
+    {
+        test_support::ScopedWorkingDir shipped(test_support::ShippedData(""));
+        CScopedLogCapture log;
+        EXPECT_EQ(CheckDescriptionFiles(), "");
+        EXPECT_EQ(log.CountAt(LOG_ERROR), 0u);
+    }
+    // A level file is found through the episode list; one that ends early fails.
+    test_support::TempDir content;
+    std::filesystem::copy(test_support::ShippedData(""), content.Path(),
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(content.Path() / "Levels" / "Episode_0" / "Level_2.xml") << "<Level>\n<Troops>\n";
+    test_support::ScopedWorkingDir changed(content.Path());
+    EXPECT_EQ(CheckDescriptionFiles(),
+              "Error: failed to parse xml file: 'Levels/Episode_0/Level_2.xml' (line 2, column 9: Start-end tags "
+              "mismatch)");
 }

@@ -3,8 +3,9 @@
 // checks a screenshot the game wrote.
 //
 //   desktop_probe wait  <title> <seconds>      exit 0 once the window is mapped
-//   desktop_probe key   <title> <keysym>       press and release a key in it
+//   desktop_probe key   <title> <keysym>[+<keysym>...]  press and release keys in it
 //   desktop_probe close <title>                ask it to close (WM_DELETE_WINDOW)
+//   desktop_probe grab  <image.png>            save what the whole screen shows
 //   desktop_probe check <image> [x y w h rrggbb tolerance share]...
 //        exit 0 when the image is not blank and every listed rectangle has at
 //        least `share` percent of its pixels within `tolerance` of the colour
@@ -12,6 +13,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <chrono>
 #include <cstdio>
@@ -79,11 +81,27 @@ Window Require(Display* display, const std::string& title)
     return window;
 }
 
-int Key(Display* display, const std::string& title, const char* keysym_name)
+// Keys are pressed in the order given and let go in the reverse order, so
+// "Alt_L+Return" is Enter pressed under Alt.
+int Key(Display* display, const std::string& title, const std::string& chord)
 {
     const Window window = Require(display, title);
-    const KeySym keysym = XStringToKeysym(keysym_name);
-    if (window == 0 || keysym == NoSymbol)
+    std::vector<KeyCode> codes;
+    size_t from = 0;
+    while (from <= chord.size()) {
+        const size_t plus = chord.find('+', from);
+        const std::string name = chord.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+        const KeySym keysym = XStringToKeysym(name.c_str());
+        if (keysym == NoSymbol) {
+            std::fprintf(stderr, "desktop_probe: no key '%s'\n", name.c_str());
+            return 1;
+        }
+        codes.push_back(XKeysymToKeycode(display, keysym));
+        if (plus == std::string::npos)
+            break;
+        from = plus + 1;
+    }
+    if (window == 0)
         return 1;
     // Without a window manager nobody gives the window the focus; the game
     // reads keys only while it has it.
@@ -93,15 +111,19 @@ int Key(Display* display, const std::string& title, const char* keysym_name)
     event.window = window;
     event.root = DefaultRootWindow(display);
     event.same_screen = True;
-    event.keycode = XKeysymToKeycode(display, keysym);
-    for (const int type : {KeyPress, KeyRelease}) {
+    const auto send = [&](int type, KeyCode code) {
         event.type = type;
+        event.keycode = code;
         event.time = CurrentTime;
         XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
                    reinterpret_cast<XEvent*>(&event));
         XFlush(display);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    };
+    for (const KeyCode code : codes)
+        send(KeyPress, code);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+        send(KeyRelease, *code);
     return 0;
 }
 
@@ -120,6 +142,33 @@ int Close(Display* display, const std::string& title)
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
     return 0;
+}
+
+// The screen as the player sees it, whatever the program believes it drew.
+int Grab(Display* display, const char* path)
+{
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, root, &attributes))
+        return 1;
+    XImage* image = XGetImage(display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes,
+                              ZPixmap);
+    if (image == nullptr) {
+        std::fprintf(stderr, "desktop_probe: cannot read the screen\n");
+        return 1;
+    }
+    std::vector<unsigned char> rgb(size_t(attributes.width) * size_t(attributes.height) * 3);
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            unsigned char* out = &rgb[(size_t(y) * size_t(attributes.width) + size_t(x)) * 3];
+            out[0] = (unsigned char)((pixel & image->red_mask) >> __builtin_ctzl(image->red_mask));
+            out[1] = (unsigned char)((pixel & image->green_mask) >> __builtin_ctzl(image->green_mask));
+            out[2] = (unsigned char)((pixel & image->blue_mask) >> __builtin_ctzl(image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return stbi_write_png(path, attributes.width, attributes.height, 3, rgb.data(), attributes.width * 3) ? 0 : 1;
 }
 
 int Check(int argc, char** argv)
@@ -193,6 +242,8 @@ int main(int argc, char** argv)
         result = Key(display, argv[2], argv[3]);
     else if (command == "close")
         result = Close(display, argv[2]);
+    else if (command == "grab")
+        result = Grab(display, argv[2]);
     XCloseDisplay(display);
     return result;
 }

@@ -1,19 +1,36 @@
 #!/usr/bin/env bash
-# Runs the real program on a virtual X server, the way a player starts it:
-# it must open its window, save a screenshot when PrintScreen is pressed and
-# quit with status 0 when the window is closed. The screenshot is then checked
-# by desktop_probe against the colours given after the first three arguments.
+# Runs the real program on a virtual X server without a window manager, the
+# way a player starts it. One of three runs:
 #
-#   desktop_run.sh <vantrel> <desktop_probe> <data folder> [check arguments...]
+#   desktop_run.sh menu <vantrel> <desktop_probe> <data folder> [check arguments...]
+#     A fresh start on a screen larger than the logical one (full screen is
+#     the default): the screen must show the whole menu scaled to it, before
+#     and after Alt+Enter went to the window and back; PrintScreen must save
+#     a screenshot; closing the window must end the program with status 0.
+#     The check arguments (x y w h rrggbb tolerance share, see desktop_probe)
+#     are in logical pixels: the game's screenshot is judged by them as they
+#     are, the screen by them placed where the scaled picture puts them.
+#   desktop_run.sh exits <vantrel> <desktop_probe> <data folder> [<sanitized vantrel>]
+#     Each normal way out of the menu (window close, SIGTERM) must end the
+#     program with status 0 and without a sanitizer report. The sanitized
+#     program is used when it exists, else the first one.
+#   desktop_run.sh display-loss <vantrel> <desktop_probe> <data folder>
+#     The X server goes away under the menu: the program must end within a
+#     few seconds with status 1 and the reason in its log, its settings and
+#     profile database intact.
 set -uo pipefail
-program=$(realpath "$1") probe=$(realpath "$2") data=$(realpath "$3")
-shift 3
+mode=$1
+program=$(realpath "$2") probe=$(realpath "$3") data=$(realpath "$4")
+shift 4
 title="Vantrel 3"
+# The screen: larger than 800x600 and of another shape, so the picture is
+# scaled and letterboxed (1280x960 at the top 32 rows down).
+screen_w=1280 screen_h=1024
 # Time for the logo to play out before the menu is photographed.
 settle=${VANTREL_DESKTOP_SETTLE:-6}
 
 work=$(mktemp -d)
-server_pid= game_pid=
+server_pid= game_pid= log=
 cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
   [ -n "$server_pid" ] && kill -KILL "$server_pid" 2>/dev/null
@@ -22,66 +39,178 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "desktop run: $*" >&2
-  [ -f "$log" ] && { echo "--- the program's log:" >&2; sed -e 's/<[^>]*>//g' -e 's/&nbsp;/ /g' "$log" | tail -n 30 >&2; }
+  [ -n "$log" ] && [ -f "$log" ] &&
+    { echo "--- the program's log:" >&2; sed -e 's/<[^>]*>//g' -e 's/&nbsp;/ /g' "$log" | tail -n 30 >&2; }
   exit 1
 }
 
-# The server picks a free display and tells it on descriptor 3.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "desktop run: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_server() {
+  # The server picks a free display and tells it on descriptor 3.
+  rm -f "$work/display"
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  server_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "desktop run: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -n 1 "$work/display")"
+}
 
 # A player of our own: fresh home, no settings, no sound card.
-export HOME="$work/home" XDG_DATA_HOME="$work/home/share"
-mkdir -p "$XDG_DATA_HOME"
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
-export SDL_AUDIODRIVER=dummy
-saves="$XDG_DATA_HOME/Kestrune/Vantrel 3"
-log="$saves/log.html"
+fresh_player() {
+  export HOME="$work/home$1" XDG_DATA_HOME="$work/home$1/share"
+  mkdir -p "$XDG_DATA_HOME"
+  unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+  export SDL_AUDIODRIVER=dummy
+  saves="$XDG_DATA_HOME/Kestrune/Vantrel 3"
+  log="$saves/log.html"
+}
 
-(cd "$data" && exec "$program") >"$work/out.log" 2>&1 &
-game_pid=$!
+start_game() { # <program>
+  (cd "$data" && exec "$1") >"$work/out.log" 2>"$work/err.log" &
+  game_pid=$!
+  "$probe" wait "$title" 60 || fail "no window: $(cat "$work/err.log")"
+}
 
-"$probe" wait "$title" 30 || fail "no window"
-sleep "$settle"
-kill -0 "$game_pid" 2>/dev/null || fail "the program ended on its own: $(cat "$work/out.log")"
+# Waits up to <tenths> tenths of a second for the program to end; its status
+# is then in $status.
+wait_end() { # <tenths>
+  status=
+  for _ in $(seq "$1"); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game_pid" 2>/dev/null && return 1
+  wait "$game_pid"
+  status=$?
+  game_pid=
+  return 0
+}
 
-# A slow machine may still show the logo: screenshots are taken until one
-# shows what it should (or the attempts run out; the last one is judged).
-shot= shown=
-for attempt in $(seq 8); do
+# The logical check arguments moved to where the picture lies on the screen.
+on_screen() {
+  awk -v sw="$screen_w" -v sh="$screen_h" 'BEGIN {
+    s = sw / 800; if (sh / 600 < s) s = sh / 600
+    ox = int((sw - 800 * s) / 2); oy = int((sh - 600 * s) / 2)
+  } { for (i = 1; i <= NF; i += 7)
+        printf "%d %d %d %d %s %s %s ", ox + $i * s, oy + $(i + 1) * s, $(i + 2) * s, $(i + 3) * s, $(i + 4), $(i + 5), $(i + 6)
+  }' <<<"$*"
+}
+
+# Photographs the screen until it shows the picture (the logo may still play).
+screen_shows() { # <name> <check arguments...>
+  local name=$1
+  shift
+  for _ in $(seq 8); do
+    "$probe" grab "$work/$name.png" || fail "cannot read the screen"
+    # shellcheck disable=SC2046
+    "$probe" check "$work/$name.png" $(on_screen "$@") 2>"$work/check.log" && return 0
+    sleep 3
+  done
+  [ -n "${VANTREL_DESKTOP_KEEP:-}" ] && cp "$work/$name.png" "$VANTREL_DESKTOP_KEEP.$name.png"
+  fail "the screen ($name) does not show the whole picture: $(cat "$work/check.log")"
+}
+
+run_menu() {
+  start_server
+  fresh_player ""
+  start_game "$program"
+  sleep "$settle"
+  kill -0 "$game_pid" 2>/dev/null || fail "the program ended on its own: $(cat "$work/err.log")"
+
+  # The very first start is full screen: the picture fills the screen.
+  screen_shows fullscreen "$@"
+
+  # PrintScreen saves the logical picture itself.
   "$probe" key "$title" Print || fail "cannot press PrintScreen"
   shot=
   for _ in $(seq 100); do
-    shot=$(find "$saves" -maxdepth 1 -name "$(printf '%08d' $((attempt - 1))).tga" 2>/dev/null | head -n 1)
+    shot=$(find "$saves" -maxdepth 1 -name '00000000.tga' 2>/dev/null | head -n 1)
     [ -n "$shot" ] && break
     sleep 0.1
   done
   [ -n "$shot" ] || fail "PrintScreen saved no screenshot in $saves"
-  if "$probe" check "$shot" "$@" 2>/dev/null; then
-    shown=1
-    break
+  "$probe" check "$shot" "$@" || fail "the screenshot does not show what it should"
+  [ -n "${VANTREL_DESKTOP_KEEP:-}" ] && cp "$shot" "$VANTREL_DESKTOP_KEEP"
+
+  # Alt+Enter to the window and back: full screen again fills the screen.
+  "$probe" key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
+  sleep 2
+  kill -0 "$game_pid" 2>/dev/null || fail "Alt+Enter ended the program"
+  "$probe" key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
+  sleep 2
+  screen_shows switched "$@"
+
+  "$probe" close "$title" || fail "cannot close the window"
+  wait_end 200 || fail "the program did not quit on a window close"
+  [ "$status" -eq 0 ] || fail "the program quit with status $status: $(cat "$work/err.log")"
+  echo "desktop run: full screen, screenshot, Alt+Enter and close all fine"
+}
+
+run_exits() {
+  local chosen=$program
+  if [ $# -ge 1 ] && [ -x "$1" ]; then
+    chosen=$(realpath "$1")
+  else
+    echo "desktop run: no sanitized program; the exits are checked with $program"
   fi
-  sleep 4
-done
+  start_server
+  local way
+  for way in close term; do
+    fresh_player "-$way"
+    start_game "$chosen"
+    # The menu is built (a sanitized program takes its time), then it is left.
+    for _ in $(seq 600); do
+      grep -q "Entering MENU loop" "$log" 2>/dev/null && break
+      sleep 0.2
+    done
+    grep -q "Entering MENU loop" "$log" 2>/dev/null || fail "no menu ($way)"
+    sleep 2
+    kill -0 "$game_pid" 2>/dev/null || fail "the program ended on its own ($way): $(cat "$work/err.log")"
+    case $way in
+      close) "$probe" close "$title" || fail "cannot close the window" ;;
+      term) kill -TERM "$game_pid" ;;
+    esac
+    wait_end 600 || fail "the program did not end ($way)"
+    if grep -q -E "ERROR: (Address|Leak|Undefined)Sanitizer|runtime error:" "$work/err.log"; then
+      sed -n '1,80p' "$work/err.log" >&2
+      fail "a sanitizer report at the exit ($way)"
+    fi
+    [ "$status" -eq 0 ] || fail "the program ended with status $status ($way): $(head -c 3000 "$work/err.log")"
+  done
+  echo "desktop run: window close and SIGTERM end the program cleanly"
+}
 
-"$probe" close "$title" || fail "cannot close the window"
-for _ in $(seq 200); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the program did not quit on a window close"
-wait "$game_pid"
-status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "the program quit with status $status: $(cat "$work/out.log")"
+run_display_loss() {
+  start_server
+  fresh_player ""
+  start_game "$program"
+  sleep "$settle"
+  kill -0 "$game_pid" 2>/dev/null || fail "the program ended on its own: $(cat "$work/err.log")"
+  [ -s "$saves/Config.xml" ] && [ -s "$saves/profile.db" ] || fail "no settings or database to keep"
+  local before
+  before=$(md5sum <"$saves/Config.xml")
 
-[ -n "${VANTREL_DESKTOP_KEEP:-}" ] && cp "$shot" "$VANTREL_DESKTOP_KEEP"
-[ -n "$shown" ] || "$probe" check "$shot" "$@" || fail "the screenshot does not show what it should"
-echo "desktop run: window, screenshot and close all fine"
+  kill -KILL "$server_pid"
+  wait "$server_pid" 2>/dev/null
+  server_pid=
+  # Within a second on a quiet machine; the margin is for a busy one.
+  wait_end 30 || fail "the program did not end when its display went away"
+  [ "$status" -eq 1 ] || fail "the program ended with status $status: $(cat "$work/err.log")"
+  grep -q "the connection to the display was lost" "$log" || fail "the log does not say why the program ended"
+  [ "$(md5sum <"$saves/Config.xml")" = "$before" ] || fail "the settings changed"
+  if command -v sqlite3 >/dev/null; then
+    [ "$(sqlite3 "$saves/profile.db" 'PRAGMA integrity_check;')" = ok ] || fail "the profile database is damaged"
+  fi
+  echo "desktop run: a lost display ends the program at once, settings and database intact"
+}
+
+case $mode in
+  menu) run_menu "$@" ;;
+  exits) run_exits "$@" ;;
+  display-loss) run_display_loss ;;
+  *) echo "desktop run: unknown run '$mode'" >&2; exit 2 ;;
+esac

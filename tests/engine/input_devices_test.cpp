@@ -92,19 +92,56 @@ TEST_F(InputFrames, KeysAndMouseButtonsGoThroughTheFourStatesFrameByFrame)
 TEST_F(InputFrames, KeyDownNowAndToggledFollowTheEventsNotTheFrame)
 {
     StartDevices();
-    Frame({Key(true, SDLK_LALT, SDL_SCANCODE_LALT), Key(true, SDLK_RETURN, SDL_SCANCODE_RETURN)});
+    Frame({Key(true, SDLK_LALT, SDL_SCANCODE_LALT), Key(true, SDLK_SPACE, SDL_SCANCODE_SPACE)});
     EXPECT_TRUE(keyboard.IsKeyDownNow(VK_MENU));
     EXPECT_TRUE(keyboard.IsKeyDownNow(VK_LMENU));
     EXPECT_FALSE(keyboard.IsKeyDownNow(VK_RMENU));
-    EXPECT_TRUE(keyboard.IsKeyDownNow(VK_RETURN));
-    EXPECT_TRUE(keyboard.IsKeyToggled(VK_RETURN));
-    EXPECT_FALSE(keyboard.IsKeyToggled(VK_RETURN));
+    EXPECT_TRUE(keyboard.IsKeyDownNow(VK_SPACE));
+    EXPECT_TRUE(keyboard.IsKeyToggled(VK_SPACE));
+    EXPECT_FALSE(keyboard.IsKeyToggled(VK_SPACE));
 
     // A tap between two frames: never down "now", but toggled.
     Frame({Key(true, SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN), Key(false, SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN)});
     EXPECT_FALSE(keyboard.IsKeyDownNow(VK_SNAPSHOT));
     EXPECT_TRUE(keyboard.IsKeyToggled(VK_SNAPSHOT));
     EXPECT_TRUE(keyboard.IsKeyPressed(VK_SNAPSHOT));
+}
+
+TEST_F(InputFrames, EnterPressedUnderAltSwitchesTheModeAndIsNeverSeenDown)
+{
+    // Frame by frame: the events of the frame, then whether Enter reads down
+    // now, its state, and the number of switches counted so far.
+    struct Step {
+        std::vector<SDL_Event> events;
+        bool down_now;
+        USER_INPUT::BtnState state;
+        uint32_t switches;
+    };
+    const SDL_Event alt_down = Key(true, SDLK_LALT, SDL_SCANCODE_LALT);
+    const SDL_Event alt_up = Key(false, SDLK_LALT, SDL_SCANCODE_LALT);
+    const SDL_Event enter_down = Key(true, SDLK_RETURN, SDL_SCANCODE_RETURN);
+    const SDL_Event enter_up = Key(false, SDLK_RETURN, SDL_SCANCODE_RETURN);
+    const Step steps[] = {
+        {{alt_down, enter_down}, false, USER_INPUT::BTN_UP, 1},
+        {{alt_up}, false, USER_INPUT::BTN_UP, 1}, // Enter still held after Alt went up
+        {{enter_up}, false, USER_INPUT::BTN_UP, 1},
+        {{enter_down}, true, USER_INPUT::BTN_PRESSED, 1}, // alone it is a key like any other
+        {{alt_down}, true, USER_INPUT::BTN_DOWN, 1},      // Alt under a held Enter switches nothing
+        {{enter_up, alt_up}, false, USER_INPUT::BTN_RELEASED, 1},
+        {{alt_down, enter_down, enter_up, alt_up}, false, USER_INPUT::BTN_UP, 2},
+    };
+    StartDevices();
+    const uint32_t before = state.KeyPressesWithAlt(VK_RETURN);
+    int frame = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(frame++);
+        for (const SDL_Event& event : step.events)
+            test_support::Push(event);
+        Frame();
+        EXPECT_EQ(keyboard.IsKeyDownNow(VK_RETURN), step.down_now);
+        EXPECT_EQ(keyboard.GetKeyState(VK_RETURN), step.state);
+        EXPECT_EQ(state.KeyPressesWithAlt(VK_RETURN) - before, step.switches);
+    }
 }
 
 TEST_F(InputFrames, PressedKeyAndCharacterTakeTheHighestCodeAndHeldModifiers)

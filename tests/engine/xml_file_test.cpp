@@ -218,8 +218,38 @@ TEST(XmlFileLoad, MissingOrBrokenFilesEndTheProcessThroughExit)
                 std::atexit([] { std::fputs("[exit handlers ran]", stderr); });
                 CXMLFile file(c.path);
             },
-            testing::ExitedWithCode(1), "Error: " + c.message + ".*'\n*\\[exit handlers ran\\]")
+            testing::ExitedWithCode(1), "^" + c.message + "[^\n]*\n\\[exit handlers ran\\]")
             << c.path;
+    }
+}
+
+TEST(XmlFileLoad, ReasonsNameTheFileAsOnDiskWithTheParsersLine)
+{
+    TempDir dir;
+    const fs::path folder = dir.Path() / "Settings";
+    fs::create_directories(folder);
+    std::ofstream(folder / "Panel.xml") << "<Panel>\n  <Params left=\"1\"/>\n  <Oops>\n</Panel>\n";
+    std::ofstream(folder / "Lone.xml") << "<Lone";
+    const std::string top = dir.Path().string();
+    const struct {
+        std::string asked; // as a reader names it: '\' separators, any letter case
+        std::string reason;
+    } cases[] = {
+        {top + "\\settings\\PANEL.xml",
+         "Error: failed to parse xml file: '" + top + "/Settings/Panel.xml' (line 4, column 3: Start-end tags mismatch)"},
+        {top + "\\Settings\\lone.XML",
+         "Error: failed to parse xml file: '" + top + "/Settings/Lone.xml' (line 1, column 5: Error parsing start element tag)"},
+        {top + "\\Settings\\Missing.xml", "Error: can't find file: '" + top + "/Settings/Missing.xml'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        CXMLFile file;
+        CScopedLogCapture log;
+        std::string reason;
+        EXPECT_FALSE(file.TryLoad(c.asked, &reason));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_TRUE(log.Contains(c.reason));
+        EXPECT_FALSE(log.Contains("Error: Error:"));
     }
 }
 

@@ -42,6 +42,7 @@ TEST(MessageBox, HeadlessSessionsGetTheTextOnStandardError)
     testing::internal::CaptureStderr();
     platform::ShowErrorBox("Error", "Error: can't find file: 'Settings\\Mouse.xml'\n");
     platform::ShowErrorBox("Error", "no line break");
+    // The text as it stands, once: the caption is the box's title, not a prefix.
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Error: Error: can't find file: 'Settings\\Mouse.xml'\nError: no line break\n");
+              "Error: can't find file: 'Settings\\Mouse.xml'\nno line break\n");
 }

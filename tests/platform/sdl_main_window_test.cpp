@@ -46,6 +46,9 @@ TEST(SdlMainWindow, TurnsItsSdlEventsIntoWindowEvents)
 
     std::vector<WindowEvent> seen;
     window.SetEventHandler([&](const WindowEvent& event) { seen.push_back(event); });
+    // A size event tells the size the window really has, read again, not the
+    // event's own numbers (which a missing window manager can make wrong).
+    window.SetPlacement({0, 0, 1024, 768}, false);
     struct Case {
         Uint8 sdl_event;
         WindowEventKind kind;
@@ -63,14 +66,15 @@ TEST(SdlMainWindow, TurnsItsSdlEventsIntoWindowEvents)
         event.type = SDL_WINDOWEVENT;
         event.window.windowID = window.WindowId();
         event.window.event = c.sdl_event;
-        event.window.data1 = 1024;
-        event.window.data2 = 768;
+        event.window.data1 = 1280;
+        event.window.data2 = 1024;
         seen.clear();
         EXPECT_TRUE(window.HandleSdlEvent(event));
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].kind, c.kind);
     }
     EXPECT_EQ(seen[0].width, 1024);
+    EXPECT_EQ(seen[0].height, 768);
 
     // Events of other windows and other kinds pass by.
     SDL_Event other{};

@@ -1,0 +1,56 @@
+// The long-lived objects' order of life; see long_lived_objects.h.
+#include "app/long_lived_objects.h"
+
+#include <cstdlib>
+
+#include "engine/engine_core.h"
+#include "engine/save_dir.h"
+#include "engine/static_text_registry.h"
+#include "gameplay/c3d_game.h"
+#include "profiles/difficulty_list.h"
+#include "profiles/game_state_keeper.h"
+#include "profiles/user_profiles.h"
+#include "sprites/texture_keeper.h"
+
+namespace {
+
+CLongLivedObjects* g_living = nullptr;
+
+void EndAtExit()
+{
+    if (g_living)
+        g_living->End();
+}
+
+} // namespace
+
+CLongLivedObjects::CLongLivedObjects()
+{
+    (void)g_profiles;
+    (void)g_difficulties;
+    (void)g_GameStateKeeper;
+    CSaveDir::Instance().Init();
+    GetStaticTextRegistry();
+    CTextureKeeper::Instance();
+    g_EngineCore = &CEngineCore::Instance();
+    GetGame();
+    g_living = this;
+    // Registered after everything above was made, so exit() runs it first.
+    static const bool registered = std::atexit(EndAtExit) == 0;
+    (void)registered;
+}
+
+CLongLivedObjects::~CLongLivedObjects()
+{
+    End();
+}
+
+void CLongLivedObjects::End()
+{
+    if (g_living != this)
+        return;
+    g_living = nullptr;
+    DestroyGame();
+    // The core stays reachable, shut down, for whatever static destruction asks.
+    CEngineCore::Instance().Shutdown();
+}

@@ -1,0 +1,118 @@
+// The real program started as a process (headless video, no sound card) on
+// the ways its start ends early: a copy already running, a description file
+// missing or broken. What is checked is what a user or a script sees: the
+// exit status, standard error, and the files in the save folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/instance_guard.h"
+#include "platform/file_lock.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramEnd {
+    int status = -1; // the exit status; 124 when the time limit ended it
+    std::string errors;
+};
+
+// Runs the program in the content folder with its save folder below `home`.
+ProgramEnd RunProgram(const fs::path& content, const fs::path& home)
+{
+    const fs::path program = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
+    const fs::path errors = home / "stderr.txt";
+    const std::string command = "cd '" + content.string() + "' && env XDG_DATA_HOME='" + home.string() +
+                                "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 30 '" + program.string() +
+                                "' >/dev/null 2>'" + errors.string() + "'";
+    const int status = std::system(command.c_str());
+    ProgramEnd run;
+    if (WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    run.errors = test_support::ReadFile(errors);
+    return run;
+}
+
+fs::path SaveFolder(const fs::path& home)
+{
+    return home / "Kestrune" / "Vantrel 3";
+}
+
+// A content folder that is the shipped one but for one file of Settings,
+// which is left out (empty text) or replaced.
+void MakeContent(const fs::path& folder, const std::string& settings_file, const std::string& text)
+{
+    const fs::path shipped = test_support::ShippedData("");
+    fs::create_directories(folder / "Settings");
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
+        if (entry.path().filename() != "Settings")
+            fs::create_directory_symlink(entry.path(), folder / entry.path().filename());
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped / "Settings")) {
+        if (entry.path().filename() != settings_file)
+            fs::create_symlink(entry.path(), folder / "Settings" / entry.path().filename());
+    }
+    if (!text.empty())
+        std::ofstream(folder / "Settings" / settings_file) << text;
+}
+
+} // namespace
+
+TEST(ProgramRun, ASecondCopyLeavesTheRunningOnesLogAloneAndEndsWithStatusOne)
+{
+    test_support::TempDir home;
+    const fs::path saves = SaveFolder(home.Path());
+    fs::create_directories(saves);
+    const std::string running_log = "<Html>the running copy's log</Html>\n";
+    std::ofstream(saves / "log.html") << running_log;
+    // The running copy: it holds the lock for as long as it runs.
+    platform::CFileLock running;
+    ASSERT_EQ(running.TryLock((saves / CInstanceGuard::kLockFile).string()), platform::CFileLock::Result::Locked);
+
+    const ProgramEnd run = RunProgram(test_support::ShippedData(""), home.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "Error: Application has already run!\n");
+    EXPECT_EQ(test_support::ReadFile(saves / "log.html"), running_log);
+    EXPECT_FALSE(fs::exists(saves / "profile.db"));
+}
+
+TEST(ProgramRun, AMissingOrBrokenDescriptionFileEndsTheStartBeforeAnythingIsWritten)
+{
+    const struct {
+        const char* file;
+        const char* text; // "" leaves the file out
+        const char* reason;
+    } cases[] = {
+        {"Enemies.xml", "", "Error: can't find file: 'Settings/Enemies.xml'\n"},
+        {"Music.xml", "", "Error: can't find file: 'Settings/Music.xml'\n"},
+        {"GameScreenPanel.xml", "<GameScreenPanel>\n  <Params left_bound=\"10\">\n</GameScreenPanel>\n",
+         "Error: failed to parse xml file: 'Settings/GameScreenPanel.xml' (line 3, column 3: Start-end tags "
+         "mismatch)\n"},
+        // Named by Languages.xml, not by the program.
+        {"Labels_ru.xml", "", "Error: can't find file: 'Settings/Labels_ru.xml'\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        test_support::TempDir dir;
+        const fs::path content = dir.Path() / "content";
+        const fs::path home = dir.Path() / "home";
+        fs::create_directories(home);
+        MakeContent(content, c.file, c.text);
+
+        const ProgramEnd run = RunProgram(content, home);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors, c.reason);
+        const std::string log = test_support::ReadFile(SaveFolder(home) / "log.html");
+        EXPECT_NE(log.find(std::string(c.reason, c.reason + std::strlen(c.reason) - 1)), std::string::npos) << log;
+        EXPECT_FALSE(fs::exists(SaveFolder(home) / "profile.db"));
+        EXPECT_FALSE(fs::exists(SaveFolder(home) / "Config.xml"));
+    }
+}
