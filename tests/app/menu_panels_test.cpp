@@ -143,7 +143,7 @@ TEST_F(MenuPanels, PilotsOpenedAgainAfterAddingOneShowItSelectedWithoutErrors)
     CProfileDialog& pilots = menu->GetProfileDialog();
     auto* list = pilots.GetControlAs<CMenuListBox>("ID_PROF_LIST");
     ASSERT_NE(list, nullptr);
-    for (const char* name : {"Bren", "Cass"}) {
+    for (const char* name : {"Bren", "Cato"}) {
         SCOPED_TRACE(name);
         Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
         Click(pilots, "ID_ADD");
