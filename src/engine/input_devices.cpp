@@ -296,6 +296,11 @@ int CJoystick::GetAxisY()
     return _devices ? _devices->Joystick().GetStep(1) : 0;
 }
 
+bool CJoystick::IsAttached()
+{
+    return _devices && _devices->Joystick().IsAttached();
+}
+
 int CJoystick::GetX()
 {
     return _devices ? _devices->Joystick().GetPosition(0) : _x;

@@ -101,6 +101,9 @@ public:
     virtual bool IsReleased(unsigned but) = 0;
     virtual bool ReservedQuery1(int) = 0;
     virtual bool ReservedQuery2(int) = 0;
+    // A joystick is plugged in and open; without one the position stands
+    // still wherever it was put.
+    virtual bool IsAttached() = 0;
 
 protected:
     ~IJoystickController() = default;
@@ -235,6 +238,7 @@ public:
     bool IsReleased(unsigned but) override;
     bool ReservedQuery1(int) override { return false; }
     bool ReservedQuery2(int) override { return false; }
+    bool IsAttached() override;
 
     // Once per frame, after the mouse.
     void Update();

@@ -35,6 +35,9 @@ struct BassMusicFileIT_Desc {
     MusicFileDesc description;
     bool module = false;  // a tracker module; otherwise a looping stream
     uint32_t handle = 0;
+    // A channel volume of this piece could not be set and that was logged:
+    // the in-game music sets channel volumes every frame, and one line says it.
+    bool channel_failure_logged = false;
 };
 
 class ISoundKeeper {

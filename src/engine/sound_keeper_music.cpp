@@ -212,11 +212,15 @@ bool CSoundKeeper::GetMusicLevel(const std::string& name, int* left, int* right)
 
 bool CSoundKeeper::SetMusicChannelVolume(const std::string& name, int channel, int volume)
 {
-    const BassMusicFileIT_Desc* music = FindMusic(name);
-    if (!music)
+    const auto found = _music_table.find(name);
+    if (found == _music_table.end())
         return false;
-    if (Audio().MusicSetChannelVolume(music->handle, channel, volume))
+    BassMusicFileIT_Desc& music = found->second;
+    if (Audio().MusicSetChannelVolume(music.handle, channel, volume))
         return true;
+    if (music.channel_failure_logged)
+        return false;
+    music.channel_failure_logged = true;
     GetLog().Print(LOG_WARNING, "Warning: unable to set music '%s' channel %d volume! Error code: %d", name.c_str(),
                    channel, Audio().ErrorCode());
     return false;

@@ -141,10 +141,43 @@ private:
     CGamePanels _panels;
 };
 
+// The game's messages ("LEVEL 1", the game-over message) and its debug
+// counters, printed by the language keeper in the selected language.
+class CKeeperLabels final : public ILabelPrinter {
+public:
+    LabelStyle GetLabelStyle(const std::string& alias) override
+    {
+        // Asked every frame of a message: a missing label is said once a
+        // frame by the print that follows, not twice.
+        CLanguageKeeper* keeper = GetLanguageKeeper();
+        if (!keeper->HasLabel(alias))
+            return {};
+        const CLanguageKeeper::TextDescEx label = keeper->GetLabel(alias);
+        return {label.height, label.color};
+    }
+    void EnableStyleOverride(bool enable) override { GetLanguageKeeper()->EnableStyleOverride(enable); }
+    void SetStyleOverride(const LabelStyle& style) override
+    {
+        CLanguageKeeper::TextDescEx desc;
+        desc.height = style.height;
+        desc.color = style.color;
+        GetLanguageKeeper()->SetStyleOverride(desc);
+    }
+    void PrintLabel(float x, float y, const std::string& alias, int value) override
+    {
+        GetLanguageKeeper()->PrintLabel(x, y, alias, value);
+    }
+    void PrintLabel(float x, float y, const std::string& alias, double value) override
+    {
+        GetLanguageKeeper()->PrintLabel(x, y, alias, value);
+    }
+};
+
 } // namespace
 
 void AddDisplayParts(c3DGame& game, GameParts& parts, CGameHero* hero)
 {
+    parts.labels = std::make_unique<CKeeperLabels>();
     auto bonus_world = std::make_shared<CGameBonusWorld>(game, hero);
     parts.make_bonuses = [bonus_world] { return std::make_unique<CBonusContainer>(BonusDescs(), bonus_world); };
     parts.panels = std::make_unique<CGamePanelsPart>(game, hero);

@@ -7,7 +7,7 @@ class c3DGame;
 class CGameHero;
 struct GameParts;
 
-// Fills the parts' bonus maker, display, score counter, stopwatches, fader,
-// shaker and music. `hero` is the game's hero (AddPlayerParts); without one
+// Fills the parts' label printer, bonus maker, display, score counter,
+// stopwatches, fader, shaker and music. `hero` is the game's hero (AddPlayerParts); without one
 // bonuses are never picked up and the display shows the hero's numbers as 0.
 void AddDisplayParts(c3DGame& game, GameParts& parts, CGameHero* hero);

@@ -211,15 +211,34 @@ IShipController* CPlayerInput::GetController(unsigned index)
     return _controllers[index].get();
 }
 
+IShipController* CPlayerInput::SteeringController()
+{
+    if (_controller_index != kJoystick)
+        return GetController(_controller_index);
+    // Without a joystick the ship would stand still and the game could not
+    // be played: the mouse steers until one is plugged in. The hero centres
+    // the controller every frame, so the change needs no hand-over.
+    IJoystickController* joystick = _devices->Joystick();
+    const bool missing = !joystick || !joystick->IsAttached();
+    if (missing != _joystick_missing) {
+        _joystick_missing = missing;
+        if (missing)
+            GetLog().Print(LOG_WARNING, "Warning: no joystick attached, steering with the mouse until one is!");
+        else
+            GetLog().Print(LOG_INFO, "Joystick attached, steering with it.");
+    }
+    return GetController(missing ? unsigned(kMouse) : unsigned(kJoystick));
+}
+
 void CPlayerInput::SetControllerPosition(int x, int y)
 {
-    if (IShipController* controller = GetController(_controller_index))
+    if (IShipController* controller = SteeringController())
         controller->SetPosition(x, y);
 }
 
 float CPlayerInput::ReadController(bool y)
 {
-    IShipController* controller = GetController(_controller_index);
+    IShipController* controller = SteeringController();
     if (!controller)
         return y ? float(_devices->ScreenHeight() / 2) : float(_devices->ScreenWidth() / 2);
     if (!(_demo && _record_demo))

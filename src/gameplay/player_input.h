@@ -66,6 +66,9 @@ private:
     bool IsLevelEnding() const;
     // The selected controller's value, cached per tick while recording.
     float ReadController(bool y);
+    // The controller the ship follows: the selected one, or the mouse while
+    // the joystick is selected and none is attached.
+    IShipController* SteeringController();
     std::string SaveFolder() const;
     std::string DemoFileName() const;
     bool DecodeDemoFile(const std::string& path, bool& found);
@@ -91,6 +94,8 @@ private:
     IHeroCommands* _hero = nullptr;
     std::vector<std::shared_ptr<IShipController>> _controllers;
     unsigned _controller_index = kMouse;
+    // The joystick is selected and none is attached (logged when it began).
+    bool _joystick_missing = false;
     bool _demo = false;
     bool _record_demo = false;
     DemoInfo _recording;

@@ -155,8 +155,15 @@ void CMenuListBox::SetPosition(float x, float y)
 
 void CMenuListBox::OnValueChanged(CBaseControl* control)
 {
-    if (LOG_ASSERT(_scrollbar != nullptr) && control == _scrollbar.get())
-        SetSelection(unsigned(std::max(0, _scrollbar->GetValue())));
+    if (!LOG_ASSERT(_scrollbar != nullptr) || control != _scrollbar.get())
+        return;
+    // While an owner refills the list, every row added moves the bar's end
+    // and the bar reports the value it kept from before, which may lie past
+    // the rows added so far. That is no choice of the player's: the owner
+    // selects its row once the list is full.
+    const int value = _scrollbar->GetValue();
+    if (value >= 0 && size_t(value) < _items.size())
+        SetSelection(unsigned(value));
 }
 
 void CMenuListBox::ProcessInput()

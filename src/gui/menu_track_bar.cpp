@@ -205,7 +205,13 @@ void CMenuTrackBar::ProcessInput()
                            : (_x + a < mx && mx < _x + _width - a && _y < my && my < _y + _height);
     IJoystickController* joystick = Joystick();
     const bool held = mouse->IsButtonDown(0) || (joystick && joystick->IsDown(kJoystickButton));
-    if (_mouse_over && _min < _max && held) {
+    // A drag that began on the track goes on while the button is held and the
+    // pointer stays beside the bar, past its ends or over its arrows: a quick
+    // stroke past an end, which leaves the track between two frames, reaches
+    // that end. A pointer that leaves the bar sideways ends the drag.
+    const bool beside_bar = vertical ? (_x < mx && mx < _x + _width) : (_y < my && my < _y + _height);
+    _dragging = held && (_mouse_over || (_dragging && beside_bar));
+    if (_dragging && _min < _max) {
         const int thumb_length = vertical ? g.thumb.height : g.thumb.width;
         const int drag_length = GUI::Whole(AxisExtent() - 2.0f * a - float(thumb_length));
         // A track no longer than the thumb and arrows has nowhere to drag to.

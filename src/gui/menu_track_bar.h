@@ -143,6 +143,8 @@ private:
     std::unique_ptr<CBaseMenuButton> _right;
     std::unique_ptr<CTexturedRectsList> _batch;
     bool _thumb_hover = false;
+    // The button went down over the track and is still held.
+    bool _dragging = false;
     float _thumb_position = 0.0f;
     int _max = 100;
     int _min = 0;

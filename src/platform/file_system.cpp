@@ -87,6 +87,28 @@ void SyncFolder(const fs::path& folder)
     close(fd);
 }
 
+// Symbolic links followed before giving up, as the kernel does for a path.
+constexpr int kMaxLinkHops = 40;
+
+// The file that a write to the path replaces: a symbolic link, or a chain of
+// them, is followed to the file it names (relative links from the link's own
+// folder), so that the rename replaces that file and the link stays. Empty
+// for a chain that does not end.
+fs::path WriteTarget(const fs::path& path)
+{
+    fs::path target = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(target, error)))
+            return target;
+        const fs::path next = fs::read_symlink(target, error);
+        if (error)
+            return {};
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string ResolveContentPath(const std::string& path)
@@ -126,7 +148,9 @@ bool IsRegularFile(const std::string& path)
 
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size)
 {
-    const fs::path target(path);
+    const fs::path target = WriteTarget(path);
+    if (target.empty())
+        return false;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string name = ".";
     name += target.filename().string();
@@ -138,13 +162,13 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
         return false;
 
     struct stat existing {};
-    if (stat(path.c_str(), &existing) == 0)
+    if (stat(target.c_str(), &existing) == 0)
         fchmod(fd, existing.st_mode & 07777);
 
     bool ok = WriteAll(fd, data, size);
     ok = ok && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
-    ok = ok && std::rename(pattern.c_str(), path.c_str()) == 0;
+    ok = ok && std::rename(pattern.c_str(), target.c_str()) == 0;
     if (!ok) {
         unlink(pattern.c_str());
         return false;

@@ -20,8 +20,10 @@ bool IsRegularFile(const std::string& path);
 
 // Writes the bytes to a temporary file in the target's folder, flushes it to
 // the disk and renames it over the target, so the target holds either its old
-// or its new contents. An existing target's permission bits are kept.
-// False (with the target untouched) when any step fails.
+// or its new contents. An existing target's permission bits are kept. A
+// symbolic link is followed to the file it names, which is replaced in its
+// own folder, so the link stays a link. False (with the target untouched)
+// when any step fails.
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
 
 // Creates a new file (mode 0600) holding the bytes. The file must not exist

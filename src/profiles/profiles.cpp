@@ -7,6 +7,7 @@
 
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
+#include "platform/file_system.h"
 #include "profiles/sqlite_exception.h"
 #include "profiles/transaction.h"
 
@@ -92,7 +93,13 @@ bool CProfiles::ReadFields(const CXMLNodeList& nodes, std::vector<TableField>& f
 void CProfiles::Open(bool& created, const std::function<void()>& fill_new)
 {
     const CSaveDir& folder = _save_dir ? *_save_dir : CSaveDir::Instance();
-    _db.Open(folder.GetPath() + DATABASE_FILE);
+    const std::string path = folder.GetPath() + DATABASE_FILE;
+    // SQLite would create a missing file with the process's default rights;
+    // like everything else in the save folder it is the owner's alone. An
+    // empty file is an empty database, and its journals take its rights.
+    if (platform::WriteNewFile(path, "", 0) == platform::NewFileResult::Failed)
+        GetLog().Print(LOG_WARNING, "Warning: unable to create '%s' for its owner only!", path.c_str());
+    _db.Open(path);
     LoadSchema();
 
     created = false;

@@ -2,6 +2,7 @@
 // rank and the last episode; pilots added, chosen and deleted.
 #include <gtest/gtest.h>
 
+#include "engine/log_capture.h"
 #include "gui/menu_edit.h"
 #include "gui/menu_list_box.h"
 #include "gui/menu_page_control.h"
@@ -127,6 +128,39 @@ TEST_F(MenuPanels, PilotsAreAddedChosenAndDeleted)
     EXPECT_EQ(list->GetItemCount(), count - 1);
     for (unsigned i = 0; i < profiles.GetPlayerCount(); ++i)
         EXPECT_NE(profiles.GetPlayerName(i), doomed);
+}
+
+// A second pilot added and the pilots opened again: the list is filled anew
+// and shows the new pilot selected, with nothing wrong in the log.
+TEST_F(MenuPanels, PilotsOpenedAgainAfterAddingOneShowItSelectedWithoutErrors)
+{
+    while (profiles.GetPlayerCount() > 0)
+        ASSERT_TRUE(profiles.DeletePlayer(0));
+    ASSERT_TRUE(profiles.AddPlayer("Orla"));
+    ASSERT_TRUE(profiles.SetActivePlayer(0));
+    CScopedLogCapture log;
+    Open();
+    CProfileDialog& pilots = menu->GetProfileDialog();
+    auto* list = pilots.GetControlAs<CMenuListBox>("ID_PROF_LIST");
+    ASSERT_NE(list, nullptr);
+    for (const char* name : {"Bren", "Cato"}) {
+        SCOPED_TRACE(name);
+        Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
+        Click(pilots, "ID_ADD");
+        TypeName(name);
+        Frame();
+        ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+        Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
+        ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_PROFILES);
+        EXPECT_EQ(list->GetItemCount(), profiles.GetPlayerCount());
+        EXPECT_EQ(profiles.GetPlayerName(list->GetSelection()), name);
+        Key(SDLK_ESCAPE);
+    }
+    for (const auto& entry : log.Entries()) {
+        if (entry.level == LOG_ERROR) {
+            ADD_FAILURE() << entry.text;
+        }
+    }
 }
 
 TEST_F(MenuPanels, WithoutPilotsTheNameEntryOpensAndEscapeOnTheListDoesNothing)

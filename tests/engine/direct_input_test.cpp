@@ -117,6 +117,7 @@ TEST_F(DeviceFrames, InitLogsAndAcquiresEveryDevice)
     EXPECT_TRUE(devices.Mouse().IsAcquired());
     EXPECT_TRUE(devices.Joystick().IsAcquired());
     EXPECT_FALSE(devices.Joystick().IsAttached()); // no joystick here is fine
+    EXPECT_FALSE(joystick.IsAttached()) << "the game steers with the mouse then";
 }
 
 // With SDL's virtual joystick plugged in before the devices start.
@@ -136,6 +137,7 @@ protected:
         ASSERT_NE(handle, nullptr);
         StartDevices();
         ASSERT_TRUE(devices.Joystick().IsAttached());
+        ASSERT_TRUE(joystick.IsAttached());
     }
     void TearDown() override
     {

@@ -369,6 +369,38 @@ TEST_F(SoundKeeperTest, ModuleChannelVolumeSilencesOneChannel)
     EXPECT_TRUE(_log.Contains("Warning: unable to get music 'orders' channel -1 volume! Error code: 5"));
 }
 
+// The in-game music sets its channel volumes every frame: a channel the piece
+// does not have is said once per piece, not once a frame, and the calls keep
+// failing while the piece's real channels keep working.
+TEST_F(SoundKeeperTest, MissingChannelIsLoggedOncePerPiece)
+{
+    ASSERT_TRUE(LoadOrders("game"));
+    ASSERT_TRUE(LoadOrders("menu"));
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_FALSE(Keeper().SetMusicChannelVolume("game", 4, frame));
+        EXPECT_FALSE(Keeper().SetMusicChannelVolume("game", 7, frame));
+        EXPECT_TRUE(Keeper().SetMusicChannelVolume("game", 3, frame * 25));
+    }
+    EXPECT_FALSE(Keeper().SetMusicChannelVolume("menu", 4, 0));
+    EXPECT_FALSE(Keeper().SetMusicChannelVolume("menu", 4, 0));
+    EXPECT_EQ(Keeper().GetMusicChannelVolume("game", 3), 100);
+    const auto failures = [this] {
+        size_t n = 0;
+        for (const auto& entry : _log.Entries())
+            n += entry.text.rfind("Warning: unable to set music", 0) == 0;
+        return n;
+    };
+    EXPECT_EQ(failures(), 2u);
+    EXPECT_TRUE(_log.Contains("Warning: unable to set music 'game' channel 4 volume! Error code: 5"));
+    EXPECT_TRUE(_log.Contains("Warning: unable to set music 'menu' channel 4 volume! Error code: 5"));
+
+    // A piece loaded again is a new piece, whose first failure is said again.
+    ASSERT_TRUE(Keeper().FreeMusic("game"));
+    ASSERT_TRUE(LoadOrders("game"));
+    EXPECT_FALSE(Keeper().SetMusicChannelVolume("game", 4, 0));
+    EXPECT_EQ(failures(), 3u);
+}
+
 TEST_F(SoundKeeperTest, StreamLoadsAsALoopingStreamAndPlaysFromItsBeginning)
 {
     ASSERT_TRUE(Keeper().LoadMusic(MusicFileDesc{"Music/tone.ogg", {0}}, "tone"));

@@ -29,6 +29,7 @@
 #include "engine/xml_file.h"
 #include "gameplay/level_loader.h"
 #include "gameplay/replay_trace.h"
+#include "platform/module_source.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -296,10 +297,35 @@ std::set<std::string> MusicAliases()
     return aliases;
 }
 
+// The channels of each piece of the music list by alias: as many as its
+// tracker module has, none for a stream or a file that is not there.
+std::map<std::string, int> MusicChannels()
+{
+    constexpr int kMostChannels = 256;
+    std::map<std::string, int> channels;
+    pugi::xml_document list;
+    if (!list.load_file((test_support::ShippedData("Settings/Music.xml")).c_str()))
+        return channels;
+    for (const pugi::xpath_node& node : list.select_nodes("//File[@alias]")) {
+        std::string file = node.node().attribute("name").value();
+        int count = 0;
+        if (NormalizeContentPath(file)) {
+            const std::string text = test_support::ReadFile(test_support::ShippedData(file));
+            const std::vector<uint8_t> bytes(text.begin(), text.end());
+            if (auto module = platform::CModuleSource::Open(bytes, 44100))
+                while (count < kMostChannels && module->GetChannelVolume(count) != -1)
+                    ++count;
+        }
+        channels[node.node().attribute("alias").value()] = count;
+    }
+    return channels;
+}
+
 TEST_F(ShippedContent, EveryEpisodeAndDemoLoadsWithLevelsThatHoldTogether)
 {
     const std::vector<int> tile_groups = TileGroups();
     const std::set<std::string> music = MusicAliases();
+    const std::map<std::string, int> music_channels = MusicChannels();
     const EnemyArsenal arsenal;
     CUnitFactories factories;
     factories.Load();
@@ -339,6 +365,17 @@ TEST_F(ShippedContent, EveryEpisodeAndDemoLoadsWithLevelsThatHoldTogether)
             for (const MusicDesc* piece : {&level.music_normal, &level.music_anxious}) {
                 if (!music.empty() && piece->track != kNoMusicTrack) {
                     EXPECT_TRUE(music.count(piece->alias)) << "music " << piece->alias;
+                }
+            }
+            // The anxious layer turns these channels of the normal music up
+            // and down every frame; each must be a channel of that piece.
+            if (!music.empty() && level.music_normal.track != kNoMusicTrack) {
+                const auto found = music_channels.find(level.music_normal.alias);
+                const int count = found == music_channels.end() ? 0 : found->second;
+                for (int channel : level.anxious_channels) {
+                    EXPECT_TRUE(channel >= 0 && channel < count)
+                        << "anxious channel " << channel << " of music " << level.music_normal.alias << ", which has "
+                        << count << " channels";
                 }
             }
         }

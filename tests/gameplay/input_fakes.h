@@ -64,7 +64,9 @@ public:
     bool IsReleased(unsigned) override { return false; }
     bool ReservedQuery1(int) override { return false; }
     bool ReservedQuery2(int) override { return false; }
+    bool IsAttached() override { return attached; }
 
+    bool attached = true;
     int x = 0;
     int y = 0;
     std::set<int> down;

@@ -9,12 +9,15 @@
 // level_frame.tga for a person to look at.
 #include "game_rig.h"
 
+#include <functional>
+
 #include "engine/xml_file.h"
 #include "gameplay/background.h"
 #include "gameplay/background_parts.h"
 #include "gameplay/game_display_parts.h"
 #include "gameplay/game_assembly.h"
 #include "gameplay/game_enemies.h"
+#include "gameplay/game_hero.h"
 #include "gameplay/game_weapon_parts.h"
 #include "gameplay/in_game_dialogs.h"
 #include "gameplay/input_fakes.h"
@@ -44,77 +47,112 @@ protected:
         g_PlayfieldLeft = saved_left;
         g_PlayfieldRight = saved_right;
     }
+
+    // What one frame of the scene sees: the game, its hero and the devices
+    // the player moves. The scene returns false once the frame just drawn is
+    // the one to copy.
+    struct Scene {
+        c3DGame& game;
+        CGameHero& hero;
+        CGameEnemies& enemies;
+        input_test::FakeDevices& devices;
+        int frame;
+    };
+
+    // Plays the first shipped level with the program's parts, 10 ms a frame,
+    // until the scene asks for the copy or the frames run out; copies the
+    // screen into `screen`. Errors in the log fail the test.
+    void PlayFirstLevel(int most_frames, const std::function<bool(Scene&)>& scene)
+    {
+        CLevelDescr level;
+        ASSERT_TRUE(CLevelLoader().LoadLevel("Levels\\Episode_0\\Level_0.xml", level));
+        CScopedLogCapture log;
+        pump.AddListener(&state);
+        {
+            std::unique_ptr<CEngineCore> started = StartCore(std::make_unique<SilentSoundKeeper>());
+            ASSERT_NE(started, nullptr);
+            CEngineCore& core = *started;
+            const SpriteDeviceSource previous =
+                SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
+            GetLanguageKeeper()->SelectLanguage(0);
+            g_StartTick = 0;
+            // The playfield's bounds, as the program reads them at start-up:
+            // shots leave the screen at its right edge.
+            CXMLFile panel("Settings\\GameScreenPanel.xml");
+            const CXMLNode bounds = panel.SelectNode("//GameScreenPanel/Params");
+            g_PlayfieldLeft = bounds.GetAttributeInt("left_bound", 0);
+            g_PlayfieldRight = bounds.GetAttributeInt("right_bound", 0);
+            ASSERT_GT(g_PlayfieldRight, g_PlayfieldLeft);
+            {
+                auto devices = std::make_shared<input_test::FakeDevices>();
+                c3DGame game;
+                GameParts parts;
+                // As the program assembles them.
+                std::unique_ptr<CWeaponLinks> weapon_links = AddGameParts(game, parts, devices);
+                auto* enemies = dynamic_cast<CGameEnemies*>(parts.enemies.get());
+                ASSERT_NE(enemies, nullptr);
+                auto* hero = dynamic_cast<CGameHero*>(parts.hero.get());
+                ASSERT_NE(hero, nullptr);
+                // What the menu and the profile store would give.
+                parts.loading_screens = std::make_unique<FakeScreens>(journal);
+                auto settings = std::make_unique<FakeSettings>();
+                settings->values.show_hints = false;
+                settings->values.controller = 0;
+                parts.settings = std::move(settings);
+                parts.difficulties = std::make_unique<FakeDifficulties>();
+                parts.player_rank = std::make_unique<FakeRank>();
+                game.SetParts(std::move(parts));
+                game.SetEventPump(&pump);
+                ASSERT_TRUE(game.Init());
+                ASSERT_TRUE(game.InitLevel(&level, false, 1, false));
+
+                bool copy = false;
+                for (int frame = 0; frame < most_frames && !copy; ++frame) {
+                    clock.AdvanceMs(10);
+                    Scene now{game, *hero, *enemies, *devices, frame};
+                    copy = !scene(now);
+                    if (HasFatalFailure())
+                        return;
+                }
+                ASSERT_TRUE(copy) << "the scene never came in " << most_frames << " frames";
+                ASSERT_EQ(core.GetRenderDevice()->GetDevice()->CopyScreen(&screen), platform::RenderCode::Ok);
+                game.DestroyLevel();
+            }
+            SetSpriteDeviceSource(previous);
+            g_EngineCore = nullptr;
+        }
+        pump.RemoveListener(&state);
+        ASSERT_EQ(screen.width, 800u);
+        ASSERT_EQ(screen.height, 600u);
+        for (const auto& entry : log.Entries()) {
+            if (entry.level >= LOG_ERROR) {
+                ADD_FAILURE() << entry.text;
+            }
+        }
+    }
 };
 
 TEST_F(LevelFramePicture, TroopsShotsAndAnExplosionShowOverTheGroundBesideThePanel)
 {
-    CLevelDescr level;
-    ASSERT_TRUE(CLevelLoader().LoadLevel("Levels\\Episode_0\\Level_0.xml", level));
-    CScopedLogCapture log;
-    pump.AddListener(&state);
-    {
-        std::unique_ptr<CEngineCore> started = StartCore(std::make_unique<SilentSoundKeeper>());
-        ASSERT_NE(started, nullptr);
-        CEngineCore& core = *started;
-        const SpriteDeviceSource previous =
-            SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
-        GetLanguageKeeper()->SelectLanguage(0);
-        g_StartTick = 0;
-        // The playfield's bounds, as the program reads them at start-up:
-        // shots leave the screen at its right edge.
-        CXMLFile panel("Settings\\GameScreenPanel.xml");
-        const CXMLNode bounds = panel.SelectNode("//GameScreenPanel/Params");
-        g_PlayfieldLeft = bounds.GetAttributeInt("left_bound", 0);
-        g_PlayfieldRight = bounds.GetAttributeInt("right_bound", 0);
-        ASSERT_GT(g_PlayfieldRight, g_PlayfieldLeft);
-        {
-            auto devices = std::make_shared<input_test::FakeDevices>();
-            c3DGame game;
-            GameParts parts;
-            // As the program assembles them.
-            std::unique_ptr<CWeaponLinks> weapon_links = AddGameParts(game, parts, devices);
-            auto* enemies = dynamic_cast<CGameEnemies*>(parts.enemies.get());
-            ASSERT_NE(enemies, nullptr);
-            // What the menu and the profile store would give.
-            parts.loading_screens = std::make_unique<FakeScreens>(journal);
-            auto settings = std::make_unique<FakeSettings>();
-            settings->values.show_hints = false;
-            settings->values.controller = 0;
-            parts.settings = std::move(settings);
-            parts.difficulties = std::make_unique<FakeDifficulties>();
-            parts.player_rank = std::make_unique<FakeRank>();
-            game.SetParts(std::move(parts));
-            game.SetEventPump(&pump);
-            ASSERT_TRUE(game.Init());
-            ASSERT_TRUE(game.InitLevel(&level, false, 1, false));
-
-            // The gun held from the start while the ship sweeps to and fro
-            // under the troops' rows; the frame is copied a few ticks after
-            // the first unit is shot down, its explosion in full play.
-            devices->mouse.down.insert(0);
-            int copy_frame = -1;
-            int frame = 0;
-            for (; frame < 1200 && frame != copy_frame; ++frame) {
-                clock.AdvanceMs(10);
-                const int sweep = frame % 240;
-                devices->mouse.x = 100 + (sweep < 120 ? sweep : 240 - sweep) * 4;
-                devices->mouse.y = 450;
-                game.UpdateFrame();
-                ASSERT_EQ(game.GetExitCode(), 0) << "the level ended at frame " << frame;
-                if (copy_frame < 0 && enemies->GetKilledCount() > 0)
-                    copy_frame = frame + 5;
-            }
-            ASSERT_EQ(frame, copy_frame) << "no unit was shot down";
-            EXPECT_GT(game.GetCounter(GameStateDesc::BULLETS_SHOT), 0) << "the held gun never fired";
-            ASSERT_EQ(core.GetRenderDevice()->GetDevice()->CopyScreen(&screen), platform::RenderCode::Ok);
-            game.DestroyLevel();
-        }
-        SetSpriteDeviceSource(previous);
-        g_EngineCore = nullptr;
-    }
-    pump.RemoveListener(&state);
-    ASSERT_EQ(screen.width, 800u);
-    ASSERT_EQ(screen.height, 600u);
+    // The gun held from the start while the ship sweeps to and fro under the
+    // troops' rows; the frame is copied a few ticks after the first unit is
+    // shot down, its explosion in full play.
+    int copy_frame = -1;
+    PlayFirstLevel(1200, [&](Scene& s) {
+        s.devices.mouse.down.insert(0);
+        const int sweep = s.frame % 240;
+        s.devices.mouse.x = 100 + (sweep < 120 ? sweep : 240 - sweep) * 4;
+        s.devices.mouse.y = 450;
+        s.game.UpdateFrame();
+        EXPECT_EQ(s.game.GetExitCode(), 0) << "the level ended at frame " << s.frame;
+        if (copy_frame < 0 && s.enemies.GetKilledCount() > 0)
+            copy_frame = s.frame + 5;
+        if (s.frame == copy_frame)
+            EXPECT_GT(s.game.GetCounter(GameStateDesc::BULLETS_SHOT), 0) << "the held gun never fired";
+        return s.frame != copy_frame;
+    });
+    if (HasFatalFailure())
+        return;
     KeepPicture("level_frame.tga");
 
     const auto steel = [](Rgb c) { return c.b > c.r && c.b >= c.g && c.r > 20 && c.r < 90; };
@@ -130,11 +168,40 @@ TEST_F(LevelFramePicture, TroopsShotsAndAnExplosionShowOverTheGroundBesideThePan
     EXPECT_GT(Count(0, 0, 650, 600, plasma), 6) << "no plasma bolt of the held gun in flight";
     EXPECT_GT(Count(0, 0, 650, 600, white_hot), 150) << "no white-hot explosion of the unit shot down";
     EXPECT_LT(Count(0, 0, 650, 600, white_hot), 650 * 600 / 20) << "the screen is washed out";
-    for (const auto& entry : log.Entries()) {
-        if (entry.level >= LOG_ERROR) {
-            ADD_FAILURE() << entry.text;
-        }
-    }
+}
+
+// The last life lost: the ship explodes, and once its explosion has had its
+// time the game-over message grows in over the playfield's centre, above
+// everything of the level (the clouds of the high layers included), and
+// stays there until the player leaves or its time is up.
+TEST_F(LevelFramePicture, LostGameShowsItsMessageOverTheLevel)
+{
+    int over_since = -1;
+    PlayFirstLevel(600, [&](Scene& s) {
+        if (s.frame == 0)
+            s.game.SetLives(1);
+        // The ship is shot down for good while the troops fly in.
+        if (s.frame == 60)
+            s.hero.TakeDamage(1.0e6f);
+        s.game.UpdateFrame();
+        EXPECT_EQ(s.game.GetExitCode(), 0) << "the level ended at frame " << s.frame;
+        if (over_since < 0 && s.game.GetCurrentState() == gsGameOver)
+            over_since = s.frame;
+        // The message has grown to its full height a little after it began.
+        return over_since < 0 || s.frame < over_since + 40;
+    });
+    if (HasFatalFailure())
+        return;
+    KeepPicture("game_over.tga");
+
+    // The message's own colour, a light red (its shadow is dark and the
+    // level has nothing this red and bright around the centre).
+    const auto message_red = [](Rgb c) { return c.r > 200 && c.g > 60 && c.g < 130 && c.b > 40 && c.b < 110; };
+    const int centre = g_PlayfieldCenter;
+    EXPECT_GT(Count(centre - 150, 270, centre + 150, 330, message_red), 1500)
+        << "no game-over message over the centre of the playfield";
+    EXPECT_LT(Count(0, 0, 800, 240, message_red) + Count(0, 360, 800, 600, message_red), 200)
+        << "the message's colour away from the centre";
 }
 
 } // namespace

@@ -198,6 +198,57 @@ TEST_F(PlayerInput, ControllerIndexChoosesTheDeviceAndABadOneFallsBackToTheMouse
     EXPECT_EQ(player->GetController(3), nullptr);
 }
 
+// The joystick chosen in the options and none plugged in: the mouse steers
+// (and is the one put back to the centre), the log says so once, and a
+// joystick plugged in later takes over again, also said once.
+TEST_F(PlayerInput, JoystickChosenWithoutOneSteersWithTheMouseUntilOneIsPluggedIn)
+{
+    CScopedLogCapture log;
+    const std::string missing = "Warning: no joystick attached, steering with the mouse until one is!";
+    const std::string attached = "Joystick attached, steering with it.";
+    const auto count = [&](const std::string& text) {
+        size_t n = 0;
+        for (const auto& entry : log.Entries())
+            n += entry.text == text;
+        return n;
+    };
+    dev.joystick.attached = false;
+    player->SelectController(CPlayerInput::kJoystick);
+    const struct {
+        bool plugged;
+        float steered_x, steered_y;  // what the ship follows
+        size_t missing_lines, attached_lines;
+    } frames[] = {
+        {false, 401.0f, 301.0f, 1, 0},
+        {false, 401.0f, 301.0f, 1, 0},
+        {true, 402.0f, 302.0f, 1, 1},
+        {true, 402.0f, 302.0f, 1, 1},
+        {false, 401.0f, 301.0f, 2, 1},
+    };
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        const auto& f = frames[i];
+        SCOPED_TRACE("frame " + std::to_string(i));
+        dev.joystick.attached = f.plugged;
+        dev.mouse.x = 401;
+        dev.mouse.y = 301;
+        dev.joystick.x = 402;
+        dev.joystick.y = 302;
+        EXPECT_EQ(player->GetControllerX(), f.steered_x);
+        EXPECT_EQ(player->GetControllerY(), f.steered_y);
+        // The hero puts the controller it follows back to the centre.
+        player->SetControllerPosition(400, 300);
+        EXPECT_EQ(dev.mouse.x, f.plugged ? 401 : 400);
+        EXPECT_EQ(dev.joystick.x, f.plugged ? 400 : 402);
+        EXPECT_EQ(count(missing), f.missing_lines);
+        EXPECT_EQ(count(attached), f.attached_lines);
+    }
+    // The mouse chosen: a missing joystick is nothing to say.
+    player->SelectController(CPlayerInput::kMouse);
+    dev.joystick.attached = false;
+    EXPECT_EQ(player->GetControllerX(), 400.0f);
+    EXPECT_EQ(count(missing), 2u);
+}
+
 TEST_F(PlayerInput, MissingRecordingIsRecordedAndSavedUnderTheSaveFolder)
 {
     hero->on_update = [this] { player->GetControllerX(); }; // steers like the ship does

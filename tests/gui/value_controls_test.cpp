@@ -298,6 +298,58 @@ TEST_F(ValueControls, TrackBarThumbFollowsTheValueAndTheDrag)
     EXPECT_EQ(level->GetValue(), 98) << "a press off the bar changes nothing";
 }
 
+// A quick stroke leaves the track between two frames: a drag that began on
+// the track and goes past an end, beside the bar or over its arrow, reaches
+// that end; one that leaves the bar sideways stops where it was.
+TEST_F(ValueControls, TrackBarDragPastAnEndReachesTheEnd)
+{
+    // Kind 0: 200 wide at (20, 60), 20 high, arrows 20, thumb 16.
+    auto* level = Get<CMenuTrackBar>("ID_LEVEL");
+    ASSERT_NE(level, nullptr);
+    const struct {
+        const char* stroke;
+        int last_x, last_y;  // the last point on the track
+        int x, y;            // where the pointer is one frame later
+        int value;
+    } strokes[] = {
+        {"right, far past the end", 190, 70, 400, 70, 100},
+        {"right, onto the arrow", 190, 70, 212, 75, 100},
+        {"left, far past the end", 60, 70, 0, 70, 0},
+        {"left, onto the arrow", 60, 70, 25, 65, 0},
+        {"up and off the bar", 150, 70, 400, 40, 70},
+        {"down and off the bar", 60, 70, 0, 100, 8},
+    };
+    for (const auto& s : strokes) {
+        SCOPED_TRACE(s.stroke);
+        level->SetValue(50);
+        PointAt(120, 70);
+        Step({Mouse(true)});
+        PointAt(s.last_x, s.last_y);
+        PointAt(s.x, s.y);
+        EXPECT_EQ(level->GetValue(), s.value);
+        PointAt(s.x, s.y);
+        EXPECT_EQ(level->GetValue(), s.value) << "the held button keeps it there";
+        Step({Mouse(false)});
+        // Released, the pointer beside the bar moves nothing.
+        PointAt(120, s.y);
+        EXPECT_EQ(level->GetValue(), s.value);
+    }
+
+    // The list's scroll bar stands upright: past its bottom end, the last row.
+    auto* list = Get<CMenuListBox>("ID_PILOTS");
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 10; ++i)
+        list->AddItem("mission_0");
+    list->SelectItem(0);
+    PointAt(28, 530);
+    Step({Mouse(true)});
+    PointAt(28, 560);
+    EXPECT_EQ(list->GetSelection(), 8u);
+    PointAt(28, 599);
+    Step({Mouse(false)});
+    EXPECT_EQ(list->GetSelection(), 9u);
+}
+
 TEST_F(ValueControls, TrackBarArrowsStepOncePerPressAndReportEveryPress)
 {
     auto* level = Get<CMenuTrackBar>("ID_LEVEL");
@@ -444,6 +496,46 @@ TEST_F(ValueControls, ListBoxSelectsByClickWheelAndScrollBarAndScrolls)
     EXPECT_EQ(list->GetSelection(), 4u);
     EXPECT_THROW(list->GetItemText(10), std::out_of_range);
     EXPECT_THROW(list->SetItemValue(10, 1), std::out_of_range);
+}
+
+// An owner refills its list (clear, add each row, select one): a selection
+// left from the longer list before is no index of the shorter one, and the
+// rows being added neither log it as an error nor report it; the owner's
+// own selection after the refill is the one that counts.
+TEST_F(ValueControls, ListBoxRefilledShorterThanItsOldSelectionLogsNothing)
+{
+    auto* list = Get<CMenuListBox>("ID_PILOTS");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->GetScrollBar(), nullptr);
+    const struct {
+        unsigned before;    // rows before the refill
+        unsigned selected;  // the row selected then
+        unsigned after;     // rows after it
+        unsigned chosen;    // the row the owner selects
+        Strings reported;   // what the refill and the choice report
+    } cases[] = {
+        {2, 1, 1, 0, {"select ID_PILOTS 0", "select ID_PILOTS 0"}},
+        {2, 1, 2, 1, {"select ID_PILOTS 1", "select ID_PILOTS 1", "select ID_PILOTS 1"}},
+        {6, 5, 3, 2, {"select ID_PILOTS 2", "select ID_PILOTS 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " rows, " + std::to_string(c.selected) + " selected, then " +
+                     std::to_string(c.after));
+        list->ClearItems();
+        for (unsigned i = 0; i < c.before; ++i)
+            list->AddItem("mission_0");
+        list->SelectItem(c.selected);
+        dialog.Take();
+
+        CScopedLogCapture log;
+        list->ClearItems();
+        for (unsigned i = 0; i < c.after; ++i)
+            list->AddItem("mission_1");
+        list->SelectItem(c.chosen);
+        EXPECT_EQ(log.CountAt(LOG_ERROR), 0u);
+        EXPECT_EQ(list->GetSelection(), c.chosen);
+        EXPECT_EQ(dialog.Take(), c.reported);
+    }
 }
 
 TEST_F(ValueControls, ListBoxDoubleClickGreyRowsAndOwnerDraw)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 
 #include "engine/log_capture.h"
 #include "platform/crt_random.h"
@@ -59,6 +60,28 @@ TEST(NewDatabase, FirstStartSeedsHouseScoresAndChampionsOnce)
     int champion = -1;
     ASSERT_TRUE(again.GetEpisodeAccuracyChampion(2, champion));
     EXPECT_NE(again.GetPlayerNameByID(champion), "");
+}
+
+// The save folder holds the player's data: a new database is the owner's
+// alone, and one found with other rights keeps the rights it was given.
+TEST(NewDatabase, FileIsCreatedForItsOwnerOnlyAndExistingRightsAreKept)
+{
+    namespace fs = std::filesystem;
+    const fs::perms owner_rw = fs::perms::owner_read | fs::perms::owner_write;
+    CProfileTestEnv env;
+    {
+        CUserProfiles store(env.SaveDir());
+        store.Init();
+        ASSERT_TRUE(store.AddPlayer("Ilka"));
+    }
+    EXPECT_EQ(fs::status(env.DatabasePath()).permissions() & fs::perms::all, owner_rw);
+
+    const fs::perms shared = owner_rw | fs::perms::group_read;
+    fs::permissions(env.DatabasePath(), shared);
+    CUserProfiles again(env.SaveDir());
+    again.Init();
+    EXPECT_EQ(again.GetPlayerCount(), 1u);
+    EXPECT_EQ(fs::status(env.DatabasePath()).permissions() & fs::perms::all, shared);
 }
 
 TEST(NewDatabase, ShippedContentBuildsACompleteDatabase)
