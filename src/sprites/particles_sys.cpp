@@ -126,7 +126,10 @@ void CParticlesSys::Update()
     unsigned i = 0;
     while (i < getParticleCount()) {
         MoveParticle(i);
-        if (--_particles[i]->lifetime > 0) {
+        // Compared before the count goes down, so a lifetime at the bottom
+        // of the int range (a shell's ttl) ends at once instead of wrapping.
+        if (_particles[i]->lifetime > 1) {
+            --_particles[i]->lifetime;
             ++i;
         } else {
             RemoveParticle(i);
