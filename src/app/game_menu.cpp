@@ -114,7 +114,8 @@ void CGameMenu::LoadMenuResources()
     const CXMLNode music = file.SelectNode("//MainMenu/Music");
     if (music.IsValid()) {
         _music_alias = music.GetAttribute("alias", "");
-        _music_track = music.GetAttributeInt("track", 0);
+        // A track of the music list, or -999 for none.
+        _music_track = music.GetAttributeInt("track", 0, -999, 65535);
     } else {
         _music_track = -999;
     }

@@ -1,9 +1,11 @@
 // The mission panel.
 #include "app/mission_selection_dialog.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "app/episode_marks.h"
 #include "app/label_print.h"
@@ -22,9 +24,15 @@ constexpr const char* kColumns[] = {"ID_NUM", "ID_PLAYER", "ID_SCORE", "ID_RANK"
 // The episode number of a button id "ID_MISSION_<n>", or -1.
 int MissionOfId(const std::string& id)
 {
+    // Read without the C scanner, whose reading of a number too long for an
+    // int is undefined.
+    constexpr std::string_view kPrefix = "ID_MISSION_";
+    if (id.compare(0, kPrefix.size(), kPrefix) != 0)
+        return -1;
+    const char* const end = id.data() + id.size();
     int mission = -1;
-    char rest = 0;
-    if (std::sscanf(id.c_str(), "ID_MISSION_%d%c", &mission, &rest) != 1 || mission < 0)
+    const auto [stop, error] = std::from_chars(id.data() + kPrefix.size(), end, mission);
+    if (error != std::errc() || stop != end || mission < 0)
         return -1;
     return mission;
 }

@@ -5,6 +5,7 @@
 
 #include "app/startup_globals.h"
 #include "app/vantrel3.h"
+#include "engine/base_graphics.h"
 #include "engine/file_opener.h"
 #include "engine/log_file.h"
 #include "engine/startup_options.h"
@@ -37,8 +38,9 @@ void ReadPlayfieldBounds()
     if (!panel.TryLoad("Settings\\GameScreenPanel.xml"))
         throw std::runtime_error("Settings\\GameScreenPanel.xml cannot be read");
     const CXMLNode params = panel.SelectNode("//GameScreenPanel/Params");
-    g_PlayfieldLeft = params.GetAttributeInt("left_bound", 0);
-    g_PlayfieldRight = params.GetAttributeInt("right_bound", 0);
+    // Screen pixels: nothing plays further out than a picture may be drawn.
+    g_PlayfieldLeft = params.GetAttributeInt("left_bound", 0, -kMaxGraphicsSize, kMaxGraphicsSize);
+    g_PlayfieldRight = params.GetAttributeInt("right_bound", 0, -kMaxGraphicsSize, kMaxGraphicsSize);
     g_PlayfieldCenter = PlayfieldCenter(g_PlayfieldLeft, g_PlayfieldRight);
 }
 

@@ -2,6 +2,7 @@
 #include "app/splash_screens.h"
 
 #include "app/texture_rect.h"
+#include "engine/base_graphics.h"
 #include "engine/engine_core.h"
 #include "engine/engine_helpers.h"
 #include "engine/file_opener.h"
@@ -36,13 +37,16 @@ std::vector<CSplashScreens::SplashDesc> CSplashScreens::ReadSplashes(const char*
         SplashDesc desc;
         desc.graphics = ReadBaseGraphics(node);
         desc.bk_color = uint32_t(HexToInt(node.GetAttribute("bk_color", "FF000000")));
-        desc.min_alpha = node.GetAttributeInt("min_alpha", 0);
-        desc.max_alpha = node.GetAttributeInt("max_alpha", 0);
-        desc.fade_in_speed = node.GetAttributeInt("fade_in_speed", 0);
-        desc.fade_out_speed = node.GetAttributeInt("fade_out_speed", 0);
-        desc.ttl = node.GetAttributeInt("ttl", 0);
-        desc.pos_x = node.GetAttributeFloat("pos_x", 0.0f);
-        desc.pos_y = node.GetAttributeFloat("pos_y", 0.0f);
+        // Alphas and alpha steps per frame are bytes; the picture is held up
+        // to an hour (milliseconds); its place is in screen pixels.
+        desc.min_alpha = node.GetAttributeInt("min_alpha", 0, 0, 255);
+        desc.max_alpha = node.GetAttributeInt("max_alpha", 0, 0, 255);
+        desc.fade_in_speed = node.GetAttributeInt("fade_in_speed", 0, 0, 255);
+        desc.fade_out_speed = node.GetAttributeInt("fade_out_speed", 0, 0, 255);
+        desc.ttl = node.GetAttributeInt("ttl", 0, 0, 3600000);
+        constexpr float kPixels = float(kMaxGraphicsSize);
+        desc.pos_x = node.GetAttributeFloat("pos_x", 0.0f, -kPixels, kPixels);
+        desc.pos_y = node.GetAttributeFloat("pos_y", 0.0f, -kPixels, kPixels);
         std::string path = desc.graphics.texture;
         if (!NormalizeContentPath(path) || !FileExists(path)) {
             GetLog().Print(LOG_WARNING, "Warning: splash picture '%s' is not on the disk; skipped.",

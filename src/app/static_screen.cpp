@@ -2,6 +2,7 @@
 #include "app/static_screen.h"
 
 #include "app/texture_rect.h"
+#include "engine/base_graphics.h"
 #include "engine/xml_file.h"
 #include "gui/language_keeper.h"
 #include "sprites/2d_object.h"
@@ -14,11 +15,22 @@ CStaticScreen::~CStaticScreen()
     Release();
 }
 
+namespace {
+
+// Where a label or picture goes, in screen pixels.
+CVector ReadPlace(const CXMLNode& node)
+{
+    return CVector(float(node.GetAttributeInt("pos_x", 0, -kMaxGraphicsSize, kMaxGraphicsSize)),
+                   float(node.GetAttributeInt("pos_y", 0, -kMaxGraphicsSize, kMaxGraphicsSize)));
+}
+
+} // namespace
+
 ComplexLabelDesc CStaticScreen::ReadLabelDesc(const CXMLNode& node)
 {
     ComplexLabelDesc label;
     label.text = node.GetAttribute("text", "");
-    label.pos = CVector(float(node.GetAttributeInt("pos_x", 0)), float(node.GetAttributeInt("pos_y", 0)));
+    label.pos = ReadPlace(node);
     return label;
 }
 
@@ -27,10 +39,11 @@ ComplexImageDesc CStaticScreen::ReadImageDesc(const CXMLNode& node)
     ComplexImageDesc image;
     image.texture = node.GetAttribute("texture", "");
     image.ani_file = node.GetAttribute("ani_file", "");
-    image.width = node.GetAttributeInt("width", 0);
-    image.height = node.GetAttributeInt("height", 0);
-    image.pos = CVector(float(node.GetAttributeInt("pos_x", 0)), float(node.GetAttributeInt("pos_y", 0)));
-    image.angle = CAngle(node.GetAttributeFloat("angle", 0.0f));
+    image.width = node.GetAttributeInt("width", 0, -kMaxGraphicsSize, kMaxGraphicsSize);
+    image.height = node.GetAttributeInt("height", 0, -kMaxGraphicsSize, kMaxGraphicsSize);
+    image.pos = ReadPlace(node);
+    // Degrees; more than ten turns either way is no picture's angle.
+    image.angle = CAngle(node.GetAttributeFloat("angle", 0.0f, -3600.0f, 3600.0f));
     return image;
 }
 

@@ -21,9 +21,23 @@ struct BaseGraphics {
     FLOAT_RECT tex_rect;         // picture inside the texture, in texels
 };
 
+// Ranges of the numbers of a `graphics` element. A picture drawn larger than
+// kMaxGraphicsSize pixels is on no screen, and texture rectangles lie inside
+// textures, none of which has a side above kMaxTexel.
+constexpr int kMaxGraphicsSize = 100000;
+constexpr int kMaxTexel = 65536;
+// Animation frames and the ticks a frame is shown.
+constexpr int kMaxGraphicsFrames = 65536;
+
+// A rectangle attribute of four whole numbers ("l t r b", blanks or commas),
+// each cut to +-kMaxTexel with a logged line; fewer than four numbers give the
+// zero rectangle.
+FLOAT_RECT ReadTexRect(const CXMLNode& node, const std::string& name, const std::string& default_text);
+
 // Reads the `graphics` child of the node. Missing elements and keys give their
 // defaults (colour "FFFFFFFF", everything else empty or 0); negative sizes are
-// reported as failed checks and kept.
+// reported as failed checks and kept. Numbers outside the ranges above are cut
+// to them with a logged line.
 //
 //   <graphics texture="Textures\Ships\hero.tga" width="64" height="64"
 //             color="FFFFFFFF" tex_rect="0 0 64 64">

@@ -7,6 +7,12 @@
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 
+namespace {
+
+constexpr float kMaxCoordinate = 1000000.0f;
+
+} // namespace
+
 void CCurve::Assign(const CCurve& other)
 {
     if (this != &other)
@@ -22,7 +28,10 @@ bool CCurve::Load(const std::string& file_name)
     const CXMLNodeList points = file.SelectNodes("//Curve/Pts/Pt");
     for (int i = 0; i < points.GetCount(); ++i) {
         const CXMLNode point = points[i];
-        AddPoint(point.GetAttributeFloat("x", 0.0f), point.GetAttributeFloat("y", 0.0f));
+        // Screen pixels; paths may start and end off the screen, but never
+        // this far from it.
+        AddPoint(point.GetAttributeFloat("x", 0.0f, -kMaxCoordinate, kMaxCoordinate),
+                 point.GetAttributeFloat("y", 0.0f, -kMaxCoordinate, kMaxCoordinate));
     }
     return true;
 }

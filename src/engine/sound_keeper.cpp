@@ -49,7 +49,8 @@ void CSoundKeeper::LoadSampleTable()
         CXMLNode node = nodes.GetNode(i);
         BassSampleDesc desc;
         desc.file_name = node.GetAttribute("file_name", "");
-        desc.volume = node.GetAttributeInt("volume", 100);
+        // The library's volume scale, -1 keeping the channel's own.
+        desc.volume = node.GetAttributeInt("volume", 100, -1, 100);
         desc.freq = node.GetAttributeInt("freq", -1);
         if (desc.freq != -1 && (desc.freq < platform::AUDIO_MIN_RATE || desc.freq > platform::AUDIO_MAX_RATE)) {
             LogAssertCheck(false, "Sample frequency must be between 100 and 100000!", __FILE__, __LINE__);

@@ -1,6 +1,7 @@
 // Named variables refreshed from a description node (see variable_registry.h).
 #include "engine/variable_registry.h"
 
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -33,9 +34,13 @@ void CVariableRegistry::Load(const CXMLNode& node)
         // The current value is the default, so a missing attribute keeps it.
         const std::type_info& type = value.type();
         if (type == typeid(int)) {
-            value = node.GetAttributeInt(name, std::any_cast<int>(value));
+            // The registry gives no meaning to its numbers: any int, and any
+            // finite float (not a number or an infinity keeps the value).
+            value = node.GetAttributeInt(name, std::any_cast<int>(value), std::numeric_limits<int>::min(),
+                                         std::numeric_limits<int>::max());
         } else if (type == typeid(float)) {
-            value = node.GetAttributeFloat(name, std::any_cast<float>(value));
+            value = node.GetAttributeFloat(name, std::any_cast<float>(value), -std::numeric_limits<float>::max(),
+                                           std::numeric_limits<float>::max());
         } else if (type == typeid(bool)) {
             value = node.GetAttributeBool(name, std::any_cast<bool>(value));
         } else if (type == typeid(std::string)) {

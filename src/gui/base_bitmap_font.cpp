@@ -7,6 +7,7 @@
 
 #include "engine/log_file.h"
 #include "engine/unicode_string.h"
+#include "platform/float_to_int.h"
 
 CBaseBitmapFont::~CBaseBitmapFont()
 {
@@ -149,5 +150,6 @@ int CBaseBitmapFont::GetStringWidth(const char* text)
     _alignment = alignment;
     if (glyphs == 0)
         return 0;
-    return int(_screen_rects[glyphs - 1].right - _screen_rects[0].left);
+    // A height beyond the screen gives a width an int cannot hold.
+    return platform::TruncateToInt(double(_screen_rects[glyphs - 1].right) - double(_screen_rects[0].left));
 }

@@ -38,7 +38,7 @@ bool Typeable(char32_t c)
 void CBaseMenuEdit::Load(const CXMLNode& node)
 {
     CBaseControl::Load(node);
-    _max_text_length = node.GetAttributeInt("max_text_length", kDefaultMaxLength);
+    _max_text_length = node.GetAttributeInt("max_text_length", kDefaultMaxLength, 0, kMaxTextLength);
     _alias = node.GetAttribute("text", "");
     _content.clear();
 }

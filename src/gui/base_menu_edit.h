@@ -20,6 +20,8 @@
 class CBaseMenuEdit : public CBaseControl {
 public:
     static constexpr int kDefaultMaxLength = 12;
+    // Letters a description may allow: far more than any name or field.
+    static constexpr int kMaxTextLength = 1000;
     static constexpr int kHardLimit = 100;
 
     explicit CBaseMenuEdit(CEventHolder* holder) : CBaseControl(holder) {}

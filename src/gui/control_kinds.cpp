@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base_graphics.h"
 #include "engine/engine_helpers.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
@@ -20,6 +21,7 @@ namespace {
 // A frame never lays more quads than one draw call takes: a skin with tiny
 // tiles over a huge rectangle would otherwise fill memory.
 constexpr int kMaxFrameQuads = int(CTexturedRectsList::kMaxQuadsPerDraw);
+static_assert(kMaxStripTiles <= kMaxFrameQuads);
 
 // Conversion toward zero, kept inside the int range (NaN gives 0), so that
 // rectangles from outside data can never make the conversion undefined.
@@ -134,23 +136,39 @@ void DrawCorner(CFrameLayer& layer, int x, int y, const FrameCornerDesc& corner)
 
 } // namespace
 
+int ReadPixels(const CXMLNode& node, const std::string& name, int default_value)
+{
+    return node.GetAttributeInt(name, default_value, -kMaxPixels, kMaxPixels);
+}
+
+int CapStripTiles(double wanted, const char* strip)
+{
+    if (!(wanted > 0.0))
+        return 0;
+    if (wanted > double(kMaxStripTiles)) {
+        GetLog().Print(LOG_WARNING, "Warning: %s needs %.0f tiles, cut to %d", strip, wanted, kMaxStripTiles);
+        return kMaxStripTiles;
+    }
+    return int(wanted);
+}
+
 ControlPlacement ReadControlPlacement(const CXMLNode& node)
 {
     ControlPlacement placement;
     placement.id = node.GetAttribute("id", "");
-    placement.left = float(node.GetAttributeInt("left", 0));
-    placement.top = float(node.GetAttributeInt("top", 0));
-    placement.width = float(node.GetAttributeInt("width", 0));
-    placement.height = float(node.GetAttributeInt("height", 0));
+    placement.left = float(ReadPixels(node, "left", 0));
+    placement.top = float(ReadPixels(node, "top", 0));
+    placement.width = float(ReadPixels(node, "width", 0));
+    placement.height = float(ReadPixels(node, "height", 0));
     return placement;
 }
 
 FrameElementDesc ReadFrameElement(const CXMLNode& node)
 {
     FrameElementDesc element;
-    element.width = node.GetAttributeInt("width", 0);
-    element.height = node.GetAttributeInt("height", 0);
-    element.tex_rect = StringToRect(node.GetAttribute("tex_rect", ""));
+    element.width = ReadPixels(node, "width", 0);
+    element.height = ReadPixels(node, "height", 0);
+    element.tex_rect = ReadTexRect(node, "tex_rect", "");
     return element;
 }
 
@@ -158,8 +176,8 @@ FrameCornerDesc ReadFrameCorner(const CXMLNode& node)
 {
     FrameCornerDesc corner;
     static_cast<FrameElementDesc&>(corner) = ReadFrameElement(node);
-    corner.disX = node.GetAttributeInt("disX", 0);
-    corner.disY = node.GetAttributeInt("disY", 0);
+    corner.disX = ReadPixels(node, "disX", 0);
+    corner.disY = ReadPixels(node, "disY", 0);
     return corner;
 }
 
@@ -176,11 +194,11 @@ FrameDesc ReadFrameDesc(const CXMLNode& kind)
     frame.bottom_right = ReadFrameCorner(kind.SelectNode("Corners/BottomRight"));
     const CXMLNode glass = kind.SelectNode("Glass");
     frame.glass.tiled = glass.GetAttributeBool("tiled", false);
-    frame.glass.tex_rect = StringToRect(glass.GetAttribute("tex_rect", ""));
-    frame.glass.mg_top = glass.GetAttributeInt("mg_top", 0);
-    frame.glass.mg_bottom = glass.GetAttributeInt("mg_bottom", 0);
-    frame.glass.mg_left = glass.GetAttributeInt("mg_left", 0);
-    frame.glass.mg_right = glass.GetAttributeInt("mg_right", 0);
+    frame.glass.tex_rect = ReadTexRect(glass, "tex_rect", "");
+    frame.glass.mg_top = ReadPixels(glass, "mg_top", 0);
+    frame.glass.mg_bottom = ReadPixels(glass, "mg_bottom", 0);
+    frame.glass.mg_left = ReadPixels(glass, "mg_left", 0);
+    frame.glass.mg_right = ReadPixels(glass, "mg_right", 0);
     frame.texture = kind.GetAttribute("texture", "");
     return frame;
 }

@@ -30,6 +30,22 @@ namespace GUI {
 // The kinds file, as the file opener names it.
 extern std::string g_ControlsFile;
 
+// Positions, sizes, margins and offsets of controls and their pieces are
+// logical-screen pixels (800 x 600). Nothing further out or larger than this
+// is on any screen, and sums and products of a few of them stay far inside
+// the int range and exact in a float.
+constexpr int kMaxPixels = 100000;
+// The most tiles a strip of repeated pictures lays (a track bar's back, a
+// progress bar's repeated picture): as many quads as one draw call takes.
+constexpr int kMaxStripTiles = 16384;
+
+// A pixel number of a kinds or dialog file, cut to +-kMaxPixels.
+int ReadPixels(const CXMLNode& node, const std::string& name, int default_value);
+// How many tiles of a strip to lay for a wanted count (any real number):
+// NaN and counts below 0 give 0, counts above kMaxStripTiles are cut to it
+// with one logged line naming the strip.
+int CapStripTiles(double wanted, const char* strip);
+
 // The rectangle and name that every control reads from its element. The
 // numbers are integer attributes: 10.7 in a file places a control at 10.
 struct ControlPlacement {

@@ -3,15 +3,18 @@
 
 #include <exception>
 
+#include "engine/base_graphics.h"
 #include "engine/engine_helpers.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "gui/control_kinds.h"
 #include "gui/static_text.h"
 
 namespace {
 
 const std::string kSettingsFolder = "Settings\\";
 const std::string kLanguagesFile = kSettingsFolder + "Languages.xml";
+constexpr int kMaxCodePoint = 0x10FFFF;
 
 // Cuts a UTF-8 text to at most max_bytes bytes without splitting a letter.
 std::string CutUtf8(const std::string& text, size_t max_bytes)
@@ -53,7 +56,8 @@ void CLanguageKeeper::LoadLanguages()
         language.fonts_file = node.GetAttribute("fonts_file", "");
         language.labels_file = node.GetAttribute("labels_file", "");
         language.name = node.GetAttribute("name", "");
-        language.primary_id = node.GetAttributeInt("primary_id", 0);
+        // A system language number: ten bits.
+        language.primary_id = node.GetAttributeInt("primary_id", 0, 0, 1023);
         _languages.push_back(language);
     }
 }
@@ -128,8 +132,8 @@ CFontDescr CLanguageKeeper::LoadFontDesc(const CXMLNode& font)
     for (int i = 0; i < line_count; ++i) {
         const CXMLNode line = lines[i];
         CFontLine& row = desc.lines[i];
-        row.y_top = uint32_t(line.GetAttributeInt("y_top", 0));
-        row.y_bottom = uint32_t(line.GetAttributeInt("y_bottom", 0));
+        row.y_top = uint32_t(line.GetAttributeInt("y_top", 0, 0, kMaxTexel));
+        row.y_bottom = uint32_t(line.GetAttributeInt("y_bottom", 0, 0, kMaxTexel));
         if (row.y_bottom <= row.y_top)
             GetLog().Print(LOG_ERROR, "Error: Line %d of font '%s' has no height!", i, desc.texture.c_str());
         const CXMLNodeList letters = line.SelectNodes("Letter");
@@ -140,16 +144,18 @@ CFontDescr CLanguageKeeper::LoadFontDesc(const CXMLNode& font)
         }
         for (int j = 0; j < letter_count; ++j) {
             const CXMLNode letter = letters[j];
-            int code = letter.GetAttributeInt("ascii", kNotSet);
-            if (code == kNotSet) {
+            int code = 0;
+            if (!letter.GetAttribute("ascii", "").empty()) {
+                code = letter.GetAttributeInt("ascii", 0, 0, kMaxCodePoint);
+            } else {
                 const std::string text = letter.GetAttribute("char", " ");
                 code = text.empty() ? 0 : int(static_cast<signed char>(text[0]));
             }
             row.codes[j] = uint32_t(code);
-            row.pos_x[j] = uint32_t(letter.GetAttributeInt("pos_x", 0));
+            row.pos_x[j] = uint32_t(letter.GetAttributeInt("pos_x", 0, 0, kMaxTexel));
         }
         row.letter_count = uint32_t(letter_count);
-        row.pos_x[letter_count] = uint32_t(line.GetAttributeInt("x_right", 0));
+        row.pos_x[letter_count] = uint32_t(line.GetAttributeInt("x_right", 0, 0, kMaxTexel));
     }
     return desc;
 }
@@ -177,17 +183,21 @@ CLanguageKeeper::TextDescEx CLanguageKeeper::LoadLabelDesc(const CXMLNode& node)
                        label.alias.c_str(), unsigned(kMaxLabelText));
         label.text = CutUtf8(label.text, kMaxLabelText);
     }
-    label.font_id = node.GetAttributeInt("font_id", 0);
-    label.height = node.GetAttributeFloat("height", 0.0f);
+    // A font of the container (at most 256), and screen pixels.
+    label.font_id = node.GetAttributeInt("font_id", 0, 0, 255);
+    label.height = node.GetAttributeFloat("height", 0.0f, 0.0f, float(GUI::kMaxPixels));
     const std::string align = node.GetAttribute("align", "");
     label.align = align == "RIGHT" ? 1 : align == "CENTER" ? 2 : 0;
-    label.spacing = node.GetAttributeInt("spacing", 0);
+    label.spacing = GUI::ReadPixels(node, "spacing", 0);
     label.color = uint32_t(StringToInt("0x" + node.GetAttribute("color", "FFFFFFFF")));
     label.shadow = node.GetAttributeBool("shadow", false);
     label.shadow_color = uint32_t(StringToInt("0x" + node.GetAttribute("shadow_color", "645B5B5B")));
     std::vector<int> offset;
     SplitStringToInts(&offset, node.GetAttribute("shadow_offset", "1 1"), " ,");
-    label.shadow_offset = offset.size() < 2 ? CVector(1.0f, 1.0f) : CVector(float(offset[0]), float(offset[1]));
+    const auto pixels = [&](int value) {
+        return float(CutToRange(value, -GUI::kMaxPixels, GUI::kMaxPixels, node.Where("shadow_offset")));
+    };
+    label.shadow_offset = offset.size() < 2 ? CVector(1.0f, 1.0f) : CVector(pixels(offset[0]), pixels(offset[1]));
     return label;
 }
 

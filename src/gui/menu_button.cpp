@@ -8,6 +8,8 @@
 #include "engine/log_file.h"
 #include "engine/sound_keeper.h"
 #include "engine/xml_file.h"
+#include "gui/control_kinds.h"
+#include "gui/control_math.h"
 #include "sprites/textured_rects_list.h"
 
 namespace {
@@ -40,7 +42,8 @@ bool CMenuButton::LoadKinds()
         const CXMLNode kind = kinds[i];
         GUI::ButtonDesc desc;
         desc.frame = GUI::ReadFrameDesc(kind);
-        desc.hover_ani_steps = kind.GetAttributeInt("hover_ani_steps", 20);
+        // Each step is a frame of the fade and an entry of two colour ramps.
+        desc.hover_ani_steps = kind.GetAttributeInt("hover_ani_steps", 20, 0, kMaxHoverSteps);
         desc.hover_end_color = uint32_t(kind.GetAttributeInt("hover_end_color", -1));
         _kinds_desc.push_back(desc);
     }
@@ -74,14 +77,14 @@ void CMenuButton::Load(const CXMLNode& node)
     _has_caption = caption.IsValid();
     if (_has_caption) {
         SetCaption(caption.GetAttribute("label", ""));
-        _caption_offset = CVector(float(caption.GetAttributeInt("dis_x", int(_width / 2))),
-                                  float(caption.GetAttributeInt("dis_y", int(_height / 2))));
+        _caption_offset = CVector(float(GUI::ReadPixels(caption, "dis_x", GUI::Whole(_width / 2))),
+                                  float(GUI::ReadPixels(caption, "dis_y", GUI::Whole(_height / 2))));
     }
 
     const CXMLNode glyph = node.SelectNode("Glyph");
     _has_glyph = glyph.IsValid();
     if (_has_glyph) {
-        _glyph_offset = CVector(float(glyph.GetAttributeInt("dis_x", 0)), float(glyph.GetAttributeInt("dis_y", 0)));
+        _glyph_offset = CVector(float(GUI::ReadPixels(glyph, "dis_x", 0)), float(GUI::ReadPixels(glyph, "dis_y", 0)));
         _glyph_graphics = ReadBaseGraphics(glyph);
         _glyph_normal = MakeGlyph(glyph);
         const CXMLNode disabled = node.SelectNode("GlyphDisabled");

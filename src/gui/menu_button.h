@@ -39,6 +39,9 @@ struct ButtonDesc {
 class CMenuButton : public CBaseMenuButton {
 public:
     static constexpr uint32_t kDisabledCaptionColor = 0x808080;
+    // The longest hover fade a kind may ask for, in frames: ten seconds of
+    // menu frames.
+    static constexpr int kMaxHoverSteps = 1000;
 
     explicit CMenuButton(CEventHolder* holder);
     ~CMenuButton() override;

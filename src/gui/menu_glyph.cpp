@@ -4,6 +4,7 @@
 #include "engine/base_graphics.h"
 #include "engine/sound_keeper.h"
 #include "engine/xml_file.h"
+#include "gui/control_kinds.h"
 #include "sprites/textured_rects_list.h"
 
 namespace {
@@ -20,7 +21,7 @@ void CMenuGlyph::LoadImage(const CXMLNode& element, C2DObject& image, CVector& o
 {
     if (!element.IsValid())
         return;
-    offset = CVector(float(element.GetAttributeInt("dis_x", 0)), float(element.GetAttributeInt("dis_y", 0)));
+    offset = CVector(float(GUI::ReadPixels(element, "dis_x", 0)), float(GUI::ReadPixels(element, "dis_y", 0)));
     image.Create(_x + offset.x, _y + offset.y, ReadBaseGraphics(element));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/input_devices.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "gui/control_kinds.h"
 #include "gui/control_math.h"
 #include "gui/event_holder.h"
 #include "sprites/2d_object.h"
@@ -23,8 +24,11 @@ void CMenuImage::Load(const CXMLNode& node)
     if (graphics.texture.empty())
         return;
     SetGraphics(graphics);
-    const CVector pivot(node.GetAttributeFloat("rotate_pt_x", 0.0f), node.GetAttributeFloat("rotate_pt_y", 0.0f));
-    const float angle = node.GetAttributeFloat("angle", 0.0f);
+    constexpr float kPixels = float(GUI::kMaxPixels);
+    const CVector pivot(node.GetAttributeFloat("rotate_pt_x", 0.0f, -kPixels, kPixels),
+                        node.GetAttributeFloat("rotate_pt_y", 0.0f, -kPixels, kPixels));
+    // Degrees; more than ten turns either way is no picture's angle.
+    const float angle = node.GetAttributeFloat("angle", 0.0f, -3600.0f, 3600.0f);
     for (C2DObject* sprite : {_image.get(), _grey.get()}) {
         sprite->SetPivot(pivot.x, pivot.y);
         sprite->SetAngle(angle);

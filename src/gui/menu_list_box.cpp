@@ -39,20 +39,21 @@ void CMenuListBox::LoadKinds()
     const CXMLNode list = file.SelectNode("//Controls/ListBoxes/ListBox");
     const CXMLNode bar = list.SelectNode("ScrollBar");
     _kind = GUI::ListBoxDesc{};
-    _kind.item_dis_x = list.GetAttributeInt("item_dis_x", 0);
-    _kind.item_dis_y = list.GetAttributeInt("item_dis_y", 0);
+    _kind.item_dis_x = GUI::ReadPixels(list, "item_dis_x", 0);
+    _kind.item_dis_y = GUI::ReadPixels(list, "item_dis_y", 0);
     _kind.has_scroll_bar = bar.IsValid();
-    const float left = float(bar.GetAttributeInt("left", 0));
-    const float top = float(bar.GetAttributeInt("top", 0));
-    _kind.scroll_bar_rect = FLOAT_RECT(left, top, left + float(bar.GetAttributeInt("width", 0)),
-                                       top + float(bar.GetAttributeInt("height", 0)));
+    const float left = float(GUI::ReadPixels(bar, "left", 0));
+    const float top = float(GUI::ReadPixels(bar, "top", 0));
+    _kind.scroll_bar_rect = FLOAT_RECT(left, top, left + float(GUI::ReadPixels(bar, "width", 0)),
+                                       top + float(GUI::ReadPixels(bar, "height", 0)));
     _kind.scroll_bar_kind = bar.GetAttributeInt("kind", 0);
 }
 
 void CMenuListBox::Load(const CXMLNode& node)
 {
     CBaseControl::Load(node);
-    _item_height = node.GetAttributeInt("item_height", _item_height);
+    // A row of no height is reported where the rows are laid out.
+    _item_height = node.GetAttributeInt("item_height", _item_height, 0, GUI::kMaxPixels);
     _keeper = GetLanguageKeeper();
     if (_kind.has_scroll_bar) {
         _scrollbar = std::make_unique<CMenuTrackBar>(this);

@@ -25,8 +25,9 @@ void CMenuPageControl::LoadKinds()
     CXMLFile file(GUI::g_ControlsFile);
     const CXMLNode button = file.SelectNode("//Controls/PageControls/PageControl/PageButton");
     _kind.has_page_buttons = button.IsValid();
-    _kind.button_width = button.GetAttributeInt("width", 0);
-    _kind.button_height = button.GetAttributeInt("height", 0);
+    // Screen pixels; the row of buttons is laid out in double.
+    _kind.button_width = button.GetAttributeInt("width", 0, 0, GUI::kMaxPixels);
+    _kind.button_height = button.GetAttributeInt("height", 0, 0, GUI::kMaxPixels);
 }
 
 void CMenuPageControl::Load(const CXMLNode& node)
@@ -42,7 +43,7 @@ void CMenuPageControl::Load(const CXMLNode& node)
         desc.page->Create(pages[i], _holder);
         if (with_buttons) {
             desc.button = std::make_shared<CMenuButton>(this);
-            desc.button->Create(GUI::Whole(_x + float((_kind.button_width + kButtonGap) * i)), GUI::Whole(_y),
+            desc.button->Create(GUI::Whole(_x + (double(_kind.button_width) + kButtonGap) * i), GUI::Whole(_y),
                                 _kind.button_width, _kind.button_height, pages[i].GetAttribute("caption", ""));
         }
         _pages.push_back(desc);

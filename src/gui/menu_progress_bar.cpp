@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/engine_helpers.h"
 #include "engine/log_file.h"
@@ -46,15 +47,16 @@ ProgressBarDesc ReadProgressBarDesc(const CXMLNode& kind)
     const CXMLNodeList discretes = indicator.SelectNodes("Discrete");
     for (int i = 0; i < discretes.GetCount(); ++i) {
         ProgressBarDesc::IndicatorDiscrete discrete;
-        discrete.dis_x = discretes[i].GetAttributeFloat("dis_x", 0.0f);
-        discrete.dis_y = discretes[i].GetAttributeFloat("dis_y", 0.0f);
+        discrete.dis_x = discretes[i].GetAttributeFloat("dis_x", 0.0f, -float(kMaxPixels), float(kMaxPixels));
+        discrete.dis_y = discretes[i].GetAttributeFloat("dis_y", 0.0f, -float(kMaxPixels), float(kMaxPixels));
         discrete.graphics = ReadBaseGraphics(discretes[i]);
         desc.indicator.discretes.push_back(discrete);
     }
     const CXMLNodeList stages = indicator.SelectNodes("ColorMap/Stage");
     for (int i = 0; i < stages.GetCount(); ++i) {
         const uint32_t color = uint32_t(HexToInt(stages[i].GetAttribute("color", "")));
-        desc.indicator.color_map.emplace(stages[i].GetAttributeInt("percentage", 0), color);
+        // The filling's share of the range, in percent.
+        desc.indicator.color_map.emplace(stages[i].GetAttributeInt("percentage", 0, 0, 100), color);
     }
     return desc;
 }
@@ -101,10 +103,14 @@ void CMenuProgressBar::Load(const CXMLNode& node)
     CBaseControl::Load(node);
     SelectKind(unsigned(node.GetAttributeInt("kind", 0)));
     BuildFrame();
-    _min_val = node.GetAttributeInt("min", _min_val);
-    _max_val = node.GetAttributeInt("max", _max_val);
+    // Any int is a value a bar may show (scores, counts): the filling is
+    // computed in double, so the whole int range is safe.
+    constexpr int kLowest = std::numeric_limits<int>::min();
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    _min_val = node.GetAttributeInt("min", _min_val, kLowest, kHighest);
+    _max_val = node.GetAttributeInt("max", _max_val, kLowest, kHighest);
     // The value is kept in range, and shown at once.
-    int pos = node.GetAttributeInt("pos", _min_val);
+    int pos = node.GetAttributeInt("pos", _min_val, kLowest, kHighest);
     Clamp(pos, _min_val, _max_val);
     _shown = _target = pos;
     _color = uint32_t(HexToInt(node.GetAttribute("color", "FFFFFFFF")));
@@ -160,12 +166,17 @@ void CMenuProgressBar::SetColor(uint32_t argb)
     UpdateIndicator();
 }
 
+double CMenuProgressBar::Share() const
+{
+    return (double(_shown) - _min_val) / (double(_max_val) - _min_val);
+}
+
 void CMenuProgressBar::UpdateColor()
 {
     const auto& map = _desc.indicator.color_map;
     if (map.empty() || !LOG_ASSERT(getMax() != getMin()))
         return;
-    const int percent = GUI::Whole(double(_shown - _min_val) / double(double(_max_val) - _min_val) * 100.0);
+    const int percent = GUI::Whole(Share() * 100.0);
     const auto stage = map.lower_bound(percent);
     if (stage != map.end())
         _color = stage->second;
@@ -212,7 +223,7 @@ void CMenuProgressBar::BuildLinear()
     const auto& d = _desc.indicator.discretes[0];
     const FLOAT_RECT& t = d.graphics.tex_rect;
     FLOAT_RECT c = t;
-    const double part = double(_shown - _min_val) / (double(_max_val) - _min_val);
+    const double part = Share();
     if (IsVertical())
         c.top = t.bottom - float(GUI::Whole(part * double(t.bottom - t.top)));
     else
@@ -238,7 +249,7 @@ void CMenuProgressBar::BuildSingle()
     // A picture of no size would repeat without end.
     if (!LOG_ASSERT(unit > 0))
         return;
-    double count = double(_shown - _min_val) * (space / (double(_max_val) - _min_val)) / unit;
+    double count = (double(_shown) - _min_val) * (space / (double(_max_val) - _min_val)) / unit;
     if (!LOG_ASSERT(count <= kMaxPictures))
         count = kMaxPictures;
     for (int i = 0; i < count; ++i) {
@@ -260,7 +271,7 @@ void CMenuProgressBar::BuildMultiple()
         per = double(range) / double(discretes.size());
     // Near the maximum of a range that the pictures do not divide, the count
     // may pass the last picture.
-    const double count = std::min(double(_shown - _min_val) / per, double(discretes.size()));
+    const double count = std::min((double(_shown) - _min_val) / per, double(discretes.size()));
     for (int i = 0; i < count; ++i)
         AddSprite(_x + discretes[size_t(i)].dis_x, _y + discretes[size_t(i)].dis_y, discretes[size_t(i)].graphics);
 }

@@ -104,6 +104,8 @@ public:
 private:
     void SelectKind(unsigned kind);
     void BuildFrame();
+    // How much of the range the shown value fills (1 for a full bar).
+    double Share() const;
     void UpdateColor();
     void BuildLinear();
     void BuildSingle();

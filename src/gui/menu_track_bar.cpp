@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/base_graphics.h"
 #include "engine/engine_helpers.h"
 #include "engine/input_devices.h"
 #include "engine/log_file.h"
@@ -22,10 +23,10 @@ namespace {
 TrackBarButtonDesc ReadButton(const CXMLNode& node)
 {
     TrackBarButtonDesc button;
-    button.width = node.GetAttributeInt("width", 0);
-    button.height = node.GetAttributeInt("height", 0);
-    button.tex_normal = StringToRect(node.GetAttribute("tex_normal", ""));
-    button.tex_hover = StringToRect(node.GetAttribute("tex_hover", ""));
+    button.width = ReadPixels(node, "width", 0);
+    button.height = ReadPixels(node, "height", 0);
+    button.tex_normal = ReadTexRect(node, "tex_normal", "");
+    button.tex_hover = ReadTexRect(node, "tex_hover", "");
     return button;
 }
 
@@ -41,18 +42,18 @@ TrackBarGraphicsDesc ReadTrackBarGraphics(const CXMLNode& kind)
     graphics.has_thumb = thumb.IsValid();
     if (graphics.has_thumb) {
         static_cast<TrackBarButtonDesc&>(graphics.thumb) = ReadButton(thumb);
-        graphics.thumb.mg_left = thumb.GetAttributeInt("mg_left", 0);
-        graphics.thumb.mg_right = thumb.GetAttributeInt("mg_right", 0);
+        graphics.thumb.mg_left = ReadPixels(thumb, "mg_left", 0);
+        graphics.thumb.mg_right = ReadPixels(thumb, "mg_right", 0);
     }
     const CXMLNode back = kind.SelectNode("Back");
     graphics.has_back = back.IsValid();
     if (graphics.has_back) {
-        graphics.back.width = back.GetAttributeInt("width", 0);
-        graphics.back.height = back.GetAttributeInt("height", 0);
-        graphics.back.tex_rect = StringToRect(back.GetAttribute("tex_rect", ""));
-        graphics.back.mg_top = back.GetAttributeInt("mg_top", 0);
-        graphics.back.mg_left = back.GetAttributeInt("mg_left", 0);
-        graphics.back.mg_right = back.GetAttributeInt("mg_right", 0);
+        graphics.back.width = ReadPixels(back, "width", 0);
+        graphics.back.height = ReadPixels(back, "height", 0);
+        graphics.back.tex_rect = ReadTexRect(back, "tex_rect", "");
+        graphics.back.mg_top = ReadPixels(back, "mg_top", 0);
+        graphics.back.mg_left = ReadPixels(back, "mg_left", 0);
+        graphics.back.mg_right = ReadPixels(back, "mg_right", 0);
     }
     return graphics;
 }
@@ -96,7 +97,7 @@ void CMenuTrackBar::Load(const CXMLNode& node)
     CBaseControl::Load(node);
     const CXMLNode captions = node.SelectNode("Captions");
     _desc.caption_offset =
-        CVector(float(captions.GetAttributeInt("dis_x", 0)), float(captions.GetAttributeInt("dis_y", 0)));
+        CVector(float(GUI::ReadPixels(captions, "dis_x", 0)), float(GUI::ReadPixels(captions, "dis_y", 0)));
     _desc.captions.clear();
     const CXMLNodeList list = captions.SelectNodes("Caption");
     for (int i = 0; i < list.GetCount(); ++i)
@@ -156,7 +157,8 @@ void CMenuTrackBar::UpdateThumb()
     const float extent = AxisExtent();
     if (g.has_back && LOG_ASSERT(g.back.width && g.back.height)) {
         const float tile = float(vertical ? g.back.height : g.back.width);
-        const int count = std::max(1, GUI::Whole((extent - float(g.back.mg_left) - float(g.back.mg_right)) / tile));
+        const double wanted = (double(extent) - g.back.mg_left - g.back.mg_right) / tile;
+        const int count = std::max(1, GUI::CapStripTiles(wanted, "track bar back"));
         for (int i = 0; i < count; ++i) {
             const float along = float(i) * tile + float(g.back.mg_left);
             const float left = vertical ? _x + float(g.back.mg_top) : _x + along;
@@ -171,7 +173,7 @@ void CMenuTrackBar::UpdateThumb()
     const float length = extent - 2.0f * float(_arrow_length) - thumb_length + float(g.thumb.mg_left) -
                          float(g.thumb.mg_right);
     const float offset = (_max == _min) ? length / 2.0f - float(g.thumb.width / 2)
-                                        : float(double(_value - _min) * length / double(_max - _min));
+                                        : float((double(_value) - _min) * length / (double(_max) - _min));
     _thumb_position = AxisOrigin() + float(_arrow_length) + offset + float(g.thumb.mg_right);
     const float left = vertical ? _x : _thumb_position;
     const float top = vertical ? _thumb_position : _y;

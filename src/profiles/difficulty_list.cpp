@@ -16,12 +16,14 @@
 namespace {
 
 constexpr const char* kDifficultyFile = "Settings\\Difficulty.xml";
+constexpr float kMaxFactor = 1000.0f;
 
 // A factor scales health, score and fire: a negative or non-finite one would
 // make units that never die or scores that mean nothing, so it counts as 1.
 float ReadFactor(const CXMLNode& level, const char* name, const std::string& level_name)
 {
-    const float factor = level.GetAttributeFloat(name, 1.0f);
+    // A factor of a thousand already makes a level no one plays.
+    const float factor = level.GetAttributeFloat(name, 1.0f, -kMaxFactor, kMaxFactor);
     if (std::isfinite(factor) && factor >= 0.0f)
         return factor;
     GetLog().Print(LOG_ERROR, "Error: difficulty '%s' has an invalid %s; 1 is used.", level_name.c_str(), name);

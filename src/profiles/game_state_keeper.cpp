@@ -24,7 +24,17 @@ struct Key {
     const char* name;
     Field field;
     bool saved;
+    int min = 0; // range of an integer key
+    int max = 0;
 };
+
+// Ranges of the integer keys. Indices (player, difficulty, controller,
+// language) are checked against their lists where they are used; these
+// ranges only keep them far from the ends of the int range.
+constexpr int kMaxIndex = 1000000;
+constexpr int kMaxVolume = 100;  // the sound library's volume scale
+constexpr int kMaxGamma = 100;   // the ramp is saturated long before this
+constexpr int kMaxSensitivity = 1000;
 
 // Every key of the Options element. The saved ones come first, in the order
 // in which a save appends those missing from the file. Integers are read as
@@ -32,18 +42,18 @@ struct Key {
 // booleans are integers, non-zero being true. Defaults are those of a
 // default-built GameSettings.
 const Key kKeys[] = {
-    {"player", &GameSettings::player, true},
-    {"snd_vol", &GameSettings::snd_vol, true},
-    {"mus_vol", &GameSettings::mus_vol, true},
-    {"gamma", &GameSettings::gamma, true},
-    {"controller", &GameSettings::controller, true},
-    {"difficulty", &GameSettings::difficulty, true},
+    {"player", &GameSettings::player, true, -1, kMaxIndex},
+    {"snd_vol", &GameSettings::snd_vol, true, 0, kMaxVolume},
+    {"mus_vol", &GameSettings::mus_vol, true, 0, kMaxVolume},
+    {"gamma", &GameSettings::gamma, true, -kMaxGamma, kMaxGamma},
+    {"controller", &GameSettings::controller, true, 0, kMaxIndex},
+    {"difficulty", &GameSettings::difficulty, true, 0, kMaxIndex},
     {"show_hints", &GameSettings::show_hints, true},
     {"first_run", &GameSettings::first_run, true},
-    {"language", &GameSettings::language, true},
+    {"language", &GameSettings::language, true, 0, kMaxIndex},
     {"windowed", &GameSettings::windowed, true},
-    {"keyboard_sensitivity", &GameSettings::keyboard_sensitivity, true},
-    {"sensitivity", &GameSettings::sensitivity, true},
+    {"keyboard_sensitivity", &GameSettings::keyboard_sensitivity, true, 0, kMaxSensitivity},
+    {"sensitivity", &GameSettings::sensitivity, true, 0, kMaxSensitivity},
     {"show_debug_info", &GameSettings::show_debug_info, false},
     {"use_dinput", &GameSettings::use_dinput, false},
     {"run_menu", &GameSettings::run_menu, false},
@@ -56,7 +66,7 @@ GameSettings ReadOptions(const CXMLNode& options)
     GameSettings read;
     for (const Key& key : kKeys) {
         if (const auto* field = std::get_if<int GameSettings::*>(&key.field))
-            read.*(*field) = options.GetAttributeInt(key.name, defaults.*(*field));
+            read.*(*field) = options.GetAttributeInt(key.name, defaults.*(*field), key.min, key.max);
         else
             read.*std::get<bool GameSettings::*>(key.field) =
                 options.GetAttributeBool(key.name, defaults.*std::get<bool GameSettings::*>(key.field));

@@ -2,6 +2,7 @@
 #include "profiles/registry_values.h"
 
 #include <bit>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -77,7 +78,11 @@ bool CRegistryValues::Load(const std::string& sub_key)
         const std::string data = value.GetAttribute("data");
         if (value.GetAttribute("type") != kDwordType || data.empty())
             continue;
-        _entries.push_back({value.GetAttribute("name"), value.GetAttributeInt("data"), false});
+        // A stored double word: any int.
+        _entries.push_back({value.GetAttribute("name"),
+                            value.GetAttributeInt("data", 0, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()),
+                            false});
     }
     return true;
 }

@@ -72,9 +72,14 @@ void CUserProfiles::CreateFakePlayers()
     for (unsigned player = 0; player < GetPlayerCount(); ++player) {
         for (int episode = 0; episode < episodes.GetCount(); ++episode) {
             const CXMLNode standard = episodes.GetNode(episode).SelectNode("Standard");
-            UpdateEpisodeAccuracy(player, episode, RandomizeAround(standard.GetAttributeInt("accuracy", 0), 0.1f));
-            UpdateEpisodeCasualty(player, episode, RandomizeAround(standard.GetAttributeInt("casualty", 0), 0.1f));
-            UpdateEpisodeStanding(player, episode, RandomizeAround(standard.GetAttributeInt("standing", 0), 0.05f));
+            // Accuracy and casualties are percentages, the standing seconds
+            // of a mission (a million is more than eleven days).
+            const int accuracy = standard.GetAttributeInt("accuracy", 0, 0, 100);
+            const int casualty = standard.GetAttributeInt("casualty", 0, 0, 100);
+            const int standing = standard.GetAttributeInt("standing", 0, 0, 1000000);
+            UpdateEpisodeAccuracy(player, episode, RandomizeAround(accuracy, 0.1f));
+            UpdateEpisodeCasualty(player, episode, RandomizeAround(casualty, 0.1f));
+            UpdateEpisodeStanding(player, episode, RandomizeAround(standing, 0.05f));
         }
     }
     for (unsigned count = GetPlayerCount(); count > 0; --count)

@@ -13,14 +13,27 @@
 namespace {
 
 constexpr int kNotSet = -999;
+// Frame numbers (next and start frame) lie within the frames of one file;
+// no animation has this many.
+constexpr int kMaxFrameIndex = 65536;
+// Ticks a frame is shown: more than a day of frames already means "stays".
+constexpr int kMaxDelay = 10000000;
+// Polygon corners and texture rectangles: pixels and texels of pictures that
+// are all far smaller than this.
+constexpr float kMaxCoordinate = 65536.0f;
 constexpr const char* kNumberDelimiters = " ,";
+
+float Coordinate(const std::string& text, const std::string& where)
+{
+    return CutToRange(StringToFloat(text), 0.0f, -kMaxCoordinate, kMaxCoordinate, where);
+}
 
 // The polygon of a frame's poly attribute: a count c followed by c pairs.
 // A missing, zero, negative or too long count gives no polygon.
-bool ReadPolygon(const std::string& text, CPolygon& polygon)
+bool ReadPolygon(const CXMLNode& node, CPolygon& polygon)
 {
     std::vector<std::string> items;
-    SplitString(&items, text, kNumberDelimiters);
+    SplitString(&items, node.GetAttribute("poly", ""), kNumberDelimiters);
     if (items.empty()) {
         return false;
     }
@@ -31,23 +44,31 @@ bool ReadPolygon(const std::string& text, CPolygon& polygon)
     std::vector<CVector> vertices;
     vertices.reserve(size_t(count));
     for (size_t k = 0; k < size_t(count); ++k) {
-        vertices.emplace_back(StringToFloat(items[2 * k + 1]), StringToFloat(items[2 * k + 2]));
+        vertices.emplace_back(Coordinate(items[2 * k + 1], node.Where("poly")),
+                              Coordinate(items[2 * k + 2], node.Where("poly")));
     }
     polygon.SetVertices(vertices);
     return true;
 }
 
-bool ReadTexRect(const std::string& text, FLOAT_RECT& rect)
+// A rectangle needs four finite numbers; finite ones are cut to the range.
+bool ReadTexRect(const CXMLNode& node, FLOAT_RECT& rect)
 {
     std::vector<std::string> items;
-    SplitString(&items, text, kNumberDelimiters);
+    SplitString(&items, node.GetAttribute("tex_rect", "0"), kNumberDelimiters);
     if (items.size() < 4) {
         return false;
     }
-    rect = FLOAT_RECT(StringToFloat(items[0]), StringToFloat(items[1]), StringToFloat(items[2]),
-                      StringToFloat(items[3]));
-    return std::isfinite(rect.left) && std::isfinite(rect.top) && std::isfinite(rect.right) &&
-           std::isfinite(rect.bottom);
+    float edges[4] = {};
+    for (size_t i = 0; i < 4; ++i) {
+        edges[i] = StringToFloat(items[i]);
+        if (!std::isfinite(edges[i])) {
+            return false;
+        }
+        edges[i] = Coordinate(items[i], node.Where("tex_rect"));
+    }
+    rect = FLOAT_RECT(edges[0], edges[1], edges[2], edges[3]);
+    return true;
 }
 
 } // namespace
@@ -74,7 +95,7 @@ bool CAnimation::ReadFrames(const CXMLFile& xml, const std::string& file)
     const CXMLNode root = xml.SelectNode("//Animation");
     const bool reverse = root.GetAttributeInt("reverse", 0) != 0;
     const int count = frame_nodes.GetCount();
-    const int speed = root.GetAttributeInt("speed", 3);
+    const int speed = root.GetAttributeInt("speed", 3, 0, kMaxDelay);
     if (count == 0) {
         GetLog().Print(LOG_ERROR, "Error: Animation from file %s. No frames!", file.c_str());
         return false;
@@ -85,16 +106,16 @@ bool CAnimation::ReadFrames(const CXMLFile& xml, const std::string& file)
     CPolygon polygon;
     for (int i = 0; i < count; ++i) {
         const CXMLNode node = frame_nodes.GetNode(i);
-        const bool has_polygon = ReadPolygon(node.GetAttribute("poly", ""), polygon);
+        const bool has_polygon = ReadPolygon(node, polygon);
         FLOAT_RECT tex_rect;
-        if (!ReadTexRect(node.GetAttribute("tex_rect", "0"), tex_rect)) {
+        if (!ReadTexRect(node, tex_rect)) {
             GetLog().Print(LOG_ERROR, "Error: Animation from file %s. Invalid tex_rect!", file.c_str());
             return false;
         }
         AddFrame(tex_rect, has_polygon ? &polygon : nullptr);
         FrameDesc& frame = _frames.back();
-        frame.next_frame = node.GetAttributeInt("next_frame", iSprites);
-        frame.delay = node.GetAttributeInt("delay", speed);
+        frame.next_frame = node.GetAttributeInt("next_frame", iSprites, -kMaxFrameIndex, kMaxFrameIndex);
+        frame.delay = node.GetAttributeInt("delay", speed, 0, kMaxDelay);
     }
 
     // Forwards and back: frames n-2 down to 1 follow the file's frames.
@@ -109,7 +130,7 @@ bool CAnimation::ReadFrames(const CXMLFile& xml, const std::string& file)
 
     // A start frame that is not set, or past the end, gives a random start on
     // any frame but the last.
-    const int start = root.GetAttributeInt("start_frame", kNotSet);
+    const int start = root.GetAttributeInt("start_frame", kNotSet, -kMaxFrameIndex, kMaxFrameIndex);
     if (start != kNotSet && start < iSprites) {
         SetCurrentFrame(start);
     } else if (iSprites > 1) {

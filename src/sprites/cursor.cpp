@@ -2,11 +2,14 @@
 // frame's follow and draw.
 #include "sprites/cursor.h"
 
+#include <cstdint>
+
 #include "engine/engine_core.h"
 #include "engine/engine_helpers.h"
 #include "engine/input_devices.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "platform/float_to_int.h"
 
 namespace {
 
@@ -15,6 +18,16 @@ const char* const kMouseFile = "Settings\\Mouse.xml";
 // in a window (the thickness of a dialog frame) before the cursor is no
 // longer drawn.
 constexpr int kFrameThickness = 3;
+// A hot spot lies on or near its picture, and no cursor is larger than the
+// screen: offsets beyond this many pixels are no cursor anyone draws.
+constexpr int kMaxOffset = 4096;
+
+// Where the picture's corner goes for a pointer at p: summed in 64 bits, as
+// the pointer may be anywhere a caller puts it.
+float PictureCorner(int p, int offset)
+{
+    return float(int64_t(p) + int64_t(offset));
+}
 
 } // namespace
 
@@ -34,8 +47,8 @@ CCursor::CCursor(IMouseController& mouse, std::function<bool()> is_fullscreen, c
         std::string default_name;
         FormatString(default_name, "cursor_%d", i);
         BaseCursor cursor;
-        cursor.offset_x = node.GetAttributeInt("offset_x", 0);
-        cursor.offset_y = node.GetAttributeInt("offset_y", 0);
+        cursor.offset_x = node.GetAttributeInt("offset_x", 0, -kMaxOffset, kMaxOffset);
+        cursor.offset_y = node.GetAttributeInt("offset_y", 0, -kMaxOffset, kMaxOffset);
         cursor.graphics = ReadBaseGraphics(node);
         _cursor_list[node.GetAttribute("name", default_name)] = cursor;
     }
@@ -49,17 +62,17 @@ CCursor::CCursor(IMouseController& mouse, std::function<bool()> is_fullscreen, c
 
 int CCursor::GetX()
 {
-    return int(_sprite.GetX() - float(_offset_x));
+    return platform::TruncateToInt(double(_sprite.GetX()) - double(_offset_x));
 }
 
 int CCursor::GetY()
 {
-    return int(_sprite.GetY() - float(_offset_y));
+    return platform::TruncateToInt(double(_sprite.GetY()) - double(_offset_y));
 }
 
 void CCursor::SetPosition(int x, int y)
 {
-    _sprite.SetPosition(float(x + _offset_x), float(y + _offset_y));
+    _sprite.SetPosition(PictureCorner(x, _offset_x), PictureCorner(y, _offset_y));
 }
 
 bool CCursor::SetCursor(const std::string& name)
@@ -74,7 +87,7 @@ bool CCursor::SetCursor(const std::string& name)
     const BaseCursor& cursor = found->second;
     _offset_x = cursor.offset_x;
     _offset_y = cursor.offset_y;
-    _sprite.Create(float(x + _offset_x), float(y + _offset_y), cursor.graphics);
+    _sprite.Create(PictureCorner(x, _offset_x), PictureCorner(y, _offset_y), cursor.graphics);
     _name = name;
     return true;
 }

@@ -125,7 +125,12 @@ void CParticlesSys::Update()
 {
     StepAndSweep([this](unsigned i) {
         MoveParticle(i);
-        return --_particles[i]->lifetime > 0;
+        // Compared before the count goes down, so a lifetime at the bottom
+        // of the int range (a shell's ttl) ends at once instead of wrapping.
+        if (_particles[i]->lifetime <= 1)
+            return false;
+        --_particles[i]->lifetime;
+        return true;
     });
 }
 

@@ -76,7 +76,7 @@ CParticleLayer& CParticleEmitter::AddLayer()
     return _layers.emplace_back(this);
 }
 
-void CParticleEmitter::Update(float time, float dt, float x, float y, bool emit)
+size_t CParticleEmitter::Update(float time, float dt, float x, float y, bool emit, size_t room, const char* cap)
 {
     _x = x;
     _y = y;
@@ -84,9 +84,17 @@ void CParticleEmitter::Update(float time, float dt, float x, float y, bool emit)
     for (int i = 0; i < kEmitterCurveCount; ++i) {
         _current[size_t(i)] = _curves[size_t(i)].GetValue(t);
     }
-    for (CParticleLayer& layer : _layers) {
-        layer.Emit(time, dt, emit);
+    const size_t live = size_t(GetParticleCount());
+    const size_t own_room = kMaxParticles - std::min(kMaxParticles, live);
+    if (own_room < room) {
+        room = own_room;
+        cap = "one effect may hold";
     }
+    size_t made = 0;
+    for (CParticleLayer& layer : _layers) {
+        made += layer.Emit(time, dt, emit, room - made, cap);
+    }
+    return made;
 }
 
 void CParticleEmitter::MoveParticles(float time, float dt)

@@ -61,6 +61,9 @@ struct EmissionPoint {
 class CParticleEmitter {
 public:
     static constexpr int kMaxLayers = 256;
+    // Particles one instance may hold in all its layers at once: as many as
+    // one layer may.
+    static constexpr size_t kMaxParticles = CParticleLayer::kMaxLive;
 
     CParticleEmitter() = default;
     // An instance of the prototype (see the file comment).
@@ -75,7 +78,10 @@ public:
     const std::string& GetName() const { return *_name; }
     void SetName(std::string name) { _name = std::make_shared<const std::string>(std::move(name)); }
 
-    void Update(float time, float dt, float x, float y, bool emit);
+    // Emits (at most `room` new particles, and no more than the instance may
+    // hold) and ages; the number of particles born.
+    size_t Update(float time, float dt, float x, float y, bool emit, size_t room = SIZE_MAX,
+                  const char* cap = "");
     void MoveParticles(float time, float dt);
     int Render(CEffectBuffers& buffers);
 

@@ -1,6 +1,7 @@
 // Running emitter instances: ids, positions, updates, drawing and removal.
 #include "sprites/pyro_emitter_list.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/log_file.h"
@@ -22,8 +23,32 @@ uint32_t CEmitterList::Add(const CParticleLibrary& library, const char* name, fl
         }
         return id;
     }
+    if (!HasRoomFor(*instance)) {
+        return id;
+    }
     _emitters[id] = CEmitter{x, y, time, time, std::move(instance)};
     return id;
+}
+
+bool CEmitterList::HasRoomFor(const CParticleEmitter& instance)
+{
+    size_t layers = instance.Layers().size();
+    for (const auto& [id, record] : _emitters) {
+        layers += record.instance->Layers().size();
+    }
+    if (_emitters.size() < kMaxInstances && layers <= kMaxLayers) {
+        _full_reported = false;
+        return true;
+    }
+    if (!_full_reported) {
+        _full_reported = true;
+        GetLog().Print(LOG_WARNING,
+                       "Pyro: %d effects with %d layers are running, the most there may be are %d and %d; "
+                       "'%s' is not shown.",
+                       int(_emitters.size()), int(layers - instance.Layers().size()), int(kMaxInstances),
+                       int(kMaxLayers), instance.GetName().c_str());
+    }
+    return false;
 }
 
 void CEmitterList::Remove(uint32_t id)
@@ -75,8 +100,14 @@ void CEmitterList::SetAllPos(float x, float y)
 
 void CEmitterList::Update(float time, float dt)
 {
+    size_t live = 0;
+    for (const auto& [id, record] : _emitters) {
+        live += size_t(record.instance->GetParticleCount());
+    }
+    size_t room = kMaxParticles - std::min(kMaxParticles, live);
     for (auto& [id, record] : _emitters) {
-        record.instance->Update(time - record.start, dt, record.x, record.y, true);
+        room -= record.instance->Update(time - record.start, dt, record.x, record.y, true, room,
+                                        "all effects together may hold");
     }
 }
 

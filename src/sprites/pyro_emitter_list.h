@@ -19,6 +19,14 @@ class CParticleLibrary;
 
 class CEmitterList {
 public:
+    // Caps that keep a library of extreme effects, or callers that keep
+    // adding them, from exhausting memory or time: instances at once, layers
+    // of all instances together (each may be a draw call per render call),
+    // and particles of all instances together.
+    static constexpr size_t kMaxInstances = 1024;
+    static constexpr size_t kMaxLayers = 2048;
+    static constexpr size_t kMaxParticles = 100000;
+
     struct CEmitter {
         float x = 0, y = 0;
         float last_drawn = 0;
@@ -28,7 +36,8 @@ public:
 
     // A new instance of the library's emitter `name` at (x, y); its id. A name
     // the library lacks logs once per name and still uses up an id, which no
-    // record answers to. Throws std::runtime_error("Pyro emitters list is
+    // record answers to; so does an instance that would pass kMaxInstances or
+    // kMaxLayers (logged once until the list has room again). Throws std::runtime_error("Pyro emitters list is
     // full!") when the ids are used up.
     uint32_t Add(const CParticleLibrary& library, const char* name, float time, float x, float y);
     void Remove(uint32_t id);
@@ -55,9 +64,12 @@ public:
 private:
     void Draw(CEffectBuffers& buffers, float time, CEmitter& record);
 
+    bool HasRoomFor(const CParticleEmitter& instance);
+
     std::map<uint32_t, CEmitter> _emitters;
     uint32_t _next_id = 0;
     std::set<std::string> _reported;
+    bool _full_reported = false;
 };
 
 } // namespace Pyro

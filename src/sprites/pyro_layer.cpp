@@ -102,21 +102,21 @@ void CParticleLayer::ClearParticles()
     _rate_remainder = 0;
 }
 
-void CParticleLayer::WarnCapped()
+void CParticleLayer::WarnCapped(const char* cap)
 {
     if (!_warned) {
         _warned = true;
-        GetLog().Print(LOG_WARNING, "Pyro: Emitter '%s' emits more particles than a layer may hold; the rest are dropped.",
-                       _emitter->GetName().c_str());
+        GetLog().Print(LOG_WARNING, "Pyro: Emitter '%s' emits more particles than %s; the rest are dropped.",
+                       _emitter->GetName().c_str(), cap);
     }
 }
 
-void CParticleLayer::Emit(float time, float dt, bool emit)
+size_t CParticleLayer::Emit(float time, float dt, bool emit, size_t room, const char* cap)
 {
     const float t = _emitter->GetTimeScale() * time;
     if (_settings.single_burst && _burst_done) {
         UpdateParticles(t);
-        return;
+        return 0;
     }
     float value[kLayerCurveCount] = {};
     for (LayerCurve curve : {kLife, kRate, kAlpha, kSpin, kSpeed, kSize, kDrift, kTurbulence, kWeight, kLifeVariation,
@@ -150,22 +150,24 @@ void CParticleLayer::Emit(float time, float dt, bool emit)
             _rate_remainder = x - bursts;
         }
     }
+    size_t made = 0;
     if (emit && bursts > 0) {
         const int per_burst = e.GetEmissionCount();
-        const size_t room = std::min(kMaxEmitPerUpdate, kMaxLive - std::min(kMaxLive, _particles.size()));
+        const size_t own_room = std::min(kMaxEmitPerUpdate, kMaxLive - std::min(kMaxLive, _particles.size()));
+        const size_t allowed = std::min(own_room, room);
         const double wanted = double(bursts) * double(per_burst);
-        if (wanted > double(room)) {
-            WarnCapped();
+        if (wanted > double(allowed)) {
+            WarnCapped(room < own_room ? cap : "a layer may hold");
         }
-        const size_t rounds = per_burst > 0 ? size_t(std::min(double(bursts), double(room))) : 0;
-        size_t made = 0;
-        for (size_t n = 0; n < rounds && made < room; ++n) {
-            for (int j = 0; j < per_burst && made < room; ++j, ++made) {
+        const size_t rounds = per_burst > 0 ? size_t(std::min(double(bursts), double(allowed))) : 0;
+        for (size_t n = 0; n < rounds && made < allowed; ++n) {
+            for (int j = 0; j < per_burst && made < allowed; ++j, ++made) {
                 EmitOne(j, t, value);
             }
         }
     }
     UpdateParticles(t);
+    return made;
 }
 
 void CParticleLayer::EmitOne(int index, float t, const float* value)

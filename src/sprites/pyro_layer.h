@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -102,7 +103,10 @@ public:
 
     bool Read(CPyroFile& file, const CParticleLibrary& library);
 
-    void Emit(float time, float dt, bool emit);
+    // Emits at most `room` particles (besides the layer's own caps) and ages
+    // the layer; the number born. `cap` names the limit behind `room` in the
+    // line logged when emission is cut.
+    size_t Emit(float time, float dt, bool emit, size_t room = SIZE_MAX, const char* cap = "");
     void UpdateParticles(float curve_time);
     void MoveParticles(float time, float dt);
     // Draws the particles whose alpha is above 0.01 as quads; the number of
@@ -126,7 +130,7 @@ public:
 
 private:
     void EmitOne(int index, float t, const float* value);
-    void WarnCapped();
+    void WarnCapped(const char* cap);
 
     CParticleEmitter* _emitter;
     LayerSettings _settings;

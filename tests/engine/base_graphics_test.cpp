@@ -38,6 +38,9 @@ TEST(BaseGraphics, ReadsRecordsWithTheirDefaults)
         // Only an animation inside graphics counts; rectangles are whole numbers.
         {"misplaced_animation", "a.tga", "", 0xFFFFFFFFu, 0, 0, 0, 0, {0, 1, 2, 3}},
         {"short_rect", "", "", 0xFFFFFFFFu, 32, 0, 0, 0, {0, 0, 0, 0}},
+        // Numbers beyond any picture are cut to their ranges.
+        {"huge", "", "c.xml", 0xFFFFFFFFu, kMaxGraphicsSize, -kMaxGraphicsSize, 0, kMaxGraphicsFrames,
+         {-kMaxTexel, 0, kMaxTexel, kMaxTexel}},
     };
     for (const auto& c : cases) {
         const BaseGraphics graph = ReadObject(file, c.name);
@@ -53,6 +56,24 @@ TEST(BaseGraphics, ReadsRecordsWithTheirDefaults)
         EXPECT_EQ(graph.tex_rect.right, c.rect.right) << c.name;
         EXPECT_EQ(graph.tex_rect.bottom, c.rect.bottom) << c.name;
     }
+}
+
+TEST(BaseGraphics, NumbersBeyondTheirRangesAreCutWithALineEach)
+{
+    const CXMLFile file(test_support::Fixture("content/graphics.xml").string());
+    CScopedLogCapture log;
+    ReadObject(file, "huge");
+    for (const char* line : {"<graphics> width = 2147483647 is outside -100000..100000, cut to 100000",
+                             "<graphics> height = -2147483648 is outside -100000..100000, cut to -100000",
+                             "<graphics> tex_rect = -2147483648 is outside -65536..65536, cut to -65536",
+                             "<graphics> tex_rect = 65537 is outside -65536..65536, cut to 65536",
+                             "<animation> frames = -1 is outside 0..65536, cut to 0",
+                             "<animation> speed = 99999999 is outside 0..65536, cut to 65536"}) {
+        EXPECT_TRUE(log.Contains(line)) << line;
+    }
+    log.Clear();
+    ReadObject(file, "full");
+    EXPECT_EQ(log.CountAt(LOG_WARNING), 0u);
 }
 
 TEST(BaseGraphics, NegativeSizesAreReportedAndKept)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,23 @@ TEST(BitmapFontLayout, LettersScaleToTheHeightAndAlignmentMovesByThePenTravel)
     EXPECT_EQ(font.GetStringWidth("AA"), 35);
     EXPECT_EQ(font.GetAlignment(), 1);
     EXPECT_EQ(font.GetStringWidth(""), 0);
+
+    // Heights no int width can follow give the nearest int, never garbage.
+    const struct {
+        float height;
+        int width;
+    } measures[] = {
+        {1000.0f, 1005},
+        {1e30f, std::numeric_limits<int>::max()},
+        {4e9f, std::numeric_limits<int>::max()},
+        {-1e30f, std::numeric_limits<int>::min()},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<int>::max()},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const auto& m : measures) {
+        font.SetStyle(0, m.height, 5.0f);
+        EXPECT_EQ(font.GetStringWidth("AA"), m.width) << m.height;
+    }
 }
 
 TEST(BitmapFontLayout, Utf8TextFindsItsLettersAndFallsBackToQuestionMark)

@@ -172,6 +172,51 @@ TEST(ControlKinds, FrameReaderTakesDefaultsForMissingPiecesAndTheFirstOfTwo)
     EXPECT_EQ(list.GetRectCount(), 0);
 }
 
+TEST(ControlKinds, PixelNumbersAreCutToTheScreenRangeWithALineEach)
+{
+    CXMLFile file(test_support::Fixture("gui/odd_kinds.xml").string());
+    CScopedLogCapture log;
+    const FrameDesc frame = GUI::ReadFrameDesc(file.SelectNode("//Controls/Far"));
+    const GUI::ControlPlacement placement = GUI::ReadControlPlacement(file.SelectNode("//Controls/Far/Control"));
+    constexpr int kMax = GUI::kMaxPixels;
+    const struct {
+        const char* what;
+        double value, expected;
+    } cases[] = {
+        {"top width", double(frame.top.width), kMax},
+        {"top height", double(frame.top.height), -kMax},
+        {"top tex_rect right", frame.top.tex_rect.right, 65536},
+        {"top tex_rect bottom", frame.top.tex_rect.bottom, -65536},
+        {"corner disX", double(frame.top_left.disX), kMax},
+        {"corner disY", double(frame.top_left.disY), -kMax}, // at the end of the range: kept
+        {"corner width", double(frame.top_left.width), 16},
+        {"glass mg_top", double(frame.glass.mg_top), kMax},
+        {"glass mg_bottom", double(frame.glass.mg_bottom), -kMax},
+        {"glass mg_left", double(frame.glass.mg_left), kMax}, // kept
+        {"glass mg_right", double(frame.glass.mg_right), -kMax},
+        {"left", placement.left, kMax},
+        {"top", placement.top, -kMax},
+        {"width", placement.width, kMax},
+        {"height", placement.height, 800},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value, c.expected) << c.what;
+    // One line for each number cut, and none for the others.
+    EXPECT_EQ(log.CountAt(LOG_WARNING), 11u);
+    EXPECT_TRUE(log.Contains("<Top> width = 2147483647 is outside -100000..100000, cut to 100000"));
+    EXPECT_TRUE(log.Contains("<Control> left = 2147483647 is outside -100000..100000, cut to 100000"));
+
+    // The numbers of the shipped kinds and dialogs all lie inside their ranges.
+    log.Clear();
+    CXMLFile shipped(test_support::ShippedData("Settings/controls.xml").string());
+    for (const char* kinds : {"//Controls/Buttons/Button", "//Controls/Panels/Panel", "//Controls/ProgressBars/ProgressBar"}) {
+        const CXMLNodeList list = shipped.SelectNodes(kinds);
+        for (int i = 0; i < list.GetCount(); ++i)
+            GUI::ReadFrameDesc(list[i]);
+    }
+    EXPECT_EQ(log.CountAt(LOG_WARNING), 0u);
+}
+
 TEST(ControlKinds, KeywordsAreExact)
 {
     const std::pair<const char*, int> kinds[] = {

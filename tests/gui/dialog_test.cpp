@@ -654,3 +654,38 @@ TEST_F(Dialogs, KindsFileWithoutButtonKindsOrWithAFadeOfNoStepsIsReportedAndButt
         EXPECT_EQ(ok->GetCaptionColor(), GetLanguageKeeper()->GetLabel("ButtonOk").color);
     }
 }
+
+TEST_F(Dialogs, HoverFadeStepsAreCutToTheirRangeWhereTheKindsAreRead)
+{
+    CScopedLogCapture log;
+    ScopedKindsFile kinds(test_support::Fixture("gui/extreme_steps.xml").string());
+    ASSERT_TRUE(kinds.Loaded());
+    const int expected[] = {CMenuButton::kMaxHoverSteps, 0, 1000, CMenuButton::kMaxHoverSteps, 20};
+    ASSERT_EQ(CMenuButton::GetKinds().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(CMenuButton::GetKinds()[i].hover_ani_steps, expected[i]) << "kind " << i;
+    }
+    for (const char* line : {"hover_ani_steps = 2147483647 is outside 0..1000, cut to 1000",
+                             "hover_ani_steps = -5 is outside 0..1000, cut to 0",
+                             "hover_ani_steps = 1001 is outside 0..1000, cut to 1000"}) {
+        EXPECT_TRUE(log.Contains(line)) << line;
+    }
+
+    // Buttons of the longest fade load, are half way after half of it and
+    // reach the hover colour at its end.
+    JournalDialog dialog;
+    LoadShipped(dialog, "ControlsSample");
+    auto* ok = dialog.GetControlAs<CMenuButton>("ID_OK");
+    ASSERT_NE(ok, nullptr);
+    const uint32_t start = ok->GetCaptionColor();
+    std::vector<uint32_t> ramp;
+    CMenuButton::BuildHoverRamp(start, 0xFF102030u, CMenuButton::kMaxHoverSteps, ramp);
+    ASSERT_EQ(ramp.size(), size_t(CMenuButton::kMaxHoverSteps) + 1);
+    MoveTo(dialog, kOkX, kOkY);
+    Frames(dialog, CMenuButton::kMaxHoverSteps / 2 - 1);
+    EXPECT_EQ(ok->GetCaptionColor(), ramp[CMenuButton::kMaxHoverSteps / 2]);
+    EXPECT_NE(ok->GetCaptionColor(), start);
+    EXPECT_NE(ok->GetCaptionColor(), 0xFF102030u);
+    Frames(dialog, CMenuButton::kMaxHoverSteps / 2);
+    EXPECT_EQ(ok->GetCaptionColor(), 0xFF102030u);
+}

@@ -10,6 +10,7 @@
 
 #include "engine/log_capture.h"
 #include "gui/animated_label.h"
+#include "gui/control_kinds.h"
 #include "gui/static_text.h"
 #include "gui_rig.h"
 
@@ -220,6 +221,52 @@ TEST_F(LanguageKeeper, OversizedFontsAndLabelsAreCut)
     EXPECT_TRUE(log.Contains("Warning: Label 'long' is too long! Truncating to 512 symbols..."));
     EXPECT_TRUE(log.Contains("Warning: Label 'exact' is too long!"));
     EXPECT_EQ(keeper.GetLabel("exact").text.size(), 512u);
+}
+
+TEST_F(LanguageKeeper, NumbersOfFontsAndLabelsAreCutToTheirRanges)
+{
+    test_support::TempDir dir;
+    {
+        std::ofstream fonts(dir.Path() / "fonts.xml");
+        fonts << "<Fonts><Font texture=\"Textures\\letters.tga\">"
+              << "<Line y_top=\"-1\" y_bottom=\"2147483647\" x_right=\"99999999\">"
+              << "<Letter ascii=\"2147483647\" pos_x=\"-2147483648\"/><Letter ascii=\"-1000\" pos_x=\"5\"/>"
+              << "</Line></Font></Fonts>";
+        std::ofstream labels(dir.Path() / "labels.xml");
+        labels << "<labels><label alias=\"far\" font_id=\"300\" height=\"1e30\" spacing=\"-2147483648\" "
+                  "shadow_offset=\"2147483647 -100001\">A</label>"
+               << "<label alias=\"odd\" font_id=\"-1\" height=\"nan\">A</label></labels>";
+    }
+    CScopedLogCapture log;
+    keeper.LoadFonts((dir.Path() / "fonts.xml").string());
+    keeper.LoadLabels((dir.Path() / "labels.xml").string());
+    const CFontDescr font = keeper.GetFont(0);
+    const CFontLine& line = font.lines[0];
+    const auto far = keeper.GetLabel("far");
+    const auto odd = keeper.GetLabel("odd");
+    const struct {
+        const char* what;
+        double value, expected;
+    } cases[] = {
+        {"y_top", double(line.y_top), 0},
+        {"y_bottom", double(line.y_bottom), 65536},
+        {"x_right", double(line.pos_x[2]), 65536},
+        {"code", double(line.codes[0]), 0x10FFFF},
+        {"negative code", double(line.codes[1]), 0},
+        {"pos_x", double(line.pos_x[0]), 0},
+        {"font_id", double(far.font_id), 255},
+        {"height", far.height, GUI::kMaxPixels},
+        {"spacing", double(far.spacing), -GUI::kMaxPixels},
+        {"shadow x", far.shadow_offset.x, GUI::kMaxPixels},
+        {"shadow y", far.shadow_offset.y, -GUI::kMaxPixels},
+        {"negative font_id", double(odd.font_id), 0},
+        {"height not a number", odd.height, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value, c.expected) << c.what;
+    EXPECT_TRUE(log.Contains("<Line> y_bottom = 2147483647 is outside 0..65536, cut to 65536"));
+    EXPECT_TRUE(log.Contains("<label> height = nan is no finite number, 0 used"));
+    EXPECT_TRUE(log.Contains("<label> shadow_offset = -100001 is outside -100000..100000, cut to -100000"));
 }
 
 TEST_F(LanguageKeeper, AnimatedLabelSwingsBetweenItsBounds)

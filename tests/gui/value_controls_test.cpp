@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -348,6 +349,33 @@ TEST_F(ValueControls, TrackBarDragPastAnEndReachesTheEnd)
     PointAt(28, 599);
     Step({Mouse(false)});
     EXPECT_EQ(list->GetSelection(), 9u);
+TEST_F(ValueControls, TrackBarOverTheWholeIntRangeOrVeryWideStaysOnItsTrack)
+{
+    // Kind 0: 200 wide at (20, 60), arrows 20, thumb 16: 144 pixels of travel.
+    auto* level = Get<CMenuTrackBar>("ID_LEVEL");
+    ASSERT_NE(level, nullptr);
+    constexpr int kLow = std::numeric_limits<int>::min();
+    constexpr int kHigh = std::numeric_limits<int>::max();
+    const struct {
+        int min, max, value;
+        float thumb;
+    } places[] = {
+        {kLow, kHigh, kLow, 40.0f}, {kLow, kHigh, kHigh, 184.0f}, {kLow, kHigh, 0, 112.0f},
+        {-2000000000, 2000000000, 1000000000, 148.0f}, {kHigh - 1, kHigh, kHigh, 184.0f},
+    };
+    for (const auto& place : places) {
+        level->SetMin(place.min);
+        level->SetMax(place.max);
+        level->SetValue(place.value);
+        EXPECT_NEAR(level->GetThumbPosition(), place.thumb, 0.01f) << place.min << ".." << place.max << ": " << place.value;
+    }
+
+    // The back of a bar a million pixels wide stops at one draw call of tiles.
+    CScopedLogCapture log;
+    level->SetWidth(1e6f);
+    EXPECT_EQ(level->GetRenderer()->GetRectCount(), GUI::kMaxStripTiles + 1) << "the tiles and the thumb";
+    EXPECT_EQ(log.CountAt(LOG_WARNING), 1u);
+    EXPECT_TRUE(log.Contains("track bar back needs"));
 }
 
 TEST_F(ValueControls, TrackBarArrowsStepOncePerPressAndReportEveryPress)
@@ -699,6 +727,35 @@ TEST_F(ValueControls, ProgressBarsFillByTheirIndicatorAndColourMap)
     EXPECT_EQ(first->GetRect().top, 106.0f);
 }
 
+TEST_F(ValueControls, ProgressBarsFillByShareOverRangesNearTheEndsOfTheInts)
+{
+    ValueJournal huge;
+    LoadFixture(huge, "HugeBars");
+    // 75 % of -2e9..2e9 on the strip (160 wide) and the cells (10 wide in
+    // 160); the whole int range full on four pips.
+    const struct {
+        const char* id;
+        size_t sprites;
+        float right; // of the last sprite
+    } bars[] = {{"ID_STRIP", 1, 268 + 120}, {"ID_CELLS", 12, 268 + 120}, {"ID_PIPS", 4, 0}};
+    for (const auto& bar : bars) {
+        auto* control = huge.GetControlAs<CMenuProgressBar>(bar.id);
+        ASSERT_NE(control, nullptr) << bar.id;
+        const auto& sprites = control->GetIndicatorSprites();
+        ASSERT_EQ(sprites.size(), bar.sprites) << bar.id;
+        if (bar.right > 0) {
+            EXPECT_EQ(sprites.back()->GetRect().right, bar.right) << bar.id;
+        }
+    }
+    auto* strip = huge.GetControlAs<CMenuProgressBar>("ID_STRIP");
+    EXPECT_EQ(strip->GetColor(), 0xFF60E070u) << "75 % lies in the stage of 100";
+    strip->setMin(std::numeric_limits<int>::min());
+    strip->setMax(std::numeric_limits<int>::max());
+    strip->setPos(std::numeric_limits<int>::max());
+    ASSERT_EQ(strip->GetIndicatorSprites().size(), 1u);
+    EXPECT_EQ(strip->GetIndicatorSprites()[0]->GetRect().right, 268.0f + 160.0f);
+}
+
 TEST_F(ValueControls, ProgressBarChasesItsTargetAndKeepsANewOne)
 {
     auto* health = Get<CMenuProgressBar>("ID_HEALTH");
@@ -791,6 +848,30 @@ TEST_F(ValueControls, PagesSwitchByTheirButtonsAndOnlyTheShownPageReacts)
     EXPECT_EQ(pages->GetActivePage(), 2);
     pages->SetActivePage(1);
     EXPECT_EQ(pages->GetActivePage(), 1);
+}
+
+TEST_F(ValueControls, PageButtonSizesAreCutAndTheRowStaysInOrder)
+{
+    CScopedLogCapture log;
+    GUI::g_ControlsFile = test_support::Fixture("gui/wide_pages.xml").string();
+    CMenuPageControl::LoadKinds();
+    GUI::g_ControlsFile = "Settings\\controls.xml";
+    const GUI::PageControlDesc kind = CMenuPageControl::GetKind();
+    ValueJournal wide;
+    LoadFixture(wide, "WidePages");
+    CMenuPageControl::LoadKinds();
+
+    EXPECT_EQ(kind.button_width, GUI::kMaxPixels);
+    EXPECT_EQ(kind.button_height, 0);
+    EXPECT_TRUE(log.Contains("<PageButton> width = 2147483647 is outside 0..100000, cut to 100000"));
+    EXPECT_TRUE(log.Contains("<PageButton> height = -5 is outside 0..100000, cut to 0"));
+    auto* pages = wide.GetControlAs<CMenuPageControl>("ID_WIDE");
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->GetPageCount(), 3u);
+    const float lefts[] = {100, 100 + 100020, 100 + 2 * 100020};
+    for (unsigned i = 0; i < 3; ++i)
+        EXPECT_EQ(pages->GetPageButton(i)->GetX(), lefts[i]) << i;
+    wide.ClearControls();
 }
 
 TEST_F(ValueControls, LabelsPrintOnChangeAndOwnerDrawnOnesAskTheHolder)

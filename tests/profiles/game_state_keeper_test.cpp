@@ -104,6 +104,11 @@ TEST_F(GameStateKeeper, ReadsTheShippedFileByTheDescriptionRulesWithDefaultsForM
         {"<Options/>",
          "player=0 snd_vol=16 mus_vol=16 gamma=0 difficulty=0 controller=0 show_hints=0 show_debug_info=0 "
          "use_dinput=0 first_run=1 run_menu=1 keys=0 windowed=0 language=0 keyboard_sensitivity=6 sensitivity=10"},
+        // Numbers beyond their ranges are cut to them.
+        {R"(<Options player="-2147483648" snd_vol="101" mus_vol="-1" gamma="2147483647" difficulty="-5" )"
+         R"(controller="2000000" language="-1" keyboard_sensitivity="1001" sensitivity="-7"/>)",
+         "player=-1 snd_vol=100 mus_vol=0 gamma=100 difficulty=0 controller=1000000 show_hints=0 show_debug_info=0 "
+         "use_dinput=0 first_run=1 run_menu=1 keys=0 windowed=0 language=0 keyboard_sensitivity=1000 sensitivity=0"},
     };
     for (const Case& c : cases) {
         if (c.options != nullptr)

@@ -182,6 +182,34 @@ TEST(AnimationFile, FramesPlayInTheirOrderForTheirDelays)
     EXPECT_EQ(off_the_end.GetCurrentFrame(), 0) << "next_frame -1 runs off the end";
 }
 
+TEST(AnimationFile, NumbersBeyondAnyAnimationAreCutWithALineEach)
+{
+    CScopedLogCapture log;
+    CAnimation animation = Loaded("extreme_numbers.xml");
+    ASSERT_EQ(animation.GetFrameCount(), 2);
+    const auto& frames = animation.GetFrames();
+    const struct {
+        const char* what;
+        double value, expected;
+    } cases[] = {
+        {"tex_rect right", frames[0].tex_rect.right, 65536},
+        {"polygon x", frames[0].polygon.pVertices[1].x, 65536},
+        {"polygon y", frames[0].polygon.pVertices[2].y, -65536},
+        {"delay", double(frames[0].delay), 0},
+        {"next_frame", double(frames[0].next_frame), 65536},
+        {"speed as delay", double(frames[1].delay), 10000000},
+        {"start frame", double(animation.GetCurrentFrame()), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value, c.expected) << c.what;
+    for (const char* line : {"<Animation> speed = 2147483647 is outside 0..10000000",
+                             "<Animation> start_frame = -2147483648 is outside -65536..65536",
+                             "<Frame> delay = -5 is outside 0..10000000", "<Frame> next_frame = 99999999 is outside",
+                             "<Frame> tex_rect = 1e+30 is outside", "<Frame> poly = -1e+30 is outside"}) {
+        EXPECT_TRUE(log.Contains(line)) << line;
+    }
+}
+
 TEST(AnimationFile, PolygonsNeedTheirCountAndEnoughNumbers)
 {
     CAnimation animation = Loaded("polygons.xml");

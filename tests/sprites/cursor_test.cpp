@@ -4,6 +4,7 @@
 // visibility, the off-window rule, and the shipped cursors.
 #include "sprites/cursor.h"
 
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -126,6 +127,50 @@ TEST_F(CursorTest, OffsetsMoveThePictureNotThePointer)
     _mouse.SetPosition(300, 200, 0);
     cursor->SetCursor("hand");
     EXPECT_EQ(DrawnAt(*cursor), (std::vector<float>{284, 184}));
+}
+
+TEST_F(CursorTest, OffsetsAreCutToTheirRangeAndSumsDoNotOverflow)
+{
+    CScopedLogCapture log;
+    _mouse.SetPosition(100, 100, 0);
+    auto cursor = Make(test_support::Fixture("sprites/mouse_extreme.xml").string());
+    struct Case {
+        const char* name;
+        std::vector<float> corner;
+    } const cases[] = {
+        {"default", {90, 90}},
+        {"far", {100 + 4096, 100 - 4096}},
+        {"near", {100 - 4096, 100 + 4096}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(cursor->SetCursor(c.name));
+        EXPECT_EQ(DrawnAt(*cursor), c.corner);
+        EXPECT_EQ(cursor->GetX(), 100);
+        EXPECT_EQ(cursor->GetY(), 100);
+    }
+    for (const char* line : {"<Cursor> offset_x = 2147483647 is outside -4096..4096, cut to 4096",
+                             "<Cursor> offset_y = -2147483648 is outside -4096..4096, cut to -4096",
+                             "<Cursor> offset_x = -5000 is outside -4096..4096, cut to -4096",
+                             "<Cursor> offset_y = 4097 is outside -4096..4096, cut to 4096"}) {
+        EXPECT_TRUE(log.Contains(line)) << line;
+    }
+
+    // A pointer placed at the ends of the int range, under the widest
+    // offsets, reads back as the nearest int.
+    constexpr int kLow = std::numeric_limits<int>::min();
+    constexpr int kHigh = std::numeric_limits<int>::max();
+    struct Place {
+        const char* name;
+        int x, y;
+    } const places[] = {{"far", kHigh, kLow}, {"far", kLow, kHigh}, {"near", kHigh, kLow}, {"near", kLow, kHigh}};
+    for (const Place& p : places) {
+        SCOPED_TRACE(testing::Message() << p.name << " at " << p.x << ", " << p.y);
+        cursor->SetCursor(p.name);
+        cursor->SetPosition(p.x, p.y);
+        EXPECT_EQ(cursor->GetX(), p.x);
+        EXPECT_EQ(cursor->GetY(), p.y);
+    }
 }
 
 TEST_F(CursorTest, HiddenOrOffTheWindowItFollowsWithoutDrawing)

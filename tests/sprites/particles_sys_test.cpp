@@ -3,6 +3,7 @@
 // direction of flight, subclass particles and out-of-range indices.
 #include "sprites/particles_sys.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -98,9 +99,10 @@ TEST_F(ParticleTest, SpeedsChangeByTheirSignedDecays)
 
 TEST_F(ParticleTest, LifetimesEndParticlesAndTheRestKeepOrder)
 {
-    // Lifetimes 3, 1, 0, -1, 2 at x = 0, 10, 20, 30, 40 (centres), all moving 1 a frame.
-    const int lifetimes[] = {3, 1, 0, -1, 2};
-    for (int i = 0; i < 5; ++i) {
+    // Lifetimes 3, 1, 0, -1, 2 and the lowest int at x = 0, 10, 20, 30, 40, 50
+    // (centres), all moving 1 a frame.
+    const int lifetimes[] = {3, 1, 0, -1, 2, std::numeric_limits<int>::min()};
+    for (int i = 0; i < 6; ++i) {
         Add(float(10 * i) + 2, 2, 1, 0, 0, 0, lifetimes[i]);
     }
     system.Update();

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,21 @@ emitter Crowd
 end
 )";
 
+// Effects that ask for far more than any level shows: "Flood" has eight
+// layers of a hundred million particles a second, "Wide" 256 layers of one
+// particle each, "One" a single particle.
+std::string CapEffects()
+{
+    std::string text = "emitter Flood\n";
+    for (int i = 0; i < 8; ++i)
+        text += "  layer l\n    rate 0:100000000\n    life 0:500\n    speed 0:0\n  end\n";
+    text += "end\nemitter Wide\n";
+    for (int i = 0; i < 256; ++i)
+        text += "  layer l\n    burst 1\n    life 0:500\n    speed 0:0\n  end\n";
+    text += "end\nemitter One\n  layer l\n    burst 1\n    life 0:500\n    speed 0:0\n  end\nend\n";
+    return text;
+}
+
 class PyroPlayer : public testing::Test {
 protected:
     void SetUp() override
@@ -83,6 +100,15 @@ protected:
         const std::string command = "'" + tool.string() + "' '" + description.string() + "' '" + output.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return output.string();
+    }
+
+    // Quads drawn since the record was last cleared.
+    size_t Quads() const
+    {
+        size_t quads = 0;
+        for (const auto& draw : _device.Draws())
+            quads += draw.primitive_count / 2;
+        return quads;
     }
 
     // One frame 20 ms after the last: the player's render call inside a scene.
@@ -368,4 +394,62 @@ TEST_F(PyroPlayer, APlayerWhoseFileCannotBeOpenedLeavesTheSharedLibraryAlone)
         late.Shutdown();
     }
     EXPECT_TRUE(_player.EmitterExists(running));
+TEST_F(PyroPlayer, ParticlesAreCappedPerEffectAndForAllEffectsWithALoggedCut)
+{
+    ASSERT_TRUE(_player.Init(Build("caps", CapEffects()).c_str()));
+    CScopedLogCapture log;
+    std::vector<uint32_t> ids = {_player.AddEmitter("Flood", 400, 300)};
+    _device.ClearRecord();
+    Frame([&] { _player.RenderAll(); });
+    EXPECT_EQ(Quads(), Pyro::CParticleEmitter::kMaxParticles);
+    EXPECT_TRUE(log.Contains("Pyro: Emitter 'Flood' emits more particles than one effect may hold"));
+
+    for (int i = 0; i < 5; ++i)
+        ids.push_back(_player.AddEmitter("Flood", 100 * i, 300));
+    for (int frame = 0; frame < 3; ++frame) {
+        _device.ClearRecord();
+        Frame([&] { _player.RenderAll(); });
+        EXPECT_EQ(Quads(), Pyro::CEmitterList::kMaxParticles) << "frame " << frame;
+    }
+    EXPECT_TRUE(log.Contains("Pyro: Emitter 'Flood' emits more particles than all effects together may hold"));
+
+    // Room comes back as effects go: the last one, starved so far, fills.
+    _player.RemoveEmitter(ids[0]);
+    _player.RemoveEmitter(ids[1]);
+    _device.ClearRecord();
+    Frame([&] { _player.RenderAll(); });
+    EXPECT_EQ(Quads(), 4 * Pyro::CParticleEmitter::kMaxParticles);
+}
+
+TEST_F(PyroPlayer, EffectsAreCappedByCountAndByLayersWithOneLineEachTimeTheListFills)
+{
+    ASSERT_TRUE(_player.Init(Build("caps", CapEffects()).c_str()));
+    CScopedLogCapture log;
+    // Eight effects of 256 layers fill the layers; every ninth is refused.
+    std::vector<uint32_t> wide;
+    for (int i = 0; i < 8; ++i) {
+        wide.push_back(_player.AddEmitter("Wide", 10 * i, 10));
+        EXPECT_TRUE(_player.EmitterExists(wide.back())) << i;
+    }
+    const uint32_t refused[] = {_player.AddEmitter("Wide", 0, 0), _player.AddEmitter("One", 0, 0)};
+    for (uint32_t id : refused)
+        EXPECT_FALSE(_player.EmitterExists(id));
+    EXPECT_EQ(log.CountAt(LOG_WARNING), 1u) << "one line while the list stays full";
+    EXPECT_TRUE(log.Contains("'Wide' is not shown"));
+    _player.RemoveEmitter(wide[0]);
+    EXPECT_TRUE(_player.EmitterExists(_player.AddEmitter("Wide", 0, 0)));
+
+    // Effects of one layer stop at the most instances there may be.
+    for (uint32_t id = 0; id <= refused[1] + 1; ++id)
+        _player.RemoveEmitter(id);
+    log.Clear();
+    size_t made = 0;
+    for (size_t i = 0; i < Pyro::CEmitterList::kMaxInstances + 10; ++i)
+        made += _player.EmitterExists(_player.AddEmitter("One", int(i % 800), 300)) ? 1 : 0;
+    EXPECT_EQ(made, Pyro::CEmitterList::kMaxInstances);
+    EXPECT_EQ(log.CountAt(LOG_WARNING), 1u);
+    EXPECT_TRUE(log.Contains("'One' is not shown"));
+    _device.ClearRecord();
+    Frame([&] { _player.RenderAll(); });
+    EXPECT_EQ(Quads(), Pyro::CEmitterList::kMaxInstances);
 }
