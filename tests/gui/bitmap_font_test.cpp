@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "gui_rig.h"
 
 using gui_rig::Font;
