@@ -65,8 +65,8 @@ run_whole_binaries() {
     done
   done
   printf '%s\n' "${runs[@]}" |
-    xargs -P "$jobs" -L 1 sh -c 'cd "$0/tests" && GTEST_TOTAL_SHARDS="$3" GTEST_SHARD_INDEX="$2" \
-      ./"$1" --gtest_shuffle --gtest_random_seed="$4" >"$5/$1.$2.log" 2>&1; echo $? >"$5/$1.$2.rc"' \
+    xargs -P "$jobs" -L 1 sh -c 'cd "$0/tests" && GTEST_TOTAL_SHARDS="$1" GTEST_SHARD_INDEX="$5" \
+      ./"$4" --gtest_shuffle --gtest_random_seed="$2" >"$3/$4.$5.log" 2>&1; echo $? >"$3/$4.$5.rc"' \
       "build/$name" "$shards" "$seed" "$root/$logs"
   local run
   for run in "${runs[@]}"; do
