@@ -43,8 +43,53 @@ build_and_test() {
   fi
 }
 
+# Every test executable once more as a whole, its tests in a shuffled order in
+# one process: a test that leans on what an earlier one left behind (a global,
+# the working folder, the log's observer) fails here, where CTest's one process
+# per test would not show it. The sanitizer configuration splits each
+# executable into a few such processes (GoogleTest's shards), so its slowest
+# one does not run alone for long. Runs go side by side; each counts as one
+# test in the totals. VANTREL_SHUFFLE_SEED repeats an order.
+run_whole_binaries() {
+  local name=$1 shards=$2
+  local seed=${VANTREL_SHUFFLE_SEED:-$((RANDOM % 10000 + 1))}
+  local logs="build/$name/whole-runs"
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  echo "=== $name: each test executable whole, shuffled (seed $seed, $shards shard(s) each)"
+  local runs=() binary shard
+  for binary in "build/$name/tests/"*_tests; do
+    [ -x "$binary" ] || continue
+    for ((shard = 0; shard < shards; shard++)); do
+      runs+=("$(basename "$binary") $shard")
+    done
+  done
+  printf '%s\n' "${runs[@]}" |
+    xargs -P "$jobs" -L 1 sh -c 'cd "$0/tests" && GTEST_TOTAL_SHARDS="$1" GTEST_SHARD_INDEX="$5" \
+      ./"$4" --gtest_shuffle --gtest_random_seed="$2" >"$3/$4.$5.log" 2>&1; echo $? >"$3/$4.$5.rc"' \
+      "build/$name" "$shards" "$seed" "$root/$logs"
+  local run
+  for run in "${runs[@]}"; do
+    set -- $run
+    local log="$logs/$1.$2.log" rerun="cd build/$name/tests && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$2 ./$1 --gtest_shuffle --gtest_random_seed=$seed"
+    if [ "$(cat "$logs/$1.$2.rc" 2>/dev/null)" = 0 ]; then
+      passed_total=$((passed_total + 1))
+      echo "whole: $1 (shard $2) ok, $(grep -m1 -oE '[0-9]+ tests? from' "$log" | cut -d' ' -f1) tests"
+    else
+      failed_total=$((failed_total + 1))
+      status=1
+      echo "whole: $1 (shard $2) FAILED; again with: $rerun"
+      grep -E '^\[  FAILED  \]|Failure|ERROR|Sanitizer' "$log" | head -n 20 || true
+      tail -n 20 "$log" || true
+    fi
+  done
+}
+
 build_and_test normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_BENCH=OFF
-build_and_test sanitize -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF
+run_whole_binaries normal 1
+# The content tools the tests do not run are built by the normal configuration only.
+build_and_test sanitize -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF -DVANTREL_ALL_TOOLS=OFF
+run_whole_binaries sanitize 3
 
 # Fuzzers: a short bounded run each; a longer run is made by hand with
 #   build/fuzz/tests/fuzz/fuzz_<name> -max_total_time=3600 tests/fuzz/corpus/<name>

@@ -39,10 +39,27 @@ CLanguageKeeper::TextDescEx& CLanguageKeeper::TextDescEx::operator=(const TextDe
     return *this;
 }
 
+namespace {
+
+std::unique_ptr<CLanguageKeeper>& KeeperSlot()
+{
+    static std::unique_ptr<CLanguageKeeper> keeper;
+    return keeper;
+}
+
+} // namespace
+
 CLanguageKeeper* GetLanguageKeeper()
 {
-    static CLanguageKeeper keeper;
-    return &keeper;
+    std::unique_ptr<CLanguageKeeper>& keeper = KeeperSlot();
+    if (!keeper)
+        keeper = std::make_unique<CLanguageKeeper>();
+    return keeper.get();
+}
+
+void ResetLanguageKeeper()
+{
+    KeeperSlot().reset();
 }
 
 void CLanguageKeeper::LoadLanguages()

@@ -152,3 +152,6 @@ private:
 
 // The keeper, created on first use.
 CLanguageKeeper* GetLanguageKeeper();
+// Ends the keeper; the next GetLanguageKeeper() makes a fresh one that reads
+// the languages file again (tests start each case from a fresh keeper).
+void ResetLanguageKeeper();

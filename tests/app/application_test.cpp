@@ -4,7 +4,7 @@
 
 #include "app/program_start.h"
 #include "app/report_exception.h"
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/seh_translator.h"
 #include "gameplay/c3d_game.h"
 #include "support/test_support.h"

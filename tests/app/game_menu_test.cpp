@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "app/menu_wiring.h"
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "gui/menu_check_box.h"
 #include "gui/menu_edit.h"
 #include "gui/menu_image.h"

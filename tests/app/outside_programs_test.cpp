@@ -9,7 +9,7 @@
 
 #include "app/outside_programs.h"
 #include "app/player_name.h"
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "platform/process_spawn.h"
 #include "support/test_support.h"
 

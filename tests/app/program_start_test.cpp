@@ -14,7 +14,7 @@
 #include "app/instance_guard.h"
 #include "app/program_start.h"
 #include "app/startup_globals.h"
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/startup_options.h"
 #include "support/test_support.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "enemies/troop_descr.h"
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "xml_text.h"
 
 namespace {

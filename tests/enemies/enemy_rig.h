@@ -14,7 +14,7 @@
 
 #include "enemies/enemy_cannon_keeper.h"
 #include "enemies/enemy_links.h"
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "gui/control_kinds.h"
 #include "weapons/weapon_fakes.h"
 

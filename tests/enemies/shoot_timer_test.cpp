@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "weapons/game_links.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "sprites/animation.h"
 #include "support/silent_sound_keeper.h"
 #include "weapons/game_links.h"

@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace {

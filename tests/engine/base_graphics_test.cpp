@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/xml_file.h"
 #include "support/test_support.h"
 

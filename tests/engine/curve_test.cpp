@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace {

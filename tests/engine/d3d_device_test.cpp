@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "platform/recording_device.h"
 
 using platform::CRecordingDevice;

@@ -3,7 +3,7 @@
 // the keyboard's repeat, and devices started one by one.
 #include "input_rig.h"
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 
 #include <array>
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/drawn_cursor.h"
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/static_text_registry.h"
 #include "platform/event_pump.h"
 #include "platform/input_state.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "platform/clock.h"
 #include "platform/crt_random.h"
 #include "support/test_support.h"

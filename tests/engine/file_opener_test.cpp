@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/package_builder.h"
 #include "support/test_support.h"
 

@@ -5,7 +5,7 @@
 #include "input_rig.h"
 
 #include "engine/drawn_cursor.h"
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "platform/virtual_keys.h"
 
 #include <string>

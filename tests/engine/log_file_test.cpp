@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/curve.h"
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "log_rows.h"
 #include "support/test_support.h"
 

@@ -7,7 +7,7 @@
 // sounds on both sides.
 #include "engine/sound_keeper.h"
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/xml_file.h"
 #include "platform/audio_handle.h"
 #include "platform/audio_library.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/startup_options.h"
 #include "platform/recording_device.h"
 

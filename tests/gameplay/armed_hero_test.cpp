@@ -3,7 +3,7 @@
 // spends its ammunition and counts its shots, with nothing to complain of.
 #include "game_rig.h"
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "gameplay/game_weapon_parts.h"
 #include "gameplay/input_fakes.h"
 #include "sprites/sprite_device.h"

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "engine/engine_helpers.h"
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/xml_file.h"
 #include "sprites/recording_rig.h"
 #include "weapons/explosion_manager.h"

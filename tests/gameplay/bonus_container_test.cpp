@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "gameplay/bonus_container.h"
 #include "gameplay/bonus_world.h"
 #include "sprites/2d_object.h"

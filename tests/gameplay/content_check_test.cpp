@@ -25,7 +25,7 @@
 #include "enemies/unit_factory.h"
 #include "engine/curve.h"
 #include "engine/file_opener.h"
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/xml_file.h"
 #include "gameplay/level_loader.h"
 #include "gameplay/replay_trace.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/engine_core.h"
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/startup_options.h"
 #include "engine/journal_sound_keeper.h"
 #include "gameplay/c3d_game.h"

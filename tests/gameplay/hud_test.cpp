@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/xml_file.h"
 #include "gameplay/game_panels.h"
 #include "gameplay/game_values.h"

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/save_dir.h"
 #include "gameplay/hints_dialog.h"
 #include "gameplay/pause_dialog.h"

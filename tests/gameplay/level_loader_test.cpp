@@ -8,7 +8,7 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "game_rig.h"
 #include "support/test_support.h"
 

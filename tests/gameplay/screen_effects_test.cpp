@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "gameplay/game_music.h"
 #include "gameplay/score_counter.h"
 #include "gameplay/screen_fader.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "gui_rig.h"
 
 using gui_rig::Font;

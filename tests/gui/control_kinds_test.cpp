@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/xml_file.h"
 #include "gui/base_control.h"
 #include "gui/control_factory.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "gui/control_factory.h"
 #include "gui/menu_button.h"
 #include "gui/menu_glyph.h"

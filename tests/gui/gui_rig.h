@@ -22,10 +22,18 @@ inline platform::CRecordingDevice& Device()
         auto* d = new platform::CRecordingDevice(platform::PresentParameters{});
         d->SetVertexFormat(platform::kSpriteVertexFormat);
         d->BeginScene();
-        SetSpriteDeviceSource([d] { return d; });
         return d;
     }();
     return *device;
+}
+
+// Makes Device() the sprite batches' device for the test (the program's
+// source goes back to none after each test).
+inline platform::CRecordingDevice& UseDevice()
+{
+    platform::CRecordingDevice& device = Device();
+    SetSpriteDeviceSource([&device] { return &device; });
+    return device;
 }
 
 // The screen rectangles of a batch's quads, in drawing order.
@@ -64,7 +72,7 @@ inline CFontDescr Font(std::initializer_list<CFontLine> lines, const char* textu
 
 class GuiTest : public testing::Test {
 protected:
-    GuiTest() : _cwd(test_support::Fixture("gui")) { Device(); }
+    GuiTest() : _cwd(test_support::Fixture("gui")) { UseDevice(); }
 
     test_support::ScopedWorkingDir _cwd;
 };

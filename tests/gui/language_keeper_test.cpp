@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "gui/animated_label.h"
 #include "gui/control_kinds.h"
 #include "gui/static_text.h"

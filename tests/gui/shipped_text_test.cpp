@@ -41,7 +41,7 @@ std::vector<std::string> NamesOf(const char* file, const char* xpath)
 
 class ShippedText : public testing::Test {
 protected:
-    ShippedText() : _cwd(test_support::ShippedData("")) { gui_rig::Device(); }
+    ShippedText() : _cwd(test_support::ShippedData("")) { gui_rig::UseDevice(); }
 
     // alias -> conversion letters, for every label of the language.
     std::map<std::string, std::string> Aliases(CLanguageKeeper& keeper, unsigned language)

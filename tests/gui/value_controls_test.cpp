@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "gui/menu_button.h"
 #include "gui/menu_check_box.h"
 #include "gui/menu_edit.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace {

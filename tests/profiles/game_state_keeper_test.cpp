@@ -14,7 +14,7 @@
 
 #include "engine/engine_core.h"
 #include "engine/journal_sound_keeper.h"
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/save_dir.h"
 #include "engine/xml_file.h"
 #include "platform/event_pump.h"

@@ -6,7 +6,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "platform/crt_random.h"
 #include "profile_test_env.h"
 #include "profiles/user_profiles.h"

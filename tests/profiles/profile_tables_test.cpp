@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "profile_test_env.h"
 #include "profiles/profiles.h"
 #include "profiles/sqlite_exception.h"

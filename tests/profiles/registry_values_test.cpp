@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/save_dir.h"
 #include "support/test_support.h"
 

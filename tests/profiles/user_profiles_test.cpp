@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "profile_test_env.h"
 #include "profiles/user_profiles.h"
 

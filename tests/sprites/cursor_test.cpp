@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input_devices.h"
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "platform/event_pump.h"
 #include "platform/input_state.h"
 #include "recording_rig.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "recording_rig.h"
 
 namespace {

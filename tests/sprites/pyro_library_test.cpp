@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "platform/recording_device.h"
 #include "pyro_file_builder.h"
 #include "sprites/pyro_file.h"

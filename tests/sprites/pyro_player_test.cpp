@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "platform/clock.h"
 #include "platform/recording_device.h"
 #include "sprites/pyro_library.h"

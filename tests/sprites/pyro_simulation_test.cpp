@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "platform/crt_random.h"
 #include "sprites/pyro_noise.h"
 

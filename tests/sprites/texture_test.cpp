@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "dds_builder.h"
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "platform/recording_device.h"
 #include "sprites/texture_keeper.h"
 #include "support/test_support.h"

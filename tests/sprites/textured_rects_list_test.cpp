@@ -10,7 +10,7 @@
 
 #include "engine/d3d_device.h"
 #include "engine/startup_options.h"
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "platform/recording_device.h"
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"

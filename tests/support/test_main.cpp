@@ -4,13 +4,26 @@
 // only when a test renders it (manual mixing), so sound tests hear exactly
 // what they asked for, whichever test opened the output first. The save folder
 // (and so the process log) goes to a temporary folder, never the user's own.
+// Each test starts from the process as it was before the first one: the
+// working folder and the environment are put back after every test, as is
+// what the layers under test keep (support/engine_state.h and the other
+// support/*_state.h), so the tests of one program pass in any order, all in
+// one process.
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
+#include "support/engine_state.h"
 #include "support/test_support.h"
+
+extern char** environ;
 
 namespace {
 
@@ -35,6 +48,44 @@ void KeepGlDriversResident()
     }
 }
 
+std::map<std::string, std::string> Environment()
+{
+    std::map<std::string, std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const char* equals = std::strchr(*entry, '=');
+        if (equals != nullptr)
+            variables.emplace(std::string(*entry, size_t(equals - *entry)), std::string(equals + 1));
+    }
+    return variables;
+}
+
+class FreshProcessForEachTest : public testing::EmptyTestEventListener {
+public:
+    FreshProcessForEachTest() : _folder(std::filesystem::current_path()), _environment(Environment()) {}
+
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        test_support::AfterEachTest::RunAfterTest();
+        RestoreEnvironment();
+        std::error_code error;
+        std::filesystem::current_path(_folder, error);
+    }
+
+private:
+    void RestoreEnvironment() const
+    {
+        for (const auto& [name, value] : Environment()) {
+            if (_environment.count(name) == 0)
+                unsetenv(name.c_str());
+        }
+        for (const auto& [name, value] : _environment)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    const std::filesystem::path _folder;
+    const std::map<std::string, std::string> _environment;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -47,5 +98,8 @@ int main(int argc, char** argv)
     static test_support::TempDir data_home;
     setenv("XDG_DATA_HOME", data_home.Path().c_str(), 1);
     testing::InitGoogleTest(&argc, argv);
+    test_support::AfterEachTest::SaveBeforeTests();
+    // Owned by GoogleTest's list of listeners from here on.
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessForEachTest);
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace test_support {
 
@@ -68,6 +69,41 @@ ScopedWorkingDir::~ScopedWorkingDir()
 {
     std::error_code error;
     std::filesystem::current_path(_previous, error);
+}
+
+namespace {
+
+struct AfterEachTestSteps {
+    std::vector<std::function<std::function<void()>()>> savers;
+    std::vector<std::function<void()>> steps;
+};
+
+AfterEachTestSteps& Steps()
+{
+    static AfterEachTestSteps steps;
+    return steps;
+}
+
+} // namespace
+
+AfterEachTest::AfterEachTest(std::function<std::function<void()>()> save)
+{
+    Steps().savers.push_back(std::move(save));
+}
+
+void AfterEachTest::SaveBeforeTests()
+{
+    AfterEachTestSteps& all = Steps();
+    all.steps.clear();
+    for (const auto& save : all.savers)
+        all.steps.push_back(save());
+}
+
+void AfterEachTest::RunAfterTest()
+{
+    const auto& steps = Steps().steps;
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+        (*step)();
 }
 
 std::string ReadFile(const std::filesystem::path& path)

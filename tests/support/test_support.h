@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -64,6 +65,35 @@ public:
 
 private:
     std::filesystem::path _previous;
+};
+
+// What a layer keeps for the whole process (a keeper built on first use, a
+// global value), put back after every test as the test program had it before
+// the first one, so each test starts as if it ran alone. Made as inline
+// variables in the support headers of the layers (support/*_state.h), which a
+// test folder includes once; the steps run in the reverse order of making.
+class AfterEachTest {
+public:
+    // Runs `reset` after each test.
+    static AfterEachTest Reset(std::function<void()> reset)
+    {
+        return AfterEachTest([reset = std::move(reset)] { return reset; });
+    }
+    // Gives `global` back the value it had before the first test.
+    template <typename T>
+    static AfterEachTest Restore(T& global)
+    {
+        return AfterEachTest([&global] { return std::function<void()>([&global, saved = global] { global = saved; }); });
+    }
+
+    // Takes the values to restore (once, before the first test) and runs
+    // every step (after each test); the test program's listener calls them.
+    static void SaveBeforeTests();
+    static void RunAfterTest();
+
+private:
+    // `save` is called before the first test and returns the step.
+    explicit AfterEachTest(std::function<std::function<void()>()> save);
 };
 
 // Reads a whole file as bytes; empty when it cannot be read.

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <set>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "platform/clock.h"
 #include "sprites/2d_object.h"
 #include "weapons/explosion.h"

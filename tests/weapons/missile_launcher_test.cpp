@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "weapons/sec_cannon_launcher.h"
 #include "weapons/unit_fakes.h"
 #include "weapons/weapon_fakes.h"

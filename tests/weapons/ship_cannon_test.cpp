@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/xml_file.h"
 #include "weapons/plasmatron.h"
 #include "weapons/player_links.h"

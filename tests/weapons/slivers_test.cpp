@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "weapons/slivers.h"
 #include "weapons/weapon_fakes.h"
 

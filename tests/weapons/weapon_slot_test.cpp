@@ -8,7 +8,7 @@
 #include <fstream>
 #include <map>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "engine/xml_file.h"
 #include "weapons/extra_cannon.h"
 #include "weapons/player_links.h"

@@ -1,5 +1,5 @@
 // Log capture for tests; see log_capture.h.
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 
 #include <algorithm>
 
