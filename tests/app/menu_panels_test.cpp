@@ -2,7 +2,7 @@
 // rank and the last episode; pilots added, chosen and deleted.
 #include <gtest/gtest.h>
 
-#include "engine/log_capture.h"
+#include "support/log_capture.h"
 #include "gui/menu_edit.h"
 #include "gui/menu_list_box.h"
 #include "gui/menu_page_control.h"
