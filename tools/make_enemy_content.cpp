@@ -26,8 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "shell_hit_box.h"
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -269,12 +267,14 @@ bool WriteTga(const fs::path& path, const Image& image)
 // The animation file of a sheet of `frames` cells of w x h: `delay` ticks a
 // frame, one collision polygon (corner pairs relative to the cell's centre)
 // for every frame.
-std::string Animation(const std::string& what, int frames, int w, int h, int delay, const std::vector<float>& poly)
+std::string Animation(const std::string& what, int frames, int w, int h, int delay, const std::vector<int>& poly)
 {
     std::ostringstream text;
     text << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- " << what << ": " << frames << " frames of " << w << "x"
          << h << ", drawn by tools/make_enemy_content. -->\n<Animation speed=\"" << delay << "\" start_frame=\"0\">\n";
-    const std::string corners = content::PolyAttribute(poly);
+    std::string corners = std::to_string(poly.size() / 2);
+    for (int v : poly)
+        corners += " " + std::to_string(v);
     for (int f = 0; f < frames; ++f)
         text << "  <Frame tex_rect=\"" << f * w << " 0 " << (f + 1) * w << " " << h << "\" poly=\"" << corners
              << "\"/>\n";
@@ -286,7 +286,7 @@ struct Sprite {
     std::string name;  // file name without extension under Textures\Enemies
     std::string what;
     int frames, w, h, delay;
-    std::vector<float> poly;
+    std::vector<int> poly;
     std::function<void(Cell&, int)> draw;
 };
 
@@ -488,10 +488,8 @@ std::vector<Sprite> Sprites()
     // The enemies' shells: red sparks, amber needles and violet orbs, so
     // that the player tells them from his own cyan and violet ones. Each has
     // a dark rim and a white-hot core, so it reads on meadow, wood, water and
-    // cloud alike. The shot_* sheets are the small ones that other
-    // descriptions cut into plain frames (the bomb's sparks); the shell_*
-    // sheets are the bigger ones the guns fire, whose hit boxes stay those of
-    // the small frames.
+    // cloud alike; each fills its cell, whose size is the shell's size in
+    // play (what it hits and where it leaves the screen).
     const auto red = [](float r, float rim) {
         return [=](Cell& c, int f) {
             const float k = float(f % 2);
@@ -514,12 +512,9 @@ std::vector<Sprite> Sprites()
                   Hex(0xf2a8ff));
         };
     };
-    list.push_back({"shot_red", "A red spark", 4, 14, 14, 2, {0, 5, -5, 0, 0, -5, 5, 0}, red(4.2f, 1.6f)});
+    list.push_back({"shot_red", "A red spark", 4, 14, 14, 2, {0, 5, -5, 0, 0, -5, 5, 0}, red(4.8f, 1.7f)});
     list.push_back({"shot_amber", "An amber needle", 2, 8, 18, 2, {0, 8, -3, 0, 0, -8, 3, 0}, amber(2.4f, 1.3f)});
-    list.push_back({"shot_violet", "A violet orb", 4, 20, 20, 3, {0, 8, -8, 0, 0, -8, 8, 0}, violet(6.4f, 2.0f)});
-    list.push_back({"shell_red", "A red spark shell", 4, 18, 18, 2, content::ShellHitBox(14, 14), red(5.6f, 2.2f)});
-    list.push_back({"shell_amber", "An amber needle shell", 2, 12, 24, 2, content::ShellHitBox(8, 18), amber(2.8f, 1.8f)});
-    list.push_back({"shell_violet", "A violet orb shell", 4, 26, 26, 3, content::ShellHitBox(20, 20), violet(8.4f, 2.4f)});
+    list.push_back({"shot_violet", "A violet orb", 4, 20, 20, 3, {0, 8, -8, 0, 0, -8, 8, 0}, violet(7.3f, 2.1f)});
     return list;
 }
 

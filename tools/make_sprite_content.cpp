@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "shell_hit_box.h"
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -674,50 +672,26 @@ Canvas FrameSheet(int frames, int w, int h, F draw)
     return canvas;
 }
 
-// A shell sheet of 4 frames drawn bigger than the shell hits: frames of w x h
-// texels, drawn as large, hitting as a plain frame of hit_w x hit_h would.
-struct ShellSheet {
-    int w, h, hit_w, hit_h, delay;
-};
-constexpr ShellSheet kBolt{16, 28, 12, 16, 2};
-constexpr ShellSheet kSideBolt{12, 22, 10, 13, 2};
-
-std::string ShellAnimation(const char* what, const ShellSheet& sheet)
-{
-    const std::string poly = content::PolyAttribute(content::ShellHitBox(sheet.hit_w, sheet.hit_h));
-    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- " + std::string(what) + ": 4 frames of " +
-                       std::to_string(sheet.w) + "x" + std::to_string(sheet.h) + ", hitting as " +
-                       std::to_string(sheet.hit_w) + "x" + std::to_string(sheet.hit_h) +
-                       " plain frames would. -->\n<Animation speed=\"" + std::to_string(sheet.delay) +
-                       "\" start_frame=\"0\">\n";
-    for (int frame = 0; frame < 4; ++frame) {
-        text += "  <Frame tex_rect=\"" + std::to_string(frame * sheet.w) + " 0 " +
-                std::to_string(frame * sheet.w + sheet.w) + " " + std::to_string(sheet.h) + "\" poly=\"" + poly +
-                "\"/>\n";
-    }
-    return text + "</Animation>\n";
-}
-
 // The player's shells. Power-up levels tell apart by look: the first levels
 // fire thin cyan bolts, the top levels and super shots fat violet orbs.
 bool WriteWeapons(const fs::path& folder)
 {
     const Colour white{255, 255, 255, 255};
     const auto pulse = [](int f, int frames) { return 0.85f + 0.15f * std::sin(float(f) * 6.2831853f / float(frames)); };
-    // The bolts: a white-hot head leading a cyan body in a blue haze that
-    // trails behind. They are drawn bigger than they hit: their animation
-    // files keep the hit boxes of plain 12x16 and 10x13 frames.
+    // The bolts: a white-hot head in a cyan body that fills the frame, so a
+    // shot has weight though its frame is only as big as what it hits. The
+    // side bolts have a sheet of their own frame size.
     const auto bolt_frame = [&](float w, float h) {
         return [&, w, h](Canvas& c, int f) {
             const float k = pulse(f, 4);
             const float cx = w / 2;
-            Glow(c, cx, h * 0.55f, w * 0.48f, h * 0.46f * k, {120, 230, 255, 200}, {0, 90, 255, 0});
-            Glow(c, cx, h * 0.47f, w * 0.3f, h * 0.36f, {210, 255, 255, 255}, {30, 190, 255, 230});
-            Glow(c, cx, h * 0.36f, w * 0.17f * k, h * 0.2f, white, {190, 255, 255, 255});
+            Glow(c, cx, h * 0.53f, w * 0.49f, h * 0.49f * k, {110, 235, 255, 255}, {0, 110, 255, 255});
+            Glow(c, cx, h * 0.47f, w * 0.36f, h * 0.4f, {235, 255, 255, 255}, {70, 215, 255, 255});
+            Glow(c, cx, h * 0.4f, w * 0.22f * k, h * 0.26f, white, {225, 255, 255, 255});
         };
     };
-    const Canvas bolt = FrameSheet(4, kBolt.w, kBolt.h, bolt_frame(float(kBolt.w), float(kBolt.h)));
-    const Canvas side_bolt = FrameSheet(4, kSideBolt.w, kSideBolt.h, bolt_frame(float(kSideBolt.w), float(kSideBolt.h)));
+    const Canvas bolt = FrameSheet(4, 12, 16, bolt_frame(12, 16));
+    const Canvas side_bolt = FrameSheet(4, 10, 13, bolt_frame(10, 13));
     const Canvas orb = FrameSheet(4, 24, 24, [&](Canvas& c, int f) {
         const float k = pulse(f, 4);
         Glow(c, 12, 12, 11.5f * k, 11.5f * k, {255, 150, 255, 220}, {110, 0, 200, 90});
@@ -806,9 +780,7 @@ bool WriteWeapons(const fs::path& folder)
     const Canvas puff = FrameSheet(1, 16, 16, [&](Canvas& c, int) {
         Glow(c, 8, 8, 7.5f, 7.5f, {230, 230, 230, 200}, {120, 120, 120, 40});
     });
-    return WriteTga(folder / "bolt.tga", bolt) && WriteText(folder / "bolt.xml", ShellAnimation("A bolt", kBolt)) &&
-           WriteTga(folder / "bolt_side.tga", side_bolt) &&
-           WriteText(folder / "bolt_side.xml", ShellAnimation("A side bolt", kSideBolt)) &&
+    return WriteTga(folder / "bolt.tga", bolt) && WriteTga(folder / "bolt_side.tga", side_bolt) &&
            WriteTga(folder / "orb.tga", orb) &&
            WriteTga(folder / "slug.tga", slug) && WriteTga(folder / "rocket.tga", rocket) &&
            WriteTga(folder / "beam.tga", beam) && WriteTga(folder / "grenade.tga", grenade) &&
