@@ -231,13 +231,16 @@ Canvas Water()
 
 // A soft round blob of `colour` centred on (cx, cy) in the canvas, shaded
 // lighter toward its upper left, with a ragged rim from the noise.
-void Blob(Canvas& canvas, float cx, float cy, float radius, Colour colour, const PeriodicNoise& noise, float ragged)
+// `scale` texels make one unit of the design the noise was tuned on.
+void Blob(Canvas& canvas, float cx, float cy, float radius, Colour colour, const PeriodicNoise& noise, float ragged,
+          float scale = 1.0f)
 {
     for (int y = 0; y < canvas.Height(); ++y) {
         for (int x = 0; x < canvas.Width(); ++x) {
             const float dx = (x + 0.5f - cx) / radius;
             const float dy = (y + 0.5f - cy) / radius;
-            const float d = std::sqrt(dx * dx + dy * dy) + (noise.At(x / 8.0f, y / 8.0f) - 0.5f) * ragged;
+            const float d =
+                std::sqrt(dx * dx + dy * dy) + (noise.At(x / (8.0f * scale), y / (8.0f * scale)) - 0.5f) * ragged;
             if (d >= 1.0f)
                 continue;
             const float light = std::clamp(0.75f - 0.45f * (dx + dy) * 0.7f, 0.4f, 1.2f);
@@ -249,14 +252,9 @@ void Blob(Canvas& canvas, float cx, float cy, float radius, Colour colour, const
 }
 
 // A drop shadow of a blob toward the lower right.
-void BlobShadow(Canvas& canvas, float cx, float cy, float radius, const PeriodicNoise& noise)
+void BlobShadow(Canvas& canvas, float cx, float cy, float radius, const PeriodicNoise& noise, float scale = 1.0f)
 {
-    Blob(canvas, cx + radius * 0.25f, cy + radius * 0.3f, radius, Rgb(0, 0, 0, 0.35f), noise, 0.3f);
-}
-
-Canvas Cell(int size)
-{
-    return Canvas(size, size);
+    Blob(canvas, cx + radius * 0.25f, cy + radius * 0.3f, radius, Rgb(0, 0, 0, 0.35f), noise, 0.3f, scale);
 }
 
 void Paste(Canvas& atlas, const Canvas& cell, int left, int top)
@@ -266,95 +264,141 @@ void Paste(Canvas& atlas, const Canvas& cell, int left, int top)
             atlas.At(left + x, top + y) = cell.At(x, y);
 }
 
-// Ground details, 128 texels each in a 512x256 atlas: a wood, a cluster of
-// rocks, bushes, a pond; a ploughed field, a farmstead, a lone tree, a hill.
+// Half the size, each texel the mean of four with their alpha weighed in, so
+// hard edges drawn at twice the size come out smooth.
+Canvas Halved(const Canvas& big)
+{
+    Canvas small(big.Width() / 2, big.Height() / 2);
+    for (int y = 0; y < small.Height(); ++y) {
+        for (int x = 0; x < small.Width(); ++x) {
+            Colour sum;
+            for (int k = 0; k < 4; ++k) {
+                const Colour& c = big.At(2 * x + k % 2, 2 * y + k / 2);
+                sum = {sum.r + c.r * c.a, sum.g + c.g * c.a, sum.b + c.b * c.a, sum.a + c.a};
+            }
+            small.At(x, y) = sum.a > 0.0f ? Colour{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / 4} : Colour{};
+        }
+    }
+    return small;
+}
+
+// Ground details in a 4x2 atlas: a wood, a cluster of rocks, bushes, a pond;
+// a ploughed field, a farmstead, a lone tree, a hill. Levels draw them up to
+// kDetailCell pixels wide, so a cell has that many texels; each is laid out
+// on a design grid of 128 units and drawn at twice the size, then halved.
+constexpr int kDetailCell = 160;
+
 Canvas Details()
 {
+    constexpr int kDrawn = 2 * kDetailCell;
+    constexpr float k = float(kDrawn) / 128.0f; // texels of the drawing per design unit
     const PeriodicNoise noise(16, 83, 3);
-    Canvas atlas(512, 256);
+    Canvas atlas(4 * kDrawn, 2 * kDrawn);
     Random random(97);
+    // Noise sampled in design units, so the pattern keeps its size.
+    const auto grain = [&noise](int x, int y, float unit) { return noise.At(x / (unit * k), y / (unit * k)); };
+    const auto cell = [] { return Canvas(kDrawn, kDrawn); };
+    const auto blob = [&](Canvas& c, float cx, float cy, float r, Colour colour, float ragged) {
+        Blob(c, cx * k, cy * k, r * k, colour, noise, ragged, k);
+    };
+    const auto shadowed_blob = [&](Canvas& c, float cx, float cy, float r, Colour colour, float ragged) {
+        BlobShadow(c, cx * k, cy * k, r * k, noise, k);
+        blob(c, cx, cy, r, colour, ragged);
+    };
 
-    Canvas wood = Cell(128);
+    Canvas wood = cell();
     for (int i = 0; i < 14; ++i) {
         const float a = random.Next() * 6.283f;
         const float r = random.Next() * 36.0f;
         const float cx = 64 + std::cos(a) * r;
         const float cy = 64 + std::sin(a) * r;
         const float size = 16 + random.Next() * 10;
-        BlobShadow(wood, cx, cy, size, noise);
-        Blob(wood, cx, cy, size, Mix(Rgb(28, 70, 30), Rgb(52, 98, 40), random.Next()), noise, 0.35f);
+        shadowed_blob(wood, cx, cy, size, Mix(Rgb(28, 70, 30), Rgb(52, 98, 40), random.Next()), 0.35f);
     }
     Paste(atlas, wood, 0, 0);
 
-    Canvas rocks = Cell(128);
+    Canvas rocks = cell();
     for (int i = 0; i < 6; ++i) {
         const float cx = 30 + random.Next() * 68;
         const float cy = 30 + random.Next() * 68;
         const float size = 10 + random.Next() * 16;
-        BlobShadow(rocks, cx, cy, size, noise);
-        Blob(rocks, cx, cy, size, Mix(Rgb(120, 118, 112), Rgb(158, 150, 136), random.Next()), noise, 0.5f);
+        shadowed_blob(rocks, cx, cy, size, Mix(Rgb(120, 118, 112), Rgb(158, 150, 136), random.Next()), 0.5f);
     }
-    Paste(atlas, rocks, 128, 0);
+    Paste(atlas, rocks, kDrawn, 0);
 
-    Canvas bushes = Cell(128);
+    Canvas bushes = cell();
     for (int i = 0; i < 9; ++i) {
         const float cx = 20 + random.Next() * 88;
         const float cy = 20 + random.Next() * 88;
         const float size = 7 + random.Next() * 8;
-        BlobShadow(bushes, cx, cy, size, noise);
-        Blob(bushes, cx, cy, size, Mix(Rgb(60, 108, 44), Rgb(96, 140, 54), random.Next()), noise, 0.4f);
+        shadowed_blob(bushes, cx, cy, size, Mix(Rgb(60, 108, 44), Rgb(96, 140, 54), random.Next()), 0.4f);
     }
-    Paste(atlas, bushes, 256, 0);
+    Paste(atlas, bushes, 2 * kDrawn, 0);
 
-    Canvas pond = Cell(128);
-    Blob(pond, 64, 64, 56, Rgb(96, 84, 58), noise, 0.35f);
-    Blob(pond, 64, 64, 48, Rgb(30, 82, 118), noise, 0.3f);
-    Blob(pond, 56, 56, 26, Rgb(50, 112, 150, 0.6f), noise, 0.2f);
-    Paste(atlas, pond, 384, 0);
+    Canvas pond = cell();
+    blob(pond, 64, 64, 56, Rgb(96, 84, 58), 0.35f);
+    blob(pond, 64, 64, 48, Rgb(30, 82, 118), 0.3f);
+    blob(pond, 56, 56, 26, Rgb(50, 112, 150, 0.6f), 0.2f);
+    Paste(atlas, pond, 3 * kDrawn, 0);
 
-    Canvas field = Cell(128);
-    for (int y = 8; y < 120; ++y) {
-        for (int x = 8; x < 120; ++x) {
-            const bool furrow = (x / 6) % 2 == 0;
+    // Inside a rectangle given in design units.
+    const auto inside = [k](int x, int y, float left, float top, float right, float bottom) {
+        const float u = (float(x) + 0.5f) / k;
+        const float v = (float(y) + 0.5f) / k;
+        return u > left && u < right && v > top && v < bottom;
+    };
+
+    Canvas field = cell();
+    for (int y = 0; y < kDrawn; ++y) {
+        for (int x = 0; x < kDrawn; ++x) {
+            if (!inside(x, y, 8, 8, 120, 120))
+                continue;
+            const bool furrow = int((float(x) + 0.5f) / k / 6) % 2 == 0;
             Colour c = furrow ? Rgb(150, 126, 70) : Rgb(128, 104, 58);
-            c = Scale(c, 0.9f + 0.2f * noise.At(x / 4.0f, y / 4.0f));
+            c = Scale(c, 0.9f + 0.2f * grain(x, y, 4.0f));
             field.At(x, y) = c;
         }
     }
-    Paste(atlas, field, 0, 128);
+    Paste(atlas, field, 0, kDrawn);
 
-    Canvas farm = Cell(128);
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x) {
-            const bool yard = x > 20 && x < 108 && y > 20 && y < 108;
-            if (yard)
-                farm.At(x, y) = Scale(Rgb(140, 128, 96), 0.9f + 0.2f * noise.At(x / 5.0f, y / 5.0f));
+    Canvas farm = cell();
+    for (int y = 0; y < kDrawn; ++y)
+        for (int x = 0; x < kDrawn; ++x) {
+            if (inside(x, y, 20, 20, 108, 108))
+                farm.At(x, y) = Scale(Rgb(140, 128, 96), 0.9f + 0.2f * grain(x, y, 5.0f));
         }
-    auto roof = [&farm](int left, int top, int right, int bottom, Colour colour) {
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const bool upper = (y - top) < (bottom - top) / 2;
-                farm.At(x + 5, y + 6) = Over(farm.At(x + 5, y + 6), Rgb(0, 0, 0, 0.4f));
+    // A roof in design units: its shadow falls to the lower right, its upper
+    // half catches the light.
+    const auto roof = [&](float left, float top, float right, float bottom, Colour colour) {
+        for (int y = 0; y < kDrawn; ++y)
+            for (int x = 0; x < kDrawn; ++x) {
+                if (inside(x, y, left + 5, top + 6, right + 5, bottom + 6) && !inside(x, y, left, top, right, bottom))
+                    farm.At(x, y) = Over(farm.At(x, y), Rgb(0, 0, 0, 0.4f));
+            }
+        for (int y = 0; y < kDrawn; ++y)
+            for (int x = 0; x < kDrawn; ++x) {
+                if (!inside(x, y, left, top, right, bottom))
+                    continue;
+                const bool upper = (float(y) + 0.5f) / k < (top + bottom) / 2;
                 farm.At(x, y) = upper ? colour : Scale(colour, 0.72f);
             }
     };
     roof(30, 32, 84, 58, Rgb(160, 64, 44));
     roof(64, 70, 98, 96, Rgb(120, 110, 100));
     roof(30, 72, 52, 98, Rgb(150, 80, 48));
-    Paste(atlas, farm, 128, 128);
+    Paste(atlas, farm, kDrawn, kDrawn);
 
-    Canvas tree = Cell(128);
-    BlobShadow(tree, 64, 64, 34, noise);
-    Blob(tree, 64, 64, 34, Rgb(44, 88, 36), noise, 0.3f);
-    Blob(tree, 56, 56, 18, Rgb(70, 120, 50, 0.8f), noise, 0.3f);
-    Paste(atlas, tree, 256, 128);
+    Canvas tree = cell();
+    shadowed_blob(tree, 64, 64, 34, Rgb(44, 88, 36), 0.3f);
+    blob(tree, 56, 56, 18, Rgb(70, 120, 50, 0.8f), 0.3f);
+    Paste(atlas, tree, 2 * kDrawn, kDrawn);
 
-    Canvas hill = Cell(128);
-    Blob(hill, 64, 64, 60, Rgb(88, 110, 56, 0.85f), noise, 0.2f);
-    Blob(hill, 56, 54, 38, Rgb(112, 134, 70, 0.8f), noise, 0.2f);
-    Blob(hill, 50, 46, 18, Rgb(136, 150, 92, 0.8f), noise, 0.2f);
-    Paste(atlas, hill, 384, 128);
-    return atlas;
+    Canvas hill = cell();
+    blob(hill, 64, 64, 60, Rgb(88, 110, 56, 0.85f), 0.2f);
+    blob(hill, 56, 54, 38, Rgb(112, 134, 70, 0.8f), 0.2f);
+    blob(hill, 50, 46, 18, Rgb(136, 150, 92, 0.8f), 0.2f);
+    Paste(atlas, hill, 3 * kDrawn, kDrawn);
+    return Halved(atlas);
 }
 
 // Two soft clouds of 256x256 side by side; white with a grey underside.

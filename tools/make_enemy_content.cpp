@@ -164,6 +164,9 @@ public:
     {
     }
 
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+
     // A solid shape: outlined, its rim lit on the side facing the light and
     // shaded on the other, its inside a little darker toward the bottom.
     void Fill(const Sdf& shape, const Material& m)
@@ -295,6 +298,17 @@ void Engine(Cell& c, float x, float y, float r, int frame, Rgba colour)
 
 const Rgba kFlame = Hex(0xff8a1e, 0.95f);
 const Rgba kBlueFlame = Hex(0x48a8ff, 0.95f);
+
+// An enemy shell: a body of half-width r with a dark rim `rim` pixels wide
+// around it, a paler ring inside it and a white-hot core of half its width.
+void Shell(Cell& c, const Sdf& body, float r, float rim, Rgba colour, Rgba pale)
+{
+    const auto grown = [&body](float by) { return Sdf([=](float x, float y) { return body(x, y) - by; }); };
+    c.Flat(grown(rim), Hex(0x12060e, 0.92f));
+    c.Flat(body, colour);
+    c.Flat(grown(-0.25f * r), pale);
+    c.Flat(grown(-0.5f * r), Hex(0xfffff2));
+}
 
 std::vector<Sprite> Sprites()
 {
@@ -472,21 +486,35 @@ std::vector<Sprite> Sprites()
                     }});
 
     // The enemies' shells: red sparks, amber needles and violet orbs, so
-    // that the player tells them from his own cyan and violet ones.
-    list.push_back({"shot_red", "A red spark", 4, 14, 14, 2, {0, 5, -5, 0, 0, -5, 5, 0}, [](Cell& c, int f) {
-                        c.Glow(7, 7, 7 - 0.6f * float(f % 2), Hex(0xff3010));
-                        c.Flat(Circle(7, 7, 3.2f), Hex(0xff6040));
-                        c.Flat(Circle(7, 7, 1.8f), Hex(0xffffd0));
-                    }});
-    list.push_back({"shot_amber", "An amber needle", 2, 8, 18, 2, {0, 8, -3, 0, 0, -8, 3, 0}, [](Cell& c, int f) {
-                        c.Flat(Capsule(4, 4, 4, 14, 3.0f + 0.3f * float(f)), Hex(0xff9a20, 0.8f));
-                        c.Flat(Capsule(4, 5, 4, 13, 1.4f), Hex(0xfff4c0));
-                    }});
-    list.push_back({"shot_violet", "A violet orb", 4, 20, 20, 3, {0, 8, -8, 0, 0, -8, 8, 0}, [](Cell& c, int f) {
-                        c.Glow(10, 10, 9.8f - 0.8f * float(f % 2), Hex(0xd030ff));
-                        c.Flat(Circle(10, 10, 5), Hex(0xc040ff));
-                        c.Flat(Circle(10, 10, 2.8f), Hex(0xffe0ff));
-                    }});
+    // that the player tells them from his own cyan and violet ones. Each has
+    // a dark rim and a white-hot core, so it reads on meadow, wood, water and
+    // cloud alike; each fills its cell, whose size is the shell's size in
+    // play (what it hits and where it leaves the screen).
+    const auto red = [](float r, float rim) {
+        return [=](Cell& c, int f) {
+            const float k = float(f % 2);
+            Shell(c, Circle(float(c.Width()) / 2, float(c.Height()) / 2, r + 0.35f * k), r, rim, Hex(0xff3418),
+                  Hex(0xff9c6c));
+        };
+    };
+    const auto amber = [](float r, float rim) {
+        return [=](Cell& c, int f) {
+            const float x = float(c.Width()) / 2;
+            const float end = rim + r + 0.5f;
+            Shell(c, Capsule(x, end, x, float(c.Height()) - end, r + 0.25f * float(f)), r, rim, Hex(0xffa21c),
+                  Hex(0xffe48c));
+        };
+    };
+    const auto violet = [](float r, float rim) {
+        return [=](Cell& c, int f) {
+            const float k = float(f % 2);
+            Shell(c, Circle(float(c.Width()) / 2, float(c.Height()) / 2, r - 0.5f * k), r, rim, Hex(0xc23cff),
+                  Hex(0xf2a8ff));
+        };
+    };
+    list.push_back({"shot_red", "A red spark", 4, 14, 14, 2, {0, 5, -5, 0, 0, -5, 5, 0}, red(4.8f, 1.7f)});
+    list.push_back({"shot_amber", "An amber needle", 2, 8, 18, 2, {0, 8, -3, 0, 0, -8, 3, 0}, amber(2.4f, 1.3f)});
+    list.push_back({"shot_violet", "A violet orb", 4, 20, 20, 3, {0, 8, -8, 0, 0, -8, 8, 0}, violet(7.3f, 2.1f)});
     return list;
 }
 

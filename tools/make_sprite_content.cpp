@@ -678,11 +678,20 @@ bool WriteWeapons(const fs::path& folder)
 {
     const Colour white{255, 255, 255, 255};
     const auto pulse = [](int f, int frames) { return 0.85f + 0.15f * std::sin(float(f) * 6.2831853f / float(frames)); };
-    const Canvas bolt = FrameSheet(4, 12, 16, [&](Canvas& c, int f) {
-        const float k = pulse(f, 4);
-        Glow(c, 6, 8, 5.8f * k, 7.9f, {150, 255, 255, 255}, {0, 140, 255, 150});
-        Glow(c, 6, 6.5f, 2.2f, 3.5f * k, white, {180, 255, 255, 255});
-    });
+    // The bolts: a white-hot head in a cyan body that fills the frame, so a
+    // shot has weight though its frame is only as big as what it hits. The
+    // side bolts have a sheet of their own frame size.
+    const auto bolt_frame = [&](float w, float h) {
+        return [&, w, h](Canvas& c, int f) {
+            const float k = pulse(f, 4);
+            const float cx = w / 2;
+            Glow(c, cx, h * 0.53f, w * 0.49f, h * 0.49f * k, {110, 235, 255, 255}, {0, 110, 255, 255});
+            Glow(c, cx, h * 0.47f, w * 0.36f, h * 0.4f, {235, 255, 255, 255}, {70, 215, 255, 255});
+            Glow(c, cx, h * 0.4f, w * 0.22f * k, h * 0.26f, white, {225, 255, 255, 255});
+        };
+    };
+    const Canvas bolt = FrameSheet(4, 12, 16, bolt_frame(12, 16));
+    const Canvas side_bolt = FrameSheet(4, 10, 13, bolt_frame(10, 13));
     const Canvas orb = FrameSheet(4, 24, 24, [&](Canvas& c, int f) {
         const float k = pulse(f, 4);
         Glow(c, 12, 12, 11.5f * k, 11.5f * k, {255, 150, 255, 220}, {110, 0, 200, 90});
@@ -771,7 +780,8 @@ bool WriteWeapons(const fs::path& folder)
     const Canvas puff = FrameSheet(1, 16, 16, [&](Canvas& c, int) {
         Glow(c, 8, 8, 7.5f, 7.5f, {230, 230, 230, 200}, {120, 120, 120, 40});
     });
-    return WriteTga(folder / "bolt.tga", bolt) && WriteTga(folder / "orb.tga", orb) &&
+    return WriteTga(folder / "bolt.tga", bolt) && WriteTga(folder / "bolt_side.tga", side_bolt) &&
+           WriteTga(folder / "orb.tga", orb) &&
            WriteTga(folder / "slug.tga", slug) && WriteTga(folder / "rocket.tga", rocket) &&
            WriteTga(folder / "beam.tga", beam) && WriteTga(folder / "grenade.tga", grenade) &&
            WriteTga(folder / "spark.tga", spark) && WriteTga(folder / "pod.tga", pod) &&

@@ -117,6 +117,8 @@ void CMenuButton::Create(int x, int y, int width, int height, const std::string&
     const FLOAT_RECT rect{float(x), float(y), float(x) + float(width), float(y) + float(height)};
     SetRect(rect);
     GUI::DrawFrame(_frame_batch.get(), rect, _kind.frame);
+    // Where a described button's caption goes by default: the centre.
+    _caption_offset = CVector(float(width / 2), float(height / 2));
     SetCaption(caption_alias);
     PrepareHoverRamps();
 }

@@ -62,7 +62,7 @@ public:
     // The rectangle, and the current glyph's polygon when it has polygons.
     bool HitTest() override;
 
-    // A button made in code: kind 0, no glyph, a caption.
+    // A button made in code: kind 0, no glyph, a caption at its centre.
     void Create(int x, int y, int width, int height, const std::string& caption_alias);
     // A new alias takes effect at the next render, coloured from the start of
     // the ramp (the ramps keep the colours they were built with).

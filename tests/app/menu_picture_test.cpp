@@ -47,13 +47,19 @@ protected:
     // Whether any pixel of the rectangle is bright (a letter, a lit edge).
     bool AnyBright(int left, int top, int right, int bottom) const
     {
+        return CountLighterThan(left, top, right, bottom, 500) > 0;
+    }
+
+    // Pixels of the rectangle whose red, green and blue add up to more than `sum`.
+    int CountLighterThan(int left, int top, int right, int bottom, int sum) const
+    {
+        int count = 0;
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x) {
                 const auto c = Pixel(x, y);
-                if (c[0] + c[1] + c[2] > 500)
-                    return true;
+                count += c[0] + c[1] + c[2] > sum ? 1 : 0;
             }
-        return false;
+        return count;
     }
 
     platform::ScreenCopy screen;
@@ -103,6 +109,8 @@ TEST_F(MenuPicture, EveryPanelIsDrawnOverTheBackdrop)
     Frames(30);
     Shoot("missions");
     EXPECT_TRUE(AnyBright(150, 430, 400, 450)) << "the hiscore table";
+    // The widest panel leaves the version's corner free.
+    EXPECT_GT(CountLighterThan(740, 2, 800, 26, 300), 20) << "the version";
 
     GameStateDesc game;
     game.episode = 1;

@@ -113,6 +113,15 @@ TEST_F(HudPicture, PanelNumbersAndBonusesShowInTheirPlaces)
     }
     EXPECT_EQ(capsules, 10) << "every bonus drawn at its drop point";
     EXPECT_EQ(Count(0, 60, 640, 220, [&](Rgb c) { return !black(c); }), 0) << "and nowhere else";
+
+    // Each weapon's count stands under its 24 pixel icon, clear of its edge:
+    // nothing light in the two rows below the icon, the digits after them.
+    const auto light = [](Rgb c) { return c.r + c.g + c.b > 450; };
+    const std::pair<int, int> weapons[] = {{664, 318}, {728, 318}, {664, 357}, {664, 396}, {664, 435}};
+    for (const auto& [x, y] : weapons) {
+        EXPECT_EQ(Count(x - 4, y + 23, x + 28, y + 25, light), 0) << "gap under the icon at " << x << ", " << y;
+        EXPECT_GT(Count(x - 4, y + 25, x + 28, y + 40, light), 10) << "count under the icon at " << x << ", " << y;
+    }
 }
 
 } // namespace

@@ -1,14 +1,16 @@
 // The in-game dialogs drawn by the OpenGL device headless over a shipped
 // level's background, as a frame draws them: after the high layers, so the
 // clouds never cover a dialog. The pause dialog and the statistics (with two
-// stars, counters finished) are checked by their pixels; with
-// VANTREL_PICTURE_DIR set they are written there as pause_dialog.tga and
-// statistics_dialog.tga for a person to look at.
+// stars, counters finished) and the hints with their tabs are checked by
+// their pixels; with VANTREL_PICTURE_DIR set they are written there as
+// pause_dialog.tga, statistics_dialog.tga and hints_dialog.tga for a person
+// to look at.
 #include <gtest/gtest.h>
 
 #include "engine/save_dir.h"
 #include "gameplay/background.h"
 #include "gameplay/level_loader.h"
+#include "gameplay/hints_dialog.h"
 #include "gameplay/pause_dialog.h"
 #include "gameplay/statistics_dialog.h"
 #include "gui/language_keeper.h"
@@ -59,6 +61,21 @@ protected:
         g_EngineCore = nullptr;
     }
 
+    // Draws the shipped dialog of that name, loaded and shown in the first
+    // frame; `update` draws it in every frame.
+    void DrawShipped(CBaseDialog& dialog, const std::string& name, const std::function<void()>& update, int frames)
+    {
+        Draw(
+            [&] {
+                if (dialog.GetControlCount() == 0) {
+                    CXMLFile file("Settings\\Dialogs.xml");
+                    dialog.Load(file.SelectNode("//Dialogs/" + name));
+                    dialog.OnShow();
+                }
+                update();
+            },
+            frames);
+    }
 };
 
 } // namespace
@@ -67,16 +84,7 @@ TEST_F(InGameDialogsPicture, PauseDialogStandsOverTheWholeBackground)
 {
     CGameStateKeeper settings(&save_dir);
     CPauseDialog pause(&settings);
-    Draw(
-        [&] {
-            if (pause.GetControlCount() == 0) {
-                CXMLFile file("Settings\\Dialogs.xml");
-                pause.Load(file.SelectNode("//Dialogs/PauseDialog"));
-                pause.OnShow();
-            }
-            pause.Update();
-        },
-        40);
+    DrawShipped(pause, "PauseDialog", [&] { pause.Update(); }, 40);
     KeepPicture("pause_dialog.tga");
     // A cloud passes under the lower part of the dialog in this frame of the
     // level: it shows beside the panel, but nothing of its white shows
@@ -129,4 +137,19 @@ TEST_F(InGameDialogsPicture, StatisticsShowTheirStarsAndNumbers)
     const auto text = [](Rgb c) { return c.r > 180 && c.g > 180; };
     EXPECT_GT(Count(400, 120, 630, 150, text), 30) << "score";
     EXPECT_GT(Count(400, 410, 630, 450, text), 30) << "total";
+}
+
+TEST_F(InGameDialogsPicture, HintsShowACaptionOnEveryTab)
+{
+    CGameStateKeeper settings(&save_dir);
+    CHintsDialog hints(&settings);
+    DrawShipped(hints, "HintsDialog", [&] { hints.Render(false); }, 40);
+    KeepPicture("hints_dialog.tga");
+    // The four tabs lie in a row at the top of the pages, 96 wide and 20
+    // apart; each caption's white letters fill the middle of its tab.
+    const auto letter = [](Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; };
+    for (int tab = 0; tab < 4; ++tab) {
+        const int left = 180 + 116 * tab;
+        EXPECT_GT(Count(left + 14, 160, left + 82, 184, letter), 25) << "tab " << tab;
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,36 @@ TEST(DrawFrame, TinyTilesOverAHugeRectangleStopAtOneDrawCall)
     EXPECT_EQ(list.GetRectCount(), int(CTexturedRectsList::kMaxQuadsPerDraw));
     EXPECT_EQ(log.CountAt(LOG_ERROR), 1u);
     EXPECT_TRUE(log.Contains("Error: frame needs more than 16384 quads"));
+}
+
+TEST(DrawFrame, EveryShippedPanelIsGlazedUpToItsBorders)
+{
+    // Glass is laid in whole tiles: a panel whose inside is no whole number
+    // of tiles shows the menu through a strip along its edge.
+    CXMLFile kinds(test_support::ShippedData("Settings/controls.xml").string());
+    const FrameDesc frame = GUI::ReadFrameDesc(kinds.SelectNode("//Controls/Panels/Panel"));
+    const int tile_w = int(frame.glass.tex_rect.Width());
+    const int tile_h = int(frame.glass.tex_rect.Height());
+    ASSERT_TRUE(frame.glass.tiled);
+    ASSERT_GT(tile_w, 0);
+
+    CXMLFile dialogs(test_support::ShippedData("Settings/Dialogs.xml").string());
+    const CXMLNodeList panels = dialogs.SelectNodes("//Dialogs/*/Control[@type='PANEL']");
+    ASSERT_GT(panels.GetCount(), 10);
+    for (int i = 0; i < panels.GetCount(); ++i) {
+        const GUI::ControlPlacement at = GUI::ReadControlPlacement(panels[i]);
+        const FLOAT_RECT rect(at.left, at.top, at.left + at.width, at.top + at.height);
+        CTexturedRectsList list;
+        GUI::DrawFrame(&list, rect, frame);
+        int right = 0, bottom = 0;
+        for (const Quad& q : Quads(list)) {
+            if (q.right - q.left == tile_w && q.bottom - q.top == tile_h)
+                right = std::max(right, q.right), bottom = std::max(bottom, q.bottom);
+        }
+        const std::string panel = "the panel at " + std::to_string(int(at.left)) + ", " + std::to_string(int(at.top));
+        EXPECT_EQ(right, int(rect.right) - frame.glass.mg_right) << panel;
+        EXPECT_EQ(bottom, int(rect.bottom) - frame.glass.mg_bottom) << panel;
+    }
 }
 
 TEST(ControlKinds, FrameReaderTakesDefaultsForMissingPiecesAndTheFirstOfTwo)

@@ -616,6 +616,18 @@ TEST_F(Dialogs, ButtonMadeInCodeTakesKindZeroAndItsCaption)
     FrameOf(draw, {Mouse(false)});
     EXPECT_EQ(holder.Take(), (Strings{"enter ", "press ", "release ", "click "}));
     EXPECT_GE(Device().Draws().size(), 2u) << "the frame and the caption";
+    // The caption lies inside the button, across its middle, as a described
+    // button's does by default (page buttons are made this way).
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const auto& vertex : Device().Draws().back().vertices) {
+        left = std::min(left, vertex.x), right = std::max(right, vertex.x);
+        top = std::min(top, vertex.y), bottom = std::max(bottom, vertex.y);
+    }
+    EXPECT_NEAR((left + right) / 2, 380.0f, 2.0f);
+    EXPECT_GE(left, 300.0f);
+    EXPECT_LE(right, 460.0f);
+    EXPECT_GE(top, 400.0f);
+    EXPECT_LE(bottom, 440.0f);
 
     // A new caption starts again from the beginning of the fade.
     EXPECT_NE(button.GetCaptionColor(), GetLanguageKeeper()->GetLabel("ButtonYes").color);
