@@ -349,6 +349,8 @@ TEST_F(ValueControls, TrackBarDragPastAnEndReachesTheEnd)
     PointAt(28, 599);
     Step({Mouse(false)});
     EXPECT_EQ(list->GetSelection(), 9u);
+}
+
 TEST_F(ValueControls, TrackBarOverTheWholeIntRangeOrVeryWideStaysOnItsTrack)
 {
     // Kind 0: 200 wide at (20, 60), arrows 20, thumb 16: 144 pixels of travel.

@@ -394,6 +394,8 @@ TEST_F(PyroPlayer, APlayerWhoseFileCannotBeOpenedLeavesTheSharedLibraryAlone)
         late.Shutdown();
     }
     EXPECT_TRUE(_player.EmitterExists(running));
+}
+
 TEST_F(PyroPlayer, ParticlesAreCappedPerEffectAndForAllEffectsWithALoggedCut)
 {
     ASSERT_TRUE(_player.Init(Build("caps", CapEffects()).c_str()));
