@@ -8,6 +8,7 @@
 #include "engine/xml_file.h"
 #include "gameplay/level_descr.h"
 #include "platform/event_pump.h"
+#include "platform/float_to_int.h"
 
 namespace {
 
@@ -275,7 +276,8 @@ void c3DGame::AddScore(int points)
 {
     const double gain = static_cast<double>(points) * GetScoreFactor();
     const int before = GetScore() / kExtraLifeScore;
-    _parts.score->SetTarget(GetScore() + static_cast<int>(gain));
+    // Kill scores and bonuses add up over a game: the sum is held within an int.
+    _parts.score->SetTarget(platform::TruncateToInt(double(GetScore()) + gain));
     const int after = GetScore() / kExtraLifeScore;
     // One extra life for every boundary the gain crossed, however large it was.
     if (after > before) {
