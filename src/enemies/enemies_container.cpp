@@ -62,7 +62,8 @@ void CEnemiesContainer::AddTroop(const CTroopDescr& desc)
 {
     if (desc.nUnitCount > kMaxUnits - _unit_total) {
         if (!_full_logged)
-            GetLog().Print(LOG_ERROR, "Error: the level holds %u units; a troop of %u more (GID=%d Type=%d) is not made!",
+            GetLog().Print(LOG_ERROR,
+                           "Error: the level holds %u units; a troop of %u more (GID=%d Type=%d) is not made!",
                            _unit_total, desc.nUnitCount, desc.unit_GID, desc.unit_type);
         _full_logged = true;
         return;

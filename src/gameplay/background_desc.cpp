@@ -30,7 +30,8 @@ BackLayerObjectDesc ReadTile(const CXMLNode& tile)
     desc.cycles = tile.GetAttributeInt("cycles", 9999, 0, kMaxTicks);
     // -999 (inside the range): the tile keeps its own angle, size and colour.
     desc.angle = tile.GetAttributeFloat("angle", -999.0f, -kMaxDegrees, kMaxDegrees);
-    desc.rotate_speed = static_cast<float>(tile.GetAttributeInt("rotate_speed", 0, -int(kMaxDegrees), int(kMaxDegrees)));
+    const int degrees = int(kMaxDegrees);
+    desc.rotate_speed = static_cast<float>(tile.GetAttributeInt("rotate_speed", 0, -degrees, degrees));
     desc.width = platform::TruncateToInt(tile.GetAttributeFloat("width", -999.0f, -999.0f, float(kMaxSize)));
     desc.height = platform::TruncateToInt(tile.GetAttributeFloat("height", -999.0f, -999.0f, float(kMaxSize)));
     desc.flip_x = tile.GetAttributeBool("flip_x", false);

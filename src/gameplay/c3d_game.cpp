@@ -3,6 +3,8 @@
 // end in c3d_game_level.cpp.
 #include "gameplay/c3d_game.h"
 
+#include <cmath>
+
 #include "engine/engine_core.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
@@ -277,7 +279,7 @@ void c3DGame::AddScore(int points)
     const double gain = static_cast<double>(points) * GetScoreFactor();
     const int before = GetScore() / kExtraLifeScore;
     // Kill scores and bonuses add up over a game: the sum is held within an int.
-    _parts.score->SetTarget(platform::TruncateToInt(double(GetScore()) + gain));
+    _parts.score->SetTarget(platform::TruncateToInt(double(GetScore()) + std::trunc(gain)));
     const int after = GetScore() / kExtraLifeScore;
     // One extra life for every boundary the gain crossed, however large it was.
     if (after > before) {

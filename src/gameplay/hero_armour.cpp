@@ -23,7 +23,8 @@ bool CHeroArmour::Load(int level)
     const int count = levels.GetCount();
     _capacity = 0;
     if (count > 0)
-        _capacity = levels[std::clamp(level, 0, count - 1)].GetAttributeInt("capasity", 0, 0, content_limits::kMaxHealth);
+        _capacity =
+            levels[std::clamp(level, 0, count - 1)].GetAttributeInt("capasity", 0, 0, content_limits::kMaxHealth);
     _armour = _capacity;
     _warnings_left = 0;
     return true;

@@ -63,10 +63,11 @@ TEST(UnitNumbers, UnitKeysAreCutToTheirRanges)
         LoadSection(factory, std::string("<SimpleUnits>") + c.unit + "</SimpleUnits>");
         ASSERT_EQ(factory.GetCount(), 1u) << c.unit;
         EXPECT_DOUBLE_EQ(c.field(factory.Get(0)), c.expected) << c.unit;
-        if (*c.logged)
+        if (*c.logged) {
             EXPECT_TRUE(log.Contains(c.logged)) << c.unit;
-        else
+        } else {
             EXPECT_TRUE(log.Entries().empty()) << c.unit;
+        }
     }
 }
 
@@ -109,7 +110,8 @@ TEST(UnitNumbers, KindKeysAreCutToTheirRanges)
 std::string Carrier(int drops_gid, int drops_type)
 {
     return "<Unit><DropDown A=\"10\"><Troop unit_count=\"1\" unit_GID=\"" + std::to_string(drops_gid) +
-           "\" unit_type=\"" + std::to_string(drops_type) + "\"><Appear/><Attack delays=\"0\"/></Troop></DropDown></Unit>";
+           "\" unit_type=\"" + std::to_string(drops_type) +
+           "\"><Appear/><Attack delays=\"0\"/></Troop></DropDown></Unit>";
 }
 
 TEST(UnitNumbers, CarriersWhoseDropsLeadBackToThemselvesDropNothing)

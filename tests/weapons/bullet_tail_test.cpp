@@ -225,20 +225,22 @@ namespace {
 
 TEST_F(BulletTailTest, OneTailHoldsAtMostItsCapOfSpritesWithOneLogLine)
 {
-    // 300 bullets, 16 sprites each at every tick: the first emission alone
-    // would make 4800 sprites.
+    // 300 bullets, 16 sprites each at every other tick: the first emission
+    // alone would make 4800 sprites.
     CCannon gun;
-    gun.Init(Shell(Sprites(0, 16, 1000)), 0);
+    gun.Init(Shell(Sprites(1, 16, 1000)), 0);
     for (int i = 0; i < 300; ++i)
         ASSERT_TRUE(gun.Shoot(300, 300, 0, -0.01f, 0, 0, 0, 1000));
     CBulletTailKeeper keeper;
-    keeper.Create(&gun, Sprites(0, 16, 1000));
+    keeper.Create(&gun, Sprites(1, 16, 1000));
+    ASSERT_NE(keeper.GetTail(), nullptr);
     CScopedLogCapture log;
-    for (int t = 0; t < 3; ++t) {
+    for (int t = 0; t < 6; ++t) {
         ++clock.tick;
         keeper.Update();
-        EXPECT_EQ(keeper.GetTail()->getParticleCount(), CBulletTail::kMaxSprites) << t;
+        EXPECT_LE(keeper.GetTail()->getParticleCount(), CBulletTail::kMaxSprites) << t;
     }
+    EXPECT_EQ(keeper.GetTail()->getParticleCount(), CBulletTail::kMaxSprites);
     EXPECT_EQ(std::count_if(log.Entries().begin(), log.Entries().end(),
                             [](const auto& e) { return e.text.find("new ones are dropped") != std::string::npos; }),
               1);

@@ -36,10 +36,11 @@ void CheckRows(const std::vector<Row<Desc>>& rows, const std::function<void(cons
         Desc desc;
         read(text.Root(), desc);
         EXPECT_DOUBLE_EQ(row.field(desc), row.expected) << row.xml;
-        if (*row.logged)
+        if (*row.logged) {
             EXPECT_TRUE(log.Contains(row.logged)) << row.xml;
-        else
+        } else {
             EXPECT_TRUE(log.Entries().empty()) << row.xml;
+        }
     }
 }
 
@@ -57,7 +58,8 @@ TEST(ShellNumbers, BasicShellsAreCutToTheirRanges)
     const std::string growth_low = Shell("", R"(<behavior max_width="-1e30" growth_speed="nan"/>)");
     const std::string growth_inf = Shell("", R"(<behavior max_width="inf"/>)");
     const std::string tail_dense = Shell("", R"(<tail density="2000000000" frequency="-4" ttl="20"/>)");
-    const std::string tail_wide = Shell("", R"(<tail density="100000" range="-3"><behavior start_alpha="900"/></tail>)");
+    const std::string tail_wide =
+        Shell("", R"(<tail density="100000" range="-3"><behavior start_alpha="900"/></tail>)");
     const std::string sane = Shell(R"(damage="10" ttl="90" shoot_dir_dispersion="2")", R"(<behavior max_width="30"/>)");
     const std::vector<Row<D>> rows = {
         {growth_big, [](const D& d) { return d.max_width; }, 4096, "max_width = 1e+30"},
@@ -159,8 +161,9 @@ TEST(BatteryNumbers, ABatteryOfAnySizeKeepsItsChargeInRange)
         battery.Load(0, path.string());
         EXPECT_EQ(battery.capacity, c.capacity) << c.attributes;
         EXPECT_EQ(battery.recharge_speed, c.recharge) << c.attributes;
-        if (*c.logged)
+        if (*c.logged) {
             EXPECT_TRUE(log.Contains(c.logged)) << c.attributes;
+        }
         // Full, one shot, one recharge: the charge stays between 0 and the capacity.
         battery.energy = battery.capacity;
         battery.Consume(102);
