@@ -8,6 +8,7 @@
 #include "enemies/enemy_links.h"
 #include "engine/engine_helpers.h"
 #include "engine/log_file.h"
+#include "platform/float_to_int.h"
 #include "engine/startup_options.h"
 #include "gui/menu_progress_bar.h"
 #include "sprites/2d_object.h"
@@ -73,7 +74,7 @@ void CComplexUnit::Init(const ComplexUnitDesc& desc)
         _top_bar = MakeUnitHealthBar(desc.health_indicator_kind,
                                      FLOAT_RECT(c - kTopBarHalfWidth, kTopBarTop, c + kTopBarHalfWidth, kTopBarBottom));
         if (_top_bar) {
-            _top_bar->setMax(int(GetHealth()));
+            _top_bar->setMax(platform::TruncateToInt(GetHealth()));
             _top_bar->setPos(_top_bar->getMax());
         }
     }
@@ -237,7 +238,7 @@ void CComplexUnit::MoveTo(float x, float y)
         const float bottom = sprite->GetY() + sprite->GetHeight();
         if (bottom > reference) {
             _lowest_part = int(i);
-            reference = float(int(bottom));
+            reference = float(platform::TruncateToInt(bottom));
         }
     }
 }
@@ -254,7 +255,7 @@ bool CComplexUnit::Damage(float damage, const CPolygon* polygon)
         if (part->IsDead())
             _lowest_part = -999;
     if (_top_bar && hit)
-        _top_bar->setPos(int(GetHealth()));
+        _top_bar->setPos(platform::TruncateToInt(GetHealth()));
     return hit;
 }
 
@@ -345,7 +346,8 @@ bool CComplexUnit::CollectTargets(std::vector<CUnitCoords>& targets)
         float x = 0.0f;
         float y = 0.0f;
         if (IsTargetable(int(i)) && GetCenter(int(i), x, y))
-            targets.push_back(MakeTargetRecord(CUnitRef(0, 0, int(i)), x, y, int(_parts[i]->GetHealth())));
+            targets.push_back(
+                MakeTargetRecord(CUnitRef(0, 0, int(i)), x, y, platform::TruncateToInt(_parts[i]->GetHealth())));
     }
     return targets.size() > before;
 }

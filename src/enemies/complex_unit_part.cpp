@@ -10,6 +10,7 @@
 #include "enemies/enemy_links.h"
 #include "enemies/simple_unit.h"
 #include "engine/log_file.h"
+#include "platform/float_to_int.h"
 #include "sprites/polygon.h"
 #include "weapons/game_links.h"
 
@@ -17,9 +18,6 @@ namespace {
 
 // The timing of a cannon type the level's table does not reach.
 const EnemyCannonDescr kDefaultTiming{500, 50, 1, 50, 0};
-
-// A dock queue longer than this would only hold a part further back.
-constexpr int kMaxLag = 1000;
 
 } // namespace
 
@@ -152,7 +150,7 @@ void CComplexUnitPart::Update()
             pos.anchor_pivot = anchor->GetPivot();
             _dock_queue.push_back(pos);
         }
-        const size_t lag = size_t(std::clamp(_desc.lag, 0, kMaxLag));
+        const size_t lag = size_t(std::clamp(_desc.lag, 0, kMaxPartLag));
         if (_dock_queue.size() > lag) {
             const C2DObject::DockPosition pos = _dock_queue.front();
             _dock_queue.pop_front();
@@ -283,7 +281,7 @@ int CComplexUnitPart::HealthLeftPerc() const
 {
     if (!CHECK_ZERO_VALUE(_initial_health, "Invalid Zero Value (CComplexUnitPart::HealthLeftPerc)"))
         return 0;
-    return int(_health / _initial_health * 100.0f);
+    return platform::TruncateToInt(_health / _initial_health * 100.0f);
 }
 
 void CComplexUnitPart::StartCannons()

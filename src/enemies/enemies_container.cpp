@@ -41,6 +41,8 @@ bool CEnemiesContainer::LoadLevel(const std::vector<CTroopDescr>& troops, const 
     _ren_keeper = std::make_unique<CRendererKeeper>();
     _troop_count = int(troops.size());
     Troops.clear();
+    _unit_total = 0;
+    _full_logged = false;
     for (size_t j = 0; j < troops.size(); ++j) {
         if (troops[j].main_delay < start_tick)
             continue;
@@ -58,6 +60,15 @@ bool CEnemiesContainer::LoadLevel(const std::vector<CTroopDescr>& troops, const 
 
 void CEnemiesContainer::AddTroop(const CTroopDescr& desc)
 {
+    if (desc.nUnitCount > kMaxUnits - _unit_total) {
+        if (!_full_logged)
+            GetLog().Print(LOG_ERROR,
+                           "Error: the level holds %u units; a troop of %u more (GID=%d Type=%d) is not made!",
+                           _unit_total, desc.nUnitCount, desc.unit_GID, desc.unit_type);
+        _full_logged = true;
+        return;
+    }
+    _unit_total += desc.nUnitCount;
     if (!_ren_keeper)
         _ren_keeper = std::make_unique<CRendererKeeper>();
     auto troop = std::make_unique<CUnitsTroop>();

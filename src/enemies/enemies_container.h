@@ -46,7 +46,13 @@ public:
     // A new troop at the end of the list (also while the container updates:
     // troops are walked by index, so a troop added during a walk is reached
     // in that same walk and a carrier's drop moves in the frame of its drop).
+    // A troop that would take the level past kMaxUnits units is not made,
+    // with one logged line per level.
     void AddTroop(const CTroopDescr& desc) override;
+
+    // Units one level holds, its own troops and every carrier's drops
+    // together: each costs its sprites and its share of every frame.
+    static constexpr unsigned kMaxUnits = 5000;
     // Releases every troop, the level's cannons and sprite batches.
     void Clear();
 
@@ -85,6 +91,8 @@ private:
     CUnitsTroop* Troop(const CUnitRef& ref) const;
 
     int _troop_count = 0;
+    unsigned _unit_total = 0; // units of every troop made since the level was loaded
+    bool _full_logged = false;
     std::vector<std::unique_ptr<CUnitsTroop>> Troops;
     std::unique_ptr<CUnitFactories> _factories;
     std::unique_ptr<CRendererKeeper> _ren_keeper;

@@ -11,6 +11,9 @@
 class CXMLNode;
 class CXMLNodeList;
 
+// Shots in one window of a cannon's timing.
+constexpr int kMaxShotsPerWindow = 64;
+
 struct EnemyCannonDescr {
     int A = 0;
     int B = 0;
@@ -31,7 +34,8 @@ using EnemyCannonTable = std::array<EnemyCannonDescr, kEnemyCannonTypes>;
 
 // The five timing numbers of an element (A, B, D, E default 0, C 1). A C of 0
 // or less is logged and read as 1, since it divides later; a negative A, B, D
-// or E is logged and read as 0.
+// or E is logged and read as 0. Spans above a million ticks, a jitter above
+// 100 % and more than kMaxShotsPerWindow shots are cut with a logged line.
 EnemyCannonDescr ReadCannonDesc(const CXMLNode& element);
 
 // Every record {A 500, B 500, C 2, D 0, E 0}, then each Cannon element sets

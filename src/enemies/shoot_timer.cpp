@@ -1,7 +1,10 @@
 // Shot scheduling of enemy cannons; see shoot_timer.h.
 #include "enemies/shoot_timer.h"
 
+#include <algorithm>
+
 #include "engine/log_file.h"
+#include "platform/float_to_int.h"
 #include "weapons/game_links.h"
 
 namespace {
@@ -26,6 +29,13 @@ void CShootTimer::SetDesc(const EnemyCannonDescr& desc)
         CHECK_ZERO_VALUE(0, "Shoot parameter C == 0! Assigning C to 1");
         _cannon_desc.C = 1;
     }
+    // The readers keep C in 1..kMaxShotsPerWindow; a record made elsewhere
+    // is held to it too, as each shot is a scheduled tick.
+    if (_cannon_desc.C < 0 || _cannon_desc.C > kMaxShotsPerWindow) {
+        GetLog().Print(LOG_WARNING, "Warning: %d shots in one window cut to %d!", _cannon_desc.C,
+                       std::clamp(_cannon_desc.C, 1, kMaxShotsPerWindow));
+        _cannon_desc.C = std::clamp(_cannon_desc.C, 1, kMaxShotsPerWindow);
+    }
 }
 
 void CShootTimer::Start(uint32_t tick)
@@ -42,10 +52,12 @@ uint32_t CShootTimer::GetPeriod() const
     // In double precision and truncated toward zero at each step: a speed
     // factor of 0.2f, a little above 0.2, stretches 100 ticks to 499. The
     // difficulty scales the already truncated window.
-    uint32_t period = static_cast<uint32_t>(double(uint32_t(_cannon_desc.A)) / double(_speed_factor));
+    // The window is held to kMaxPeriod, so twice a shot's jitter and a tick
+    // plus the window, the delay and the pause stay clear of 32 bits.
+    uint32_t period = platform::TruncateToInt<uint32_t>(double(uint32_t(_cannon_desc.A)) / double(_speed_factor));
     if (_use_difficulty)
-        period = static_cast<uint32_t>(double(g_enemy_cannon_factor) * double(period));
-    return period;
+        period = platform::TruncateToInt<uint32_t>(double(g_enemy_cannon_factor) * double(period));
+    return std::min(period, kMaxPeriod);
 }
 
 void CShootTimer::Schedule(uint32_t t)
@@ -56,11 +68,11 @@ void CShootTimer::Schedule(uint32_t t)
     const uint32_t count = uint32_t(_cannon_desc.C);
     const uint32_t delay = uint32_t(_cannon_desc.D);
     const uint32_t step = period / count;
-    const uint32_t jitter = static_cast<uint32_t>(_cannon_desc.E / 100.0 * step);
+    const uint32_t jitter = platform::TruncateToInt<uint32_t>(_cannon_desc.E / 100.0 * step);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t tick = i * step;
         if (jitter != 0)
-            tick = tick + uint32_t(GameRand()) % (2 * jitter) - jitter;
+            tick = tick + uint32_t(uint64_t(uint32_t(GameRand())) % (2 * uint64_t(jitter))) - jitter;
         tick = tick + t + delay;
         // A shot pushed before the window's start by the jitter is dropped.
         if (t <= tick && tick <= t + delay + period)

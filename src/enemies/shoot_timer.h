@@ -17,6 +17,9 @@ float GetEnemyCannonFactor();
 
 class CShootTimer {
 public:
+    // The longest window in ticks, whatever the factors make of A.
+    static constexpr uint32_t kMaxPeriod = 1u << 30;
+
     // Stops the timer and takes the record; a C of 0 is logged and read as 1.
     void SetDesc(const EnemyCannonDescr& desc);
     const EnemyCannonDescr& GetDesc() const { return _cannon_desc; }

@@ -10,6 +10,7 @@
 #include "enemies/unit_factory.h"
 #include "engine/engine_helpers.h"
 #include "engine/log_file.h"
+#include "platform/float_to_int.h"
 #include "engine/startup_options.h"
 #include "gui/menu_progress_bar.h"
 #include "sprites/2d_object.h"
@@ -161,7 +162,7 @@ bool CSimpleUnit::SetState(const std::string& name, const UnitStateDesc& desc)
             health = _health;
     }
     // A bar of no range cannot show a share: it stays hidden (Render) and untouched.
-    _health_bar_max = int(health);
+    _health_bar_max = platform::TruncateToInt(health);
     if (_health_indicator && _health_bar_max > 0)
         _health_indicator->setMax(_health_bar_max);
     SetHealth(health);
@@ -191,7 +192,7 @@ void CSimpleUnit::SetHealth(float health)
 {
     _health = health < 0.0f ? 0.0f : health;
     if (_health_indicator && _health_bar_max > 0)
-        _health_indicator->setPos(int(_health));
+        _health_indicator->setPos(platform::TruncateToInt(_health));
 }
 
 float CSimpleUnit::GetHealth() const
@@ -502,7 +503,7 @@ bool CSimpleUnit::CollectTargets(std::vector<CUnitCoords>& targets)
     float y = 0.0f;
     if (!IsTargetable(0) || !GetCenter(0, x, y))
         return false;
-    targets.push_back(MakeTargetRecord(CUnitRef(0, 0, 0), x, y, int(GetHealth())));
+    targets.push_back(MakeTargetRecord(CUnitRef(0, 0, 0), x, y, platform::TruncateToInt(GetHealth())));
     return true;
 }
 

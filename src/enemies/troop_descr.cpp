@@ -3,14 +3,18 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine_helpers.h"
 #include "engine/file_opener.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "weapons/content_limits.h"
 
 namespace {
+
+using namespace content_limits;
 
 std::vector<std::string> Pieces(const std::string& text)
 {
@@ -29,6 +33,19 @@ std::string CurveName(const CXMLNode& node)
     return name;
 }
 
+// A point of a list in pixels; a text that is no number reads as 0.
+CVector ReadPoint(const std::string& x, const std::string& y, const std::string& where)
+{
+    return CVector(CutToRange(StringToFloat(x), 0.0f, -kMaxCoordinate, kMaxCoordinate, where),
+                   CutToRange(StringToFloat(y), 0.0f, -kMaxCoordinate, kMaxCoordinate, where));
+}
+
+// Delays of a list in ticks, one per unit; they are added to the tick.
+int ReadDelay(const std::string& text, const std::string& where)
+{
+    return CutToRange(StringToInt(text), 0, kMaxTicks, where);
+}
+
 bool Fail(const char* text)
 {
     CHECK_ZERO_VALUE(0, text);
@@ -42,16 +59,19 @@ bool ReadAppear(const CXMLNode& troop, CTroopDescr& out)
         return Fail("Appear template.");
     const unsigned n = out.nUnitCount;
     out.appear_curve = CurveName(appear);
-    out.appear_distance = appear.GetAttributeInt("distance", 0);
+    // Ticks between two units; times the unit count it still fits a tick.
+    out.appear_distance = appear.GetAttributeInt("distance", 0, 0, kMaxTicks);
     out.curve_inv_x = appear.GetAttributeBool("curve_inv_x", false);
     out.curve_inv_y = appear.GetAttributeBool("curve_inv_y", false);
-    out.appear_curve_speed = appear.GetAttributeFloat("curve_speed", 1.0f);
+    // Curve points per tick.
+    out.appear_curve_speed = appear.GetAttributeFloat("curve_speed", 1.0f, 0.0f, kMaxSpeed);
     // Missing pairs repeat the first one.
     const std::vector<std::string> pieces = Pieces(appear.GetAttribute("start_points", "0 0"));
     out.start_points.assign(n, CVector());
+    const std::string where = appear.Where("start_points");
     for (unsigned i = 0; i < n; ++i) {
         if (2 * i + 1 < pieces.size())
-            out.start_points[i] = CVector(StringToFloat(pieces[2 * i]), StringToFloat(pieces[2 * i + 1]));
+            out.start_points[i] = ReadPoint(pieces[2 * i], pieces[2 * i + 1], where);
         else
             out.start_points[i] = out.start_points[0];
     }
@@ -65,7 +85,7 @@ bool ReadArranges(const CXMLNode& troop, CTroopDescr& out)
     const CXMLNode head = troop.SelectNode("Arranges");
     const size_t count = static_cast<size_t>(arranges.GetCount());
     out.arrange_count = arranges.GetCount();
-    out.curve_height = head.GetAttributeInt("curve_height", 0);
+    out.curve_height = head.GetAttributeInt("curve_height", 0, -int(kMaxCoordinate), int(kMaxCoordinate));
     out.synchro = head.GetAttributeBool("synchro", true);
     out.arrange_speeds.assign(count, 0.0f);
     out.dance_times.assign(count, 0);
@@ -79,12 +99,14 @@ bool ReadArranges(const CXMLNode& troop, CTroopDescr& out)
         if (points.size() < 2 * size_t(n))
             return Fail("Arrange.");
         out.arrange_points[a].resize(n);
+        const std::string where = arrange.Where("points");
         for (unsigned j = 0; j < n; ++j)
-            out.arrange_points[a][j] = CVector(StringToFloat(points[2 * j]), StringToFloat(points[2 * j + 1]));
-        out.dance_times[a] = arrange.GetAttributeInt("dance_time", 0);
-        out.arrange_speeds[a] = arrange.GetAttributeFloat("speed", 0.0f);
+            out.arrange_points[a][j] = ReadPoint(points[2 * j], points[2 * j + 1], where);
+        out.dance_times[a] = arrange.GetAttributeInt("dance_time", 0, 0, kMaxTicks);
+        // Pixels per tick toward the formation place.
+        out.arrange_speeds[a] = arrange.GetAttributeFloat("speed", 0.0f, 0.0f, kMaxSpeed);
         out.arrange_curves[a] = CurveName(arrange);
-        out.arrange_curve_speed = arrange.GetAttributeFloat("curve_speed", 1.0f);
+        out.arrange_curve_speed = arrange.GetAttributeFloat("curve_speed", 1.0f, 0.0f, kMaxSpeed);
 
         std::string zeros;
         for (unsigned j = 0; j < n; ++j)
@@ -93,8 +115,9 @@ bool ReadArranges(const CXMLNode& troop, CTroopDescr& out)
         if (delays.size() < n)
             return Fail("Arrange_Delays.");
         out.end_delays[a].resize(n);
+        const std::string delays_where = arrange.Where("end_delays");
         for (unsigned j = 0; j < n; ++j)
-            out.end_delays[a][j] = StringToInt(delays[j]);
+            out.end_delays[a][j] = ReadDelay(delays[j], delays_where);
     }
     return true;
 }
@@ -103,17 +126,19 @@ bool ReadAttack(const CXMLNode& troop, CTroopDescr& out)
 {
     const unsigned n = out.nUnitCount;
     const CXMLNode attack = troop.SelectNode("Attack");
+    // Method and flip type are only compared with the values they name.
     out.attack_method = attack.GetAttributeInt("method", 0);
-    out.attack_user_speed = attack.GetAttributeFloat("attack_user_speed", 0.0f);
+    out.attack_user_speed = attack.GetAttributeFloat("attack_user_speed", 0.0f, 0.0f, kMaxSpeed);
     out.attack_curve = CurveName(attack);
     out.flip_type = attack.GetAttributeInt("flip_type", 0);
-    out.attack_curve_speed = attack.GetAttributeFloat("curve_speed", 1.0f);
+    out.attack_curve_speed = attack.GetAttributeFloat("curve_speed", 1.0f, 0.0f, kMaxSpeed);
     const std::vector<std::string> delays = Pieces(attack.GetAttribute("delays", ""));
     if (delays.size() < n)
         return Fail("Attack template.");
     out.attack_delays.resize(n);
+    const std::string where = attack.Where("delays");
     for (unsigned j = 0; j < n; ++j)
-        out.attack_delays[j] = StringToInt(delays[j]);
+        out.attack_delays[j] = ReadDelay(delays[j], where);
     return true;
 }
 
@@ -123,8 +148,10 @@ void ReadStateMap(const CXMLNode& troop, CTroopDescr& out)
     const CXMLNodeList states = troop.SelectNodes("StateMap/State");
     if (states.GetCount() == 0)
         out.StateMap.emplace(0, "NORMAL");
+    // Game ticks from the troop's start.
     for (int i = 0; i < states.GetCount(); ++i)
-        out.StateMap.emplace(states.GetNode(i).GetAttributeInt("time", 0), states.GetNode(i).GetAttribute("id", ""));
+        out.StateMap.emplace(states.GetNode(i).GetAttributeInt("time", 0, -kMaxTicks, kMaxTicks),
+                             states.GetNode(i).GetAttribute("id", ""));
 }
 
 } // namespace
@@ -150,9 +177,16 @@ void ReadUnitCannons(const CXMLNode& node, std::vector<int>& appear, std::vector
     const CXMLNode cannons = node.SelectNode("Cannons");
     if (!cannons.IsValid())
         return;
-    SplitStringToInts(&appear, cannons.GetAttribute("appear", ""), " ,");
-    SplitStringToInts(&dance, cannons.GetAttribute("dance", ""), " ,");
-    SplitStringToInts(&attack, cannons.GetAttribute("attack", ""), " ,");
+    // Cannon types are checked where the cannon is made. Every entry is a
+    // cannon with its timer in each unit of the troop: the lists are cut.
+    for (auto [key, list] : {std::pair{"appear", &appear}, {"dance", &dance}, {"attack", &attack}}) {
+        SplitStringToInts(list, cannons.GetAttribute(key, ""), " ,");
+        if (list->size() > size_t(kMaxPhaseCannons)) {
+            GetLog().Print(LOG_WARNING, "Warning: %s holds %zu cannons, cut to %d", cannons.Where(key).c_str(),
+                           list->size(), kMaxPhaseCannons);
+            list->resize(size_t(kMaxPhaseCannons));
+        }
+    }
     const CXMLNodeList list = node.SelectNodes("Cannons/Cannon");
     for (int i = 0; i < list.GetCount(); ++i) {
         const CXMLNode cannon = list.GetNode(i);
@@ -160,16 +194,19 @@ void ReadUnitCannons(const CXMLNode& node, std::vector<int>& appear, std::vector
         shoot.timing = ReadCannonDesc(cannon);
         // A point with fewer than two numbers takes 0 for the missing ones.
         const std::vector<std::string> point = Pieces(cannon.GetAttribute("point", "0 0"));
-        shoot.point = CVector(point.size() > 0 ? float(StringToInt(point[0])) : 0.0f,
-                              point.size() > 1 ? float(StringToInt(point[1])) : 0.0f);
+        const std::string where = cannon.Where("point");
+        const int limit = int(kMaxCoordinate);
+        shoot.point = CVector(point.size() > 0 ? float(CutToRange(StringToInt(point[0]), -limit, limit, where)) : 0.0f,
+                              point.size() > 1 ? float(CutToRange(StringToInt(point[1]), -limit, limit, where)) : 0.0f);
         params.emplace(cannon.GetAttributeInt("type", 0), shoot);
     }
 }
 
 bool ReadTroopDescr(const CXMLNode& troop, CTroopDescr& out)
 {
-    out.main_delay = troop.GetAttributeInt("main_delay", 0);
-    out.cycle_delay = troop.GetAttributeInt("cycle_delay", 0);
+    // Game ticks of the level; unit kind and type are checked by the factories.
+    out.main_delay = troop.GetAttributeInt("main_delay", 0, -kMaxTicks, kMaxTicks);
+    out.cycle_delay = troop.GetAttributeInt("cycle_delay", 0, 0, kMaxTicks);
     out.unit_GID = troop.GetAttributeInt("unit_GID", 0);
     out.unit_type = troop.GetAttributeInt("unit_type", 0);
     const int count = troop.GetAttributeInt("unit_count", 0);
@@ -178,13 +215,15 @@ bool ReadTroopDescr(const CXMLNode& troop, CTroopDescr& out)
         return false;
     }
     out.nUnitCount = unsigned(count);
+    // A bonus type is checked by the bonus list when it is dropped. Cycles are
+    // counted without sign, so a negative count would never end.
     out.bonus_type = troop.GetAttributeInt("bonus_type", 0);
-    out.cycles_count = troop.GetAttributeInt("cycles_count", 0);
+    out.cycles_count = troop.GetAttributeInt("cycles_count", 0, 0, kMaxTicks);
 
     ReadUnitCannons(troop, out.cannons_appear, out.cannons_dance, out.cannons_attack, out.shoot_params);
 
     const CXMLNode face = troop.SelectNode("RotateFace");
-    out.face_angle = face.GetAttributeFloat("angle", 90.0f);
+    out.face_angle = face.GetAttributeFloat("angle", 90.0f, -kMaxDegrees, kMaxDegrees);
     out.look_mode_appear = LookModeFromString(face.GetAttribute("appear", ""));
     out.look_mode_arrange = LookModeFromString(face.GetAttribute("arrange", ""));
     out.look_mode_await = LookModeFromString(face.GetAttribute("await", ""));

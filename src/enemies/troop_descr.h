@@ -78,6 +78,8 @@ bool ReadTroopDescr(const CXMLNode& troop, CTroopDescr& out);
 
 // The largest unit count a troop description may give.
 constexpr unsigned kMaxTroopUnits = 1000;
+// Cannon types one phase of a unit fires; a longer list is cut.
+constexpr int kMaxPhaseCannons = 16;
 
 // The screen angle of a direction in degrees, in (0, 360]: (1, 0) gives 270,
 // (0, 1) 360, (-1, 0) 90, (0, -1) 180, and no direction (0, 0) gives 360.

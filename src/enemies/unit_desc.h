@@ -83,6 +83,10 @@ struct CarrierUnitDesc : UnitDesc {
     std::string sample;
 };
 
+// Ticks a complex unit part may trail its parent's movement: one queued
+// position each.
+constexpr int kMaxPartLag = 1000;
+
 struct ComplexPartDesc : UnitDesc {
     int parent = -999; // -999: no parent
     BaseGraphics graphics;

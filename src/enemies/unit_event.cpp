@@ -30,6 +30,7 @@ std::unique_ptr<IUnitEventCriterion> CAniFrameCriteria::Clone() const
 
 bool CAniFrameCriteria::Load(const CXMLNode& criterion)
 {
+    // Only compared with the current frame: any value is safe.
     _ani_frame = criterion.GetAttributeInt("ani_frame", 0);
     return true;
 }
@@ -42,7 +43,7 @@ bool CAniFrameCriteria::Check(const IUnitEventSubject* unit) const
 
 std::unique_ptr<IUnitEvent> CreateUnitEvent(const CXMLNode& event)
 {
-    const int type = event.GetAttributeInt("type", 0);
+    const int type = event.GetAttributeInt("type", 0); // only 0 is known; checked below
     if (type != 0) {
         GetLog().Print(LOG_ERROR, "Error: Invalid event type %d used!", type);
         return nullptr;
@@ -54,7 +55,7 @@ std::unique_ptr<IUnitEvent> CreateUnitEvent(const CXMLNode& event)
 
 std::unique_ptr<IUnitEventCriterion> CreateUnitEventCriterion(const CXMLNode& criterion)
 {
-    const int type = criterion.GetAttributeInt("type", 0);
+    const int type = criterion.GetAttributeInt("type", 0); // only 0 is known; checked below
     if (type != 0) {
         GetLog().Print(LOG_ERROR, "Error: Invalid criteria type %d used!", type);
         return nullptr;

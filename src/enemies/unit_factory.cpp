@@ -3,12 +3,40 @@
 
 #include "engine/engine_helpers.h"
 #include "engine/xml_file.h"
+#include "weapons/content_limits.h"
+
+using namespace content_limits;
 
 void CBaseUnitFactory::Load(const CXMLFile& file)
 {
     const CXMLNodeList units = file.SelectNodes("//Enemies/" + _section + "/Unit");
     for (int i = 0; i < units.GetCount(); ++i)
         LoadDesc(units.GetNode(i));
+    CheckSection();
+}
+
+void CCarrierUnitFactory::CheckSection()
+{
+    std::vector<CarrierUnitDesc>& descs = Descs();
+    // The carrier type a carrier drops, or -1 when it drops no carrier.
+    const auto dropped = [&descs](size_t type) -> int {
+        const CTroopDescr& troop = descs[type].troop;
+        const bool carrier = troop.nUnitCount != 0 && troop.unit_GID == kCarrierKind && troop.unit_type >= 0 &&
+                             size_t(troop.unit_type) < descs.size();
+        return carrier ? troop.unit_type : -1;
+    };
+    for (size_t type = 0; type < descs.size(); ++type) {
+        // A chain back to this type closes within as many steps as there are
+        // carrier types.
+        int next = dropped(type);
+        for (size_t step = 0; step < descs.size() && next >= 0 && size_t(next) != type; ++step)
+            next = dropped(size_t(next));
+        if (next >= 0 && size_t(next) == type) {
+            GetLog().Print(LOG_ERROR, "Error: carrier Type=%u drops troops that lead back to itself; it drops nothing!",
+                           unsigned(type));
+            descs[type].troop.nUnitCount = 0;
+        }
+    }
 }
 
 void ThrowNoUnitCreator(const std::string& section)
@@ -37,18 +65,20 @@ bool ReadKindDesc(const CXMLNode& unit, DemonUnitDesc& out)
 {
     ReadUnitDesc(unit, out);
     const CXMLNode behavior = unit.SelectNode("Behavior");
-    out.alpha_step = behavior.GetAttributeInt("alpha_step", 0);
-    out.visible_interval = behavior.GetAttributeInt("visible_interval", 0);
-    out.invisible_interval = behavior.GetAttributeInt("invisible_interval", 0);
-    out.invul = behavior.GetAttributeInt("invul", 0);
-    out.min_alpha = behavior.GetAttributeInt("min_alpha", 0);
+    // Alpha values and an alpha change per tick.
+    out.alpha_step = behavior.GetAttributeInt("alpha_step", 0, -255, 255);
+    out.visible_interval = behavior.GetAttributeInt("visible_interval", 0, 0, kMaxTicks);
+    out.invisible_interval = behavior.GetAttributeInt("invisible_interval", 0, 0, kMaxTicks);
+    out.invul = behavior.GetAttributeInt("invul", 0, 0, 255);
+    out.min_alpha = behavior.GetAttributeInt("min_alpha", 0, 0, 255);
     return true;
 }
 
 bool ReadKindDesc(const CXMLNode& unit, BombUnitDesc& out)
 {
     ReadUnitDesc(unit, out);
-    out.explode_at = unit.GetAttributeInt("explode_at", 0);
+    // Ticks after the troop's start (-999: never); added to it in 64 bits.
+    out.explode_at = unit.GetAttributeInt("explode_at", 0, -kMaxTicks, kMaxTicks);
     out.slivers = ReadSliversDesc(unit.SelectNode("Slivers"));
     return true;
 }
@@ -74,7 +104,8 @@ bool ReadKindDesc(const CXMLNode& unit, CarrierUnitDesc& out)
         GetLog().Print(LOG_ERROR, "Error: adding carrier unit desc. Load troop desc.");
         return false;
     }
-    out.drop_offset = CVector(drop.GetAttributeFloat("dis_x", 0.0f), drop.GetAttributeFloat("dis_y", 0.0f));
+    out.drop_offset = CVector(drop.GetAttributeFloat("dis_x", 0.0f, -kMaxCoordinate, kMaxCoordinate),
+                              drop.GetAttributeFloat("dis_y", 0.0f, -kMaxCoordinate, kMaxCoordinate));
     out.sample = drop.GetAttribute("sample", "");
     // The drop sets the troop's start when it happens.
     out.troop.main_delay = 0;
@@ -91,6 +122,7 @@ bool ReadKindDesc(const CXMLNode& unit, CarrierUnitDesc& out)
 bool ReadKindDesc(const CXMLNode& unit, ComplexUnitDesc& d)
 {
     const CXMLNodeList parts = unit.SelectNodes("Parts/Part");
+    // An index outside the parts finds no basis part and is refused below.
     const int basis = unit.SelectNode("Parts").GetAttributeInt("basis_index", 0);
     for (int i = 0; i < parts.GetCount(); ++i) {
         const CXMLNode part = parts.GetNode(i);
@@ -100,16 +132,18 @@ bool ReadKindDesc(const CXMLNode& unit, ComplexUnitDesc& d)
         }
         static_cast<ComplexPartDesc&>(d) = ReadComplexPartDesc(part);
         d.use_pointer = part.GetAttributeBool("use_pointer", false);
+        // Checked against the progress bar kinds where the bar is made.
         d.health_indicator_kind = part.GetAttributeInt("health_indicator_kind", -999);
         d.basis_z_order = i;
         const CXMLNode explosion = part.SelectNode("Explosion");
         d.explosion = explosion.IsValid();
         if (d.explosion) {
-            d.last_explosion_at = explosion.GetAttributeInt("last_explosion_at", 100);
-            d.shrink_at = explosion.GetAttributeInt("shrink_at", 130);
-            d.dies_at = explosion.GetAttributeInt("dies_at", 180);
-            d.transparency_step = explosion.GetAttributeInt("transparency_step", 3);
-            d.scale_step = explosion.GetAttributeFloat("scale_step", 0.008f);
+            // Ticks of the dying sequence.
+            d.last_explosion_at = explosion.GetAttributeInt("last_explosion_at", 100, 0, kMaxTicks);
+            d.shrink_at = explosion.GetAttributeInt("shrink_at", 130, 0, kMaxTicks);
+            d.dies_at = explosion.GetAttributeInt("dies_at", 180, 0, kMaxTicks);
+            d.transparency_step = explosion.GetAttributeInt("transparency_step", 3, -255, 255);
+            d.scale_step = explosion.GetAttributeFloat("scale_step", 0.008f, -1, 1);
             d.die_expl_small = explosion.GetAttribute("die_expl_small", d.die_expl);
             d.die_expl_last = explosion.GetAttribute("die_expl_last", d.die_expl);
         }

@@ -19,6 +19,7 @@ class CSimpleUnit;
 
 // Unit kinds (GIDs 0 to 5: simple, demon, bomb, complex, mine, carrier).
 constexpr int kUnitKindCount = 6;
+constexpr int kCarrierKind = 5;
 class CXMLFile;
 class CXMLNode;
 
@@ -32,7 +33,8 @@ public:
     // Reads one Unit element and appends its description, unless the element
     // is refused (logged).
     virtual void LoadDesc(const CXMLNode& unit) = 0;
-    // Every "//Enemies/<section>/Unit" element in document order.
+    // Every "//Enemies/<section>/Unit" element in document order, then the
+    // checks that need the whole section.
     void Load(const CXMLFile& file);
     // A new unit of description Type, owned by the caller.
     virtual CSimpleUnit* Create(unsigned type) = 0;
@@ -41,6 +43,10 @@ public:
     virtual unsigned GetCount() const = 0;
 
     const std::string& GetSection() const { return _section; }
+
+protected:
+    // Runs once the section is read; nothing by default.
+    virtual void CheckSection() {}
 
 private:
     std::string _section;
@@ -97,6 +103,9 @@ public:
     unsigned GetCount() const override { return unsigned(_desc.size()); }
     const Desc& Get(unsigned type) const { return _desc.at(type); }
 
+protected:
+    std::vector<Desc>& Descs() { return _desc; }
+
 private:
     static Creator& CreatorSlot()
     {
@@ -130,4 +139,10 @@ public:
 class CCarrierUnitFactory final : public CUnitKindFactory<CarrierUnitDesc> {
 public:
     CCarrierUnitFactory() : CUnitKindFactory("CarrierUnits") {}
+
+private:
+    // A carrier whose drops lead back to its own type (it drops itself, or a
+    // carrier that drops it, and so on) would multiply without end: it is
+    // logged and drops nothing.
+    void CheckSection() override;
 };

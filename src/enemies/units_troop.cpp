@@ -12,6 +12,7 @@
 #include "enemies/unit_factories.h"
 #include "engine/engine_helpers.h"
 #include "engine/log_file.h"
+#include "platform/float_to_int.h"
 #include "weapons/game_links.h"
 
 namespace {
@@ -363,7 +364,7 @@ void CUnitsTroop::StepAwait(unsigned i, uint32_t now)
     if (float(curve.GetPathPointCount()) <= unit.GetProgress())
         unit.SetProgress(0.0f);
     CVector at = CurvePosition(curve, unit.GetProgress(), unit);
-    const int follow = int(_unit_desc.follow_user_speed);
+    const int follow = platform::TruncateToInt(_unit_desc.follow_user_speed);
     if (follow != -999) {
         // The unit slides toward the hero's x; the curve moves it vertically only.
         float centre = unit.GetX() + unit.GetWidth() / 2.0f;

@@ -8,6 +8,7 @@
 #include "engine/xml_file.h"
 #include "sprites/animation.h"
 #include "sprites/renderer_keeper.h"
+#include "weapons/content_limits.h"
 #include "weapons/explosion_manager.h"
 
 namespace {
@@ -64,7 +65,7 @@ bool CBackLayerObject::Create(const CXMLFile& catalogue, CRendererKeeper* keeper
     }
     const CXMLNode object = objects.GetNode(tile.id);
     _graphics = ReadBaseGraphics(object);
-    _rotation.Set(object.GetAttributeFloat("angle", 0.0f));
+    _rotation.Set(object.GetAttributeFloat("angle", 0.0f, -content_limits::kMaxDegrees, content_limits::kMaxDegrees));
 
     if (tile.width != -999)
         _graphics.width = tile.width;

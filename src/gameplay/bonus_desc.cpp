@@ -4,6 +4,7 @@
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 #include "gameplay/bonus.h"
+#include "weapons/content_limits.h"
 
 namespace {
 
@@ -12,15 +13,20 @@ BonusDesc ReadBonus(const CXMLNode& node)
     BonusDesc desc;
     desc.graphics = ReadBaseGraphics(node);
     desc.sample_name = node.GetAttribute("sample_name", "");
-    desc.active_time = node.GetAttributeInt("active_time", 0);
-    desc.amount = node.GetAttributeInt("amount", 0);
+    using namespace content_limits;
+    // Ticks, added to the game tick.
+    desc.active_time = node.GetAttributeInt("active_time", 0, 0, kMaxTicks);
+    // Points, ammunition or power a bonus gives; the counters add it saturating.
+    desc.amount = node.GetAttributeInt("amount", 0, 0, kMaxScore);
+    // A bonus type and a hint page, looked up where they are used.
     desc.transform_to = node.GetAttributeInt("transform_to", BonusDesc::kNone);
-    desc.transform_delay = node.GetAttributeInt("transform_delay", 0);
+    desc.transform_delay = node.GetAttributeInt("transform_delay", 0, 0, kMaxTicks);
     desc.info_page = node.GetAttributeInt("info_page", BonusDesc::kNone);
     const CXMLNode back = node.SelectNode("Back");
     if (back.IsValid()) {
         desc.back_graphics = ReadBaseGraphics(back);
-        desc.back_rotate_speed = back.GetAttributeFloat("rotate_speed", 0.0f);
+        desc.back_rotate_speed = back.GetAttributeFloat("rotate_speed", 0.0f, -content_limits::kMaxDegrees,
+                                                        content_limits::kMaxDegrees);
         desc.has_back = true;
     }
     return desc;

@@ -3,11 +3,14 @@
 // end in c3d_game_level.cpp.
 #include "gameplay/c3d_game.h"
 
+#include <cmath>
+
 #include "engine/engine_core.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 #include "gameplay/level_descr.h"
 #include "platform/event_pump.h"
+#include "platform/float_to_int.h"
 
 namespace {
 
@@ -299,7 +302,8 @@ void c3DGame::AddScore(int points)
 {
     const double gain = static_cast<double>(points) * GetScoreFactor();
     const int before = GetScore() / kExtraLifeScore;
-    _parts.score->SetTarget(GetScore() + static_cast<int>(gain));
+    // Kill scores and bonuses add up over a game: the sum is held within an int.
+    _parts.score->SetTarget(platform::TruncateToInt(double(GetScore()) + std::trunc(gain)));
     const int after = GetScore() / kExtraLifeScore;
     // One extra life for every boundary the gain crossed, however large it was.
     if (after > before) {

@@ -2,6 +2,7 @@
 #include "gameplay/final_statistics_dialog.h"
 
 #include "gameplay/c3d_game.h"
+#include "platform/float_to_int.h"
 #include "gui/language_keeper.h"
 #include "gui/menu_label.h"
 
@@ -36,8 +37,8 @@ void CFinalStatisticsDialog::OnShow()
     _game.AddScore(_powerup_bonus);
     _score_after = _game.GetScore();
     const float factor = _game.GetScoreFactor();
-    Counter("lives_bon_n").Set(0, int(float(_lives_bonus) * factor));
-    Counter("powerup_bon_n").Set(0, int(float(_powerup_bonus) * factor));
+    Counter("lives_bon_n").Set(0, platform::TruncateToInt(float(_lives_bonus) * factor));
+    Counter("powerup_bon_n").Set(0, platform::TruncateToInt(float(_powerup_bonus) * factor));
     PrintIntoLabel(*this, "ID_SCORE_NUM", _score_before);
     PrintIntoLabel(*this, "ID_SCORE_TOTAL_NUM", _score_after);
     PrintIntoLabel(*this, "ID_LIVES_COUNT", _lives);

@@ -7,7 +7,9 @@
 #include "engine/log_file.h"
 #include "engine/startup_options.h"
 #include "engine/xml_file.h"
+#include "gameplay/content_rect.h"
 #include "gameplay/hero_world.h"
+#include "platform/float_to_int.h"
 #include "sprites/polygon.h"
 
 namespace {
@@ -61,7 +63,7 @@ void CGameHero::ReadDescription()
     const CXMLNode samples = xml.SelectNode("//Hero/Samples");
     _hit_sample = samples.GetAttribute("on_hit");
     _death_sample = samples.GetAttribute("on_die");
-    _constraint = StringToRect(xml.SelectNode("//Hero/Movement").GetAttribute("constraint_rect"));
+    _constraint = ReadContentRect(xml.SelectNode("//Hero/Movement"), "constraint_rect", "");
     const std::string model = xml.SelectNode("//Hero").GetAttribute("damage_model");
     if (model == "USE_PG_ENERGY") {
         _damage_model = USE_PG_ENERGY;
@@ -285,11 +287,11 @@ void CGameHero::TakeDamage(float damage)
 {
     bool dead = false;
     if (_damage_model == USE_ARMOUR) {
-        _armour.SetValue(int(float(_armour.GetValue()) - damage));
+        _armour.SetValue(platform::TruncateToInt(float(_armour.GetValue()) - damage));
         dead = _armour.GetValue() == 0;
     } else if (_damage_model == USE_PG_ENERGY) {
         const int power = _weapons.primary->GetPower(_weapons.primary->GetPrimaryCannonType().type);
-        _weapons.primary->LosePower(int(damage));
+        _weapons.primary->LosePower(platform::TruncateToInt(damage));
         dead = power == 0;
     } else {
         GetLog().Print(LOG_WARNING, "Warning: Invalid hero damage model!");

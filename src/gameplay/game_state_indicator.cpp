@@ -5,9 +5,22 @@
 #include "engine/xml_file.h"
 #include "gameplay/game_values.h"
 #include "gui/menu_progress_bar.h"
+#include "weapons/content_limits.h"
 #include "sprites/2d_object.h"
 
 using CIndicatorState = CGameStateIndicator::CIndicatorState;
+
+namespace {
+
+// A position or offset on the display, in whole pixels; two of them added
+// stay an int.
+float ReadPixels(const CXMLNode& node, const char* name)
+{
+    const int limit = int(content_limits::kMaxCoordinate);
+    return float(node.GetAttributeInt(name, 0, -limit, limit));
+}
+
+} // namespace
 
 CIndicatorState::CIndicatorState(IHudGame& game, std::string src_id) : _src_id(std::move(src_id)), _game(game) {}
 
@@ -20,23 +33,24 @@ void CIndicatorState::Create(const CXMLNode& node)
 {
     if (!LOG_ASSERT(node.IsValid()))
         return;
-    _desc.pos_x = float(node.GetAttributeInt("pos_x", 0));
-    _desc.pos_y = float(node.GetAttributeInt("pos_y", 0));
+    _desc.pos_x = ReadPixels(node, "pos_x");
+    _desc.pos_y = ReadPixels(node, "pos_y");
     _desc.render_when_zero = node.GetAttributeInt("render_when_zero", 1) != 0;
     if (const CXMLNode text = node.SelectNode("Text"); text.IsValid()) {
         _desc.text.use_me = true;
-        _desc.text.dis_x = float(text.GetAttributeInt("dis_x", 0));
-        _desc.text.dis_y = float(text.GetAttributeInt("dis_y", 0));
+        _desc.text.dis_x = ReadPixels(text, "dis_x");
+        _desc.text.dis_y = ReadPixels(text, "dis_y");
         _desc.text.label = text.GetAttribute("label", "");
     }
     if (const CXMLNode bar = node.SelectNode("ProgressBar"); bar.IsValid()) {
         auto& d = _desc.progress_bar;
         d.use_me = true;
-        d.dis_x = float(bar.GetAttributeInt("dis_x", 0));
-        d.dis_y = float(bar.GetAttributeInt("dis_y", 0));
+        d.dis_x = ReadPixels(bar, "dis_x");
+        d.dis_y = ReadPixels(bar, "dis_y");
+        // The kind is checked by the progress bar against its kinds.
         d.kind = bar.GetAttributeInt("kind", 0);
-        d.width = bar.GetAttributeInt("width", 0);
-        d.height = bar.GetAttributeInt("height", 0);
+        d.width = bar.GetAttributeInt("width", 0, 0, content_limits::kMaxSize);
+        d.height = bar.GetAttributeInt("height", 0, 0, content_limits::kMaxSize);
         const float x = float(int(_desc.pos_x + d.dis_x));
         const float y = float(int(_desc.pos_y + d.dis_y));
         _bar = std::make_unique<CMenuProgressBar>(nullptr);
@@ -45,8 +59,8 @@ void CIndicatorState::Create(const CXMLNode& node)
     if (const CXMLNode icon = node.SelectNode("MainIcon"); icon.IsValid()) {
         auto& d = _desc.main_icon;
         d.use_me = true;
-        d.dis_x = float(icon.GetAttributeInt("dis_x", 0));
-        d.dis_y = float(icon.GetAttributeInt("dis_y", 0));
+        d.dis_x = ReadPixels(icon, "dis_x");
+        d.dis_y = ReadPixels(icon, "dis_y");
         d.graphics = ReadBaseGraphics(icon);
         _icon = std::make_unique<C2DObject>();
         _icon->Create(float(int(_desc.pos_x + d.dis_x)), float(int(_desc.pos_y + d.dis_y)), d.graphics);
@@ -130,6 +144,7 @@ void CGameStateIndicator::Load(const CXMLNode& node)
     const CXMLNodeList states = node.SelectNodes("State");
     for (int i = 0; i < states.GetCount(); ++i) {
         const CXMLNode child = states[i];
+        // A state's name: only compared with the game value it shows.
         const uint32_t id = uint32_t(child.GetAttributeInt("id", 0));
         auto state = std::make_unique<CIndicatorState>(_game, _src_id);
         state->Create(child);

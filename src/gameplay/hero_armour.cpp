@@ -5,6 +5,7 @@
 
 #include "engine/xml_file.h"
 #include "gameplay/hero_world.h"
+#include "weapons/content_limits.h"
 
 bool CHeroArmour::Load(int level)
 {
@@ -13,15 +14,17 @@ bool CHeroArmour::Load(int level)
     xml.Load(_file);
     const CXMLNode root = xml.SelectNode("//Armours");
     _low_sample = root.GetAttribute("low_armor_sample");
-    _warning_count = root.GetAttributeInt("low_armor_sounds", 0);
-    _warning_percent = root.GetAttributeInt("low_armor_value", 15);
+    // Warning sounds in a row, and the share of the capacity that is low.
+    _warning_count = root.GetAttributeInt("low_armor_sounds", 0, 0, 1000);
+    _warning_percent = root.GetAttributeInt("low_armor_value", 15, 0, 100);
     if (!_low_sample.empty())
         _world.LoadSample(_low_sample);
     const CXMLNodeList levels = xml.SelectNodes("//Armours/Armour");
     const int count = levels.GetCount();
     _capacity = 0;
     if (count > 0)
-        _capacity = std::max(0, levels[std::clamp(level, 0, count - 1)].GetAttributeInt("capasity", 0));
+        _capacity =
+            levels[std::clamp(level, 0, count - 1)].GetAttributeInt("capasity", 0, 0, content_limits::kMaxHealth);
     _armour = _capacity;
     _warnings_left = 0;
     return true;

@@ -4,6 +4,7 @@
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 #include "gameplay/hero_world.h"
+#include "weapons/content_limits.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ int g_shield_alpha_step = 5;
 void CHeroShield::Init(const CXMLNode& shield, C2DObject* ship)
 {
     _hero = ship;
-    _rotate_speed = shield.GetAttributeFloat("rotate_speed", 0.0f);
+    _rotate_speed = shield.GetAttributeFloat("rotate_speed", 0.0f, -content_limits::kMaxDegrees,
+                                             content_limits::kMaxDegrees);
     _shield = std::make_shared<C2DObject>();
     _shield->Create(0.0f, 0.0f, ReadBaseGraphics(shield));
     _shield->StopAnimation();

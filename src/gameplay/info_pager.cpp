@@ -3,6 +3,7 @@
 
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "weapons/content_limits.h"
 
 CInfoPager::CInfoPager(IHudGame& game, const std::string& file) : _game(game)
 {
@@ -12,7 +13,9 @@ CInfoPager::CInfoPager(IHudGame& game, const std::string& file) : _game(game)
         for (int i = 0; i < pages.GetCount(); ++i) {
             const CXMLNode node = pages[i];
             Page page;
-            page.delay = node.GetAttributeInt("delay", 0);
+            // Ticks the page shows; the next page is checked when it is turned
+            // to; priorities are only compared.
+            page.delay = node.GetAttributeInt("delay", 0, 0, content_limits::kMaxTicks);
             page.next_page = node.GetAttributeInt("next_page", 0);
             page.priority = node.GetAttributeInt("priority", 0);
             const CXMLNodeList indicators = node.SelectNodes("Indicator");

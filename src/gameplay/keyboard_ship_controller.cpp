@@ -1,6 +1,7 @@
 // Steering with the arrow keys; see keyboard_ship_controller.h.
 #include "gameplay/keyboard_ship_controller.h"
 
+#include "platform/float_to_int.h"
 #include "profiles/game_state_keeper.h"
 
 namespace {
@@ -26,13 +27,13 @@ void CKeyboardShipController::ReadKeys()
         return;
     // Sums in floating point, truncated toward zero.
     if (keys->IsKeyDownNow(kLeft) && _x > 0)
-        _x = static_cast<int>(static_cast<float>(_x) - _speed);
+        _x = platform::TruncateToInt(static_cast<float>(_x) - _speed);
     if (keys->IsKeyDownNow(kRight))
-        _x = static_cast<int>(static_cast<float>(_x) + _speed);
+        _x = platform::TruncateToInt(static_cast<float>(_x) + _speed);
     if (keys->IsKeyDownNow(kUp) && _y > 0)
-        _y = static_cast<int>(static_cast<float>(_y) - _speed);
+        _y = platform::TruncateToInt(static_cast<float>(_y) - _speed);
     if (keys->IsKeyDownNow(kDown))
-        _y = static_cast<int>(static_cast<float>(_y) + _speed);
+        _y = platform::TruncateToInt(static_cast<float>(_y) + _speed);
 }
 
 int CKeyboardShipController::GetX()

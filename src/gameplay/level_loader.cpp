@@ -9,8 +9,13 @@
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 #include "gameplay/game_screen_parts.h"
+#include "weapons/content_limits.h"
 
 namespace {
+
+// Levels of one episode, and music channels the anxious music turns up.
+constexpr int kMaxEpisodeLevels = 100;
+constexpr int kMaxAnxiousChannels = 128;
 
 void HideCursor()
 {
@@ -37,7 +42,8 @@ int LevelCount(const CXMLNode& node)
         GetLog().Print(LOG_WARNING, "Warning: level_count %d is negative, the episode has no levels!", count);
         return 0;
     }
-    return count;
+    // Each level is a file read at the episode's start.
+    return CutToRange(count, 0, kMaxEpisodeLevels, node.Where("level_count"));
 }
 
 PrimaryCannonType ReadMaxPowerUp(const CXMLNode& level)
@@ -47,6 +53,7 @@ PrimaryCannonType ReadMaxPowerUp(const CXMLNode& level)
         GetLog().Print(LOG_WARNING, "Warning: Invalid MaxPowerUp value!");
         pieces = {"0", "0"};
     }
+    // Type and power are held to the weapons described where they are used.
     return PrimaryCannonType(StringToInt(pieces[0]), StringToInt(pieces[1]));
 }
 
@@ -54,14 +61,22 @@ void ReadMusic(const CXMLNode& music, CLevelDescr& out)
 {
     const CXMLNode normal = music.SelectNode("Normal");
     const CXMLNode anxious = music.SelectNode("Anxious");
+    // Tracks are looked up by the sound keeper, which reports a missing one.
     out.music_normal.track = normal.GetAttributeInt("track", kNoMusicTrack);
     out.music_normal.alias = normal.GetAttribute("alias", "");
     out.music_anxious.track = anxious.GetAttributeInt("track", kNoMusicTrack);
     out.music_anxious.alias = anxious.GetAttribute("alias", "");
-    out.anxiety_min = music.GetAttributeInt("anxiety_min", 0);
-    out.anxiety_max = music.GetAttributeInt("anxiety_max", 1000);
+    // Health of the visible enemies at which the anxious music starts and is full.
+    out.anxiety_min = music.GetAttributeInt("anxiety_min", 0, 0, content_limits::kMaxHealth);
+    out.anxiety_max = music.GetAttributeInt("anxiety_max", 1000, 0, content_limits::kMaxHealth);
     out.anxious_channels.clear();
+    // Channel numbers go to the sound keeper; each listed one is set every frame.
     SplitStringToInts(&out.anxious_channels, normal.GetAttribute("anxious_channels", ""), " ,");
+    if (out.anxious_channels.size() > size_t(kMaxAnxiousChannels)) {
+        GetLog().Print(LOG_WARNING, "Warning: %s lists %zu channels, cut to %d",
+                       normal.Where("anxious_channels").c_str(), out.anxious_channels.size(), kMaxAnxiousChannels);
+        out.anxious_channels.resize(size_t(kMaxAnxiousChannels));
+    }
 }
 
 } // namespace
@@ -84,9 +99,10 @@ bool CLevelLoader::LoadEpisode(int episode, CEpisodeDescr& out)
         out.level_count = LevelCount(node);
         out.name = node.GetAttribute("name", "ERROR");
         const CXMLNode standard = node.SelectNode("Standard");
-        out.standing = standard.GetAttributeInt("standing", 0);
-        out.accuracy = standard.GetAttributeInt("accuracy", 0);
-        out.casualty = standard.GetAttributeInt("casualty", 0);
+        // Goals: seconds to finish in, and percentages of hits and of kills.
+        out.standing = standard.GetAttributeInt("standing", 0, 0, content_limits::kMaxTicks);
+        out.accuracy = standard.GetAttributeInt("accuracy", 0, 0, 100);
+        out.casualty = standard.GetAttributeInt("casualty", 0, 0, 100);
     }
 
     std::unique_ptr<ILoadingScreen> screen =
@@ -154,7 +170,7 @@ bool CLevelLoader::LoadLevel(const std::string& path, CLevelDescr& out)
     out.max_powerup = ReadMaxPowerUp(level);
     out.show_enemy_health = level.GetAttributeBool("show_enemy_health", false);
     out.ground_level = level.GetAttributeBool("ground_level", false);
-    out.demo_duration = level.GetAttributeInt("demo_duration", 1200);
+    out.demo_duration = level.GetAttributeInt("demo_duration", 1200, 0, content_limits::kMaxTicks);
 
     out.troops.clear();
     const CXMLNodeList troops = file.SelectNodes("//Level/EnemyTroops/Troop");

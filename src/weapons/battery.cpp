@@ -2,9 +2,11 @@
 #include "weapons/battery.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "weapons/content_limits.h"
 
 void CBattery::Load(int wanted, const std::string& file)
 {
@@ -20,20 +22,21 @@ void CBattery::Load(int wanted, const std::string& file)
     }
     index = unsigned(wanted) < unsigned(count) ? wanted : count - 1;
     const CXMLNode battery = list[index];
-    capacity = battery.GetAttributeInt("capasity", 0);
-    recharge_speed = battery.GetAttributeInt("recharge_speed", 0);
+    // Both at most kMaxEnergy, so a charge plus a recharge stays an int.
+    capacity = battery.GetAttributeInt("capasity", 0, 0, content_limits::kMaxEnergy);
+    recharge_speed = battery.GetAttributeInt("recharge_speed", 0, 0, content_limits::kMaxEnergy);
 }
 
 void CBattery::Recharge(int amount)
 {
     if (energy < capacity) {
-        energy = std::min(energy + amount, capacity);
+        energy = int(std::min<int64_t>(int64_t(energy) + amount, capacity));
     }
 }
 
 void CBattery::Consume(int amount)
 {
     if (energy > 0) {
-        energy = std::max(energy - amount, 0);
+        energy = int(std::clamp<int64_t>(int64_t(energy) - amount, 0, std::max(capacity, energy)));
     }
 }

@@ -14,6 +14,7 @@ CBulletTail::CBulletTail()
 bool CBulletTail::Create(const TailDesc& desc)
 {
     _desc = desc;
+    _full_logged = false;
     const bool loaded = LoadRenderer(desc.graphics.texture.c_str());
     _animation.Init(false, 1);
     _animation.AddFrame(desc.graphics.tex_rect, nullptr);
@@ -32,6 +33,14 @@ bool CBulletTail::Create(const TailDesc& desc)
 bool CBulletTail::AddTailParticle(float x, float y, float angle)
 {
     const BaseGraphics& g = _desc.graphics;
+    if (getParticleCount() >= kMaxSprites) {
+        if (!_full_logged) {
+            GetLog().Print(LOG_WARNING, "Tail of '%s' holds %u sprites; new ones are dropped.", g.texture.c_str(),
+                           kMaxSprites);
+            _full_logged = true;
+        }
+        return false;
+    }
     if (!CreateParticle(x, y, float(g.width), float(g.height), 0, 0, 0, 0, angle, _desc.rotate_speed, _desc.ttl,
                         &_animation)) {
         return false;

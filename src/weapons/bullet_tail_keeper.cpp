@@ -92,7 +92,9 @@ void CBulletTailKeeper::Emit()
             if (range > 0) {
                 x += float(GameRand() % range) - float(range / 2);
             }
-            _tail->AddTailParticle(x, centre.y + _desc.dis_y, bullet.GetAngle());
+            if (!_tail->AddTailParticle(x, centre.y + _desc.dis_y, bullet.GetAngle())) {
+                return; // the tail is full
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 // The basic gun: firing, the frame's order, motion and hits of its bullets.
 #include "weapons/cannon.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/game_math.h"
@@ -8,6 +9,7 @@
 #include "sprites/animation_cache.h"
 #include "weapons/bullet_tail_keeper.h"
 #include "weapons/cannon_bullet.h"
+#include "weapons/content_limits.h"
 #include "weapons/game_links.h"
 
 namespace {
@@ -76,9 +78,12 @@ float Disperse(float value, int percent)
 {
     // Beyond this the whole-number draw has no meaning (and no int holds it).
     constexpr float kLargest = 1e9f;
-    if (!(std::fabs(value) < kLargest) || percent > 200 || percent < -200) {
+    if (!(std::fabs(value) < kLargest)) {
         return value;
     }
+    // The readers keep the percentage in this range; past it the spread
+    // would turn the value around.
+    percent = std::clamp(percent, 0, content_limits::kMaxDispersionPercent);
     const float d = value / 100.0f * float(percent / 2);
     const int low = static_cast<int>(value - d);
     const int high = static_cast<int>(value + d) + 1;
@@ -144,9 +149,22 @@ void CCannon::ResetFireTimer()
     _last_shot = GameTick() - _frequency;
 }
 
+bool CCannon::HasRoomForBullet()
+{
+    if (getParticleCount() < kMaxBullets) {
+        return true;
+    }
+    if (!_full_logged) {
+        GetLog().Print(LOG_WARNING, "Gun of '%s' holds %u bullets; it fires no more until some are gone.",
+                       GetDesc().graphics.texture.c_str(), kMaxBullets);
+        _full_logged = true;
+    }
+    return false;
+}
+
 bool CCannon::Shoot(float x, float y, float vx, float vy, float ax, float ay, float spin, int lifetime)
 {
-    if (!CanShoot()) {
+    if (!CanShoot() || !HasRoomForBullet()) {
         return false;
     }
     CVector v(vx, vy);

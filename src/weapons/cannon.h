@@ -73,7 +73,13 @@ public:
     float GetDamage() const { return _damage; }
     CCannonBullet* GetBullet(unsigned i);
 
+    // Bullets one gun holds at once, however fast it fires and however long
+    // its bullets live.
+    static constexpr unsigned kMaxBullets = 4096;
+
 protected:
+    // False, with one logged line per gun, once it holds kMaxBullets.
+    bool HasRoomForBullet();
     // One frame of motion, growth, damage decay and ageing of every bullet.
     virtual void UpdateBullets();
     // A new bullet of the gun's own kind with the shell's health and damage,
@@ -97,4 +103,5 @@ protected:
     uint32_t _frequency = 0;
     float _damage = 30.0f;
     bool _free_fire = false;
+    bool _full_logged = false;
 };

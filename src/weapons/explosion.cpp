@@ -8,6 +8,7 @@
 #include "engine/engine_helpers.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "platform/float_to_int.h"
 #include "sprites/2d_object.h"
 #include "sprites/pyro_effect_player.h"
 #include "sprites/renderer_keeper.h"
@@ -151,7 +152,7 @@ void CExplosion::CreateExplosion(const char* alias, float x, float y)
         return;
     }
     try {
-        _pyro_ids.push_back(_player->AddEmitter(alias, int(x), int(y)));
+        _pyro_ids.push_back(_player->AddEmitter(alias, platform::TruncateToInt(x), platform::TruncateToInt(y)));
     } catch (const std::exception& e) {
         GetLog().Print(LOG_ERROR, "Explosion '%s': %s", alias, e.what());
     }
@@ -180,7 +181,7 @@ void CExplosion::CreateSpriteExplosion(const ExplDesc& desc, float x, float y)
     const bool stretch_width = GameRand() % 10 < 5;
     const double scale = (120.0 - double(GameRand() % 40)) / 100.0;
     int& side = stretch_width ? w : h;
-    side = static_cast<int>(scale * side);
+    side = platform::TruncateToInt(scale * side);
 
     auto sprite = std::make_unique<C2DObject>();
     sprite->SetRect(x - float(w / 2), y - float(h / 2), float(w), float(h), &desc.animation);
@@ -247,7 +248,8 @@ explosion::EmitterId CExplosion::AddEmitter(const char* name, float x, float y)
         return explosion::kNoEmitter;
     }
     try {
-        const uint32_t player_id = _player->AddEmitter(name, int(x), int(y));
+        const uint32_t player_id =
+            _player->AddEmitter(name, platform::TruncateToInt(x), platform::TruncateToInt(y));
         return (_generation << kGenerationShift) | player_id;
     } catch (const std::exception& e) {
         GetLog().Print(LOG_ERROR, "Emitter '%s': %s", name, e.what());

@@ -3,6 +3,7 @@
 
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "weapons/content_limits.h"
 #include "sprites/animation.h"
 #include "weapons/cannon.h"
 
@@ -28,8 +29,9 @@ int CExtraCannon::LoadDesc()
         for (int e = 0; elts.IsValid() && e < elts.GetCount(); ++e) {
             GraphElement element;
             element.graphics = ReadBaseGraphics(elts[e]);
-            element.dis_x = elts[e].GetAttributeFloat("dis_x", 0);
-            element.dis_y = elts[e].GetAttributeFloat("dis_y", 0);
+            using content_limits::kMaxCoordinate;
+            element.dis_x = elts[e].GetAttributeFloat("dis_x", 0, -kMaxCoordinate, kMaxCoordinate);
+            element.dis_y = elts[e].GetAttributeFloat("dis_y", 0, -kMaxCoordinate, kMaxCoordinate);
             desc.elements.push_back(element);
         }
         _cannon_desc.push_back(std::move(desc));

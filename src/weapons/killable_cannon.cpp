@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/float_to_int.h"
 #include "sprites/polygon.h"
 #include "weapons/cannon_bullet.h"
 #include "weapons/game_links.h"
@@ -48,7 +49,8 @@ bool CKillableCannon::HitTest(float damage, const CPolygon* polygon)
             continue;
         }
         const double left = double(bullet->_growth_dir) - double(damage);
-        bullet->_growth_dir = left < 1 ? 0 : static_cast<int>(std::min(left, double(INT32_MAX)));
+        // A NaN damage leaves nothing standing, as an overwhelming one does.
+        bullet->_growth_dir = left >= 1 ? platform::TruncateToInt(left) : 0;
         if (bullet->_growth_dir < 1) {
             KillBullet(i);
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/log_file.h"
+#include "platform/float_to_int.h"
 #include "weapons/bullet_tail_keeper.h"
 #include "weapons/game_links.h"
 #include "weapons/shooter.h"
@@ -44,7 +45,7 @@ CLaserBullet* CLaserCannon::GetBeam(unsigned i)
 bool CLaserCannon::ShootBeam(float x, float y, float vx, float vy)
 {
     const uint32_t now = GameTick();
-    if (now - _last_shot < _frequency) {
+    if (now - _last_shot < _frequency || !HasRoomForBullet()) {
         return false;
     }
     const int w = _laser_desc.graphics.width;
@@ -63,7 +64,7 @@ bool CLaserCannon::ShootBeam(float x, float y, float vx, float vy)
         beam->_offset = _shooter != nullptr ? CVector(x - _shooter->GetX(), y - _shooter->GetY()) : CVector();
         beam->SetPivot(0, -beam->GetHeight() / 2);
     }
-    beam->_grow_at = now + uint32_t(std::trunc(_laser_desc.growth_delay));
+    beam->_grow_at = now + platform::TruncateToInt<uint32_t>(_laser_desc.growth_delay);
     _last_shot = now;
     return true;
 }

@@ -26,7 +26,7 @@ CParticle* CMineCannon::NewParticle()
 bool CMineCannon::ShootGrenade(float x, float y, float vx, float vy, float ax, float ay)
 {
     const uint32_t now = GameTick();
-    if (now - _last_shot < _frequency) {
+    if (now - _last_shot < _frequency || !HasRoomForBullet()) {
         return false;
     }
     const ShellDesc& shell = _mine_desc.shell;

@@ -5,6 +5,8 @@
 
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "platform/float_to_int.h"
+#include "weapons/content_limits.h"
 #include "weapons/game_links.h"
 #include "weapons/player_links.h"
 
@@ -13,8 +15,10 @@ namespace {
 CPrimaryCannon::CannonDesc ReadCannonDesc(const CXMLNode& node)
 {
     CPrimaryCannon::CannonDesc desc;
-    desc.consumption = static_cast<int>(node.GetAttributeFloat("consumption", 0));
-    desc.energy_needed = static_cast<int>(node.GetAttributeFloat("energy_needed", 0));
+    using content_limits::kMaxEnergy;
+    // Charge taken per firing and charge a firing needs: at most a battery's.
+    desc.consumption = platform::TruncateToInt(node.GetAttributeFloat("consumption", 0, 0, float(kMaxEnergy)));
+    desc.energy_needed = platform::TruncateToInt(node.GetAttributeFloat("energy_needed", 0, 0, float(kMaxEnergy)));
     desc.shots = ReadShotList(node);
     return desc;
 }
@@ -47,7 +51,7 @@ int CPrimaryCannon::LoadDesc()
     for (int t = 0; t < count; ++t) {
         const CXMLNode node = types[t];
         PGTypeDesc desc;
-        desc.max_energy = node.GetAttributeInt("max_energy", 0);
+        desc.max_energy = node.GetAttributeInt("max_energy", 0, 0, content_limits::kMaxEnergy);
         const CXMLNodeList powers = node.SelectNodes("PowerUp");
         const int levels = powers.IsValid() ? powers.GetCount() : 0;
         ::LogAssertCheck(levels != 0, "powers_list.GetLength() != 0", __FILE__, __LINE__);

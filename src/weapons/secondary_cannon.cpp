@@ -1,6 +1,9 @@
 // The secondary gun.
 #include "weapons/secondary_cannon.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 #include "weapons/game_links.h"
@@ -155,7 +158,8 @@ void CSecondaryCannon::AddAmmo(int type, int count)
                        int(GameTick()));
         return;
     }
-    _ammo[size_t(type)] += count;
+    // Bonuses add up over a game: held within an int.
+    _ammo[size_t(type)] = int(std::clamp<int64_t>(int64_t(_ammo[size_t(type)]) + count, INT32_MIN, INT32_MAX));
     if (_desc.switch_to_type) {
         SelectType(type);
     }

@@ -2,6 +2,10 @@
 #include "weapons/shell_desc.h"
 
 #include "engine/xml_file.h"
+#include "platform/float_to_int.h"
+#include "weapons/content_limits.h"
+
+using namespace content_limits;
 
 TailDesc ReadTailDesc(const CXMLNode& shell)
 {
@@ -11,18 +15,20 @@ TailDesc ReadTailDesc(const CXMLNode& shell)
         return tail;
     }
     tail.emitter = node.GetAttribute("emitter", "");
-    tail.density = node.GetAttributeInt("density", 0);
-    tail.frequency = node.GetAttributeInt("frequency", 0);
-    tail.range = node.GetAttributeInt("range", 0);
-    tail.ttl = node.GetAttributeInt("ttl", 0);
-    tail.dis_x = node.GetAttributeFloat("dis_x", 0);
-    tail.dis_y = node.GetAttributeFloat("dis_y", 0);
+    // Sprites per bullet and emission: each costs a sprite for its whole ttl.
+    tail.density = node.GetAttributeInt("density", 0, 0, kMaxTailDensity);
+    tail.frequency = node.GetAttributeInt("frequency", 0, 0, kMaxTicks);
+    // The band new sprites are spread over, at most a screen's width or so.
+    tail.range = node.GetAttributeInt("range", 0, 0, kMaxSize);
+    tail.ttl = node.GetAttributeInt("ttl", 0, 0, kMaxTicks);
+    tail.dis_x = node.GetAttributeFloat("dis_x", 0, -kMaxCoordinate, kMaxCoordinate);
+    tail.dis_y = node.GetAttributeFloat("dis_y", 0, -kMaxCoordinate, kMaxCoordinate);
     tail.graphics = ReadBaseGraphics(node);
     const CXMLNode behavior = node.SelectNode("behavior");
-    tail.dest_width = behavior.GetAttributeInt("dest_width", 0);
-    tail.dest_height = behavior.GetAttributeInt("dest_height", 0);
-    tail.rotate_speed = behavior.GetAttributeFloat("rotate_speed", 0);
-    tail.start_alpha = behavior.GetAttributeInt("start_alpha", 255);
+    tail.dest_width = behavior.GetAttributeInt("dest_width", 0, 0, kMaxSize);
+    tail.dest_height = behavior.GetAttributeInt("dest_height", 0, 0, kMaxSize);
+    tail.rotate_speed = behavior.GetAttributeFloat("rotate_speed", 0, -kMaxDegrees, kMaxDegrees);
+    tail.start_alpha = behavior.GetAttributeInt("start_alpha", 255, 0, 255);
     return tail;
 }
 
@@ -32,9 +38,9 @@ void ReadShellDesc(const CXMLNode& shell, BaseShellDesc& out)
     out.tail = ReadTailDesc(shell);
     out.killable = shell.GetAttributeBool("killable", false);
     out.immortal = shell.GetAttributeBool("immortal", false);
-    out.damage = shell.GetAttributeFloat("damage", 0);
-    out.ttl = shell.GetAttributeInt("ttl", 20000);
-    out.health = shell.GetAttributeFloat("health", out.damage);
+    out.damage = shell.GetAttributeFloat("damage", 0, 0, float(kMaxHealth));
+    out.ttl = shell.GetAttributeInt("ttl", 20000, 0, kMaxTicks);
+    out.health = shell.GetAttributeFloat("health", out.damage, 0, float(kMaxHealth));
     out.die_expl = shell.GetAttribute("die_expl", "");
     out.die_sample = shell.GetAttribute("die_sample", "");
 }
@@ -42,12 +48,19 @@ void ReadShellDesc(const CXMLNode& shell, BaseShellDesc& out)
 void ReadShellDescEx(const CXMLNode& shell, ShellDesc& out)
 {
     ReadShellDesc(shell, out);
-    out.speed_dispersion = shell.GetAttributeInt("speed_dispersion", 0);
-    out.shoot_dir_dispersion = shell.GetAttributeInt("shoot_dir_dispersion", 0);
-    out.damage_reduce = shell.GetAttributeFloat("damage_reduce", 0);
-    const CXMLNode behavior = shell.SelectNode("behavior");
-    out.rotate_speed = behavior.GetAttributeFloat("rotate_speed", 0);
-    out.max_width = static_cast<int>(behavior.GetAttributeFloat("max_width", float(out.graphics.width)));
-    out.growth_speed = behavior.GetAttributeFloat("growth_speed", 0);
+    // Beyond 200 % the spread would reach below zero and past twice the value.
+    out.speed_dispersion = shell.GetAttributeInt("speed_dispersion", 0, 0, kMaxDispersionPercent);
+    out.shoot_dir_dispersion = shell.GetAttributeInt("shoot_dir_dispersion", 0, 0, kMaxDispersionPercent);
+    out.damage_reduce = shell.GetAttributeFloat("damage_reduce", 0, 0, float(kMaxHealth));
+    ReadShellGrowth(shell.SelectNode("behavior"), out);
+}
+
+void ReadShellGrowth(const CXMLNode& behavior, ShellDesc& out)
+{
+    out.rotate_speed = behavior.GetAttributeFloat("rotate_speed", 0, -kMaxDegrees, kMaxDegrees);
+    // A float in the file, kept as whole pixels; negative never stops growth.
+    out.max_width = platform::TruncateToInt(
+        behavior.GetAttributeFloat("max_width", float(out.graphics.width), 0, float(kMaxSize)));
+    out.growth_speed = behavior.GetAttributeFloat("growth_speed", 0, -kMaxSpeed, kMaxSpeed);
     out.growth_reverse = behavior.GetAttributeBool("growth_reverse", false);
 }

@@ -70,3 +70,6 @@ TailDesc ReadTailDesc(const CXMLNode& shell);
 void ReadShellDesc(const CXMLNode& shell, BaseShellDesc& out);
 // ReadShellDesc, then dispersion, damage decay, spin and growth.
 void ReadShellDescEx(const CXMLNode& shell, ShellDesc& out);
+// Spin and growth from a shell's `behavior` child; `max_width` defaults to
+// the graphics width read before.
+void ReadShellGrowth(const CXMLNode& behavior, ShellDesc& out);

@@ -2,16 +2,21 @@
 #include "weapons/ship_shells.h"
 
 #include "engine/xml_file.h"
+#include "platform/float_to_int.h"
+#include "weapons/content_limits.h"
+
+using namespace content_limits;
 
 void ReadLauncherDescr(const CXMLNode& shell, LauncherDescr& out)
 {
     ReadShellDesc(shell, out);
     const CXMLNode behavior = shell.SelectNode("behavior");
-    out.acceleration = behavior.GetAttributeFloat("acceleration", 0);
+    out.acceleration = behavior.GetAttributeFloat("acceleration", 0, -kMaxSpeed, kMaxSpeed);
     out.homing = behavior.GetAttributeBool("homing", false);
-    out.max_speed = behavior.GetAttributeFloat("max_speed", 9.0f);
-    out.speed_dec = behavior.GetAttributeFloat("speed_dec", 0.8f);
-    out.witness = behavior.GetAttributeFloat("witness", 1.0f);
+    out.max_speed = behavior.GetAttributeFloat("max_speed", 9.0f, 0, kMaxSpeed);
+    out.speed_dec = behavior.GetAttributeFloat("speed_dec", 0.8f, -kMaxSpeed, kMaxSpeed);
+    // A turning factor per tick: 1 turns fully to the target.
+    out.witness = behavior.GetAttributeFloat("witness", 1.0f, -kMaxSpeed, kMaxSpeed);
 }
 
 void ReadKosilkaDesc(const CXMLNode& shell, KosilkaDesc& out)
@@ -23,7 +28,7 @@ void ReadKosilkaDesc(const CXMLNode& shell, KosilkaDesc& out)
         out.flip = false;
         return;
     }
-    out.amp_x = behavior.GetAttributeFloat("amp_x", 0);
+    out.amp_x = behavior.GetAttributeFloat("amp_x", 0, -kMaxCoordinate, kMaxCoordinate);
     out.flip = behavior.GetAttributeBool("flip", false);
 }
 
@@ -31,26 +36,25 @@ void ReadLaserDesc(const CXMLNode& shell, LaserDesc& out)
 {
     ReadShellDesc(shell, out);
     out.follow_shooter = shell.GetAttributeBool("follow_shooter", false);
-    out.fade_start = shell.GetAttributeFloat("fade_start", 0.1f);
-    out.growth_speed = float(shell.GetAttributeInt("growth_speed", 39));
-    out.growth_delay = float(shell.GetAttributeInt("growth_delay", 0));
-    out.ttl = shell.GetAttributeInt("ttl", 20);
+    // The share of the lifetime at its end in which the beam fades.
+    out.fade_start = shell.GetAttributeFloat("fade_start", 0.1f, 0, 1);
+    out.growth_speed = float(shell.GetAttributeInt("growth_speed", 39, -kMaxSize, kMaxSize));
+    // Ticks after the shot; added to the unsigned tick, so never negative.
+    out.growth_delay = float(shell.GetAttributeInt("growth_delay", 0, 0, kMaxTicks));
+    out.ttl = shell.GetAttributeInt("ttl", 20, 0, kMaxTicks);
 }
 
 void ReadMineDesc(const CXMLNode& shell, MineDesc& out)
 {
     ReadShellDesc(shell, out.shell);
     const CXMLNode behavior = shell.SelectNode("behavior");
-    out.shell.rotate_speed = behavior.GetAttributeFloat("rotate_speed", 0);
-    out.shell.max_width =
-        static_cast<int>(behavior.GetAttributeFloat("max_width", float(out.shell.graphics.width)));
-    out.shell.growth_speed = behavior.GetAttributeFloat("growth_speed", 0);
-    out.shell.growth_reverse = behavior.GetAttributeBool("growth_reverse", false);
+    ReadShellGrowth(behavior, out.shell);
     out.shell.speed_dispersion = 0;
     out.shell.shoot_dir_dispersion = 0;
     out.shell.damage_reduce = 0;
     out.slivers = ReadSliversDesc(shell.SelectNode("Slivers"));
-    out.explode_at = static_cast<int>(behavior.GetAttributeFloat("explode_at", 200));
+    // Ticks from the throw, added to the unsigned tick.
+    out.explode_at = platform::TruncateToInt(behavior.GetAttributeFloat("explode_at", 200, 0, float(kMaxTicks)));
     const CXMLNode infection = shell.SelectNode("Infection");
     out.infection = InfectionDesc{};
     out.infection.enabled = infection.IsValid();
@@ -58,8 +62,9 @@ void ReadMineDesc(const CXMLNode& shell, MineDesc& out)
         return;
     }
     out.infection.graphics = ReadBaseGraphics(infection);
-    out.infection.damage = infection.GetAttributeFloat("damage", 0);
-    out.infection.ttl = static_cast<int>(infection.GetAttributeFloat("ttl", 0));
+    out.infection.damage = infection.GetAttributeFloat("damage", 0, 0, float(kMaxHealth));
+    // Compared with an unsigned tick difference, so never negative.
+    out.infection.ttl = platform::TruncateToInt(infection.GetAttributeFloat("ttl", 0, 0, float(kMaxTicks)));
     out.infection.chain_infection = infection.GetAttributeBool("chain_infection", true);
     out.infection.explode = infection.GetAttributeBool("explode", false);
 }
@@ -69,11 +74,14 @@ void ReadLightningDesc(const CXMLNode& shell, LightningDesc& out)
     ReadShellDesc(shell, out);
     out.emitter_graphics = ReadBaseGraphics(shell.SelectNode("Emitter"));
     out.edge_graphics = ReadBaseGraphics(shell.SelectNode("Edge"));
-    out.levels = shell.GetAttributeInt("levels", 0);
-    out.child_count = shell.GetAttributeInt("child_count", 0);
-    out.bolt_ttl = shell.GetAttributeInt("ttl", 0);
-    out.emit_distance = shell.GetAttributeInt("emit_distance", 0);
+    // The tree is cut at the gun's emitter cap in any case; these keep its
+    // recursion shallow.
+    out.levels = shell.GetAttributeInt("levels", 0, 0, kMaxLightningLevels);
+    out.child_count = shell.GetAttributeInt("child_count", 0, 0, kMaxLightningLevels);
+    // Compared with an unsigned tick difference: a negative one would never end.
+    out.bolt_ttl = shell.GetAttributeInt("ttl", 0, 0, kMaxTicks);
+    out.emit_distance = shell.GetAttributeInt("emit_distance", 0, 0, int(kMaxCoordinate));
     out.follow_shooter = shell.GetAttributeBool("follow_shooter", false);
     out.hold_target = shell.GetAttributeBool("hold_target", true);
-    out.damage = float(shell.GetAttributeInt("damage", 0));
+    out.damage = float(shell.GetAttributeInt("damage", 0, 0, kMaxHealth));
 }

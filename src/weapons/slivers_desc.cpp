@@ -9,6 +9,7 @@
 #include "engine/engine_helpers.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "weapons/content_limits.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ bool StartsWithNumber(const std::string& piece)
 }
 
 // Reads "a" or "a-b" into min and max; anything without a leading number
-// leaves both as they were.
+// leaves both as they were. Convert cuts each number to the key's range.
 template <typename T, typename Convert>
 void ReadRange(const CXMLNode& node, const char* key, T& min_value, T& max_value, Convert convert)
 {
@@ -36,8 +37,9 @@ void ReadRange(const CXMLNode& node, const char* key, T& min_value, T& max_value
         GetLog().Print(LOG_WARNING, "Slivers: %s=\"%s\" holds no number; the default is kept.", key, text.c_str());
         return;
     }
-    min_value = convert(parsed[0]);
-    max_value = parsed.size() > 1 && StartsWithNumber(parsed[1]) ? convert(parsed[1]) : min_value;
+    const std::string where = node.Where(key);
+    min_value = convert(parsed[0], where);
+    max_value = parsed.size() > 1 && StartsWithNumber(parsed[1]) ? convert(parsed[1], where) : min_value;
 }
 
 } // namespace
@@ -45,26 +47,27 @@ void ReadRange(const CXMLNode& node, const char* key, T& min_value, T& max_value
 SliversDesc ReadSliversDesc(const CXMLNode& node)
 {
     SliversDesc desc;
-    const auto to_int = [](const std::string& s) { return StringToInt(s); };
-    const auto to_float = [](const std::string& s) { return StringToFloat(s); };
-    desc.owner_type = node.GetAttributeInt("owner_type", 1);
-    ReadRange(node, "count", desc.count_min, desc.count_max, to_int);
-    ReadRange(node, "ttl", desc.ttl_min, desc.ttl_max, to_int);
-    desc.health = node.GetAttributeInt("health", 0);
+    using namespace content_limits;
+    const auto count = [](const std::string& s, const std::string& where) {
+        return CutToRange(StringToInt(s), 0, kMaxSlivers, where);
+    };
+    const auto ticks = [](const std::string& s, const std::string& where) {
+        return CutToRange(StringToInt(s), 0, kMaxTicks, where);
+    };
+    const auto speed = [](const std::string& s, const std::string& where) {
+        return CutToRange(StringToFloat(s), 4.0f, 0.0f, kMaxSpeed, where);
+    };
+    // Owner codes: 0 the player's, 1 an enemy's; others hit nobody.
+    desc.owner_type = node.GetAttributeInt("owner_type", 1, -1, 2);
+    ReadRange(node, "count", desc.count_min, desc.count_max, count);
+    ReadRange(node, "ttl", desc.ttl_min, desc.ttl_max, ticks);
+    desc.health = node.GetAttributeInt("health", 0, 0, kMaxHealth);
     desc.sliver_killable = node.GetAttributeBool("sliver_killable", false);
-    ReadRange(node, "speed", desc.speed_min, desc.speed_max, to_float);
-    desc.distort_by_angle = node.GetAttributeInt("distort_by_angle", 0);
+    ReadRange(node, "speed", desc.speed_min, desc.speed_max, speed);
+    // Beyond a full circle either way a turn means nothing more.
+    desc.distort_by_angle = node.GetAttributeInt("distort_by_angle", 0, -360, 360);
     ReadShellDescEx(node, desc.shell);
 
-    if (desc.count_max > kMaxSlivers || desc.count_min > kMaxSlivers) {
-        GetLog().Print(LOG_WARNING, "Slivers: count %d-%d cut to %d.", desc.count_min, desc.count_max, kMaxSlivers);
-        desc.count_min = std::min(desc.count_min, kMaxSlivers);
-        desc.count_max = std::min(desc.count_max, kMaxSlivers);
-    }
-    if (desc.distort_by_angle > 360 || desc.distort_by_angle < -360) {
-        GetLog().Print(LOG_WARNING, "Slivers: distort_by_angle %d cut to 360.", desc.distort_by_angle);
-        desc.distort_by_angle = 360;
-    }
     // A maximum below its minimum would give negative spans to draw from.
     if (!LOG_ASSERT(desc.count_max >= desc.count_min)) {
         desc.count_max = desc.count_min;

@@ -32,7 +32,8 @@ struct SliversDesc {
 };
 
 // A range whose text holds no number keeps the key's default; one whose
-// maximum is below its minimum is logged and taken as the minimum. Counts
-// above kMaxSlivers and turns beyond a full circle are logged and cut there.
+// maximum is below its minimum is logged and taken as the minimum. Every
+// number is cut to its range with a logged line: counts to kMaxSlivers,
+// turns to a full circle either way.
 constexpr int kMaxSlivers = 1000;
 SliversDesc ReadSliversDesc(const CXMLNode& node);

@@ -25,6 +25,13 @@ TEST(CannonTiming, ReadWithItsCorrections)
         {R"(<Cannon A="-1" B="50" C="2"/>)", {0, 50, 2, 0, 0}, "A=-1 is negative"},
         {R"(<Cannon B="-100"/>)", {0, 0, 1, 0, 0}, "B=-100 is negative"},
         {R"(<Cannon D="-3" E="-50"/>)", {0, 0, 1, 0, 0}, "E=-50 is negative"},
+        // Spans beyond a million ticks, jitter beyond 100 % and more shots
+        // than a window holds are cut where they are read.
+        {R"(<Cannon A="1073741824" C="1" E="200"/>)", {1000000, 0, 1, 0, 100}, "A = 1073741824 is outside 0..1000000"},
+        {R"(<Cannon A="2147483647" B="2147483647" D="1000001"/>)", {1000000, 1000000, 1, 1000000, 0}, "D = 1000001"},
+        {R"(<Cannon E="2000000000"/>)", {0, 0, 1, 0, 100}, "E = 2000000000 is outside 0..100"},
+        {R"(<Cannon C="2147483647"/>)", {0, 0, kMaxShotsPerWindow, 0, 0}, "C = 2147483647 is outside 1..64"},
+        {R"(<Cannon A="1000000" C="64" E="100"/>)", {1000000, 0, 64, 0, 100}, ""},
     };
     for (const Case& c : cases) {
         CScopedLogCapture log;

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "enemies/unit_factory.h"
+#include "support/log_capture.h"
 #include "enemy_rig.h"
 #include "sprites/2d_object.h"
 
@@ -183,6 +186,26 @@ TEST_F(ContainerTest, TroopDroppedDuringAnUpdateMovesInTheFrameOfItsDrop)
     enemies.Render();
     CUnitKindFactory<DemonUnitDesc>::SetCreator(nullptr);
     DroppingUnit::container = nullptr;
+}
+
+TEST_F(ContainerTest, ALevelHoldsAtMostItsCapOfUnitsWhateverIsDropped)
+{
+    CScopedLogCapture log;
+    std::vector<CTroopDescr> troops(CEnemiesContainer::kMaxUnits / 1000, SimpleTroop(1000, 0));
+    troops.push_back(SimpleTroop(1, 0));
+    Load(troops);
+    EXPECT_EQ(enemies.GetTroopCount(), size_t(CEnemiesContainer::kMaxUnits / 1000));
+    // Drops past the cap are not made either; the refusal is logged once.
+    enemies.AddTroop(SimpleTroop(1, 0));
+    enemies.AddTroop(SimpleTroop(0, 0));
+    EXPECT_EQ(enemies.GetTroopCount(), size_t(CEnemiesContainer::kMaxUnits / 1000) + 1);
+    EXPECT_EQ(std::count_if(log.Entries().begin(), log.Entries().end(),
+                            [](const auto& e) { return e.text.find("is not made") != std::string::npos; }),
+              1);
+    // A new level starts its count afresh.
+    Load({SimpleTroop(2, 0)});
+    enemies.AddTroop(SimpleTroop(3, 0));
+    EXPECT_EQ(enemies.GetTroopCount(), 2u);
 }
 
 TEST_F(ContainerTest, EmptySlotsBetweenLevelsAreSkipped)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "support/log_capture.h"
@@ -147,6 +148,44 @@ TEST_F(ShootTimer, ZeroShotsPerWindowAreReadAsOne)
     CShootTimer timer = Timer({100, 0, 0, 0, 0});
     EXPECT_EQ(timer.GetDesc().C, 1);
     EXPECT_TRUE(log.Contains("Shoot parameter C == 0! Assigning C to 1"));
+}
+
+TEST_F(ShootTimer, RecordsOfAnySizeScheduleABoundedWindowInRange)
+{
+    // Records as code may make them, past what the readers let through:
+    // every window holds at most kMaxShotsPerWindow ticks, all inside it,
+    // and nothing divides by zero or leaves its type on the way.
+    const struct {
+        const char* name;
+        EnemyCannonDescr desc;
+        float speed_factor;
+        float cannon_factor;
+        size_t shots; // scheduled ticks at most
+    } cases[] = {
+        {"jitter of twice a 2^30 step", {1 << 30, 0, 1, 0, 200}, 1.0f, 1.0f, 1},
+        {"largest window in slow mode", {INT32_MAX, 0, 1, 0, 0}, 0.2f, 1.0f, 1},
+        {"largest jitter", {1000, 0, 1, 0, INT32_MAX}, 1.0f, 1.0f, 1},
+        {"shots beyond the cap", {1000, 0, INT32_MAX, 0, 10}, 1.0f, 1.0f, size_t(kMaxShotsPerWindow)},
+        {"negative count", {1000, 0, -5, 0, 0}, 1.0f, 1.0f, 1},
+        {"huge difficulty factor", {1000000, 0, 2, 0, 100}, 0.2f, 1e30f, 2},
+        {"negative spans", {-1, -1, 3, -1, -1}, 1.0f, 1.0f, 3},
+    };
+    for (const auto& c : cases) {
+        CScopedLogCapture log;
+        CShootTimer timer = Timer(c.desc, true);
+        SetEnemyCannonFactor(c.cannon_factor);
+        timer.SetSpeedFactor(c.speed_factor);
+        const uint32_t period = timer.GetPeriod();
+        EXPECT_LE(period, CShootTimer::kMaxPeriod) << c.name;
+        timer.Start(1000);
+        EXPECT_LE(timer.GetScheduled().size(), c.shots) << c.name;
+        EXPECT_LE(timer.GetDesc().C, kMaxShotsPerWindow) << c.name;
+        const uint32_t delay = uint32_t(timer.GetDesc().D);
+        for (uint32_t tick : timer.GetScheduled())
+            EXPECT_LE(uint64_t(tick - 1000u), uint64_t(delay) + period) << c.name;
+        timer.IsTimeToShoot(1001);
+        SetEnemyCannonFactor(1.0f);
+    }
 }
 
 } // namespace

@@ -122,6 +122,37 @@ TEST_F(UnitTest, HitFlashBrightensToTwoHundredFiftyAndEnds)
     EXPECT_EQ(unit->GetObject()->GetColor(0) >> 16 & 0xFF, 255u);
 }
 
+TEST_F(UnitTest, HealthBeyondAnIntStillShowsOnItsBarAndInItsTargetRecord)
+{
+    const struct {
+        int health;
+        float factor;
+        int shown; // the bar's maximum and the target record's health
+    } cases[] = {
+        {2147483647, 1.0f, 2147483647},
+        {10000000, 1000.0f, 2147483647},
+        {10000000, 1.0f, 10000000},
+        // The new state keeps the share of the old one's own 100: 150 of 100.
+        {100, 1.5f, 225},
+    };
+    for (const auto& c : cases) {
+        world.health_factor = c.factor;
+        auto unit = Make(PLAIN);
+        UnitStateDesc state = desc.states["NORMAL"];
+        state.health = c.health;
+        unit->SetState("STRONG", state);
+        ASSERT_NE(unit->GetHealthBar(), nullptr);
+        EXPECT_EQ(unit->GetHealthBar()->getMax(), c.shown) << c.health << " x " << c.factor;
+        std::vector<CUnitCoords> targets;
+        ASSERT_TRUE(unit->CollectTargets(targets));
+        ASSERT_EQ(targets.size(), 1u);
+        EXPECT_EQ(targets[0]._health, c.shown) << c.health << " x " << c.factor;
+        // A hit shows the bar, which a health beyond an int once hid.
+        unit->Damage(1.0f, &hit);
+        EXPECT_TRUE(unit->IsHealthBarShown()) << c.health << " x " << c.factor;
+    }
+}
+
 TEST_F(UnitTest, HealthBarShowsForEightyTicksAfterAHit)
 {
     clock.tick = 500;

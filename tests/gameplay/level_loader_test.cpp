@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include "support/log_capture.h"
 #include "game_rig.h"
@@ -177,6 +178,10 @@ TEST_F(LevelFiles, HostileLevelFilesAreLoggedAndSafe)
     const std::string five_troops_third_broken = std::string("<Level><EnemyTroops>") + troop + troop +
                                                  R"(<Troop unit_count="1"><Attack delays="0"/></Troop>)" + troop +
                                                  troop + "</EnemyTroops></Level>";
+    std::string many_channels = R"(<Level><Music anxiety_min="-5" anxiety_max="2147483647"><Normal anxious_channels=")";
+    for (int i = 0; i < 200; ++i)
+        many_channels += std::to_string(i) + " ";
+    many_channels += R"("/></Music></Level>)";
     const HostileCase cases[] = {
         {"single power-up number", R"(<Level max_powerup="3"/>)", true, "Warning: Invalid MaxPowerUp value!",
          [](const CLevelDescr& l) { EXPECT_EQ(l.max_powerup.type, 0); }},
@@ -218,6 +223,44 @@ TEST_F(LevelFiles, HostileLevelFilesAreLoggedAndSafe)
         {"scrolling area of three numbers", R"(<Level><Background bounds_rect="1 2 3"/></Level>)", true,
          "bounds_rect '1 2 3' needs four numbers",
          [](const CLevelDescr& l) { EXPECT_EQ(l.background.bounds_rect.Width(), 0.0f); }},
+        {"scrolling area beyond any screen", R"(<Level><Background bounds_rect="0 0 2147483647 -2147483648"/></Level>)",
+         true, "bounds_rect",
+         [](const CLevelDescr& l) {
+             EXPECT_EQ(l.background.bounds_rect.right, 100000.0f);
+             EXPECT_EQ(l.background.bounds_rect.bottom, -100000.0f);
+         }},
+        {"background tile of sizes no int holds",
+         R"(<Level><Background><Layer speed="nan"><Tile width="1e30" height="-1e30" pos_x="2147483647" cycles="-2147483648"
+             alpha_speed="1000" activates_at="-2147483648"/></Layer></Background></Level>)",
+         true, "width = 1e+30",
+         [](const CLevelDescr& l) {
+             const BackLayerObjectDesc& tile = l.background.layers[0].tiles[0];
+             EXPECT_EQ(tile.width, 4096);
+             EXPECT_EQ(tile.height, -999); // the object's own height
+             EXPECT_EQ(tile.pos_x, 100000);
+             EXPECT_EQ(tile.cycles, 0);
+             EXPECT_EQ(tile.alpha_speed, 255.0f);
+             EXPECT_EQ(tile.activates_at, -1000000);
+             EXPECT_EQ(l.background.layers[0].speed, 0.0f);
+         }},
+        {"anxious music of many channels",
+         many_channels.c_str(),
+         true, "lists 200 channels, cut to 128",
+         [](const CLevelDescr& l) {
+             EXPECT_EQ(l.anxious_channels.size(), 128u);
+             EXPECT_EQ(l.anxiety_min, 0);
+             EXPECT_EQ(l.anxiety_max, 10000000);
+         }},
+        {"demo of negative length", R"(<Level demo_duration="-5"/>)", true, "demo_duration = -5",
+         [](const CLevelDescr& l) { EXPECT_EQ(l.demo_duration, 0); }},
+        {"cannon timing no window holds",
+         R"(<Level><EnemyCannons><Cannon type="5" A="1073741824" C="2147483647" E="200"/></EnemyCannons></Level>)", true,
+         "C = 2147483647",
+         [](const CLevelDescr& l) {
+             EXPECT_EQ(l.enemy_cannons[5].A, 1000000);
+             EXPECT_EQ(l.enemy_cannons[5].C, 64);
+             EXPECT_EQ(l.enemy_cannons[5].E, 100);
+         }},
     };
     test_support::TempDir dir;
     for (const HostileCase& c : cases) {

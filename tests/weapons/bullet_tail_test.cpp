@@ -2,6 +2,10 @@
 // and spin, and the lent emitters of particle-effect tails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "support/log_capture.h"
 #include "weapons/bullet_tail_keeper.h"
 #include "weapons/cannon.h"
 #include "weapons/explosion.h"
@@ -213,6 +217,33 @@ TEST_F(BulletTailTest, AGunThatOutlivesItsManagerBorrowsAfreshFromTheNextOne)
     EXPECT_TRUE(next->EmitterExists(background));
     UseExplosions(nullptr);
     explosion::ReleaseExplosionManager();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BulletTailTest, OneTailHoldsAtMostItsCapOfSpritesWithOneLogLine)
+{
+    // 300 bullets, 16 sprites each at every other tick: the first emission
+    // alone would make 4800 sprites.
+    CCannon gun;
+    gun.Init(Shell(Sprites(1, 16, 1000)), 0);
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(gun.Shoot(300, 300, 0, -0.01f, 0, 0, 0, 1000));
+    CBulletTailKeeper keeper;
+    keeper.Create(&gun, Sprites(1, 16, 1000));
+    ASSERT_NE(keeper.GetTail(), nullptr);
+    CScopedLogCapture log;
+    for (int t = 0; t < 6; ++t) {
+        ++clock.tick;
+        keeper.Update();
+        EXPECT_LE(keeper.GetTail()->getParticleCount(), CBulletTail::kMaxSprites) << t;
+    }
+    EXPECT_EQ(keeper.GetTail()->getParticleCount(), CBulletTail::kMaxSprites);
+    EXPECT_EQ(std::count_if(log.Entries().begin(), log.Entries().end(),
+                            [](const auto& e) { return e.text.find("new ones are dropped") != std::string::npos; }),
+              1);
 }
 
 } // namespace

@@ -2,8 +2,12 @@
 // the playfield, hits on the enemies and the hero, and the bullet animation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
+
+#include "support/log_capture.h"
 
 #include "weapons/cannon.h"
 #include "weapons/weapon_fakes.h"
@@ -287,6 +291,25 @@ TEST_F(CannonTest, DefaultAnimationCutsFramesSideBySideWithAnInsetPolygon)
         EXPECT_FLOAT_EQ(box.left, -8);
     }
     EXPECT_FALSE(CreateBulletAnimation(desc, nullptr));
+}
+
+TEST_F(CannonTest, AGunHoldsAtMostItsCapOfBulletsWithOneLogLine)
+{
+    // Standing bullets that never leave: one a request, however many asked.
+    CCannon gun;
+    gun.Init(Shell(SquareTexture()), 0);
+    CScopedLogCapture log;
+    int fired = 0;
+    for (unsigned i = 0; i < CCannon::kMaxBullets + 500; ++i)
+        fired += gun.Shoot(400, 300, 0, 0, 0, 0, 0, 1000) ? 1 : 0;
+    EXPECT_EQ(fired, int(CCannon::kMaxBullets));
+    EXPECT_EQ(gun.GetBulletCount(), int(CCannon::kMaxBullets));
+    EXPECT_EQ(std::count_if(log.Entries().begin(), log.Entries().end(),
+                            [](const auto& e) { return e.text.find("fires no more") != std::string::npos; }),
+              1);
+    // Once some are gone it fires again.
+    gun.ClearBullets();
+    EXPECT_TRUE(gun.Shoot(400, 300, 0, 0, 0, 0, 0, 1000));
 }
 
 TEST(ShellReader, ReadsEveryKeyAndItsDefaults)

@@ -282,3 +282,19 @@ TEST_F(ExplosionTest, AnEmitterThatCannotBeLentGivesNoIdAndTouchesNoOtherEffect)
     EXPECT_FLOAT_EQ(y, 40);
     UseExplosions(nullptr);
 }
+namespace {
+
+TEST_F(ExplosionTest, ExplosionsAtPositionsNoIntHoldsStillStart)
+{
+    const struct {
+        float x, y;
+    } cases[] = {{std::nanf(""), 200}, {INFINITY, -INFINITY}, {1e30f, -1e30f}, {-3e9f, 3e9f}};
+    for (const auto& c : cases) {
+        auto manager = Manager();
+        manager->CreateExplosion("Explosion_Small", c.x, c.y);
+        EXPECT_EQ(manager->GetPyroCount(), 1u) << c.x << " " << c.y;
+        EXPECT_NE(manager->AddEmitter("Explosion_Small", c.x, c.y), explosion::kNoEmitter) << c.x << " " << c.y;
+    }
+}
+
+} // namespace

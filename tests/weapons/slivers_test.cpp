@@ -35,7 +35,23 @@ std::vector<CVector> Velocities(CSlivers& burst)
     return v;
 }
 
-class SliversTest : public WeaponRig {};
+class SliversTest : public WeaponRig {
+protected:
+    // Starts a burst of killable fragments of the given health at (400, 300)
+    // and draws it once; the square around that point hits them.
+    void StartKillable(CSlivers& burst, int count, int health)
+    {
+        SliversDesc desc = Burst(SquareTexture(), count, 0.001f);
+        desc.health = health;
+        desc.sliver_killable = true;
+        burst.Init(desc);
+        burst.Start(400, 300);
+        DrawnBy([&] { burst.Update(); });
+        shot.SetVertices({{398, 298}, {402, 298}, {402, 302}, {398, 302}});
+    }
+
+    CPolygon shot;
+};
 
 TEST_F(SliversTest, ReaderTakesRangesAndMendsBrokenOnes)
 {
@@ -210,6 +226,32 @@ TEST_F(SliversTest, KillableFragmentsLoseWholeHealthAndDieWithTheirExplosion)
     EXPECT_FALSE(empty.IsActive());
     EXPECT_EQ(empty.GetSliverCount(), 0);
     EXPECT_FALSE(empty.HitTest(1, &shot));
+}
+
+TEST_F(SliversTest, DamagesBeyondAnyNumberLeaveAFragmentWholeOrKillIt)
+{
+    const struct {
+        float damage;
+        int health_left; // 0: the fragment died
+    } cases[] = {
+        {std::nanf(""), 0},
+        {INFINITY, 0},
+        {1e30f, 0},
+        {-INFINITY, 2147483647},
+        {-1e30f, 2147483647},
+        {2.5f, 7},
+    };
+    for (const auto& c : cases) {
+        CSlivers burst;
+        StartKillable(burst, 1, 10);
+        EXPECT_TRUE(burst.HitTest(c.damage, &shot)) << c.damage;
+        if (c.health_left == 0) {
+            EXPECT_EQ(burst.GetSliverCount(), 0) << c.damage;
+        } else {
+            ASSERT_EQ(burst.GetSliverCount(), 1) << c.damage;
+            EXPECT_EQ(burst.GetGun().GetBullet(0)->_growth_dir, c.health_left) << c.damage;
+        }
+    }
 }
 
 TEST_F(SliversTest, FragmentsVanishAboveOrBelowButDieAtTheSidesByLifetime)

@@ -1,0 +1,40 @@
+// The ranges that the readers of weapon, unit, troop and level descriptions
+// cut their numbers to, where the meaning of a value sets no tighter one.
+// Each is far beyond what sane content uses and small enough that the sums
+// and products the game makes of them (a tick plus a few spans, a health
+// times the difficulty factor, a position plus a speed) stay in range.
+#pragma once
+
+namespace content_limits {
+
+// A span of game ticks (lifetimes, delays, windows, pauses): about four and
+// a half hours at 60 ticks a second. Three of them added to a tick still
+// fit in 32 bits.
+constexpr int kMaxTicks = 1'000'000;
+// Health of a unit, part or bullet and the damage of one hit: exact in a
+// float, and still an int after a difficulty factor of up to 100.
+constexpr int kMaxHealth = 10'000'000;
+// Points for one kill; a level of kMaxScore kills stays inside an int
+// score only through the score counter's saturating sum.
+constexpr int kMaxScore = 1'000'000;
+// A battery's capacity and recharge, and the charge a firing costs.
+constexpr int kMaxEnergy = 1'000'000;
+// A position or offset in pixels, on or off the 800 by 600 screen.
+constexpr float kMaxCoordinate = 100'000.0f;
+// A sprite width or height in pixels.
+constexpr int kMaxSize = 4096;
+// A speed in pixels per tick, or a growth per tick.
+constexpr float kMaxSpeed = 1000.0f;
+// A turn in degrees per tick, or an angle.
+constexpr float kMaxDegrees = 3600.0f;
+// A spread in percent of a value (speed or direction): 200 % spreads a
+// value from 0 to twice itself.
+constexpr int kMaxDispersionPercent = 200;
+// Tail sprites dropped behind one bullet at one emission.
+constexpr int kMaxTailDensity = 16;
+// Shots of one weapon level: each is a gun of its own.
+constexpr int kMaxShots = 64;
+// Levels of a lightning tree, and children of each of its emitters.
+constexpr int kMaxLightningLevels = 16;
+
+} // namespace content_limits
