@@ -301,6 +301,30 @@ TEST_F(ShippedReplay, EveryLevelReplaysItsRecordedPlayThrough)
     EXPECT_EQ(levels, std::size(kPlayThroughEnds)) << "golden ends of levels that are not shipped";
 }
 
+// Every level lasts two to three minutes as the scripted pilot plays it, a
+// frame every frame step: shorter is a level whose troops run out (or leave a
+// lull it ends in), longer one that drags. Read from the golden traces, so
+// the sanitizer configuration checks every level too.
+TEST_F(ShippedReplay, EveryPlayThroughLastsTwoToThreeMinutes)
+{
+    constexpr size_t kShortest = 120 * 1000 / c3DGame::kFrameStepMs;
+    constexpr size_t kLongest = 180 * 1000 / c3DGame::kFrameStepMs;
+    const int episodes = CountEpisodes();
+    ASSERT_GT(episodes, 0);
+    for (int e = 0; e < episodes; ++e) {
+        CLevelLoader loader;
+        CEpisodeDescr episode;
+        ASSERT_TRUE(loader.LoadEpisode(e, episode)) << "episode " << e;
+        for (const CLevelDescr& level : episode.levels) {
+            SCOPED_TRACE(level.demo_file);
+            CReplayTrace golden;
+            ASSERT_TRUE(golden.Load(CReplayTrace::PathBeside(level.demo_file)));
+            EXPECT_GE(golden.samples.size(), kShortest);
+            EXPECT_LE(golden.samples.size(), kLongest);
+        }
+    }
+}
+
 TEST_F(ShippedReplay, TamperedPlayThroughNamesTheTickItStraysAt)
 {
     // The first level's recording with the ship's target moved aside at one

@@ -470,8 +470,10 @@ TEST_F(ShippedContent, EveryEpisodeIsACampaignOfThreeLevelsWithItsOwnEndUnit)
     constexpr int kLastTroopLatest = 150 * kTicksPerSecond;
     // A troop whose units still wait 90 ticks counts as finished, and a level
     // ends 50 ticks after every troop has: a player who clears the screen
-    // must see the next troop come within this gap, or the level ends early.
-    constexpr int kLongestGap = 240;
+    // must see the next troop (of units that are not passive) come soon, or
+    // the level ends early. A troop needs a few seconds to fly in and be shot
+    // down, so its successor may come this long after it.
+    constexpr int kLongestGap = 300;
 
     pugi::xml_document episodes;
     ASSERT_TRUE(episodes.load_file((root / "Levels/Episodes.xml").c_str()));
@@ -496,10 +498,16 @@ TEST_F(ShippedContent, EveryEpisodeIsACampaignOfThreeLevelsWithItsOwnEndUnit)
             for (const CTroopDescr& troop : level.troops) {
                 flown.insert({troop.unit_GID, troop.unit_type});
                 units += troop.nUnitCount * unsigned(std::max(troop.cycles_count, 1));
-                arrivals.push_back(troop.main_delay);
+                // Passive units (mines) count as finished from the start:
+                // they hold no level open.
+                UnitDesc unit;
+                factories.GetUnitDesc(unit, unsigned(troop.unit_GID), unsigned(troop.unit_type));
+                if (!unit.passive)
+                    arrivals.push_back(troop.main_delay);
             }
             EXPECT_GT(units, units_before) << "no more units than the level before";
             units_before = units;
+            ASSERT_FALSE(arrivals.empty());
             std::sort(arrivals.begin(), arrivals.end());
             EXPECT_LE(arrivals.front(), kLongestGap) << "the level starts empty";
             EXPECT_GE(arrivals.back(), kLastTroopEarliest) << "the level is over too soon";
@@ -512,9 +520,11 @@ TEST_F(ShippedContent, EveryEpisodeIsACampaignOfThreeLevelsWithItsOwnEndUnit)
                 level.troops.begin(), level.troops.end(),
                 [](const CTroopDescr& a, const CTroopDescr& b) { return a.main_delay < b.main_delay; });
             const bool last = &level == &episode.levels.back();
-            for (const CTroopDescr& troop : level.troops)
-                if (&troop != &*final_troop)
+            for (const CTroopDescr& troop : level.troops) {
+                if (&troop != &*final_troop) {
                     EXPECT_NE(troop.unit_GID, 3) << "a complex unit before the end, at tick " << troop.main_delay;
+                }
+            }
             EXPECT_EQ(final_troop->unit_GID == 3, last) << "the end unit belongs at the end of the last level";
             if (last && final_troop->unit_GID == 3) {
                 const auto [other, fresh] = end_units.insert({final_troop->unit_type, e});
