@@ -260,6 +260,7 @@ const PlayThroughEnd kPlayThroughEnds[] = {
     {0, 2, 97670, 211, 0, gsNextEpisode},
     {1, 0, 35250, 165, GAME_EXIT_LEVEL_DONE, gsNextLevel},
     {1, 1, 36690, 194, GAME_EXIT_LEVEL_DONE, gsNextLevel},
+    {1, 2, 104550, 222, 0, gsNextEpisode},
     {2, 0, 43670, 169, GAME_EXIT_LEVEL_DONE, gsNextLevel},
     {2, 1, 49890, 218, GAME_EXIT_LEVEL_DONE, gsNextLevel},
     {2, 2, 182170, 227, 0, gsNextEpisode},
