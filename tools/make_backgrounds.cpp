@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <vector>
 
@@ -489,6 +490,185 @@ Canvas WhiteSquare()
     return square;
 }
 
+// ------------------------------------------------------------ the later missions
+
+// A seamless 512x512 ground from a colour rule over two periodic noises (the
+// large-scale land and the fine grain), so each mission gets its own floor.
+Canvas MissionGround(uint32_t seed, const std::function<Colour(float land, float fine, float u, float v)>& paint)
+{
+    constexpr int kSize = 512;
+    const PeriodicNoise land(4, seed, 5);
+    const PeriodicNoise fine(32, seed + 7, 3);
+    Canvas canvas(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float u = float(x) / kSize;
+            const float v = float(y) / kSize;
+            canvas.At(x, y) = paint(land.At(u * 4, v * 4), fine.At(u * 32, v * 32), u, v);
+        }
+    return canvas;
+}
+
+// Ember Reach: grey ash and black basalt split by glowing cracks of lava.
+Canvas AshGround()
+{
+    const PeriodicNoise cracks(6, 211, 3);
+    return MissionGround(203, [&](float land, float fine, float u, float v) {
+        Colour c = Mix(Rgb(46, 40, 38), Rgb(96, 88, 82), (land - 0.3f) * 2.2f);
+        c = Scale(c, 0.85f + 0.3f * fine);
+        const float crack = std::fabs(cracks.At(u * 6, v * 6) - 0.5f);
+        c = Mix(c, Rgb(120, 30, 10), (0.05f - crack) * 30.0f);
+        c = Mix(c, Rgb(255, 140, 30), (0.018f - crack) * 90.0f);
+        return c;
+    });
+}
+
+// Glass Canyon: banded sandstone with drifts of sand and glassy streaks.
+Canvas CanyonGround()
+{
+    constexpr float kPi = 3.14159265f;
+    return MissionGround(307, [&](float land, float fine, float u, float v) {
+        const float band = std::sin((v * 6.0f + land * 2.5f + u) * 2.0f * kPi);
+        Colour c = Mix(Rgb(150, 84, 50), Rgb(206, 144, 92), band * 0.5f + 0.5f);
+        c = Mix(c, Rgb(226, 196, 150), (land - 0.62f) * 5.0f);
+        c = Mix(c, Rgb(150, 220, 230), (fine - 0.8f) * 4.0f * (band > 0.6f ? 1.0f : 0.2f));
+        return Scale(c, 0.9f + 0.2f * fine);
+    });
+}
+
+// The Cold Spire: snow over blue ice, the ice showing where the wind swept it.
+Canvas IceGround()
+{
+    const PeriodicNoise cracks(5, 409, 3);
+    return MissionGround(401, [&](float land, float fine, float u, float v) {
+        Colour c = Mix(Rgb(120, 160, 196), Rgb(232, 240, 248), (land - 0.35f) * 3.0f);
+        const float crack = std::fabs(cracks.At(u * 5, v * 5) - 0.5f);
+        c = Mix(c, Rgb(70, 110, 150), (0.012f - crack) * 100.0f * (land < 0.5f ? 1.0f : 0.0f));
+        return Scale(c, 0.94f + 0.1f * fine);
+    });
+}
+
+// Four details of 128x128 in a row: each cell drawn by its own function.
+Canvas DetailRow(const std::vector<std::function<void(Canvas&, Random&, const PeriodicNoise&)>>& cells, uint32_t seed)
+{
+    const PeriodicNoise noise(16, seed, 3);
+    Random random(seed + 1);
+    Canvas atlas(512, 128);
+    for (size_t i = 0; i < cells.size() && i < 4; ++i) {
+        Canvas cell = Cell(128);
+        cells[i](cell, random, noise);
+        Paste(atlas, cell, int(i) * 128, 0);
+    }
+    return atlas;
+}
+
+// Ember Reach: a lava pool, a basalt outcrop, a burnt-out ruin, a smoking vent.
+Canvas EmberDetails()
+{
+    return DetailRow(
+        {[](Canvas& c, Random&, const PeriodicNoise& n) {
+             Blob(c, 64, 64, 56, Rgb(40, 30, 28), n, 0.4f);
+             Blob(c, 64, 64, 44, Rgb(200, 60, 14), n, 0.35f);
+             Blob(c, 60, 58, 26, Rgb(255, 176, 60), n, 0.3f);
+         },
+         [](Canvas& c, Random& r, const PeriodicNoise& n) {
+             for (int i = 0; i < 7; ++i) {
+                 const float x = 28 + r.Next() * 72, y = 28 + r.Next() * 72, size = 10 + r.Next() * 16;
+                 BlobShadow(c, x, y, size, n);
+                 Blob(c, x, y, size, Mix(Rgb(30, 28, 30), Rgb(70, 64, 66), r.Next()), n, 0.6f);
+             }
+         },
+         [](Canvas& c, Random&, const PeriodicNoise& n) {
+             for (int y = 24; y < 104; ++y)
+                 for (int x = 24; x < 104; ++x) {
+                     const bool wall = x < 32 || x > 95 || y < 32 || y > 95 || (x > 60 && x < 68 && y < 70);
+                     const bool broken = n.At(x / 6.0f, y / 6.0f) > 0.62f;
+                     if (wall && !broken)
+                         c.At(x, y) = Scale(Rgb(86, 76, 70), 0.8f + 0.3f * n.At(x / 3.0f, y / 3.0f));
+                     else if (!wall)
+                         c.At(x, y) = Over(c.At(x, y), Rgb(20, 16, 14, 0.5f));
+                 }
+         },
+         [](Canvas& c, Random&, const PeriodicNoise& n) {
+             Blob(c, 64, 64, 40, Rgb(58, 50, 46), n, 0.3f);
+             Blob(c, 64, 64, 22, Rgb(20, 14, 12), n, 0.2f);
+             Blob(c, 64, 64, 12, Rgb(255, 110, 30, 0.9f), n, 0.2f);
+         }},
+        503);
+}
+
+// Glass Canyon: a mesa, a cluster of glass crystals, a dune, a dry river bed.
+Canvas CanyonDetails()
+{
+    return DetailRow(
+        {[](Canvas& c, Random&, const PeriodicNoise& n) {
+             BlobShadow(c, 64, 64, 54, n);
+             Blob(c, 64, 64, 54, Rgb(170, 96, 56), n, 0.25f);
+             Blob(c, 60, 60, 40, Rgb(196, 124, 76), n, 0.2f);
+             Blob(c, 56, 56, 22, Rgb(214, 150, 96), n, 0.2f);
+         },
+         [](Canvas& c, Random& r, const PeriodicNoise& n) {
+             for (int i = 0; i < 8; ++i) {
+                 const float x = 30 + r.Next() * 68, y = 30 + r.Next() * 68, size = 7 + r.Next() * 12;
+                 BlobShadow(c, x, y, size, n);
+                 Blob(c, x, y, size, Mix(Rgb(120, 220, 236, 0.9f), Rgb(200, 250, 255, 0.9f), r.Next()), n, 0.8f);
+             }
+         },
+         [](Canvas& c, Random&, const PeriodicNoise& n) {
+             Blob(c, 64, 64, 58, Rgb(230, 190, 128, 0.8f), n, 0.2f);
+             Blob(c, 50, 52, 30, Rgb(244, 214, 160, 0.8f), n, 0.2f);
+         },
+         [](Canvas& c, Random&, const PeriodicNoise& n) {
+             for (int y = 0; y < 128; ++y)
+                 for (int x = 0; x < 128; ++x) {
+                     const float centre = 64 + 26 * std::sin(y / 20.0f) + (n.At(x / 8.0f, y / 8.0f) - 0.5f) * 10;
+                     const float d = std::fabs(float(x) - centre);
+                     if (d < 14)
+                         c.At(x, y) = Rgb(176, 150, 112, std::clamp((14 - d) / 5.0f, 0.0f, 0.85f));
+                 }
+         }},
+        607);
+}
+
+// The Cold Spire: an ice floe, a snowy pine wood, an ice spire, a frozen lake.
+Canvas IceDetails()
+{
+    return DetailRow(
+        {[](Canvas& c, Random&, const PeriodicNoise& n) {
+             BlobShadow(c, 64, 64, 50, n);
+             Blob(c, 64, 64, 50, Rgb(214, 232, 246), n, 0.6f);
+             Blob(c, 58, 58, 30, Rgb(244, 250, 255), n, 0.4f);
+         },
+         [](Canvas& c, Random& r, const PeriodicNoise& n) {
+             for (int i = 0; i < 12; ++i) {
+                 const float a = r.Next() * 6.283f, d = r.Next() * 38.0f;
+                 const float x = 64 + std::cos(a) * d, y = 64 + std::sin(a) * d, size = 9 + r.Next() * 7;
+                 BlobShadow(c, x, y, size, n);
+                 Blob(c, x, y, size, Rgb(36, 72, 60), n, 0.4f);
+                 Blob(c, x - 2, y - 2, size * 0.55f, Rgb(236, 244, 250, 0.9f), n, 0.3f);
+             }
+         },
+         [](Canvas& c, Random&, const PeriodicNoise& n) {
+             BlobShadow(c, 64, 64, 40, n);
+             for (int k = 0; k < 5; ++k)
+                 Blob(c, 64 - k * 3.0f, 64 - k * 4.0f, 40 - k * 7.0f, Mix(Rgb(90, 140, 190), Rgb(220, 240, 255), k / 4.0f),
+                      n, 0.15f);
+         },
+         [](Canvas& c, Random&, const PeriodicNoise& n) {
+             Blob(c, 64, 64, 58, Rgb(220, 232, 240), n, 0.3f);
+             Blob(c, 64, 64, 48, Rgb(120, 170, 210), n, 0.3f);
+             Blob(c, 54, 54, 20, Rgb(190, 226, 246, 0.7f), n, 0.2f);
+         }},
+        709);
+}
+
+bool WriteMissionBackgrounds(const fs::path& back)
+{
+    return WriteTga(back / "ash.tga", AshGround()) && WriteTga(back / "canyon.tga", CanyonGround()) &&
+           WriteTga(back / "ice.tga", IceGround()) && WriteTga(back / "details_ember.tga", EmberDetails()) &&
+           WriteTga(back / "details_canyon.tga", CanyonDetails()) && WriteTga(back / "details_ice.tga", IceDetails());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -503,7 +683,7 @@ int main(int argc, char** argv)
                     WriteTga(data / "Textures" / "Interface" / "star.tga", Star()) &&
                     WriteTga(back / "ground.tga", Ground()) && WriteTga(back / "water.tga", Water()) &&
                     WriteTga(back / "details.tga", Details()) && WriteTga(back / "clouds.tga", Clouds()) &&
-                    WriteTga(back / "craters.tga", Craters());
+                    WriteTga(back / "craters.tga", Craters()) && WriteMissionBackgrounds(back);
     if (!ok) {
         std::cerr << "make_backgrounds: cannot write under " << data << "\n";
         return 1;

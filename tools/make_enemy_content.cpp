@@ -518,6 +518,97 @@ std::vector<Sprite> Sprites()
     return list;
 }
 
+// The enemies of the later missions: the cinder of Ember Reach, the shard of
+// Glass Canyon, the frost wasp of The Cold Spire, and the missions' end units
+// (the cinder forge's hull, the glass wyrm's head and arm joints, the spire
+// warden's hull).
+std::vector<Sprite> MissionSprites()
+{
+    std::vector<Sprite> list;
+    // The cinder: a charred arrow head glowing along its seams.
+    list.push_back({"cinder", "A glowing charred fighter", 2, 48, 48, 4, {0, 21, -19, -12, -6, -20, 6, -20, 19, -12},
+                    [](Cell& c, int f) {
+                        Engine(c, 24, 6, 8, f, kFlame);
+                        c.Fill(Mirrored(24, {24, 4, 32, 14, 45, 16, 30, 36, 24, 46}), {Hex(0x3a2a26)});
+                        c.Flat(Mirrored(24, {24, 12, 26, 12, 38, 18, 26, 22, 24, 22}), Hex(0xff7a20, f ? 0.9f : 0.6f));
+                        c.Flat(Mirrored(24, {24, 24, 27, 26, 25, 38, 24, 40}), Hex(0xffb040, 0.9f));
+                        c.Glow(24, 30, 7, Hex(0xff6010, 0.8f));
+                    }});
+    // The shard: a sliver of pale glass with sharp swept blades.
+    list.push_back({"shard", "A glass interceptor", 2, 52, 52, 3, {0, 24, -23, 14, -8, -22, 8, -22, 23, 14},
+                    [](Cell& c, int f) {
+                        Engine(c, 26, 6, 7, f, kBlueFlame);
+                        c.Fill(Mirrored(26, {26, 6, 30, 18, 50, 36, 32, 30, 28, 48, 26, 50}), {Hex(0x9ad8e8, 0.85f)});
+                        c.Flat(Pair(26, {31, 20, 44, 33, 41, 33, 30, 25}), Hex(0xffffff, 0.7f));
+                        c.Fill(Ellipse(26, 28, 3, 9), {Hex(0x2a6c90), 1.5f});
+                    }});
+    // The frost wasp: a round armoured body with white plates and two guns.
+    list.push_back({"frost_wasp", "An armoured frost fighter", 2, 52, 52, 4, {0, 24, -20, 8, -24, -12, 24, -12, 20, 8},
+                    [](Cell& c, int f) {
+                        Engine(c, 18, 7, 5, f, kBlueFlame);
+                        Engine(c, 34, 7, 5, f, kBlueFlame);
+                        c.Fill(Mirrored(26, {26, 14, 50, 10, 48, 20, 32, 32, 26, 32}), {Hex(0x5a7890)});
+                        c.Fill(Capsule(17, 30, 17, 46, 2.5f), {Hex(0x9aa4b4), 1.5f});
+                        c.Fill(Capsule(35, 30, 35, 46, 2.5f), {Hex(0x9aa4b4), 1.5f});
+                        c.Fill(Ellipse(26, 27, 11, 20), {Hex(0xdcecf8)});
+                        for (float y : {18.0f, 27.0f, 36.0f})
+                            c.Flat(Capsule(18, y, 34, y, 1.2f), Hex(0x6c8aa4, 0.8f));
+                        c.Fill(Ellipse(26, 40, 4, 4), {Hex(0x80ffff), 1.5f});
+                    }});
+    // The cinder forge: a squat barge of dark iron with a glowing maw.
+    list.push_back({"forge_hull", "The cinder forge's hull", 2, 240, 176, 8,
+                    {0, 84, -110, 40, -116, -30, -70, -80, 70, -80, 116, -30, 110, 40},
+                    [](Cell& c, int f) {
+                        for (float x : {60.0f, 120.0f, 180.0f})
+                            Engine(c, x, 10, 16, f, kFlame);
+                        c.Fill(Mirrored(120, {120, 10, 180, 14, 232, 50, 236, 120, 200, 150, 150, 160, 130, 172,
+                                              120, 174}),
+                               {Hex(0x3c3430)});
+                        c.Fill(Mirrored(120, {120, 28, 170, 34, 204, 62, 200, 116, 160, 136, 120, 140}), {Hex(0x54463c)});
+                        for (float y : {60.0f, 84.0f, 108.0f})
+                            c.Flat(Capsule(70, y, 170, y, 2.0f), Hex(0x241c18, 0.8f));
+                        c.Fill(Ellipse(120, 140, 34, 20), {Hex(0x201814), 2});
+                        c.Glow(120, 140, 30, Hex(0xff7a18, f ? 0.95f : 0.75f));
+                        c.Glow(120, 142, 14, Hex(0xffe080, 0.9f));
+                        for (float x : {40.0f, 200.0f})
+                            c.Glow(x, 96, 10, Hex(0xff5010, f ? 0.6f : 0.9f));
+                    }});
+    // The glass wyrm's head: a crystal wedge with two burning eyes.
+    list.push_back({"wyrm_head", "The glass wyrm's head", 2, 120, 104, 6,
+                    {0, 50, -44, 20, -56, -24, -20, -48, 20, -48, 56, -24, 44, 20},
+                    [](Cell& c, int f) {
+                        c.Fill(Mirrored(60, {60, 4, 96, 14, 116, 40, 100, 70, 74, 92, 60, 102}), {Hex(0x78c0d8, 0.92f)});
+                        c.Fill(Mirrored(60, {60, 18, 86, 26, 98, 44, 84, 66, 60, 80}), {Hex(0xa8e4f4, 0.9f)});
+                        c.Flat(Pair(60, {70, 30, 92, 40, 86, 46, 68, 38}), Hex(0xffffff, 0.6f));
+                        for (float x : {44.0f, 76.0f})
+                            c.Glow(x, 62, 10, f ? Hex(0xff40c0) : Hex(0xd02090));
+                        c.Flat(Mirrored(60, {60, 84, 66, 86, 64, 96, 60, 98}), Hex(0x20506a));
+                    }});
+    // A joint of the glass wyrm's arms: a faceted crystal bead.
+    list.push_back({"wyrm_segment", "A joint of the glass wyrm", 1, 64, 56, 10,
+                    {0, 26, -28, 10, -28, -12, 0, -26, 28, -12, 28, 10},
+                    [](Cell& c, int) {
+                        c.Fill(Mirrored(32, {32, 2, 58, 14, 60, 38, 32, 54}), {Hex(0x68b0cc, 0.9f)});
+                        c.Flat(Pair(32, {36, 10, 52, 18, 48, 24, 36, 18}), Hex(0xffffff, 0.55f));
+                        c.Glow(32, 30, 9, Hex(0x60f0ff, 0.8f));
+                    }});
+    // The spire warden: a tall fortress of blue ice with a lit core.
+    list.push_back({"spire_hull", "The spire warden's hull", 2, 208, 224, 8,
+                    {0, 108, -80, 60, -100, -20, -40, -108, 40, -108, 100, -20, 80, 60},
+                    [](Cell& c, int f) {
+                        for (float x : {70.0f, 138.0f})
+                            Engine(c, x, 10, 14, f, kBlueFlame);
+                        c.Fill(Mirrored(104, {104, 4, 150, 24, 200, 90, 190, 150, 150, 200, 104, 220}), {Hex(0x6a8cae)});
+                        c.Fill(Mirrored(104, {104, 30, 136, 44, 168, 96, 160, 148, 130, 186, 104, 196}),
+                               {Hex(0xb8d4ec)});
+                        c.Flat(Pair(104, {118, 50, 150, 96, 142, 100, 114, 60}), Hex(0xffffff, 0.6f));
+                        c.Fill(Circle(104, 120, 24), {Hex(0x2a3e58), 2});
+                        c.Glow(104, 120, 20, f ? Hex(0x80f0ff) : Hex(0x40b0ff));
+                        c.Fill(Circle(104, 120, 8), {Hex(0xe0ffff), 2});
+                    }});
+    return list;
+}
+
 // ------------------------------------------------------------------ curves
 
 // A curve as its steps; the first step is the origin's (0, 0).
@@ -650,6 +741,39 @@ std::vector<NamedCurve> Curves()
     return list;
 }
 
+// The flight curves the later missions add: wider entries, a spiral attack,
+// and the broad dances the end units weave in.
+std::vector<NamedCurve> MissionCurves()
+{
+    std::vector<NamedCurve> list;
+    list.push_back({"cv_appear_sweep", "Entry from the top: a wide sweep across the playfield and back.",
+                    Path().Straight(80, 5).Arc(80, 110, 5).Straight(160, 5).Arc(-160, 90, 5).Straight(60, 4)});
+    list.push_back({"cv_appear_zigzag", "Entry from the top in sharp zigzags.",
+                    Path().Straight(60, 5).Heading(50).Straight(90, 6).Heading(-50).Straight(130, 6).Heading(50)
+                        .Straight(90, 6).Heading(0).Straight(60, 4)});
+    list.push_back({"cv_appear_hook", "Entry from the top: a plunge and a hook back up into place.",
+                    Path().Straight(260, 6).Arc(200, 60, 5).Straight(60, 4)});
+    list.push_back({"cv_dance_drift", "Dance: a broad slow drift from side to side.",
+                    Path::Closed(360, [](float t) { return std::make_pair(70 * std::sin(2 * kPi * t), 0.0f); })});
+    list.push_back({"cv_dance_weave", "Dance: a wide weaving figure eight.", Path::Closed(480, [](float t) {
+                        return std::make_pair(120 * std::sin(2 * kPi * t), 28 * std::sin(4 * kPi * t));
+                    })});
+    list.push_back({"cv_dance_square", "Dance: a small square, corner to corner.", Path::Closed(120, [](float t) {
+                        if (t >= 1.0f)
+                            return std::make_pair(0.0f, 0.0f);
+                        const float k = std::fmod(t * 4, 1.0f);
+                        const int side = std::min(3, int(t * 4));
+                        const float p[5][2] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}};
+                        return std::make_pair(p[side][0] + (p[side + 1][0] - p[side][0]) * k,
+                                              p[side][1] + (p[side + 1][1] - p[side][1]) * k);
+                    })});
+    list.push_back({"cv_attack_spiral", "Attack: a spiral down the playfield, then away.",
+                    Path().Straight(40, 5).Arc(-270, 50, 6).Arc(270, 70, 6).Straight(600, 8)});
+    list.push_back({"cv_attack_fork", "Attack: a feint to the side, then a straight plunge.",
+                    Path().Straight(30, 4).Heading(-70).Straight(90, 6).Arc(70, 60, 6).Straight(700, 9)});
+    return list;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -660,13 +784,19 @@ int main(int argc, char** argv)
     }
     const fs::path data = argv[1];
     bool ok = true;
-    for (const Sprite& sprite : Sprites()) {
+    std::vector<Sprite> sprites = Sprites();
+    for (Sprite& sprite : MissionSprites())
+        sprites.push_back(std::move(sprite));
+    for (const Sprite& sprite : sprites) {
         const fs::path base = data / "Textures" / "Enemies" / sprite.name;
         ok = ok && WriteTga(base.string() + ".tga", Sheet(sprite.frames, sprite.w, sprite.h, sprite.draw)) &&
              Write(base.string() + ".xml",
                    Animation(sprite.what, sprite.frames, sprite.w, sprite.h, sprite.delay, sprite.poly));
     }
-    for (const NamedCurve& curve : Curves())
+    std::vector<NamedCurve> curves = Curves();
+    for (NamedCurve& curve : MissionCurves())
+        curves.push_back(std::move(curve));
+    for (const NamedCurve& curve : curves)
         ok = ok && Write(data / "Curves" / (curve.name + ".xml"), CurveFile(curve.what, curve.path));
     return ok ? 0 : 1;
 }

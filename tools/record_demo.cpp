@@ -9,7 +9,9 @@
 // and sidesteps enemies coming close. Beside each recording goes its golden
 // trace (Level_0.trace: the hero's position and the score every tick, the
 // final score, kills and end state), which the replay tests compare against:
-//   record_demo <data folder> [demo number]
+//   record_demo <data folder> [demo number] [episode [level]]
+// (with an episode given, only that episode's levels are recorded, or only
+// the one level given, so that several can be recorded side by side).
 // One line a level tells its frames, score, kills and end. The engine runs
 // on the recording render device; set SDL_AUDIODRIVER=dummy to keep it quiet
 // and XDG_DATA_HOME to an empty folder, so no profile of the machine plays a
@@ -272,15 +274,20 @@ bool RecordDemo(const fs::path& data, int number)
 // minutes of play) mean the pilot got stuck.
 constexpr int kPlayThroughFrames = 30000;
 
-// Every level of every episode, each played through from its own start.
-bool RecordEpisodes(const fs::path& data)
+// Every level of every episode (or of the one episode given), each played
+// through from its own start.
+bool RecordEpisodes(const fs::path& data, int only, int only_level)
 {
     const int episodes = CountEpisodes();
     if (episodes <= 0) {
         std::fprintf(stderr, "no episode in Levels/Episodes.xml\n");
         return false;
     }
-    for (int e = 0; e < episodes; ++e) {
+    if (only >= episodes) {
+        std::fprintf(stderr, "there is no episode %d\n", only);
+        return false;
+    }
+    for (int e = only < 0 ? 0 : only; e < (only < 0 ? episodes : only + 1); ++e) {
         CLevelLoader loader;
         CEpisodeDescr episode;
         if (!loader.LoadEpisode(e, episode)) {
@@ -288,6 +295,8 @@ bool RecordEpisodes(const fs::path& data)
             return false;
         }
         for (size_t i = 0; i < episode.levels.size(); ++i) {
+            if (only_level >= 0 && int(i) != only_level)
+                continue;
             const auto play = [&](Run& run, const std::function<void(int)>& steer, CReplayTrace& trace) {
                 return PlayRecordedLevel(run.game, episode, i, kPlayThroughFrames, steer, trace);
             };
@@ -302,12 +311,16 @@ bool RecordEpisodes(const fs::path& data)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: record_demo <data folder> [demo number]\n");
+    if (argc < 2 || argc > 5) {
+        std::fprintf(stderr, "usage: record_demo <data folder> [demo number] [episode [level]]\n");
         return 2;
     }
     const fs::path data = fs::absolute(argv[1]);
-    const int demo_number = argc == 3 ? std::atoi(argv[2]) : 0;
+    const int demo_number = argc >= 3 ? std::atoi(argv[2]) : 0;
+    // With an episode given only its levels are recorded, not the demo: the
+    // episodes may then be recorded side by side.
+    const int only_episode = argc >= 4 ? std::atoi(argv[3]) : -1;
+    const int only_level = argc == 5 ? std::atoi(argv[4]) : -1;
     fs::current_path(data);
 
     // Time moves a frame step a frame, however long a frame takes here.
@@ -326,5 +339,7 @@ int main(int argc, char** argv)
         return 1;
     }
     g_profiles.SetActivePlayer(0);
-    return RecordDemo(data, demo_number) && RecordEpisodes(data) ? 0 : 1;
+    if (only_episode >= 0)
+        return RecordEpisodes(data, only_episode, only_level) ? 0 : 1;
+    return RecordDemo(data, demo_number) && RecordEpisodes(data, -1, -1) ? 0 : 1;
 }

@@ -255,12 +255,18 @@ struct PlayThroughEnd {
     int state;
 };
 const PlayThroughEnd kPlayThroughEnds[] = {
-    {0, 0, 8100, 50, GAME_EXIT_LEVEL_DONE, gsNextLevel},
-    {0, 1, 12550, 63, GAME_EXIT_LEVEL_DONE, gsNextLevel},
-    {0, 2, 132260, 71, 0, gsNextEpisode},
-    {1, 0, 119280, 17, 0, gsNextEpisode},
-    {2, 0, 124800, 20, 0, gsNextEpisode},
-    {3, 0, 276150, 16, 0, gsNextEpisode},
+    {0, 0, 28920, 171, GAME_EXIT_LEVEL_DONE, gsNextLevel},
+    {0, 1, 36610, 193, GAME_EXIT_LEVEL_DONE, gsNextLevel},
+    {0, 2, 116670, 211, 0, gsNextEpisode},
+    {1, 0, 35250, 165, GAME_EXIT_LEVEL_DONE, gsNextLevel},
+    {1, 1, 36690, 194, GAME_EXIT_LEVEL_DONE, gsNextLevel},
+    {1, 2, 104550, 222, 0, gsNextEpisode},
+    {2, 0, 43670, 169, GAME_EXIT_LEVEL_DONE, gsNextLevel},
+    {2, 1, 49890, 218, GAME_EXIT_LEVEL_DONE, gsNextLevel},
+    {2, 2, 148170, 227, 0, gsNextEpisode},
+    {3, 0, 34610, 161, GAME_EXIT_LEVEL_DONE, gsNextLevel},
+    {3, 1, 35990, 166, GAME_EXIT_LEVEL_DONE, gsNextLevel},
+    {3, 2, 144470, 192, 0, gsNextEpisode},
 };
 
 TEST_F(ShippedReplay, EveryLevelReplaysItsRecordedPlayThrough)
@@ -299,6 +305,30 @@ TEST_F(ShippedReplay, EveryLevelReplaysItsRecordedPlayThrough)
         }
     }
     EXPECT_EQ(levels, std::size(kPlayThroughEnds)) << "golden ends of levels that are not shipped";
+}
+
+// Every level lasts about two to three minutes as the scripted pilot plays
+// it, a frame every frame step: shorter is a level whose troops run out (or
+// leave a lull it ends in), longer one that drags. Read from the golden traces, so
+// the sanitizer configuration checks every level too.
+TEST_F(ShippedReplay, EveryPlayThroughLastsTwoToThreeMinutes)
+{
+    constexpr size_t kShortest = 115 * 1000 / c3DGame::kFrameStepMs;
+    constexpr size_t kLongest = 180 * 1000 / c3DGame::kFrameStepMs;
+    const int episodes = CountEpisodes();
+    ASSERT_GT(episodes, 0);
+    for (int e = 0; e < episodes; ++e) {
+        CLevelLoader loader;
+        CEpisodeDescr episode;
+        ASSERT_TRUE(loader.LoadEpisode(e, episode)) << "episode " << e;
+        for (const CLevelDescr& level : episode.levels) {
+            SCOPED_TRACE(level.demo_file);
+            CReplayTrace golden;
+            ASSERT_TRUE(golden.Load(CReplayTrace::PathBeside(level.demo_file)));
+            EXPECT_GE(golden.samples.size(), kShortest);
+            EXPECT_LE(golden.samples.size(), kLongest);
+        }
+    }
 }
 
 TEST_F(ShippedReplay, TamperedPlayThroughNamesTheTickItStraysAt)

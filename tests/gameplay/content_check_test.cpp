@@ -412,11 +412,10 @@ TEST_F(ShippedContent, EveryEpisodeAndDemoLoadsWithLevelsThatHoldTogether)
 }
 
 // The first episode is the one a new player meets, and it shows the whole
-// game: every enemy type flies in it, every bonus type drops in it (the
+// game: every enemy kind flies in it, every bonus type drops in it (the
 // bonuses bring every gun), its backgrounds use every kind of layer and tile
-// the reader knows, it is flown over ground and over water, and it grows
-// harder level by level up to a complex unit at the very end. A level edited
-// until one of these is lost fails here.
+// the reader knows, and it is flown over ground and over water. A level
+// edited until one of these is lost fails here.
 TEST_F(ShippedContent, TheFirstEpisodeShowsEveryEnemyBonusAndBackgroundFeature)
 {
     CLevelLoader loader;
@@ -441,23 +440,19 @@ TEST_F(ShippedContent, TheFirstEpisodeShowsEveryEnemyBonusAndBackgroundFeature)
         ++group;
     }
 
-    std::set<std::pair<int, int>> unit_types;
+    std::set<int> kinds;
     std::set<int> bonuses;
     std::set<std::string> features;
-    std::vector<unsigned> units_per_level;
     for (const CLevelDescr& level : episode.levels) {
         SCOPED_TRACE("level " + std::to_string(level.level));
-        unsigned units = 0;
         for (const CTroopDescr& troop : level.troops) {
-            unit_types.insert({troop.unit_GID, troop.unit_type});
+            kinds.insert(troop.unit_GID);
             bonuses.insert(troop.bonus_type);
-            units += troop.nUnitCount * unsigned(std::max(troop.cycles_count, 1));
             UnitDesc unit;
             factories.GetUnitDesc(unit, unsigned(troop.unit_GID), unsigned(troop.unit_type));
             if (unit.ground_unit && level.ground_level)
                 features.insert("craters");
         }
-        units_per_level.push_back(units);
         features.insert(level.ground_level ? "ground" : "water");
         features.insert(level.show_enemy_health ? "health bars" : "no health bars");
         if (level.music_anxious.track != kNoMusicTrack && !level.anxious_channels.empty())
@@ -485,8 +480,7 @@ TEST_F(ShippedContent, TheFirstEpisodeShowsEveryEnemyBonusAndBackgroundFeature)
     }
 
     for (unsigned gid = 0; gid < factories.GetFactoryCount(); ++gid)
-        for (unsigned type = 0; type < factories.GetFactory(gid)->GetCount(); ++type)
-            EXPECT_TRUE(unit_types.count({int(gid), int(type)})) << "no troop of unit " << gid << "/" << type;
+        EXPECT_TRUE(kinds.count(int(gid))) << "no troop of unit kind " << gid;
     pugi::xml_document bonus_list;
     ASSERT_TRUE(bonus_list.load_file((root / "Settings/Bonuses.xml").c_str()));
     for (const pugi::xpath_node& bonus : bonus_list.select_nodes("//Bonuses/Bonus")) {
@@ -497,16 +491,87 @@ TEST_F(ShippedContent, TheFirstEpisodeShowsEveryEnemyBonusAndBackgroundFeature)
                                 "low and high layers", "scrolls left", "scrolls down", "wraps", "finishes",
                                 "comes late", "turns", "pulses", "emits"})
         EXPECT_TRUE(features.count(feature)) << "no level " << feature;
+}
 
-    for (size_t i = 1; i < units_per_level.size(); ++i)
-        EXPECT_GT(units_per_level[i], units_per_level[i - 1]) << "level " << i << " has no more units than the one before";
-    // The last level ends with a complex unit, after every other troop has come.
-    const std::vector<CTroopDescr>& last = episode.levels.back().troops;
-    ASSERT_FALSE(last.empty());
-    const auto final_troop = std::max_element(last.begin(), last.end(), [](const CTroopDescr& a, const CTroopDescr& b) {
-        return a.main_delay < b.main_delay;
-    });
-    EXPECT_EQ(final_troop->unit_GID, 3);
+// Every episode is a campaign: three levels that grow harder (more units
+// each), each two to three minutes long by its troops' timings, the last
+// ending with a complex unit of its own after every other troop has come.
+// Every enemy type of the enemy list flies somewhere.
+TEST_F(ShippedContent, EveryEpisodeIsACampaignOfThreeLevelsWithItsOwnEndUnit)
+{
+    // Game ticks a second: a frame every 16 ms, measured against 60 a second.
+    constexpr int kTicksPerSecond = 60;
+    // The last troop comes after this long, so that with its fight the level
+    // lasts two to three minutes.
+    constexpr int kLastTroopEarliest = 105 * kTicksPerSecond;
+    constexpr int kLastTroopLatest = 150 * kTicksPerSecond;
+    // A troop whose units still wait 90 ticks counts as finished, and a level
+    // ends 50 ticks after every troop has: a player who clears the screen
+    // must see the next troop (of units that are not passive) come soon, or
+    // the level ends early. A troop needs a few seconds to fly in and be shot
+    // down, so its successor may come this long after it.
+    constexpr int kLongestGap = 300;
+
+    pugi::xml_document episodes;
+    ASSERT_TRUE(episodes.load_file((root / "Levels/Episodes.xml").c_str()));
+    const int episode_count = int(episodes.select_nodes("//Episodes/Episode").size());
+    ASSERT_GE(episode_count, 4);
+    CUnitFactories factories;
+    factories.Load();
+    CLevelLoader loader;
+    std::set<std::pair<int, int>> flown;
+    std::map<int, int> end_units; // complex unit type -> episode
+    for (int e = 0; e < episode_count; ++e) {
+        SCOPED_TRACE("episode " + std::to_string(e));
+        CEpisodeDescr episode;
+        ASSERT_TRUE(loader.LoadEpisode(e, episode));
+        ASSERT_EQ(episode.levels.size(), 3u);
+        unsigned units_before = 0;
+        for (const CLevelDescr& level : episode.levels) {
+            SCOPED_TRACE("level " + std::to_string(level.level));
+            ASSERT_FALSE(level.troops.empty());
+            unsigned units = 0;
+            std::vector<int> arrivals;
+            for (const CTroopDescr& troop : level.troops) {
+                flown.insert({troop.unit_GID, troop.unit_type});
+                units += troop.nUnitCount * unsigned(std::max(troop.cycles_count, 1));
+                // Passive units (mines) count as finished from the start:
+                // they hold no level open.
+                UnitDesc unit;
+                factories.GetUnitDesc(unit, unsigned(troop.unit_GID), unsigned(troop.unit_type));
+                if (!unit.passive)
+                    arrivals.push_back(troop.main_delay);
+            }
+            EXPECT_GT(units, units_before) << "no more units than the level before";
+            units_before = units;
+            ASSERT_FALSE(arrivals.empty());
+            std::sort(arrivals.begin(), arrivals.end());
+            EXPECT_LE(arrivals.front(), kLongestGap) << "the level starts empty";
+            EXPECT_GE(arrivals.back(), kLastTroopEarliest) << "the level is over too soon";
+            EXPECT_LE(arrivals.back(), kLastTroopLatest) << "the level drags on";
+            for (size_t i = 1; i < arrivals.size(); ++i)
+                EXPECT_LE(arrivals[i] - arrivals[i - 1], kLongestGap) << "a lull the level may end in, at tick "
+                                                                      << arrivals[i - 1];
+            // Only the last level has a complex unit, and only at its end.
+            const auto final_troop = std::max_element(
+                level.troops.begin(), level.troops.end(),
+                [](const CTroopDescr& a, const CTroopDescr& b) { return a.main_delay < b.main_delay; });
+            const bool last = &level == &episode.levels.back();
+            for (const CTroopDescr& troop : level.troops) {
+                if (&troop != &*final_troop) {
+                    EXPECT_NE(troop.unit_GID, 3) << "a complex unit before the end, at tick " << troop.main_delay;
+                }
+            }
+            EXPECT_EQ(final_troop->unit_GID == 3, last) << "the end unit belongs at the end of the last level";
+            if (last && final_troop->unit_GID == 3) {
+                const auto [other, fresh] = end_units.insert({final_troop->unit_type, e});
+                EXPECT_TRUE(fresh) << "the same end unit as episode " << other->second;
+            }
+        }
+    }
+    for (unsigned gid = 0; gid < factories.GetFactoryCount(); ++gid)
+        for (unsigned type = 0; type < factories.GetFactory(gid)->GetCount(); ++type)
+            EXPECT_TRUE(flown.count({int(gid), int(type)})) << "no troop of unit " << gid << "/" << type;
 }
 
 } // namespace
