@@ -548,6 +548,11 @@ Canvas IceGround()
     });
 }
 
+Canvas Cell(int size)
+{
+    return Canvas(size, size);
+}
+
 // Four details of 128x128 in a row: each cell drawn by its own function.
 Canvas DetailRow(const std::vector<std::function<void(Canvas&, Random&, const PeriodicNoise&)>>& cells, uint32_t seed)
 {
