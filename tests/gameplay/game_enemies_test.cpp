@@ -61,7 +61,9 @@ TEST_F(ShippedEnemies, TroopsOfTheFirstLevelFlyAreShotAndEnd)
     int units = 0;
     for (const CTroopDescr& troop : level.troops)
         units += int(std::min(troop.nUnitCount, 40u));
-    EXPECT_EQ(flight->GetAppearedCount(game->GetTimer()), units);
+    // Every described unit comes; the carriers' drops come on top of them.
+    EXPECT_GE(flight->GetAppearedCount(game->GetTimer()), units);
+    EXPECT_LE(flight->GetAppearedCount(game->GetTimer()), units + 40);
     EXPECT_GT(frame, length);
     EXPECT_TRUE(flight->AreTroopsFinished()) << "after " << frame << " frames";
     game->DestroyLevel();
