@@ -269,7 +269,8 @@ const PlayThroughEnd kPlayThroughEnds[] = {
     {3, 2, 144470, 192, 0, gsNextEpisode},
 };
 
-TEST_F(ShippedReplay, EveryLevelReplaysItsRecordedPlayThrough)
+// Every shipped level has its golden end, and every golden end its level.
+TEST_F(ShippedReplay, EveryLevelHasItsGoldenEnd)
 {
     const int episodes = CountEpisodes();
     ASSERT_GT(episodes, 0);
@@ -279,33 +280,57 @@ TEST_F(ShippedReplay, EveryLevelReplaysItsRecordedPlayThrough)
         CEpisodeDescr episode;
         ASSERT_TRUE(loader.LoadEpisode(e, episode)) << "episode " << e;
         for (size_t i = 0; i < episode.levels.size(); ++i, ++levels) {
-            const CLevelDescr& level = episode.levels[i];
-            SCOPED_TRACE(level.demo_file);
-            const auto golden_end = std::find_if(std::begin(kPlayThroughEnds), std::end(kPlayThroughEnds),
-                                                 [&](const PlayThroughEnd& end) {
-                                                     return end.episode == e && end.level == int(i);
-                                                 });
-            EXPECT_NE(golden_end, std::end(kPlayThroughEnds)) << "a shipped level without its golden end";
-            if (kSanitized && levels > 0)
-                continue;
-            CReplayTrace golden;
-            EXPECT_TRUE(golden.Load(CReplayTrace::PathBeside(level.demo_file)));
-            // Each in a new game, as recorded (one after another in the same
-            // game plays the same too: see the test below).
-            Game run;
-            bool replayed = false;
-            const CReplayTrace trace = ReplayLevel(run.game, episode, i, replayed);
-            EXPECT_TRUE(replayed) << "the shipped recording did not load";
-            EXPECT_EQ(golden.FirstDifference(trace), "")
-                << "re-record with record_demo if the change of play is meant";
-            if (golden_end != std::end(kPlayThroughEnds)) {
-                EXPECT_EQ(trace.end, (CReplayTrace::End{golden_end->score, golden_end->kills, golden_end->exit_code,
-                                                        golden_end->state}));
-            }
+            const bool found = std::any_of(std::begin(kPlayThroughEnds), std::end(kPlayThroughEnds),
+                                           [&](const PlayThroughEnd& end) {
+                                               return end.episode == e && end.level == int(i);
+                                           });
+            EXPECT_TRUE(found) << "a shipped level without its golden end: episode " << e << ", level " << i;
         }
     }
     EXPECT_EQ(levels, std::size(kPlayThroughEnds)) << "golden ends of levels that are not shipped";
 }
+
+// One episode's levels replayed, each in a new game as recorded (one after
+// another in the same game plays the same too: see the test below). The
+// sanitizer configuration replays only the first level of the first episode.
+class ShippedEpisodeReplay : public ShippedReplay, public testing::WithParamInterface<int> {};
+
+TEST_P(ShippedEpisodeReplay, EveryLevelReplaysItsRecordedPlayThrough)
+{
+    const int e = GetParam();
+    if (e >= CountEpisodes())
+        GTEST_SKIP() << "no episode " << e;
+    if (kSanitized && e > 0)
+        GTEST_SKIP() << "the sanitizer configuration replays the first level only";
+    CLevelLoader loader;
+    CEpisodeDescr episode;
+    ASSERT_TRUE(loader.LoadEpisode(e, episode)) << "episode " << e;
+    for (size_t i = 0; i < episode.levels.size(); ++i) {
+        if (kSanitized && i > 0)
+            break;
+        const CLevelDescr& level = episode.levels[i];
+        SCOPED_TRACE(level.demo_file);
+        const auto golden_end = std::find_if(std::begin(kPlayThroughEnds), std::end(kPlayThroughEnds),
+                                             [&](const PlayThroughEnd& end) {
+                                                 return end.episode == e && end.level == int(i);
+                                             });
+        CReplayTrace golden;
+        EXPECT_TRUE(golden.Load(CReplayTrace::PathBeside(level.demo_file)));
+        Game run;
+        bool replayed = false;
+        const CReplayTrace trace = ReplayLevel(run.game, episode, i, replayed);
+        EXPECT_TRUE(replayed) << "the shipped recording did not load";
+        EXPECT_EQ(golden.FirstDifference(trace), "")
+            << "re-record with record_demo if the change of play is meant";
+        if (golden_end != std::end(kPlayThroughEnds)) {
+            EXPECT_EQ(trace.end, (CReplayTrace::End{golden_end->score, golden_end->kills, golden_end->exit_code,
+                                                    golden_end->state}));
+        }
+    }
+}
+
+// More episodes than are shipped: the ones past the end skip.
+INSTANTIATE_TEST_SUITE_P(Episodes, ShippedEpisodeReplay, testing::Range(0, 6));
 
 // Every level lasts about two to three minutes as the scripted pilot plays
 // it, a frame every frame step: shorter is a level whose troops run out (or
