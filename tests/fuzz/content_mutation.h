@@ -300,6 +300,20 @@ struct PlayCost {
     double total = 0.0;
 };
 
+// The longest a frame may take: a second of processor time in an optimised
+// build; the sanitizers make every frame several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kFrameSecondsLimit = 3.0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kFrameSecondsLimit = 3.0;
+#else
+constexpr double kFrameSecondsLimit = 1.0;
+#endif
+#else
+constexpr double kFrameSecondsLimit = 1.0;
+#endif
+
 // Every wait moves the clock on: the menu paces its frames by it.
 class CFrameClock final : public platform::CManualClock {
 public:

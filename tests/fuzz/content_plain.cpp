@@ -23,9 +23,9 @@
 namespace {
 
 constexpr int kFrames = 300;
-// A frame may take this long, and an input's play grow the process by this
-// much (the caps on what description files make keep both far below).
-constexpr double kFrameSecondsLimit = 1.0;
+// An input's play may grow the process by this much (the caps on what
+// description files make keep it far below); frames are held to
+// content_fuzz::kFrameSecondsLimit.
 constexpr long kGrowthLimitKb = 512 * 1024;
 
 long PeakKb()
@@ -90,9 +90,13 @@ int main(int argc, char** argv)
         } else {
             bytes = RandomInput(random);
         }
-        // Written before it plays: a fault leaves it behind.
-        const std::filesystem::path kept = home / ("content-input-" + std::to_string(seed) + ".bin");
-        std::ofstream(kept, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        // Written before it plays: a fault leaves it behind (an input given
+        // as a file is kept where it is).
+        const bool replaying = argc >= 4;
+        const std::filesystem::path kept =
+            replaying ? home / argv[3] : home / ("content-input-" + std::to_string(seed) + ".bin");
+        if (!replaying)
+            std::ofstream(kept, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
         const content_fuzz::Input input = content_fuzz::Decode(bytes.data(), bytes.size());
         copy.Apply(input.rewrites);
@@ -100,7 +104,7 @@ int main(int argc, char** argv)
         const content_fuzz::PlayCost cost = content_fuzz::PlayContent(input.level_choice, input.start_tick, kFrames);
         const long growth = PeakKb() - peak_before;
         ++runs;
-        if (cost.slowest_frame > kFrameSecondsLimit || growth > kGrowthLimitKb) {
+        if (cost.slowest_frame > content_fuzz::kFrameSecondsLimit || growth > kGrowthLimitKb) {
             std::fprintf(stderr,
                          "content_plain: an input's slowest frame took %.2f s and its play grew the process by %ld MB "
                          "(kept in %s)\n",
@@ -108,8 +112,10 @@ int main(int argc, char** argv)
             status = 1;
             break;
         }
+        if (replaying)
+            break;
         std::filesystem::remove(kept);
-        if (argc >= 4 ||
+        if (
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds)
             break;
     }

@@ -16,8 +16,6 @@ namespace {
 
 // Frames of the level played for each input.
 constexpr int kFrames = 300;
-// No frame may take longer than this much processor time.
-constexpr double kFrameSecondsLimit = 1.0;
 
 content_fuzz::CContentCopy& Copy()
 {
@@ -55,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const content_fuzz::PlayCost cost = content_fuzz::PlayContent(input.level_choice, input.start_tick, kFrames);
     std::filesystem::current_path(started);
     // Numbers that make work per frame are capped where they are read.
-    if (cost.slowest_frame > kFrameSecondsLimit)
+    if (cost.slowest_frame > content_fuzz::kFrameSecondsLimit)
         std::abort();
     return 0;
 }
