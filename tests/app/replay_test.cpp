@@ -269,6 +269,15 @@ const PlayThroughEnd kPlayThroughEnds[] = {
     {3, 2, 144470, 192, 0, gsNextEpisode},
 };
 
+// The golden end of a level, or null.
+const PlayThroughEnd* GoldenEnd(int episode, int level)
+{
+    for (const PlayThroughEnd& end : kPlayThroughEnds)
+        if (end.episode == episode && end.level == level)
+            return &end;
+    return nullptr;
+}
+
 // Every shipped level has its golden end, and every golden end its level.
 TEST_F(ShippedReplay, EveryLevelHasItsGoldenEnd)
 {
@@ -280,11 +289,7 @@ TEST_F(ShippedReplay, EveryLevelHasItsGoldenEnd)
         CEpisodeDescr episode;
         ASSERT_TRUE(loader.LoadEpisode(e, episode)) << "episode " << e;
         for (size_t i = 0; i < episode.levels.size(); ++i, ++levels) {
-            const bool found = std::any_of(std::begin(kPlayThroughEnds), std::end(kPlayThroughEnds),
-                                           [&](const PlayThroughEnd& end) {
-                                               return end.episode == e && end.level == int(i);
-                                           });
-            EXPECT_TRUE(found) << "a shipped level without its golden end: episode " << e << ", level " << i;
+            EXPECT_NE(GoldenEnd(e, int(i)), nullptr) << "a shipped level without its golden end: episode " << e << ", level " << i;
         }
     }
     EXPECT_EQ(levels, std::size(kPlayThroughEnds)) << "golden ends of levels that are not shipped";
@@ -310,10 +315,7 @@ TEST_P(ShippedEpisodeReplay, EveryLevelReplaysItsRecordedPlayThrough)
             break;
         const CLevelDescr& level = episode.levels[i];
         SCOPED_TRACE(level.demo_file);
-        const auto golden_end = std::find_if(std::begin(kPlayThroughEnds), std::end(kPlayThroughEnds),
-                                             [&](const PlayThroughEnd& end) {
-                                                 return end.episode == e && end.level == int(i);
-                                             });
+        const PlayThroughEnd* golden_end = GoldenEnd(e, int(i));
         CReplayTrace golden;
         EXPECT_TRUE(golden.Load(CReplayTrace::PathBeside(level.demo_file)));
         Game run;
@@ -322,7 +324,7 @@ TEST_P(ShippedEpisodeReplay, EveryLevelReplaysItsRecordedPlayThrough)
         EXPECT_TRUE(replayed) << "the shipped recording did not load";
         EXPECT_EQ(golden.FirstDifference(trace), "")
             << "re-record with record_demo if the change of play is meant";
-        if (golden_end != std::end(kPlayThroughEnds)) {
+        if (golden_end != nullptr) {
             EXPECT_EQ(trace.end, (CReplayTrace::End{golden_end->score, golden_end->kills, golden_end->exit_code,
                                                     golden_end->state}));
         }
