@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,8 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     int runs = 0;
     int status = 0;
+    double slowest = 0;
+    long most_growth = 0;
     for (;;) {
         std::vector<uint8_t> bytes;
         if (argc >= 4) {
@@ -104,6 +107,8 @@ int main(int argc, char** argv)
         const content_fuzz::PlayCost cost = content_fuzz::PlayContent(input.level_choice, input.start_tick, kFrames);
         const long growth = PeakKb() - peak_before;
         ++runs;
+        slowest = std::max(slowest, cost.slowest_frame);
+        most_growth = std::max(most_growth, growth);
         if (cost.slowest_frame > content_fuzz::kFrameSecondsLimit || growth > kGrowthLimitKb) {
             std::fprintf(stderr,
                          "content_plain: an input's slowest frame took %.2f s and its play grew the process by %ld MB "
@@ -122,6 +127,7 @@ int main(int argc, char** argv)
     std::filesystem::current_path(home);
     std::error_code error;
     std::filesystem::remove_all(scratch, error);
-    std::printf("content_plain: %d inputs played (seed %u)%s\n", runs, seed, status ? ", one failed" : "");
+    std::printf("content_plain: %d inputs played (seed %u)%s; slowest frame %.3f s, most growth %ld MB\n", runs, seed,
+                status ? ", one failed" : "", slowest, most_growth / 1024);
     return status;
 }
