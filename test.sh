@@ -93,7 +93,7 @@ run_whole_binaries sanitize 3
 
 # Fuzzers: a short bounded run each; a longer run is made by hand with
 #   build/fuzz/tests/fuzz/fuzz_<name> -max_total_time=3600 tests/fuzz/corpus/<name>
-# (fuzz_content with -timeout=120 -rss_limit_mb=4096).
+# (fuzz_content with -timeout=120 -rss_limit_mb=4096 -max_len=196 -len_control=0).
 fuzz_seconds=${VANTREL_FUZZ_SECONDS:-20}
 if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   echo "=== fuzz: configure and build"
@@ -112,8 +112,11 @@ if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
     echo "=== fuzz: $fuzzer for ${fuzz_seconds}s"
     # The content fuzzer starts the whole game for each input: it judges its
     # frames by processor time itself, and gets a roomier whole-input limit.
+    # Its seeds are only the 4-byte header, and at a few inputs a second the
+    # lengths would grow too slowly to reach any rewrite: allow whole inputs
+    # (the header and 24 rewrites of 8 bytes) from the start.
     limits=(-timeout=10 -rss_limit_mb=2048)
-    [ "$fuzzer" = fuzz_content ] && limits=(-timeout=120 -rss_limit_mb=4096)
+    [ "$fuzzer" = fuzz_content ] && limits=(-timeout=120 -rss_limit_mb=4096 -max_len=196 -len_control=0)
     if ! "build/fuzz/tests/fuzz/$fuzzer" -max_total_time="$fuzz_seconds" "${limits[@]}" \
          -print_final_stats=0 -artifact_prefix="$work/" "$work" "${seeds[@]}" >"$work/log" 2>&1; then
       kept="build/fuzz/artifacts/$fuzzer"

@@ -20,11 +20,10 @@
 
 #include "app/headless_game_engine.h"
 #include "gameplay/c3d_game.h"
-#include "gameplay/game_assembly.h"
 #include "gameplay/level_descr.h"
 #include "gameplay/level_loader.h"
 #include "gameplay/player_input.h"
-#include "gameplay/scripted_devices.h"
+#include "gameplay/scripted_game.h"
 #include "platform/clock.h"
 #include "platform/recording_device.h"
 #include "support/silent_sound_keeper.h"
@@ -65,14 +64,8 @@ void BusyFrame(benchmark::State& state)
     }
     auto* device = static_cast<platform::CRecordingDevice*>(engine.Core().GetRenderDevice()->GetDevice());
     {
-        c3DGame game;
-        GameParts parts;
-        auto devices = std::make_shared<CScriptedDevices>();
-        const auto weapon_links = AddGameParts(game, parts, devices);
-        auto* input = static_cast<CPlayerInput*>(parts.input.get());
-        game.SetParts(std::move(parts));
-        game.Init();
-        game.StartGameTimer();
+        CScriptedGame run;
+        c3DGame& game = run.game;
         CLevelLoader loader;
         CLevelDescr level;
         level.episode = kEpisode;
@@ -84,10 +77,10 @@ void BusyFrame(benchmark::State& state)
         if (!loader.LoadLevel(kLevel, level) || !game.InitLevel(&level, false, 1, false)) {
             state.SkipWithError("the level did not start");
         } else {
-            input->SelectController(1); // the keyboard
+            run.input->SelectController(1); // the keyboard
             int frame = 0;
             const auto step = [&] {
-                Steer(*devices, frame++);
+                Steer(*run.devices, frame++);
                 if (game.GetCurrentState() == gsHint)
                     game.CloseHints();
                 clock.AdvanceMs(kFrameMs);
@@ -110,7 +103,6 @@ void BusyFrame(benchmark::State& state)
             }
             game.DestroyLevel();
         }
-        game.Destroy();
     }
 }
 BENCHMARK(BusyFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);

@@ -21,13 +21,12 @@
 #include "engine/sound_keeper.h"
 #include "engine/startup_options.h"
 #include "gameplay/c3d_game.h"
-#include "gameplay/game_assembly.h"
 #include "gameplay/game_enemies.h"
 #include "gameplay/game_hero.h"
 #include "gameplay/level_descr.h"
 #include "gameplay/level_loader.h"
 #include "gameplay/player_input.h"
-#include "gameplay/scripted_devices.h"
+#include "gameplay/scripted_game.h"
 
 namespace {
 
@@ -93,15 +92,9 @@ int main(int argc, char** argv)
     }
     int result = 0;
     {
-        c3DGame game;
-        GameParts parts;
-        auto devices = std::make_shared<CScriptedDevices>();
-        const auto weapon_links = AddGameParts(game, parts, devices);
-        auto* input = static_cast<CPlayerInput*>(parts.input.get());
-        auto* enemies = dynamic_cast<CGameEnemies*>(parts.enemies.get());
-        game.SetParts(std::move(parts));
-        game.Init();
-        game.StartGameTimer();
+        CScriptedGame run;
+        c3DGame& game = run.game;
+        auto* enemies = dynamic_cast<CGameEnemies*>(game.GetEnemies());
         game.StartEpisode(episode);
         GameStateDesc start;
         start.episode = episode_number;
@@ -116,7 +109,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the level does not start\n");
             return 1;
         }
-        input->SelectController(1); // the keyboard
+        run.input->SelectController(1); // the keyboard
         int busiest = 0;
         unsigned busiest_tick = 0;
         int lowest_lives = game.GetLives();
@@ -124,7 +117,7 @@ int main(int argc, char** argv)
         int frame = 0;
         for (; frame < 30000 && game.GetExitCode() == 0; ++frame) {
             const auto* hero = dynamic_cast<const CGameHero*>(game.GetHero());
-            devices->keyboard.held =
+            run.devices->keyboard.held =
                 Steer(frame, hero ? hero->GetCenterX() : 0.0f, hero ? hero->GetY() : 0.0f, on_screen);
             game.UpdateFrame();
             on_screen.clear(); // the targets the pilot sees next frame
@@ -148,7 +141,6 @@ int main(int argc, char** argv)
                     game.GetCounter(GameStateDesc::TOTAL_UNITS), busiest, busiest_tick);
         result = game.GetExitCode() == GAME_EXIT_LEVEL_DONE || game.GetExitCode() == GAME_EXIT_WON ? 0 : 3;
         game.DestroyLevel();
-        game.Destroy();
     }
     return result;
 }

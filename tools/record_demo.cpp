@@ -29,14 +29,13 @@
 #include "app/startup_globals.h"
 #include "engine/sound_keeper.h"
 #include "gameplay/c3d_game.h"
-#include "gameplay/game_assembly.h"
 #include "gameplay/game_hero.h"
 #include "gameplay/game_hero_world.h"
 #include "gameplay/level_descr.h"
 #include "gameplay/level_loader.h"
 #include "gameplay/player_input.h"
 #include "gameplay/replay_trace.h"
-#include "gameplay/scripted_devices.h"
+#include "gameplay/scripted_game.h"
 #include "platform/clock.h"
 #include "profiles/user_profiles.h"
 #include "weapons/game_links.h"
@@ -81,26 +80,7 @@ std::set<int> ArrowsAt(int frame)
 // The whole game as the program assembles it, steered by the scripted
 // keyboard; new recordings go to `data`. Every play runs in a game of its
 // own, as the replay tests replay each level in a new game.
-struct Run {
-    c3DGame game;
-    std::shared_ptr<CScriptedDevices> devices = std::make_shared<CScriptedDevices>();
-    std::unique_ptr<CWeaponLinks> links;
-    CPlayerInput* input = nullptr;
-
-    explicit Run(const fs::path& data)
-    {
-        GameParts parts;
-        links = AddGameParts(game, parts, devices);
-        input = static_cast<CPlayerInput*>(parts.input.get());
-        input->SetSaveFolder(data.string() + "/");
-        game.SetParts(std::move(parts));
-        game.Init();
-        game.StartGameTimer();
-    }
-    ~Run() { game.Destroy(); }
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
-};
+using Run = CScriptedGame;
 
 // Holds the fire key down, and now and then the secondary gun's key.
 void PressFireKeys(Run& run, int frame, bool bursts)
@@ -210,7 +190,7 @@ bool RecordLevel(const fs::path& data, const CLevelDescr& level, const Flight& f
     CReplayTrace played;
     size_t positions = 0;
     {
-        Run run(data);
+        Run run(data.string() + "/");
         bool recording = false;
         const std::function<void(int)> fly = flight(run);
         const auto steer = [&](int frame) {
@@ -229,7 +209,7 @@ bool RecordLevel(const fs::path& data, const CLevelDescr& level, const Flight& f
     }
     CReplayTrace replayed;
     {
-        Run run(data);
+        Run run(data.string() + "/");
         if (!play(run, {}, replayed) || run.game.IsRecordingDemo()) {
             std::fprintf(stderr, "%s: the new recording does not replay\n", file.c_str());
             return false;

@@ -33,12 +33,11 @@
 #include "app/startup_globals.h"
 #include "engine/startup_options.h"
 #include "gameplay/c3d_game.h"
-#include "gameplay/game_assembly.h"
 #include "gameplay/game_parts.h"
 #include "gameplay/level_descr.h"
 #include "gameplay/level_loader.h"
 #include "gameplay/player_input.h"
-#include "gameplay/scripted_devices.h"
+#include "gameplay/scripted_game.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "profiles/game_state_desc.h"
@@ -378,14 +377,8 @@ inline PlayCost PlayContent(unsigned level_choice, int start_tick, int frames)
             chosen -= unsigned(episode.levels.size());
             continue;
         }
-        c3DGame game;
-        GameParts parts;
-        auto devices = std::make_shared<CScriptedDevices>();
-        const auto weapon_links = AddGameParts(game, parts, devices);
-        auto* input = static_cast<CPlayerInput*>(parts.input.get());
-        game.SetParts(std::move(parts));
-        game.Init();
-        game.StartGameTimer();
+        CScriptedGame run;
+        c3DGame& game = run.game;
         game.StartEpisode(episode);
         GameStateDesc start;
         start.episode = number;
@@ -395,20 +388,19 @@ inline PlayCost PlayContent(unsigned level_choice, int start_tick, int frames)
         game.setGameState(start);
         g_StartTick = start_tick;
         if (game.InitLevel(&episode.levels[chosen], false, 0, false)) {
-            input->SelectController(1);
+            run.input->SelectController(1);
             frame_began = ThreadSeconds();
             for (int frame = 0; frame < frames && game.GetExitCode() == 0; ++frame) {
                 std::set<int> keys = {162 /* left Ctrl: fire */, frame % 120 < 60 ? 37 : 39};
                 if (frame % 90 == 0)
                     keys.insert(16 /* Shift: the secondary gun */);
-                devices->keyboard.held = keys;
+                run.devices->keyboard.held = keys;
                 game.UpdateFrame();
                 frame_done();
             }
             game.DestroyLevel();
         }
         g_StartTick = 0;
-        game.Destroy();
         break;
     }
     cost.total = ThreadSeconds() - began;
