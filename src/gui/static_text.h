@@ -8,7 +8,7 @@
 #include "engine/static_text_registry.h"
 #include "sprites/textured_rects_list.h"
 
-class CStaticText : public CTexturedRectsList, public IStaticTextEntry {
+class CStaticText final : public CTexturedRectsList, public IStaticTextEntry {
 public:
     CStaticText();
     // A copy is a static text of its own: registered, and dirty until its

@@ -28,6 +28,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/content_check.h"
 #include "app/game_menu.h"
 #include "app/headless_game_engine.h"
 #include "app/startup_globals.h"
@@ -333,6 +334,10 @@ inline PlayCost PlayContent(unsigned level_choice, int start_tick, int frames)
         cost.slowest_frame = std::max(cost.slowest_frame, now - frame_began);
         frame_began = now;
     };
+    // The program refuses to start on content it cannot read whole (a level
+    // count past the level files, say): such an input ends there, as it does.
+    if (!CheckDescriptionFiles().empty())
+        return cost;
     CFrameClock clock;
     platform::CScopedClock clock_in_force(clock);
     CHeadlessGameEngine engine;
