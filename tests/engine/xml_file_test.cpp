@@ -386,8 +386,9 @@ TEST(XmlNode, BoundedReadsCutToTheRangeAndSayWhere)
         CScopedLogCapture log;
         EXPECT_EQ(unit.GetAttributeInt(c.name, c.fallback, 1, 1000), c.expected) << c.name;
         EXPECT_EQ(log.CountAt(LOG_WARNING), c.logged ? 1u : 0u) << c.name;
-        if (c.logged && c.name != std::string("missing"))
+        if (c.logged && c.name != std::string("missing")) {
             EXPECT_TRUE(log.Contains("bounds.xml' <Unit> " + std::string(c.name))) << c.name;
+        }
     }
 
     const struct {

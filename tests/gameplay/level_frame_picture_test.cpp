@@ -147,8 +147,9 @@ TEST_F(LevelFramePicture, TroopsShotsAndAnExplosionShowOverTheGroundBesideThePan
         EXPECT_EQ(s.game.GetExitCode(), 0) << "the level ended at frame " << s.frame;
         if (copy_frame < 0 && s.enemies.GetKilledCount() > 0)
             copy_frame = s.frame + 5;
-        if (s.frame == copy_frame)
+        if (s.frame == copy_frame) {
             EXPECT_GT(s.game.GetCounter(GameStateDesc::BULLETS_SHOT), 0) << "the held gun never fired";
+        }
         return s.frame != copy_frame;
     });
     if (HasFatalFailure())
