@@ -12,8 +12,9 @@ vantrel_use_ccache "$root"
 jobs=$(vantrel_jobs)
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
-# Mesa's software renderer draws with one thread: with several, a headless
-# frame now and then misses pieces of sprites (an open fault, see README).
+# Mesa's software renderer draws with one thread: the test programs run side
+# by side, and each would start a drawing thread per processor otherwise. Its
+# threads' early screen reads (see README) have a test that asks for threads.
 export LP_NUM_THREADS=0
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"

@@ -24,6 +24,7 @@
 #include <epoxy/gl.h>
 #include <link.h>
 
+#include "platform/gl_programs.h"
 #include "platform/letterbox.h"
 #include "platform/pixel_codec.h"
 #include "platform/sdl_main_window.h"
@@ -186,71 +187,6 @@ void main()
 }
 )";
 
-const char* const kPresentVertexShader = R"(#version 330 core
-out vec2 v_uv;
-void main()
-{
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    v_uv = (p + 1.0) * 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-// Each channel's 8-bit value indexes the ramp (one texel per value).
-const char* const kPresentFragmentShader = R"(#version 330 core
-in vec2 v_uv;
-uniform sampler2D u_screen;
-uniform sampler2D u_ramp;
-out vec4 o_color;
-void main()
-{
-    ivec3 i = ivec3(texture(u_screen, v_uv).rgb * 255.0 + 0.5);
-    o_color = vec4(texelFetch(u_ramp, ivec2(i.r, 0), 0).r, texelFetch(u_ramp, ivec2(i.g, 0), 0).g,
-                   texelFetch(u_ramp, ivec2(i.b, 0), 0).b, 1.0);
-}
-)";
-
-GLuint CompileShader(GLenum kind, const char* source, std::string* error)
-{
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok)
-        return shader;
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    *error = std::string("shader compilation failed: ") + log;
-    glDeleteShader(shader);
-    return 0;
-}
-
-GLuint LinkProgram(const char* vertex_source, const char* fragment_source, std::string* error)
-{
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertex_source, error);
-    const GLuint fragment = vertex ? CompileShader(GL_FRAGMENT_SHADER, fragment_source, error) : 0;
-    if (!fragment) {
-        glDeleteShader(vertex);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok)
-        return program;
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    *error = std::string("shader link failed: ") + log;
-    glDeleteProgram(program);
-    return 0;
-}
-
 GLenum BlendFactorToGl(uint32_t factor)
 {
     switch (factor) {
@@ -302,6 +238,14 @@ GLenum PrimitiveToGl(PrimitiveType type)
 
 // Reads `width` x `height` BGRA pixels from the bound read framebuffer at
 // (x, y) into a top-row-first screen copy with opaque alpha.
+//
+// The driver is waited for first. Mesa's software renderer drawing on threads
+// (llvmpipe of Mesa 22.3.6) lets glReadPixels of the offscreen framebuffer
+// return before that framebuffer's drawing is done when frames went one after
+// the other and the screen was just drawn to the window: squares of 64 x 64
+// pixels then come back black, half drawn or from an earlier frame.
+// tools/gl_thread_check shows it with plain OpenGL calls. A copy is rare
+// (screenshots, tests), so the wait costs nothing worth keeping the fault for.
 void ReadPixelsTopDown(int x, int y, int width, int height, ScreenCopy* copy)
 {
     copy->width = uint32_t(width);
@@ -309,6 +253,7 @@ void ReadPixelsTopDown(int x, int y, int width, int height, ScreenCopy* copy)
     copy->format = PixelFormat::X8R8G8B8;
     copy->pitch = width * 4;
     std::vector<uint8_t> bottom_up(size_t(copy->pitch) * height);
+    glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, bottom_up.data());
     copy->bits.resize(bottom_up.size());
@@ -399,10 +344,7 @@ bool CGlDevice::Init(std::string* error)
         *error = "back buffer of no size";
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SetCoreContextAttributes();
     _context = SDL_GL_CreateContext(_window.Handle());
     if (!_context) {
         *error = std::string("OpenGL 3.3 context: ") + SDL_GetError();
@@ -527,14 +469,7 @@ void CGlDevice::DrawPresentPass()
     const Letterbox box = ComputeLetterbox(width, height);
     // Letterbox y counts from the top; the window framebuffer's from the bottom.
     glViewport(box.x, height - box.y - box.height, box.width, box.height);
-    glUseProgram(gl.present_program);
-    glBindSampler(0, 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, gl.ramp);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, gl.screen);
-    glBindVertexArray(gl.present_vao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    DrawPresentTriangle(gl.present_program, gl.screen, gl.ramp, gl.present_vao);
     gl.valid = false;
 }
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "platform/gl_device.h"
+#include "platform/gl_programs.h"
 #include "platform/render_system.h"
 #include "platform/sdl_main_window.h"
 
@@ -124,7 +125,7 @@ public:
     {
         if (!window)
             return RenderCode::InvalidCall;
-        SetContextAttributes();
+        SetCoreContextAttributes();
         auto made = CSdlMainWindow::Create(desc, &_error);
         if (!made)
             return RenderCode::Failed;
@@ -152,14 +153,6 @@ public:
     std::string LastErrorText() const override { return _error; }
 
 private:
-    static void SetContextAttributes()
-    {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    }
-
     // What only a context can tell (renderer name, texture size limit) is asked
     // once of a hidden window's context, before any device exists.
     bool Probe()
@@ -170,7 +163,7 @@ private:
         // A device may already be drawing: its context is made current again after.
         SDL_Window* current_window = SDL_GL_GetCurrentWindow();
         SDL_GLContext current_context = SDL_GL_GetCurrentContext();
-        SetContextAttributes();
+        SetCoreContextAttributes();
         if (auto window = CSdlMainWindow::Create({"probe", {0, 0, 64, 64}, false}, &_error)) {
             if (auto device = CGlDevice::Create(*window, {64, 64}, &_error)) {
                 _renderer = device->RendererText();

@@ -1,14 +1,17 @@
 // Pixels drawn by the OpenGL back end on SDL's offscreen driver: blending,
 // texture times colour, the colour key, pixel centres, line strips, filtering,
-// addressing, DXT upload and gamma, all as exact byte values.
+// addressing, DXT upload and gamma, all as exact byte values; and screen
+// copies that hold the whole last frame while the driver draws on threads.
 #include "platform/gl_device.h"
 
 #include <cstring>
 
 #include <gtest/gtest.h>
 
+#include "platform/crt_random.h"
 #include "platform/render_system.h"
 #include "platform/texture_loader.h"
+#include "support/test_support.h"
 
 using namespace platform;
 
@@ -125,6 +128,13 @@ private:
     std::unique_ptr<IRenderSystem> _system;
     std::unique_ptr<IMainWindow> _window;
     std::unique_ptr<IRenderDevice> _device;
+};
+
+// The device with Mesa's software renderer drawing on threads of its own
+// (the suite's runs may ask it for none through the same variable); other
+// drivers pass over the variable.
+class GlDeviceOnDrawingThreads : public GlDevice {
+    test_support::ScopedEnv _threads{"LP_NUM_THREADS", "4"};
 };
 
 } // namespace
@@ -344,4 +354,44 @@ TEST_F(GlDevice, AskingTheSystemForCapsLeavesTheDeviceDrawing)
     device().Clear(0xFF000000);
     Quad(0, 0, 10, 10, 0xFF00FF00);
     EXPECT_EQ(PixelAt(Screen(), 5, 5), (Rgb{0, 255, 0}));
+}
+
+TEST_F(GlDeviceOnDrawingThreads, ScreenCopyAfterFramesInARowHoldsTheWholeLastFrame)
+{
+    // Frames drawn one after the other as the game draws them: blended quads
+    // over the screen, on textures made and sent as the frame goes, and every
+    // frame presented. The last quad of a frame covers the screen in that
+    // frame's own colour: a copy holding anything else holds squares of an
+    // earlier frame or of one not yet drawn to its end.
+    CCrtRandom random(7);
+    const auto up_to = [&random](int range) { return float(random.Rand() % range); };
+    for (int frame = 0; frame < 30; ++frame) {
+        device().Clear(0xFF000000);
+        Blend(BlendSrcAlpha, BlendInvSrcAlpha);
+        ModulateTextureAndColour();
+        for (int draw = 0; draw < 100; ++draw) {
+            if (draw % 25 == 0) {
+                const uint32_t texel = 0x80000000u | uint32_t(random.Rand()) << 8 | uint32_t(draw);
+                device().SetTexture(0, Texture(64, 64, std::vector<uint32_t>(64 * 64, texel)));
+            }
+            const float left = up_to(700) - 100, top = up_to(500) - 100;
+            Quad(left, top, left + 60 + up_to(400), top + 60 + up_to(300), 0xFFFFFFFF);
+        }
+        device().SetRenderState(RenderState::AlphaBlendEnable, 0);
+        device().SetTexture(0, nullptr);
+        const Rgb own = {frame * 8, 0x40, 0x80};
+        Quad(-1, -1, 801, 601, 0xFF000000u | uint32_t(own[0]) << 16 | uint32_t(own[1]) << 8 | uint32_t(own[2]));
+        ASSERT_TRUE(Succeeded(device().EndScene()));
+        ASSERT_TRUE(Succeeded(device().Present()));
+        ASSERT_TRUE(Succeeded(device().BeginScene()));
+        if (frame % 3 != 2)
+            continue;
+        const ScreenCopy copy = Screen();
+        int others = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                others += PixelAt(copy, x, y) != own ? 1 : 0;
+        EXPECT_EQ(others, 0) << "pixels of another frame in the copy of frame " << frame << " (red " << own[0]
+                             << "); the centre's red is " << PixelAt(copy, 400, 300)[0];
+    }
 }
