@@ -567,10 +567,143 @@ Canvas DetailRow(const std::vector<std::function<void(Canvas&, Random&, const Pe
     return atlas;
 }
 
-// Ember Reach: a lava pool, a basalt outcrop, a burnt-out ruin, a smoking vent.
+// Ember Reach's burnt-out ruin: the walls of a house of two rooms, broken
+// where the fire brought them down, rubble spilled from the breaches, charred
+// beams fallen across the ash of its floor and embers still glowing in it.
+// Levels draw it up to kRuinCell pixels wide, so it has that many texels; it
+// is laid out on a design grid of 128 units, drawn at twice the size and
+// halved.
+constexpr int kRuinCell = 160;
+
+Canvas EmberRuin()
+{
+    constexpr int kDrawn = 2 * kRuinCell;
+    constexpr float k = float(kDrawn) / 128.0f; // texels of the drawing per design unit
+    const PeriodicNoise noise(16, 521, 3);
+    Random random(523);
+    Canvas c(kDrawn, kDrawn);
+    // Noise sampled in design units, so the pattern keeps its size.
+    const auto grain = [&noise](float u, float v, float unit) { return noise.At(u / unit, v / unit); };
+    const auto each = [&](const std::function<void(Colour&, float u, float v)>& paint) {
+        for (int y = 0; y < kDrawn; ++y)
+            for (int x = 0; x < kDrawn; ++x)
+                paint(c.At(x, y), (float(x) + 0.5f) / k, (float(y) + 0.5f) / k);
+    };
+
+    struct Rect {
+        float left, top, right, bottom;
+        bool Holds(float u, float v) const { return u > left && u < right && v > top && v < bottom; }
+    };
+    struct Breach {
+        float u, v, r;
+    };
+    const Rect floor{20, 18, 108, 110};
+    const std::vector<Rect> walls = {{20, 18, 108, 24},  {20, 104, 108, 110}, {20, 18, 26, 110},
+                                     {102, 18, 108, 110}, {62, 24, 67, 72},    {67, 66, 102, 71}};
+    // Where the walls came down: the edges ragged by the noise.
+    const std::vector<Breach> breaches = {{46, 21, 11}, {106, 20, 14}, {105, 56, 9}, {78, 107, 13},
+                                          {23, 80, 9},  {64.5f, 44, 6}, {90, 68, 7}};
+    const auto standing = [&](float u, float v) {
+        if (std::none_of(walls.begin(), walls.end(), [&](const Rect& w) { return w.Holds(u, v); }))
+            return false;
+        const float ragged = 0.7f + 0.6f * grain(u, v, 3.0f);
+        return std::none_of(breaches.begin(), breaches.end(),
+                            [&](const Breach& b) { return std::hypot(u - b.u, v - b.v) < b.r * ragged; });
+    };
+
+    // Soot blown out around the house, fading into the ash ground.
+    each([&](Colour& px, float u, float v) {
+        const float out = std::max({floor.left - u, u - floor.right, floor.top - v, v - floor.bottom, 0.0f});
+        const float reach = 12.0f * (0.6f + 0.8f * grain(u, v, 6.0f));
+        if (out < reach)
+            px = Over(px, Rgb(22, 16, 14, 0.55f * (1.0f - out / reach)));
+    });
+    // The floor: ash and scorched boards, darker where it burned longest.
+    each([&](Colour& px, float u, float v) {
+        if (!floor.Holds(u, v))
+            return;
+        Colour ash = Mix(Rgb(50, 42, 38), Rgb(92, 80, 70), grain(u, v, 5.0f) * 1.4f - 0.2f);
+        if (std::fmod(v, 6.0f) < 0.7f)
+            ash = Scale(ash, 0.8f); // the seams of the floor boards
+        ash = Mix(ash, Rgb(26, 20, 18), (grain(u + 40, v + 40, 12.0f) - 0.55f) * 3.0f);
+        px = Scale(ash, 0.9f + 0.2f * grain(u, v, 1.5f));
+    });
+    // Roof beams fallen across the rooms, charred black with glowing cracks.
+    const auto beam = [&](float au, float av, float bu, float bv, float r) {
+        each([&](Colour& px, float u, float v) {
+            const float vu = bu - au, vv = bv - av;
+            const float t = std::clamp(((u - au) * vu + (v - av) * vv) / (vu * vu + vv * vv), 0.0f, 1.0f);
+            const float d = std::hypot(u - au - t * vu, v - av - t * vv);
+            if (d < r + 1.5f && d >= r)
+                px = Over(px, Rgb(0, 0, 0, 0.35f)); // its shadow on the floor
+            if (d >= r)
+                return;
+            Colour wood = Mix(Rgb(30, 22, 18), Rgb(58, 42, 32), 1.0f - d / r);
+            const float crack = grain(u, v, 2.0f);
+            wood = Mix(wood, Rgb(255, 110, 26), (crack - 0.68f) * 6.0f);
+            px = wood;
+        });
+    };
+    beam(30, 36, 58, 58, 2.6f);
+    beam(72, 82, 100, 96, 2.2f);
+    beam(36, 92, 58, 76, 2.0f);
+    // The walls' shadows toward the lower right, then the broken walls: stone
+    // blocks in courses, lit on their upper left edge, blackened by the fire.
+    each([&](Colour& px, float u, float v) {
+        if (standing(u - 3.0f, v - 4.0f) && !standing(u, v))
+            px = Over(px, Rgb(0, 0, 0, 0.5f));
+    });
+    each([&](Colour& px, float u, float v) {
+        if (!standing(u, v))
+            return;
+        const float course = std::floor(v / 4.0f);
+        const float along = u / 7.0f + 0.5f * std::fmod(course, 2.0f);
+        const bool mortar = along - std::floor(along) < 0.1f || v / 4.0f - course < 0.14f;
+        Colour stone = Mix(Rgb(112, 98, 88), Rgb(150, 132, 114), grain(u, v, 2.5f));
+        stone = Scale(stone, 0.9f + 0.2f * grain(u, v, 0.8f));
+        if (mortar)
+            stone = Rgb(56, 46, 42);
+        if (!standing(u - 1.0f, v) || !standing(u, v - 1.0f))
+            stone = Scale(stone, 1.2f);
+        else if (!standing(u + 1.0f, v) || !standing(u, v + 1.0f))
+            stone = Scale(stone, 0.65f);
+        px = Mix(stone, Rgb(30, 24, 22), (grain(u + 20, v, 8.0f) - 0.45f) * 2.5f);
+    });
+    // Rubble thrown out of each breach, its stones shaded and shadowed:
+    for (const Breach& b : breaches) {
+        // Most of it falls away from the house, a little into the rooms.
+        const float away = std::atan2(b.v - 64.0f, b.u - 64.0f);
+        for (int i = 0; i < 12; ++i) {
+            const float a = away + (random.Next() - 0.5f) * 2.4f + (i % 4 == 0 ? 3.1416f : 0.0f);
+            const float d = (0.5f + random.Next() * 0.9f) * b.r;
+            const float u = b.u + std::cos(a) * d, v = b.v + std::sin(a) * d, size = 1.0f + random.Next() * 1.8f;
+            BlobShadow(c, u * k, v * k, size * k, noise, k);
+            Blob(c, u * k, v * k, size * k, Mix(Rgb(74, 62, 56), Rgb(140, 122, 104), random.Next()), noise, 0.8f, k);
+        }
+    }
+    // Embers still glowing among the rubble and on the floor.
+    for (int i = 0; i < 14; ++i) {
+        const Breach& b = breaches[size_t(i) % breaches.size()];
+        const float u = i < 7 ? b.u + (random.Next() - 0.5f) * b.r : floor.left + 8 + random.Next() * 72;
+        const float v = i < 7 ? b.v + (random.Next() - 0.5f) * b.r : floor.top + 8 + random.Next() * 76;
+        const float r = 1.2f + random.Next() * 2.0f;
+        each([&](Colour& px, float pu, float pv) {
+            const float t = std::hypot(pu - u, pv - v) / r;
+            if (t >= 1.0f)
+                return;
+            Colour glow = Mix(Rgb(255, 214, 120), Rgb(230, 70, 16), t * 1.4f);
+            glow.a = std::clamp((1.0f - t) * 1.8f, 0.0f, 0.95f);
+            px = Over(px, glow);
+        });
+    }
+    return Halved(c);
+}
+
+// Ember Reach: a lava pool, a basalt outcrop and a smoking vent in a row of
+// 128x128 cells, the burnt-out ruin in a larger cell after them.
 Canvas EmberDetails()
 {
-    return DetailRow(
+    const Canvas row = DetailRow(
         {[](Canvas& c, Random&, const PeriodicNoise& n) {
              Blob(c, 64, 64, 56, Rgb(40, 30, 28), n, 0.4f);
              Blob(c, 64, 64, 44, Rgb(200, 60, 14), n, 0.35f);
@@ -584,22 +717,15 @@ Canvas EmberDetails()
              }
          },
          [](Canvas& c, Random&, const PeriodicNoise& n) {
-             for (int y = 24; y < 104; ++y)
-                 for (int x = 24; x < 104; ++x) {
-                     const bool wall = x < 32 || x > 95 || y < 32 || y > 95 || (x > 60 && x < 68 && y < 70);
-                     const bool broken = n.At(x / 6.0f, y / 6.0f) > 0.62f;
-                     if (wall && !broken)
-                         c.At(x, y) = Scale(Rgb(86, 76, 70), 0.8f + 0.3f * n.At(x / 3.0f, y / 3.0f));
-                     else if (!wall)
-                         c.At(x, y) = Over(c.At(x, y), Rgb(20, 16, 14, 0.5f));
-                 }
-         },
-         [](Canvas& c, Random&, const PeriodicNoise& n) {
              Blob(c, 64, 64, 40, Rgb(58, 50, 46), n, 0.3f);
              Blob(c, 64, 64, 22, Rgb(20, 14, 12), n, 0.2f);
              Blob(c, 64, 64, 12, Rgb(255, 110, 30, 0.9f), n, 0.2f);
          }},
         503);
+    Canvas atlas(3 * 128 + kRuinCell, kRuinCell);
+    Paste(atlas, row, 0, 0);
+    Paste(atlas, EmberRuin(), 3 * 128, 0);
+    return atlas;
 }
 
 // Glass Canyon: a mesa, a cluster of glass crystals, a dune, a dry river bed.

@@ -521,7 +521,7 @@ std::vector<Sprite> Sprites()
 // The enemies of the later missions: the cinder of Ember Reach, the shard of
 // Glass Canyon, the frost wasp of The Cold Spire, and the missions' end units
 // (the cinder forge's hull, the glass wyrm's head and arm joints, the spire
-// warden's hull).
+// warden's hull and pods).
 std::vector<Sprite> MissionSprites()
 {
     std::vector<Sprite> list;
@@ -605,6 +605,19 @@ std::vector<Sprite> MissionSprites()
                         c.Fill(Circle(104, 120, 24), {Hex(0x2a3e58), 2});
                         c.Glow(104, 120, 20, f ? Hex(0x80f0ff) : Hex(0x40b0ff));
                         c.Fill(Circle(104, 120, 8), {Hex(0xe0ffff), 2});
+                    }});
+    // The spire warden's pods: a faceted block of ice with frost spikes at
+    // its tips and a slot of cold lights that blink in turn.
+    list.push_back({"spire_pod", "A pod of the spire warden", 2, 72, 40, 8,
+                    {0, 18, -31, 6, -34, -4, -18, -15, 18, -15, 34, -4, 31, 6},
+                    [](Cell& c, int f) {
+                        c.Fill(Pair(36, {60, 12, 71, 7, 66, 20}), {Hex(0xa8cce8), 1.5f});
+                        c.Fill(Mirrored(36, {36, 3, 54, 5, 68, 16, 64, 26, 50, 35, 36, 37}), {Hex(0x5a82aa)});
+                        c.Fill(Mirrored(36, {36, 8, 50, 10, 60, 18, 48, 29, 36, 31}), {Hex(0xc0dcf2)});
+                        c.Flat(Pair(36, {41, 10, 53, 12, 50, 16, 40, 14}), Hex(0xffffff, 0.65f));
+                        c.Flat(Capsule(22, 23, 50, 23, 3.5f), Hex(0x162a44));
+                        for (int k = 0; k < 3; ++k)
+                            c.Glow(22 + 14 * float(k), 23, (k + f) % 2 == 0 ? 6.0f : 3.5f, Hex(0x70e8ff));
                     }});
     return list;
 }

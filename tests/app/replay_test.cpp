@@ -257,16 +257,16 @@ struct PlayThroughEnd {
 const PlayThroughEnd kPlayThroughEnds[] = {
     {0, 0, 28920, 171, GAME_EXIT_LEVEL_DONE, gsNextLevel},
     {0, 1, 36610, 193, GAME_EXIT_LEVEL_DONE, gsNextLevel},
-    {0, 2, 116670, 211, 0, gsNextEpisode},
+    {0, 2, 113340, 206, 0, gsNextEpisode},
     {1, 0, 35250, 165, GAME_EXIT_LEVEL_DONE, gsNextLevel},
     {1, 1, 36690, 194, GAME_EXIT_LEVEL_DONE, gsNextLevel},
     {1, 2, 104550, 222, 0, gsNextEpisode},
     {2, 0, 43670, 169, GAME_EXIT_LEVEL_DONE, gsNextLevel},
-    {2, 1, 49890, 218, GAME_EXIT_LEVEL_DONE, gsNextLevel},
+    {2, 1, 49450, 216, GAME_EXIT_LEVEL_DONE, gsNextLevel},
     {2, 2, 148170, 227, 0, gsNextEpisode},
     {3, 0, 34610, 161, GAME_EXIT_LEVEL_DONE, gsNextLevel},
     {3, 1, 35990, 166, GAME_EXIT_LEVEL_DONE, gsNextLevel},
-    {3, 2, 144470, 192, 0, gsNextEpisode},
+    {3, 2, 147420, 192, 0, gsNextEpisode},
 };
 
 // The golden end of a level, or null.
