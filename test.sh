@@ -50,9 +50,10 @@ build_and_test() {
 # per test would not show it. The sanitizer configuration splits each
 # executable into a few such processes (GoogleTest's shards), so its slowest
 # one does not run alone for long. Runs go side by side; each counts as one
-# test in the totals. VANTREL_SHUFFLE_SEED repeats an order.
+# test in the totals. VANTREL_SHUFFLE_SEED repeats an order. A third argument
+# is a GoogleTest filter for the runs.
 run_whole_binaries() {
-  local name=$1 shards=$2
+  local name=$1 shards=$2 filter=${3:-*}
   local seed=${VANTREL_SHUFFLE_SEED:-$((RANDOM % 10000 + 1))}
   local logs="build/$name/whole-runs"
   rm -rf "$logs"
@@ -66,13 +67,13 @@ run_whole_binaries() {
     done
   done
   printf '%s\n' "${runs[@]}" |
-    xargs -P "$jobs" -L 1 sh -c 'cd "$0/tests" && GTEST_TOTAL_SHARDS="$1" GTEST_SHARD_INDEX="$5" \
-      ./"$4" --gtest_shuffle --gtest_random_seed="$2" >"$3/$4.$5.log" 2>&1; echo $? >"$3/$4.$5.rc"' \
-      "build/$name" "$shards" "$seed" "$root/$logs"
+    xargs -P "$jobs" -L 1 sh -c 'cd "$0/tests" && GTEST_TOTAL_SHARDS="$1" GTEST_SHARD_INDEX="$6" \
+      ./"$5" --gtest_shuffle --gtest_random_seed="$2" --gtest_filter="$4" >"$3/$5.$6.log" 2>&1; echo $? >"$3/$5.$6.rc"' \
+      "build/$name" "$shards" "$seed" "$root/$logs" "$filter"
   local run
   for run in "${runs[@]}"; do
     set -- $run
-    local log="$logs/$1.$2.log" rerun="cd build/$name/tests && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$2 ./$1 --gtest_shuffle --gtest_random_seed=$seed"
+    local log="$logs/$1.$2.log" rerun="cd build/$name/tests && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$2 ./$1 --gtest_shuffle --gtest_random_seed=$seed --gtest_filter='$filter'"
     if [ "$(cat "$logs/$1.$2.rc" 2>/dev/null)" = 0 ]; then
       passed_total=$((passed_total + 1))
       echo "whole: $1 (shard $2) ok, $(grep -m1 -oE '[0-9]+ tests? from' "$log" | cut -d' ' -f1) tests"
@@ -90,7 +91,10 @@ build_and_test normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_BENCH=OFF
 run_whole_binaries normal 1
 # The content tools the tests do not run are built by the normal configuration only.
 build_and_test sanitize -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF -DVANTREL_ALL_TOOLS=OFF
-run_whole_binaries sanitize 3
+# The tests that replay whole levels and play the first episode through the
+# program take minutes each under the sanitizers: CTest has just run each of
+# them alone, and the normal configuration's whole runs keep them among the others.
+run_whole_binaries sanitize 3 '-ShippedReplay.*:Episodes/ShippedEpisodeReplay.*:WholeProgram.*'
 
 # Fuzzers: a short bounded run each; a longer run is made by hand with
 #   build/fuzz/tests/fuzz/fuzz_<name> -max_total_time=3600 tests/fuzz/corpus/<name>

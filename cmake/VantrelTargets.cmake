@@ -27,8 +27,14 @@ function(vantrel_test_suite name folder)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vantrel_test_support)
+  # The tests that play whole levels and episodes take minutes; the sanitizers
+  # make every frame several times slower, so a busy machine needs the room.
+  set(test_timeout 300)
+  if(VANTREL_SANITIZE)
+    set(test_timeout 900)
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT ${test_timeout})
 endfunction()

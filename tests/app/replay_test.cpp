@@ -230,14 +230,16 @@ protected:
 
     // Replays level `index` of `episode` through `game` and tells whether the
     // level's recording was read.
-    static CReplayTrace ReplayLevel(c3DGame& game, CEpisodeDescr& episode, size_t index, bool& replayed)
+    // Far more frames than any level takes: a replay that gets stuck ends.
+    static constexpr int kPlayThroughFrames = 30000;
+
+    static CReplayTrace ReplayLevel(c3DGame& game, CEpisodeDescr& episode, size_t index, bool& replayed,
+                                    int frames = kPlayThroughFrames)
     {
-        // Far more frames than any level takes: a replay that gets stuck ends.
-        constexpr int kPlayThroughFrames = 30000;
         CReplayTrace trace;
         bool recording = false;
         const auto watch = [&](int frame) { recording = recording || (frame == 0 && game.IsRecordingDemo()); };
-        EXPECT_TRUE(PlayRecordedLevel(game, episode, index, kPlayThroughFrames, watch, trace));
+        EXPECT_TRUE(PlayRecordedLevel(game, episode, index, frames, watch, trace));
         replayed = !recording;
         return trace;
     }
@@ -388,7 +390,9 @@ TEST_F(ShippedReplay, TamperedPlayThroughNamesTheTickItStraysAt)
     episode.levels[0].demo_file = "Tampered\\Level_0.dat";
     Game run(folder.Path().string() + "/");
     bool replayed = false;
-    const CReplayTrace trace = ReplayLevel(run.game, episode, 0, replayed);
+    // Played a little past the tampered tick: the first difference is named
+    // before the shorter length is.
+    const CReplayTrace trace = ReplayLevel(run.game, episode, 0, replayed, kTampered + 50);
     ASSERT_TRUE(replayed);
     const std::string report = golden.FirstDifference(trace);
     EXPECT_EQ(report.rfind("desync at tick " + std::to_string(kTampered) + ":", 0), 0u) << report;

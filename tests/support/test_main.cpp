@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/log_file.h"
 #include "support/engine_state.h"
 #include "support/test_support.h"
 
@@ -97,6 +98,9 @@ int main(int argc, char** argv)
     // Outlives every test and the process log, which is written until exit.
     static test_support::TempDir data_home;
     setenv("XDG_DATA_HOME", data_home.Path().c_str(), 1);
+    // The process log finds its folder on first use: opened here, it lives in
+    // that folder, not in the passing save folder of whichever test logs first.
+    GetLog();
     testing::InitGoogleTest(&argc, argv);
     test_support::AfterEachTest::SaveBeforeTests();
     // Owned by GoogleTest's list of listeners from here on.
