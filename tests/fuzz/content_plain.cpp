@@ -4,7 +4,8 @@
 // An input that faults, has a frame that takes longer than a second of
 // processor time, or grows the process by more than the memory limit fails
 // the run; it is written out as a file that
-// fuzz_content or this program (given the file) plays again.
+// fuzz_content or this program (given the file) plays again. The input with
+// the slowest frame so far is kept as content-slowest-<seed>.bin.
 //   content_plain <seconds> [seed] [input file]
 #include <sys/resource.h>
 #include <unistd.h>
@@ -107,6 +108,11 @@ int main(int argc, char** argv)
         const content_fuzz::PlayCost cost = content_fuzz::PlayContent(input.level_choice, input.start_tick, kFrames);
         const long growth = PeakKb() - peak_before;
         ++runs;
+        if (!replaying && cost.slowest_frame > slowest) {
+            // The slowest input so far is kept for a closer look.
+            std::ofstream(home / ("content-slowest-" + std::to_string(seed) + ".bin"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
         slowest = std::max(slowest, cost.slowest_frame);
         most_growth = std::max(most_growth, growth);
         if (cost.slowest_frame > content_fuzz::kFrameSecondsLimit || growth > kGrowthLimitKb) {

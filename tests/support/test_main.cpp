@@ -60,6 +60,16 @@ std::map<std::string, std::string> Environment()
     return variables;
 }
 
+// Whether GoogleTest started this process to run one death test's statement.
+bool IsDeathTestChild(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strstr(argv[i], "gtest_internal_run_death_test") != nullptr)
+            return true;
+    }
+    return false;
+}
+
 class FreshProcessForEachTest : public testing::EmptyTestEventListener {
 public:
     FreshProcessForEachTest() : _folder(std::filesystem::current_path()), _environment(Environment()) {}
@@ -100,7 +110,9 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", data_home.Path().c_str(), 1);
     // The process log finds its folder on first use: opened here, it lives in
     // that folder, not in the passing save folder of whichever test logs first.
-    GetLog();
+    // A death test's child process is left to open it where its test says.
+    if (!IsDeathTestChild(argc, argv))
+        GetLog();
     testing::InitGoogleTest(&argc, argv);
     test_support::AfterEachTest::SaveBeforeTests();
     // Owned by GoogleTest's list of listeners from here on.
