@@ -24,6 +24,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "app/game_menu.h"
 #include "app/headless_game_engine.h"
 #include "app/startup_globals.h"
+#include "engine/log_file.h"
 #include "engine/startup_options.h"
 #include "gameplay/c3d_game.h"
 #include "gameplay/game_parts.h"
@@ -392,19 +394,29 @@ inline PlayCost PlayContent(unsigned level_choice, int start_tick, int frames)
         start.lives = 3;
         game.setGameState(start);
         g_StartTick = start_tick;
-        if (game.InitLevel(&episode.levels[chosen], false, 0, false)) {
-            run.input->SelectController(1);
-            frame_began = ThreadSeconds();
-            for (int frame = 0; frame < frames && game.GetExitCode() == 0; ++frame) {
-                std::set<int> keys = {162 /* left Ctrl: fire */, frame % 120 < 60 ? 37 : 39};
-                if (frame % 90 == 0)
-                    keys.insert(16 /* Shift: the secondary gun */);
-                run.devices->keyboard.held = keys;
-                game.UpdateFrame();
-                frame_done();
+        // A level the game cannot play (a troop of a unit type that does not
+        // exist) throws out of its start or a frame; the program reports that
+        // and ends, and so does the play here, with everything let go.
+        bool level_started = false;
+        try {
+            level_started = game.InitLevel(&episode.levels[chosen], false, 0, false);
+            if (level_started) {
+                run.input->SelectController(1);
+                frame_began = ThreadSeconds();
+                for (int frame = 0; frame < frames && game.GetExitCode() == 0; ++frame) {
+                    std::set<int> keys = {162 /* left Ctrl: fire */, frame % 120 < 60 ? 37 : 39};
+                    if (frame % 90 == 0)
+                        keys.insert(16 /* Shift: the secondary gun */);
+                    run.devices->keyboard.held = keys;
+                    game.UpdateFrame();
+                    frame_done();
+                }
             }
-            game.DestroyLevel();
+        } catch (const std::exception& e) {
+            GetLog().Print(LOG_ERROR, "Error: Exception raised. %s (content fuzzer)", e.what());
         }
+        if (level_started)
+            game.DestroyLevel();
         g_StartTick = 0;
         break;
     }
