@@ -32,7 +32,7 @@ build_and_test() {
   cmake --build "build/$name" -j "$jobs"
   echo "=== $name: tests"
   local log="build/$name/ctest-summary.log"
-  ctest --test-dir "build/$name" -j "$jobs" --output-on-failure | tee "$log" || status=1
+  ctest --test-dir "build/$name" -j "$jobs" --output-on-failure "${ctest_select[@]}" | tee "$log" || status=1
   # Totals for the closing line: "N% tests passed, F tests failed out of T".
   local line
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
@@ -87,14 +87,19 @@ run_whole_binaries() {
   done
 }
 
+# The normal configuration runs every test alone (CTest's process per test)
+# and then every executable whole.
+ctest_select=()
 build_and_test normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_BENCH=OFF
 run_whole_binaries normal 1
+# The sanitizer configuration runs its GoogleTest tests only in the whole
+# runs: a process of its own for each of them would start the sanitizers,
+# SDL and the software renderer nine hundred times, most of the
+# configuration's cost. CTest runs the rest (the desktop run).
 # The content tools the tests do not run are built by the normal configuration only.
+ctest_select=(-LE gtest)
 build_and_test sanitize -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF -DVANTREL_ALL_TOOLS=OFF
-# The tests that replay whole levels and play the first episode through the
-# program take minutes each under the sanitizers: CTest has just run each of
-# them alone, and the normal configuration's whole runs keep them among the others.
-run_whole_binaries sanitize 3 '-ShippedReplay.*:Episodes/ShippedEpisodeReplay.*:WholeProgram.*'
+run_whole_binaries sanitize 3
 
 # Fuzzers: a short bounded run each; a longer run is made by hand with
 #   build/fuzz/tests/fuzz/fuzz_<name> -max_total_time=3600 tests/fuzz/corpus/<name>

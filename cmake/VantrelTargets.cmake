@@ -36,5 +36,5 @@ function(vantrel_test_suite name folder)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${test_timeout})
+    PROPERTIES TIMEOUT ${test_timeout} LABELS gtest)
 endfunction()
