@@ -9,7 +9,13 @@
 CHeadlessGameEngine::CHeadlessGameEngine(std::unique_ptr<ISoundKeeper> sound_keeper)
 {
     CEngineCore::Services services;
-    services.make_render_system = [] { return std::make_unique<platform::CRecordingRenderSystem>(); };
+    services.make_render_system = [] {
+        // A run of whole levels reads at most the frame it just drew: a
+        // record of every frame would grow by gigabytes over one level.
+        auto system = std::make_unique<platform::CRecordingRenderSystem>();
+        system->KeepLastFrameOnly(true);
+        return system;
+    };
     services.sound_keeper = std::move(sound_keeper);
     _core = std::make_unique<CEngineCore>(std::move(services));
     if (!_core->Init(true))

@@ -1,5 +1,6 @@
 // The engine as headless tools and benchmarks run the whole game: the
-// recording render device (no window, no GPU), the playfield bounds that
+// recording render device (no window, no GPU; its record holds the last
+// frame only, so long runs stay flat), the playfield bounds that
 // shots and units are judged by, the first language for the display's
 // labels, the difficulty levels, and textures made on the core's device.
 // Everything is undone when it goes, textures before the device.

@@ -84,8 +84,18 @@ void CRecordingDevice::FailNextResets(std::vector<RenderCode> codes)
     _reset_failures.assign(codes.begin(), codes.end());
 }
 
+void CRecordingDevice::StartEntry()
+{
+    if (!_presented)
+        return;
+    _presented = false;
+    if (_last_frame_only)
+        ClearRecord();
+}
+
 RenderCode CRecordingDevice::Record(std::string text, RenderCode code)
 {
+    StartEntry();
     if (!Succeeded(code))
         text += std::string(" -> ") + RenderCodeName(code);
     _calls.push_back(std::move(text));
@@ -157,7 +167,9 @@ RenderCode CRecordingDevice::Present()
     if (_cooperative_level != RenderCode::Ok)
         return Record("Present", RenderCode::DeviceLost);
     ++_presents;
-    return Record("Present", RenderCode::Ok);
+    Record("Present", RenderCode::Ok);
+    _presented = true;
+    return RenderCode::Ok;
 }
 
 RenderCode CRecordingDevice::SetTransform(TransformKind kind, const D3DXMATRIX& matrix)
@@ -277,6 +289,7 @@ RenderCode CRecordingDevice::DrawPrimitive(PrimitiveType type, uint32_t start_ve
 
 RenderCode CRecordingDevice::ExecuteDraw(const DrawCall& draw)
 {
+    StartEntry();
     RecordedDraw record;
     record.type = draw.type;
     record.primitive_count = draw.primitive_count;
@@ -422,6 +435,7 @@ RenderCode CRecordingRenderSystem::CreateDevice(uint32_t adapter, DeviceType typ
         recording_window->SetFullscreen(!parameters.windowed);
     }
     made->KeepRecordIn(&_destroyed_calls);
+    made->KeepLastFrameOnly(_last_frame_only);
     _last_device = made.get();
     ++_devices_created;
     *device = std::move(made);

@@ -2,7 +2,8 @@
 // tests. Textures and buffers live in memory; every state change, resource
 // creation, frame call and draw is written down as a line of text, and every
 // draw also keeps the vertices it drew (indices resolved) with the states in
-// force. Tests can make the device report a lost device, one that must be
+// force. The record grows with every frame unless it is cleared, or kept to
+// the last frame (what long headless runs of the whole game do). Tests can make the device report a lost device, one that must be
 // reset, or failing resets, and give the system adapters and modes.
 #pragma once
 
@@ -43,6 +44,11 @@ public:
     // Calls whose text starts with `prefix`.
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
     void ClearRecord();
+    // While on, the record holds one frame: the first call after a Present
+    // drops what was recorded before it, so that once a frame is presented
+    // its calls and draws stay readable until the next frame begins. Off at
+    // construction: the record then keeps everything until ClearRecord.
+    void KeepLastFrameOnly(bool on) { _last_frame_only = on; }
     int PresentCount() const { return _presents; }
     uint32_t LastClearColor() const { return _clear_color; }
     // "texture#3": the name the record gives a texture (null gives "null").
@@ -98,6 +104,8 @@ protected:
 
 private:
     RenderCode Record(std::string text, RenderCode code);
+    // Drops the record of the frame presented last, when only one is kept.
+    void StartEntry();
     std::string NameOfBuffer(const IRenderBuffer* buffer) const;
     RenderCode MakeBuffer(BufferKind kind, uint32_t bytes, BufferPtr* buffer, std::string text);
     int Register(const void* resource);
@@ -118,6 +126,8 @@ private:
     CRecordingWindow* _window = nullptr;
     std::vector<std::string>* _record_sink = nullptr;
     std::function<void()> _present_hook;
+    bool _last_frame_only = false;
+    bool _presented = false; // a Present was recorded and nothing since
 };
 
 // A window that only remembers what it was told; tests deliver its events.
@@ -165,6 +175,9 @@ public:
     void SetAdapters(std::vector<RecordingAdapter> adapters) { _adapters = std::move(adapters); }
     void FailWindowCreation(bool fail) { _fail_window = fail; }
     void FailDeviceCreation(RenderCode code) { _device_failure = code; }
+    // Devices made from now on keep only their last frame's record
+    // (CRecordingDevice::KeepLastFrameOnly).
+    void KeepLastFrameOnly(bool on) { _last_frame_only = on; }
     // The last window and device made (null before).
     CRecordingWindow* LastWindow() const { return _last_window; }
     CRecordingDevice* LastDevice() const { return _last_device; }
@@ -196,6 +209,7 @@ private:
     CRecordingWindow* _last_window = nullptr;
     CRecordingDevice* _last_device = nullptr;
     int _devices_created = 0;
+    bool _last_frame_only = false;
     std::vector<std::string> _destroyed_calls;
 };
 

@@ -362,3 +362,52 @@ TEST(RecordingRenderSystem, AnswersFromItsAdapters)
     EXPECT_EQ(system.CreateDevice(0, DeviceType::Hardware, *window, {}, &device), RenderCode::OutOfMemory);
     EXPECT_EQ(device, nullptr);
 }
+
+// A long headless run keeps one frame's record: what a frame drew stays
+// readable once it is presented, and goes when the next frame begins. A
+// device made without the setting keeps every frame.
+TEST(RecordingRenderSystem, DevicesKeepOnlyTheLastFrameWhenAsked)
+{
+    for (const bool last_only : {true, false}) {
+        SCOPED_TRACE(last_only ? "last frame only" : "whole record");
+        CRecordingRenderSystem system;
+        system.KeepLastFrameOnly(last_only);
+        std::unique_ptr<IMainWindow> window;
+        std::unique_ptr<IRenderDevice> owned;
+        ASSERT_TRUE(Succeeded(system.CreateMainWindow({"Test", {0, 0, 800, 600}, false}, &window)));
+        ASSERT_TRUE(Succeeded(system.CreateDevice(0, DeviceType::Hardware, *window, {}, &owned)));
+        CRecordingDevice& device = *system.LastDevice();
+        BufferPtr vertices;
+        ASSERT_TRUE(Succeeded(device.CreateVertexBuffer(6 * sizeof(SpriteVertex), &vertices)));
+        device.SetVertexFormat(kSpriteVertexFormat);
+        device.SetStreamSource(0, vertices, sizeof(SpriteVertex));
+        device.ClearRecord();
+
+        size_t calls_before = 0;
+        size_t draws_before = 0;
+        for (uint32_t frame = 1; frame <= 3; ++frame) {
+            device.Clear(frame);
+            device.BeginScene();
+            for (uint32_t d = 0; d < frame; ++d)
+                device.DrawPrimitive(PrimitiveType::TriangleList, 0, 2);
+            device.EndScene();
+            device.Present();
+            const size_t calls = 3 + frame + 1; // Clear, BeginScene, draws, EndScene, Present
+            if (last_only) {
+                EXPECT_EQ(device.Calls().size(), calls) << "frame " << frame;
+                EXPECT_EQ(device.Calls().front(), "Clear(0000000" + std::to_string(frame) + ")");
+                EXPECT_EQ(device.Calls().back(), "Present");
+                EXPECT_EQ(device.Draws().size(), frame);
+            } else {
+                EXPECT_EQ(device.Calls().size(), calls_before + calls) << "frame " << frame;
+                EXPECT_EQ(device.Draws().size(), draws_before + frame);
+            }
+            calls_before = device.Calls().size();
+            draws_before = device.Draws().size();
+        }
+        EXPECT_EQ(device.PresentCount(), 3);
+        device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+        EXPECT_EQ(device.Calls().size(), last_only ? 1u : calls_before + 1);
+        EXPECT_EQ(device.Draws().size(), last_only ? 0u : draws_before);
+    }
+}
