@@ -1,6 +1,8 @@
 // An infection on one unit: placement, ageing, damage and spreading.
 #include "weapons/infection.h"
 
+#include <cstdint>
+
 #include "engine/log_file.h"
 #include "weapons/cannon.h"
 #include "weapons/game_links.h"
@@ -46,7 +48,8 @@ bool CInfection::IsExpired() const
 {
     const uint32_t now = GameTick();
     ::LogAssertCheck(now >= _born_at, "Game->GetTimer() >= _born_at", __FILE__, __LINE__);
-    return now - _born_at > uint32_t(_desc.ttl);
+    // Compared in 64 bits: a negative lifetime ends at once, not never.
+    return int64_t(now - _born_at) > int64_t(_desc.ttl);
 }
 
 bool CInfection::IsAlive() const

@@ -240,7 +240,10 @@ void CLightningCannon::Update()
         for (int n = 0; enemies != nullptr && n < _sparks->GetRectCount(); ++n) {
             enemies->HitUnits(_desc.damage, _sparks->GetRect(unsigned(n))->GetPolygon());
         }
-        if (GameTick() - _started_at > uint32_t(_desc.bolt_ttl)) {
+        // The tick difference is unsigned; the lifetime is compared in 64
+        // bits, so a negative one (set in code) ends at the first tick
+        // instead of wrapping to a discharge that never ends.
+        if (int64_t(GameTick() - _started_at) > int64_t(_desc.bolt_ttl)) {
             _active = false;
         }
     }

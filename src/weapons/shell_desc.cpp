@@ -7,6 +7,15 @@
 
 using namespace content_limits;
 
+BaseGraphics ReadShellGraphics(const CXMLNode& node)
+{
+    BaseGraphics graphics = ReadBaseGraphics(node);
+    const CXMLNode element = node.SelectNode("graphics");
+    graphics.width = CutToRange(graphics.width, 0, kMaxSize, element.Where("width"));
+    graphics.height = CutToRange(graphics.height, 0, kMaxSize, element.Where("height"));
+    return graphics;
+}
+
 TailDesc ReadTailDesc(const CXMLNode& shell)
 {
     TailDesc tail;
@@ -23,7 +32,7 @@ TailDesc ReadTailDesc(const CXMLNode& shell)
     tail.ttl = node.GetAttributeInt("ttl", 0, 0, kMaxTicks);
     tail.dis_x = node.GetAttributeFloat("dis_x", 0, -kMaxCoordinate, kMaxCoordinate);
     tail.dis_y = node.GetAttributeFloat("dis_y", 0, -kMaxCoordinate, kMaxCoordinate);
-    tail.graphics = ReadBaseGraphics(node);
+    tail.graphics = ReadShellGraphics(node);
     const CXMLNode behavior = node.SelectNode("behavior");
     tail.dest_width = behavior.GetAttributeInt("dest_width", 0, 0, kMaxSize);
     tail.dest_height = behavior.GetAttributeInt("dest_height", 0, 0, kMaxSize);
@@ -34,7 +43,7 @@ TailDesc ReadTailDesc(const CXMLNode& shell)
 
 void ReadShellDesc(const CXMLNode& shell, BaseShellDesc& out)
 {
-    out.graphics = ReadBaseGraphics(shell);
+    out.graphics = ReadShellGraphics(shell);
     out.tail = ReadTailDesc(shell);
     out.killable = shell.GetAttributeBool("killable", false);
     out.immortal = shell.GetAttributeBool("immortal", false);

@@ -63,6 +63,11 @@ struct ShellDesc : BaseShellDesc {
     float damage_reduce = 0.0f;    // damage lost per tick
 };
 
+// The `graphics` child of a picture the guns draw (a shell, its tail, an
+// infection, a lightning spark or branch): as ReadBaseGraphics, with the
+// width and height cut to 0..kMaxSize with a logged line, since sprites,
+// growth limits and halves of the size are taken from them.
+BaseGraphics ReadShellGraphics(const CXMLNode& node);
 // The shell's `tail` child; defaults (no trail) without one.
 TailDesc ReadTailDesc(const CXMLNode& shell);
 // Graphics, tail and the common shell attributes; `health` defaults to the

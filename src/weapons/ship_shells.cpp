@@ -14,7 +14,9 @@ void ReadLauncherDescr(const CXMLNode& shell, LauncherDescr& out)
     out.acceleration = behavior.GetAttributeFloat("acceleration", 0, -kMaxSpeed, kMaxSpeed);
     out.homing = behavior.GetAttributeBool("homing", false);
     out.max_speed = behavior.GetAttributeFloat("max_speed", 9.0f, 0, kMaxSpeed);
-    out.speed_dec = behavior.GetAttributeFloat("speed_dec", 0.8f, -kMaxSpeed, kMaxSpeed);
+    // The factor a missile's speed is multiplied by, every tick it is above
+    // max_speed: beyond 1 it would speed up until the numbers overflow.
+    out.speed_dec = behavior.GetAttributeFloat("speed_dec", 0.8f, 0, 1);
     // A turning factor per tick: 1 turns fully to the target.
     out.witness = behavior.GetAttributeFloat("witness", 1.0f, -kMaxSpeed, kMaxSpeed);
 }
@@ -61,7 +63,7 @@ void ReadMineDesc(const CXMLNode& shell, MineDesc& out)
     if (!out.infection.enabled) {
         return;
     }
-    out.infection.graphics = ReadBaseGraphics(infection);
+    out.infection.graphics = ReadShellGraphics(infection);
     out.infection.damage = infection.GetAttributeFloat("damage", 0, 0, float(kMaxHealth));
     // Compared with an unsigned tick difference, so never negative.
     out.infection.ttl = platform::TruncateToInt(infection.GetAttributeFloat("ttl", 0, 0, float(kMaxTicks)));
@@ -72,8 +74,8 @@ void ReadMineDesc(const CXMLNode& shell, MineDesc& out)
 void ReadLightningDesc(const CXMLNode& shell, LightningDesc& out)
 {
     ReadShellDesc(shell, out);
-    out.emitter_graphics = ReadBaseGraphics(shell.SelectNode("Emitter"));
-    out.edge_graphics = ReadBaseGraphics(shell.SelectNode("Edge"));
+    out.emitter_graphics = ReadShellGraphics(shell.SelectNode("Emitter"));
+    out.edge_graphics = ReadShellGraphics(shell.SelectNode("Edge"));
     // The tree is cut at the gun's emitter cap in any case; these keep its
     // recursion shallow.
     out.levels = shell.GetAttributeInt("levels", 0, 0, kMaxLightningLevels);

@@ -207,6 +207,33 @@ TEST_F(LightningTest, ADischargeEndsOnTheFirstUnpausedTickPastItsTime)
     EXPECT_TRUE(gun.Shoot(100, 100, 0, -1));
 }
 
+// A discharge lasts its lifetime plus the tick it ends on; a lifetime below
+// zero, which only code can set, ends on the first tick as one of zero
+// would end on the second, and does not run for ever.
+TEST_F(LightningTest, ADischargeLastsItsLifetimeWhateverNumberItIsGiven)
+{
+    struct Case {
+        int ttl;
+        int ticks; // unpaused ticks drawn before it is over
+    };
+    const Case cases[] = {{-1, 1}, {-2147483647 - 1, 1}, {0, 2}, {3, 5}, {40, 42}};
+    for (const Case& c : cases) {
+        LightningDesc desc = Bolt(SquareTexture(), 2, 1);
+        desc.bolt_ttl = c.ttl;
+        CLightningCannon gun;
+        gun.Init(desc, 0);
+        clock.tick = 1000;
+        ASSERT_TRUE(gun.Shoot(400, 500, 0, 0));
+        int ticks = 0;
+        while (gun.IsActive() && ticks < 100) {
+            Frame(gun);
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, c.ticks) << "ttl " << c.ttl;
+        EXPECT_TRUE(gun.Shoot(400, 500, 0, 0)) << "ttl " << c.ttl;
+    }
+}
+
 TEST_F(LightningTest, ABranchWhoseParentFoundNoUnitWaitsInsteadOfStopping)
 {
     // In reach of nothing: the level-1 emitter finds no unit, so its child has

@@ -2,6 +2,7 @@
 // burst and spread, and the grenade that flies on over an infected unit.
 #include <gtest/gtest.h>
 
+#include "weapons/infection.h"
 #include "weapons/mine_cannon.h"
 #include "weapons/unit_fakes.h"
 #include "weapons/weapon_fakes.h"
@@ -140,6 +141,28 @@ TEST_F(GrenadeTest, APlainInfectionEndsWithItsTime)
     Frame(gun);
     EXPECT_EQ(gun.GetInfectionCount(), 0u);
     EXPECT_EQ(unit.damages.size(), 1u + 5u);
+}
+
+// An infection is over once more ticks than its lifetime have passed; a
+// lifetime below zero, which only code can set, is over at once instead of
+// never.
+TEST_F(GrenadeTest, AnInfectionIsOverAfterItsLifetimeWhateverNumberItIsGiven)
+{
+    struct Case {
+        int ttl;
+        uint32_t over_after; // ticks from its making
+    };
+    const Case cases[] = {{-1, 0}, {-2147483647 - 1, 0}, {0, 1}, {5, 6}};
+    for (const Case& c : cases) {
+        clock.tick = 500;
+        const CInfection infection(Infection(SquareTexture(), false, false, c.ttl));
+        uint32_t ticks = 0;
+        while (!infection.IsExpired() && ticks < 100) {
+            ++clock.tick;
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, c.over_after) << "ttl " << c.ttl;
+    }
 }
 
 TEST_F(GrenadeTest, AnExplodingInfectionBurstsWhereItLastWasEvenAfterItsUnitDied)

@@ -100,6 +100,17 @@ TEST(ShellNumbers, GrenadeLaserAndLightningShellsAreCutToTheirRanges)
         },
         ReadMineDesc);
 
+    using R = LauncherDescr;
+    CheckRows<R>(
+        {
+            {Shell("", R"(<behavior speed_dec="1.5"/>)"), [](const R& d) { return d.speed_dec; }, 1, "speed_dec = 1.5"},
+            {Shell("", R"(<behavior speed_dec="-3"/>)"), [](const R& d) { return d.speed_dec; }, 0, "speed_dec = -3"},
+            {Shell("", R"(<behavior speed_dec="0.5" max_speed="-2"/>)"),
+             [](const R& d) { return d.speed_dec + d.max_speed; }, 0.5, "max_speed = -2"},
+            {Shell(""), [](const R& d) { return d.speed_dec; }, 0.8f, ""},
+        },
+        ReadLauncherDescr);
+
     using L = LaserDesc;
     CheckRows<L>(
         {
@@ -120,6 +131,49 @@ TEST(ShellNumbers, GrenadeLaserAndLightningShellsAreCutToTheirRanges)
             {Shell(R"(damage="2147483647")"), [](const T& d) { return d.damage; }, 1e7, "damage"},
             {Shell(R"(ttl="30" damage="2.5" levels="3")"),
              [](const T& d) { return d.bolt_ttl + d.damage + d.levels; }, 35, ""},
+        },
+        ReadLightningDesc);
+}
+
+// Every picture of ShellBase.xml is a sprite whose size must not be below 0
+// (nor beyond a sprite's largest): the reader of graphics keeps a negative
+// size, the shells' readers then cut it with a line naming the element.
+TEST(ShellNumbers, PictureSizesOfEveryShellAreCutToSpriteSizes)
+{
+    const auto picture = [](const char* element, const char* width, const char* height) {
+        return std::string("<") + element + R"(><graphics texture="a.tga" width=")" + width + R"(" height=")" +
+               height + R"("/></)" + element + ">";
+    };
+    const std::string shell = R"(<shell><graphics texture="a.tga" width="-12" height="5000"/>)" +
+                              picture("tail", "-3", "2147483647") + "</shell>";
+    const std::string sane = Shell("", picture("tail", "4", "6"));
+    using D = ShellDesc;
+    CheckRows<D>(
+        {
+            {shell, [](const D& d) { return d.graphics.width; }, 0, "<graphics> width = -12 is outside 0..4096"},
+            {shell, [](const D& d) { return d.graphics.height; }, 4096, "<graphics> height = 5000"},
+            {shell, [](const D& d) { return d.max_width; }, 0, "width = -12"}, // grows from the cut width
+            {shell, [](const D& d) { return d.tail.graphics.width; }, 0, "width = -3"},
+            {shell, [](const D& d) { return d.tail.graphics.height; }, 4096, "height = 100000"},
+            {sane, [](const D& d) { return d.graphics.width + d.tail.graphics.width + d.tail.graphics.height; },
+             22, ""},
+        },
+        ReadShellDescEx);
+
+    using M = MineDesc;
+    const std::string sick =
+        Shell("", R"(<Infection ttl="5"><graphics texture="a.tga" width="-40" height="9"/></Infection>)");
+    CheckRows<M>({{sick, [](const M& d) { return d.infection.graphics.width; }, 0, "width = -40"},
+                  {sick, [](const M& d) { return d.infection.graphics.height; }, 9, "width = -40"}},
+                 ReadMineDesc);
+
+    using T = LightningDesc;
+    const std::string bolt = Shell("", picture("Emitter", "-24", "24") + picture("Edge", "6", "-6"));
+    CheckRows<T>(
+        {
+            {bolt, [](const T& d) { return d.emitter_graphics.width; }, 0, "<graphics> width = -24"},
+            {bolt, [](const T& d) { return d.edge_graphics.height; }, 0, "<graphics> height = -6"},
+            {bolt, [](const T& d) { return d.emitter_graphics.height + d.edge_graphics.width; }, 30, "width"},
         },
         ReadLightningDesc);
 }
