@@ -237,7 +237,11 @@ void BusyFrame(benchmark::State& state, int episode_number)
     const size_t first = BusiestStretch(frames);
 
     LevelPlay play(episode, episode_number, clock);
-    for (size_t f = 0; f < first && play.Started(); ++f)
+    if (!play.Started()) {
+        state.SkipWithError("the level did not start again");
+        return;
+    }
+    for (size_t f = 0; f < first; ++f)
         play.Step();
     struct {
         long long units = 0, bullets = 0, draws = 0, quads = 0;
