@@ -147,7 +147,12 @@ protected:
     {
         ASSERT_TRUE(sdl.Ok());
         CEngineCore::Services services;
-        services.make_render_system = [] { return std::make_unique<platform::CRecordingRenderSystem>(); };
+        services.make_render_system = [] {
+            // Whole levels are replayed: a record of every frame would take gigabytes.
+            auto system = std::make_unique<platform::CRecordingRenderSystem>();
+            system->KeepLastFrameOnly(true);
+            return system;
+        };
         services.sound_keeper = std::make_unique<SilentSoundKeeper>();
         core = std::make_unique<CEngineCore>(std::move(services));
         ASSERT_TRUE(core->Init(true));
