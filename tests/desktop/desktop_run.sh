@@ -261,7 +261,9 @@ run_window_loss() {
     no_sanitizer_report "after the window was destroyed ($where)"
     [ "$status" -eq 0 ] || fail "the program ended with status $status ($where): $(head -c 3000 "$work/err.log")"
     grep -q "the window was destroyed by another program" "$log" || fail "the log does not say why ($where)"
-    tail -n 1 "$log" | grep -q "Game Finished" || fail "the log lacks its last line ($where)"
+    # The last row is the program's last word; the footer follows it.
+    grep '<tr>' "$log" | tail -n 1 | grep -q "Game Finished" && grep -q '</Html>' "$log" ||
+      fail "the log lacks its last line ($where)"
     # Saved as after a close: the first run is over, the file whole.
     grep -q 'first_run="0"' "$saves/Config.xml" && grep -q '</Config>' "$saves/Config.xml" ||
       fail "the settings were not saved whole ($where): $(cat "$saves/Config.xml")"
