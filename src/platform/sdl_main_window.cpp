@@ -42,6 +42,8 @@ CSdlMainWindow::~CSdlMainWindow()
 {
     EventPump().RemoveListener(static_cast<IEventListener*>(this));
     PointerSizes().erase(_id);
+    // SDL hides a shown window before it destroys it, and would wait for
+    // ever for a window gone from the server to be hidden.
     X11WindowLost(_window);
     SDL_DestroyWindow(_window);
     WatchMainWindow(nullptr);
