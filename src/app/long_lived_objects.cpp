@@ -1,12 +1,11 @@
 // The long-lived objects' order of life; see long_lived_objects.h.
 #include "app/long_lived_objects.h"
 
-#include <cstdlib>
-
 #include "engine/engine_core.h"
 #include "engine/save_dir.h"
 #include "engine/static_text_registry.h"
 #include "gameplay/c3d_game.h"
+#include "platform/process_exit.h"
 #include "profiles/difficulty_list.h"
 #include "profiles/game_state_keeper.h"
 #include "profiles/user_profiles.h"
@@ -16,7 +15,7 @@ namespace {
 
 CLongLivedObjects* g_living = nullptr;
 
-void EndAtExit()
+void EndLiving()
 {
     if (g_living)
         g_living->End();
@@ -35,9 +34,7 @@ CLongLivedObjects::CLongLivedObjects()
     g_EngineCore = &CEngineCore::Instance();
     GetGame();
     g_living = this;
-    // Registered after everything above was made, so exit() runs it first.
-    static const bool registered = std::atexit(EndAtExit) == 0;
-    (void)registered;
+    platform::SetExitTeardown(EndLiving);
 }
 
 CLongLivedObjects::~CLongLivedObjects()
@@ -50,6 +47,7 @@ void CLongLivedObjects::End()
     if (g_living != this)
         return;
     g_living = nullptr;
+    platform::SetExitTeardown(nullptr);
     DestroyGame();
     // The core stays reachable, shut down, for whatever static destruction asks.
     CEngineCore::Instance().Shutdown();

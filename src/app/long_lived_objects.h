@@ -19,7 +19,10 @@ public:
 
     // Ends the game object (and with it every part of the game and the menu
     // it holds), then the engine core (sounds, textures, input, window and
-    // device). Runs once; a process that ends through exit() runs it too,
-    // ahead of the destruction of the objects made above.
+    // device). Runs once. A process that ends through exit() on this thread
+    // (from a library, a signal handler or a fatal error) runs it before any
+    // static destruction, while the objects made on first use after these
+    // (the language keeper, the caches, the cursor) still live; exit() on
+    // another thread ends the process without it.
     void End();
 };

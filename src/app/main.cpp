@@ -53,6 +53,13 @@ void ReportDisplayLoss()
     GetLog().Print(LOG_ERROR, "Error: the connection to the display was lost!");
 }
 
+// The display's protocol errors and the window's loss, one line each.
+void ReportDisplayError(const char* line)
+{
+    std::fprintf(stderr, "%s\n", line);
+    GetLog().Print(LOG_ERROR, "%s", line);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -113,9 +120,11 @@ int main(int argc, char** argv)
             g_StartTickArg = position.tick;
         }
         try {
+            // Before the video system starts, which keeps the handler it finds.
+            static const platform::DisplayErrorReports display_errors{ReportDisplayLoss, ReportDisplayError};
+            platform::SetDisplayErrorHandlers(&display_errors);
             if (!core.Init(windowed))
                 throw std::runtime_error("Failed to initialize core!");
-            platform::SetDisplayLossHandler(ReportDisplayLoss);
             g_profiles.Init();
         } catch (...) {
             ReportException("WinMain");
@@ -155,6 +164,7 @@ int main(int argc, char** argv)
         services.game = &adapter;
         try {
             app = std::make_unique<CVantrel3>(std::move(services));
+            const platform::CWindowLossCloses window_loss_closes;
             RunApplication(app, g_GameStateKeeper);
         } catch (...) {
             ReportException("WinMain");
@@ -165,7 +175,7 @@ int main(int argc, char** argv)
     }
     g_GameStateKeeper.SetLanguageSelector(nullptr);
     objects.End();
-    platform::SetDisplayLossHandler(nullptr);
+    platform::SetDisplayErrorHandlers(nullptr);
     log.Print(LOG_INFO, "Game Finished.");
     // A start that failed says so to scripts as well as in the log.
     return started ? 0 : 1;

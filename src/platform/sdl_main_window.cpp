@@ -34,6 +34,7 @@ bool MainWindowPointerSize(uint32_t id, int* width, int* height)
 CSdlMainWindow::CSdlMainWindow(SDL_Window* window) : _window(window), _id(SDL_GetWindowID(window))
 {
     EventPump().AddListener(static_cast<IEventListener*>(this));
+    WatchMainWindow(window);
     ReadDrawableSize();
 }
 
@@ -41,7 +42,11 @@ CSdlMainWindow::~CSdlMainWindow()
 {
     EventPump().RemoveListener(static_cast<IEventListener*>(this));
     PointerSizes().erase(_id);
+    // SDL hides a shown window before it destroys it, and would wait for
+    // ever for a window gone from the server to be hidden.
+    X11WindowLost(_window);
     SDL_DestroyWindow(_window);
+    WatchMainWindow(nullptr);
 }
 
 std::unique_ptr<CSdlMainWindow> CSdlMainWindow::Create(const WindowDesc& desc, std::string* error)
@@ -62,12 +67,16 @@ std::unique_ptr<CSdlMainWindow> CSdlMainWindow::Create(const WindowDesc& desc, s
 
 void CSdlMainWindow::Show()
 {
+    if (X11WindowLost(_window))
+        return;
     SDL_ShowWindow(_window);
     ReadDrawableSize();
 }
 
 void CSdlMainWindow::Hide()
 {
+    if (X11WindowLost(_window))
+        return;
     SDL_HideWindow(_window);
 }
 
@@ -84,6 +93,8 @@ std::string CSdlMainWindow::GetTitle() const
 void CSdlMainWindow::SetPlacement(const WindowRect& rect, bool topmost)
 {
     _topmost = topmost;
+    if (X11WindowLost(_window))
+        return;
     SDL_SetWindowAlwaysOnTop(_window, topmost ? SDL_TRUE : SDL_FALSE);
     if (IsFullscreen())
         return; // the full-screen window covers its display; the rectangle applies when windowed
@@ -140,6 +151,11 @@ bool CSdlMainWindow::SetFullscreen(bool fullscreen, std::string* error)
 {
     // Without a window manager nobody carries out the request on X11: the
     // window is placed here, over its display and back to where it was.
+    if (X11WindowLost(_window)) {
+        if (error)
+            *error = "the window is gone";
+        return false;
+    }
     const bool place_myself = X11HasWindowManager(_window) == false;
     X11Geometry before;
     const bool on_x11 = X11WindowGeometry(_window, &before);

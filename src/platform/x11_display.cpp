@@ -4,8 +4,13 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <atomic>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <unistd.h>
+
+#include "platform/event_pump.h"
 
 #ifdef VANTREL_HAVE_X11
 #include <X11/Xatom.h>
@@ -13,6 +18,12 @@
 #endif
 
 namespace platform {
+namespace {
+
+// How many CWindowLossCloses live.
+std::atomic<int> g_loss_closes{0};
+
+} // namespace
 
 #ifdef VANTREL_HAVE_X11
 namespace {
@@ -61,16 +72,91 @@ Window WindowProperty(Display* display, Window of, Atom property)
     return named;
 }
 
-void (*g_report_loss)() = nullptr;
+DisplayErrorReports g_reports;
+bool g_installed = false;
+X11WatchedWindow g_watched;
+// Names of the extensions' major opcodes on the watched window's display,
+// read when the watch begins: the handler may send no request to ask.
+std::map<int, std::string> g_extension_names;
+
+void ReportLine(const std::string& line)
+{
+    if (g_reports.error_line)
+        g_reports.error_line(line.c_str());
+}
+
+// Nothing here may speak to the server again: report, flush what the C
+// library holds, and leave without the exit handlers.
+[[noreturn]] void EndAsDisplayLoss(bool report)
+{
+    if (report && g_reports.display_lost)
+        g_reports.display_lost();
+    std::fflush(nullptr);
+    _exit(1);
+}
 
 int OnDisplayLost(Display*)
 {
-    // Nothing here may speak to the server again: report, flush what the C
-    // library holds, and leave without the exit handlers.
-    if (g_report_loss)
-        g_report_loss();
-    std::fflush(nullptr);
-    _exit(1);
+    EndAsDisplayLoss(true);
+}
+
+// "BadDrawable (invalid Pixmap or Window parameter), code 9, on request 72.0 (X_PutImage)"
+std::string DescribeError(Display* display, const XErrorEvent& error)
+{
+    char text[160] = "";
+    XGetErrorText(display, error.error_code, text, sizeof text);
+    std::string request;
+    if (error.request_code < 128) {
+        char name[80] = "";
+        XGetErrorDatabaseText(display, "XRequest", std::to_string(error.request_code).c_str(), "", name, sizeof name);
+        request = name;
+    } else if (const auto found = g_extension_names.find(error.request_code); found != g_extension_names.end()) {
+        request = found->second;
+    }
+    std::string line = std::string(text) + ", code " + std::to_string(error.error_code) + ", on request " +
+                       std::to_string(error.request_code) + "." + std::to_string(error.minor_code);
+    if (!request.empty())
+        line += " (" + request + ")";
+    return line;
+}
+
+int OnProtocolError(Display* display, XErrorEvent* error)
+{
+    const X11ErrorFacts facts{display, error->resourceid, error->error_code};
+    switch (JudgeX11Error(facts, g_watched)) {
+    case X11ErrorVerdict::AlreadyLost:
+        return 0;
+    case X11ErrorVerdict::Logged: {
+        char resource[32];
+        std::snprintf(resource, sizeof resource, "0x%lx", error->resourceid);
+        ReportLine("Error: X protocol error " + DescribeError(display, *error) + ", resource " + resource + "!");
+        return 0;
+    }
+    case X11ErrorVerdict::WindowLost:
+        break;
+    }
+    g_watched.lost = true;
+    ReportLine("Error: the window was destroyed by another program (" + DescribeError(display, *error) + ")!");
+    if (g_loss_closes.load() == 0)
+        EndAsDisplayLoss(false);
+    // Heard by the running loop at its next pass, as a close is; the
+    // requests made until then fail quietly.
+    CEventPump::RequestQuit();
+    return 0;
+}
+
+void ReadExtensionNames(Display* display)
+{
+    g_extension_names.clear();
+    int count = 0;
+    char** names = XListExtensions(display, &count);
+    for (int i = 0; i < count; ++i) {
+        int major = 0, event = 0, error = 0;
+        if (XQueryExtension(display, names[i], &major, &event, &error))
+            g_extension_names[major] = names[i];
+    }
+    if (names)
+        XFreeExtensionList(names);
 }
 
 } // namespace
@@ -119,10 +205,49 @@ bool X11PlaceWindow(SDL_Window* window, const X11Geometry& geometry)
     return true;
 }
 
-bool SetDisplayLossHandler(void (*report)())
+bool SetDisplayErrorHandlers(const DisplayErrorReports* reports)
 {
-    g_report_loss = report;
-    XSetIOErrorHandler(report ? OnDisplayLost : nullptr);
+    g_reports = reports ? *reports : DisplayErrorReports{};
+    g_installed = reports != nullptr;
+    XSetIOErrorHandler(reports ? OnDisplayLost : nullptr);
+    XSetErrorHandler(reports ? OnProtocolError : nullptr);
+    return true;
+}
+
+void WatchMainWindow(SDL_Window* window)
+{
+    X11Window x11;
+    if (!X11Of(window, &x11)) {
+        // A window known lost stays known: requests on it may fail later.
+        if (!g_watched.lost)
+            g_watched = {};
+        return;
+    }
+    g_watched = {x11.display, x11.window, false};
+    ReadExtensionNames(x11.display);
+    // SDL's video start put its own handler over the program's: it calls the
+    // one it found after its own work, and puts it back when video ends. The
+    // program's goes back on top, so that no error reaches another first.
+    if (g_installed)
+        XSetErrorHandler(OnProtocolError);
+}
+
+bool X11WindowLost(SDL_Window* window)
+{
+    X11Window x11;
+    if (!g_watched.lost || !X11Of(window, &x11) || x11.display != g_watched.display || x11.window != g_watched.window)
+        return false;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) {
+        // The unmapping the server sent may never have reached SDL; one put
+        // in the connection's queue (no request is made) tells it now.
+        XEvent unmap{};
+        unmap.xunmap.type = UnmapNotify;
+        unmap.xunmap.display = x11.display;
+        unmap.xunmap.event = x11.window;
+        unmap.xunmap.window = x11.window;
+        XPutBackEvent(x11.display, &unmap);
+        SDL_PumpEvents();
+    }
     return true;
 }
 
@@ -143,11 +268,40 @@ bool X11PlaceWindow(SDL_Window*, const X11Geometry&)
     return false;
 }
 
-bool SetDisplayLossHandler(void (*)())
+bool SetDisplayErrorHandlers(const DisplayErrorReports*)
+{
+    return false;
+}
+
+void WatchMainWindow(SDL_Window*) {}
+
+bool X11WindowLost(SDL_Window*)
 {
     return false;
 }
 
 #endif
+
+CWindowLossCloses::CWindowLossCloses()
+{
+    ++g_loss_closes;
+}
+
+CWindowLossCloses::~CWindowLossCloses()
+{
+    --g_loss_closes;
+}
+
+X11ErrorVerdict JudgeX11Error(const X11ErrorFacts& error, const X11WatchedWindow& watched)
+{
+    if (watched.window == 0 || error.display != watched.display || error.resource != watched.window)
+        return X11ErrorVerdict::Logged;
+    if (watched.lost)
+        return X11ErrorVerdict::AlreadyLost;
+    // Error codes of the core protocol: BadWindow 3, BadDrawable 9.
+    constexpr int kBadWindow = 3, kBadDrawable = 9;
+    return error.error_code == kBadWindow || error.error_code == kBadDrawable ? X11ErrorVerdict::WindowLost
+                                                                              : X11ErrorVerdict::Logged;
+}
 
 } // namespace platform

@@ -3,9 +3,15 @@
 // full-screen request (SDL then believes the window covers the screen while
 // the X window keeps its size), so the real geometry is read from the server
 // and, without a window manager, the window is placed by the program itself.
-// A lost connection to the server ends the process at once through the
-// handler installed here: Xlib's own handler would run the exit handlers,
-// which talk to the dead connection again.
+// The server's errors go to the program's own handlers, never to Xlib's,
+// which end the process through exit() in the middle of whatever it was doing:
+// - a lost connection ends the process at once (the exit handlers would talk
+//   to the dead connection again);
+// - the main window destroyed by another client (the next request on it fails
+//   with BadWindow or BadDrawable) ends the program as a closed window does
+//   while the application runs, where the way out still saves what a close
+//   saves; before that it ends the process as a lost connection does;
+// - any other protocol error is reported as one line and the program goes on.
 //
 // Every function is a no-op answering false for a window that is not on X11
 // (Wayland, the offscreen and dummy drivers).
@@ -28,9 +34,58 @@ bool X11HasWindowManager(SDL_Window* window);
 // Moves and sizes the window's X window and waits until the server did it.
 bool X11PlaceWindow(SDL_Window* window, const X11Geometry& geometry);
 
-// From now on a lost display connection calls `report` (which may write files
-// but must not touch the display) and ends the process with status 1 without
-// running exit handlers. Null restores Xlib's handler. True when installed.
-bool SetDisplayLossHandler(void (*report)());
+// What the handlers report; either may be null.
+struct DisplayErrorReports {
+    // The connection is lost: may write files but must not touch the display.
+    void (*display_lost)() = nullptr;
+    // One line for the log: a protocol error, or the main window's loss.
+    void (*error_line)(const char* line) = nullptr;
+};
+
+// Installs the handlers of the lost connection and of protocol errors (null
+// restores Xlib's). Install them before the video system starts: SDL puts
+// back, when it ends, the handler it found, and a request on a lost window
+// may fail only then. True when installed.
+bool SetDisplayErrorHandlers(const DisplayErrorReports* reports);
+
+// The window whose loss ends the program; null forgets it (its loss, once
+// found, stays known: requests on it may still fail later). Puts the
+// program's handler back in force over one SDL installed meanwhile.
+void WatchMainWindow(SDL_Window* window);
+
+// True when the server reported the window gone. SDL's calls that wait for
+// the server's answer about the window (showing and hiding it, its size and
+// full screen) would then wait for ever: SDL is first told that the window is
+// no longer shown, so that neither hiding nor destroying it asks the server.
+bool X11WindowLost(SDL_Window* window);
+
+// While one lives (the application's run), the main window's loss is taken
+// as a close request; outside, it ends the process as a lost connection does.
+class CWindowLossCloses {
+public:
+    CWindowLossCloses();
+    ~CWindowLossCloses();
+    CWindowLossCloses(const CWindowLossCloses&) = delete;
+    CWindowLossCloses& operator=(const CWindowLossCloses&) = delete;
+};
+
+// What a protocol error means to the program. Exposed for its tests: the
+// handler judges by the error's display, resource and error code.
+enum class X11ErrorVerdict {
+    Logged,      // reported, the program goes on
+    WindowLost,  // the main window is gone: the first such error
+    AlreadyLost, // a later request on the window that is gone: nothing to say
+};
+struct X11ErrorFacts {
+    const void* display = nullptr;
+    unsigned long resource = 0;
+    int error_code = 0;
+};
+struct X11WatchedWindow {
+    const void* display = nullptr;
+    unsigned long window = 0; // 0: none
+    bool lost = false;
+};
+X11ErrorVerdict JudgeX11Error(const X11ErrorFacts& error, const X11WatchedWindow& watched);
 
 } // namespace platform

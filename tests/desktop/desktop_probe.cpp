@@ -5,6 +5,7 @@
 //   desktop_probe wait  <title> <seconds>      exit 0 once the window is mapped
 //   desktop_probe key   <title> <keysym>[+<keysym>...]  press and release keys in it
 //   desktop_probe close <title>                ask it to close (WM_DELETE_WINDOW)
+//   desktop_probe destroy <title>              destroy it from outside (XDestroyWindow)
 //   desktop_probe grab  <image.png>            save what the whole screen shows
 //   desktop_probe check <image> [x y w h rrggbb tolerance share]...
 //        exit 0 when the image is not blank and every listed rectangle has at
@@ -144,6 +145,18 @@ int Close(Display* display, const std::string& title)
     return 0;
 }
 
+// What another client may do to any window: the program's next request on it
+// fails with BadWindow or BadDrawable.
+int Destroy(Display* display, const std::string& title)
+{
+    const Window window = Require(display, title);
+    if (window == 0)
+        return 1;
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    return 0;
+}
+
 // The screen as the player sees it, whatever the program believes it drew.
 int Grab(Display* display, const char* path)
 {
@@ -225,7 +238,7 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "check") == 0)
         return Check(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: desktop_probe wait|key|close|check ...\n");
+        std::fprintf(stderr, "usage: desktop_probe wait|key|close|destroy|grab|check ...\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -242,6 +255,8 @@ int main(int argc, char** argv)
         result = Key(display, argv[2], argv[3]);
     else if (command == "close")
         result = Close(display, argv[2]);
+    else if (command == "destroy")
+        result = Destroy(display, argv[2]);
     else if (command == "grab")
         result = Grab(display, argv[2]);
     XCloseDisplay(display);

@@ -18,6 +18,11 @@
 #     The X server goes away under the menu: the program must end within a
 #     few seconds with status 1 and the reason in its log, its settings and
 #     profile database intact.
+#   desktop_run.sh window-loss <vantrel> <desktop_probe> <data folder> [<sanitized vantrel>]
+#     Another client destroys the program's window, once in the menu and once
+#     in a level: the program must end as a closed window does, with status 0,
+#     no sanitizer report, the log's last line written, the settings saved
+#     (the first run is over) and the profile database intact.
 set -uo pipefail
 mode=$1
 program=$(realpath "$2") probe=$(realpath "$3") data=$(realpath "$4")
@@ -150,13 +155,36 @@ run_menu() {
   echo "desktop run: full screen, screenshot, Alt+Enter and close all fine"
 }
 
-run_exits() {
-  local chosen=$program
+# The sanitized program when it was built, else the one under test.
+sanitized_or_program() { # [<sanitized vantrel>]
   if [ $# -ge 1 ] && [ -x "$1" ]; then
-    chosen=$(realpath "$1")
+    realpath "$1"
   else
-    echo "desktop run: no sanitized program; the exits are checked with $program"
+    echo "desktop run: no sanitized program; checked with $program" >&2
+    echo "$program"
   fi
+}
+
+# Waits until the log has the line (a sanitized program takes its time).
+wait_log() { # <text> <what>
+  for _ in $(seq 600); do
+    grep -q "$1" "$log" 2>/dev/null && return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "the program ended before $2: $(head -c 3000 "$work/err.log")"
+    sleep 0.2
+  done
+  fail "no $2"
+}
+
+no_sanitizer_report() { # <what>
+  if grep -q -E "ERROR: (Address|Leak|Undefined)Sanitizer|runtime error:" "$work/err.log"; then
+    sed -n '1,80p' "$work/err.log" >&2
+    fail "a sanitizer report ($1)"
+  fi
+}
+
+run_exits() {
+  local chosen
+  chosen=$(sanitized_or_program "$@")
   start_server
   local way
   for way in close term; do
@@ -175,10 +203,7 @@ run_exits() {
       term) kill -TERM "$game_pid" ;;
     esac
     wait_end 600 || fail "the program did not end ($way)"
-    if grep -q -E "ERROR: (Address|Leak|Undefined)Sanitizer|runtime error:" "$work/err.log"; then
-      sed -n '1,80p' "$work/err.log" >&2
-      fail "a sanitizer report at the exit ($way)"
-    fi
+    no_sanitizer_report "at the exit ($way)"
     [ "$status" -eq 0 ] || fail "the program ended with status $status ($way): $(head -c 3000 "$work/err.log")"
   done
   echo "desktop run: window close and SIGTERM end the program cleanly"
@@ -208,9 +233,51 @@ run_display_loss() {
   echo "desktop run: a lost display ends the program at once, settings and database intact"
 }
 
+run_window_loss() {
+  local chosen where
+  chosen=$(sanitized_or_program "$@")
+  start_server
+  for where in menu level; do
+    fresh_player "-$where"
+    mkdir -p "$saves"
+    # Without the menu the program starts a new game at once; the level
+    # waits for a key after its loading screen.
+    [ "$where" = level ] && sed 's/run_menu="1"/run_menu="0"/' "$data/Config.xml" >"$saves/Config.xml"
+    start_game "$chosen"
+    if [ "$where" = menu ]; then
+      wait_log "Entering MENU loop" "the menu"
+    else
+      wait_log "Finished level initialization" "the level"
+      sleep 1
+      "$probe" key "$title" space || fail "cannot press a key"
+      wait_log "Entering GAME loop" "the game loop"
+    fi
+    sleep 2
+    kill -0 "$game_pid" 2>/dev/null || fail "the program ended on its own ($where): $(cat "$work/err.log")"
+    [ -s "$saves/profile.db" ] || fail "no profile database ($where)"
+
+    "$probe" destroy "$title" || fail "cannot destroy the window ($where)"
+    wait_end 600 || fail "the program did not end when its window was destroyed ($where)"
+    no_sanitizer_report "after the window was destroyed ($where)"
+    [ "$status" -eq 0 ] || fail "the program ended with status $status ($where): $(head -c 3000 "$work/err.log")"
+    grep -q "the window was destroyed by another program" "$log" || fail "the log does not say why ($where)"
+    # The last row is the program's last word; the footer follows it.
+    grep '<tr>' "$log" | tail -n 1 | grep -q "Game Finished" && grep -q '</Html>' "$log" ||
+      fail "the log lacks its last line ($where)"
+    # Saved as after a close: the first run is over, the file whole.
+    grep -q 'first_run="0"' "$saves/Config.xml" && grep -q '</Config>' "$saves/Config.xml" ||
+      fail "the settings were not saved whole ($where): $(cat "$saves/Config.xml")"
+    if command -v sqlite3 >/dev/null; then
+      [ "$(sqlite3 "$saves/profile.db" 'PRAGMA integrity_check;')" = ok ] || fail "the profile database is damaged ($where)"
+    fi
+  done
+  echo "desktop run: a window destroyed from outside ends the program as a close does, in the menu and in a level"
+}
+
 case $mode in
   menu) run_menu "$@" ;;
   exits) run_exits "$@" ;;
   display-loss) run_display_loss ;;
+  window-loss) run_window_loss "$@" ;;
   *) echo "desktop run: unknown run '$mode'" >&2; exit 2 ;;
 esac
