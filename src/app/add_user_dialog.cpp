@@ -1,6 +1,8 @@
 // The name entry.
 #include "app/add_user_dialog.h"
 
+#include <algorithm>
+
 #include "app/player_name.h"
 #include "engine/log_file.h"
 #include "gui/menu_edit.h"
@@ -32,7 +34,7 @@ bool CAddUserDialog::TakeName()
     _name = field->GetText();
     if (_name.empty())
         return false;
-    if (!IsAcceptablePlayerName(_name)) {
+    if (!IsAcceptablePlayerName(_name, std::size_t(std::max(0, field->GetMaxTextLength())))) {
         GetLog().Print(LOG_WARNING, "Warning: the typed name is refused (control characters or too long).");
         _name.clear();
         field->ClearText();

@@ -401,6 +401,10 @@ void CGameMenu::ProcessPanels()
         break;
     case PANEL_PROFILES:
         _profile.Update();
+        // A deletion is final at once: the stored pilot follows it, not only
+        // an OK.
+        if (_profile.TakePlayersDeleted())
+            StoreActivePlayer();
         if (_profile.GetResult() == 1) {
             StoreActivePlayer();
             ActivateMainDialog();

@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/content_check.h"
 #include "app/instance_guard.h"
+#include "app/language_keeper_selector.h"
 #include "app/long_lived_objects.h"
 #include "app/menu_wiring.h"
 #include "app/program_start.h"
@@ -25,25 +26,16 @@
 #include "gameplay/background.h"
 #include "gameplay/c3d_game.h"
 #include "gameplay/game_assembly.h"
-#include "gui/language_keeper.h"
 #include "platform/message_box.h"
 #include "platform/x11_display.h"
 #include "profiles/difficulty_list.h"
 #include "profiles/game_state_keeper.h"
-#include "profiles/language_selector.h"
 #include "profiles/user_profiles.h"
 #include "sprites/cursor.h"
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
 
 namespace {
-
-// The settings keeper chooses languages through the text layer's keeper.
-class CLanguageKeeperSelector final : public ILanguageSelector {
-public:
-    int FindLanguage(int primary_id) override { return GetLanguageKeeper()->FindLanguage(primary_id); }
-    void SelectLanguage(unsigned index) override { GetLanguageKeeper()->SelectLanguage(index); }
-};
 
 // Runs from Xlib's handler when the display server goes away: the log and
 // standard error only, nothing that would speak to the display.

@@ -59,6 +59,10 @@ void CMissionSelectionDialog::OnShow()
     CBaseDialog::OnShow();
     ShowEpisodes();
     ShowPlayerInfo();
+    // The selection may be left from another pilot (one deleted since, or
+    // the episode a game ended in): the active pilot must have opened it.
+    if (!IsEpisodeEnabled(_selected))
+        SelectMission(0);
 }
 
 bool CMissionSelectionDialog::IsEpisodeEnabled(int episode)
@@ -162,11 +166,16 @@ bool CMissionSelectionDialog::CanStartLastMission() const
 
 void CMissionSelectionDialog::SelectMission(int mission)
 {
-    _selected = mission;
     // The menu selects before the panel's first showing: the last-episode
-    // rule then needs the player's rank already.
-    if (_profiles.IsPlayerSelected())
+    // rule then needs the player's rank already. Only an episode the active
+    // pilot has opened is selected (the menu passes the episode the last
+    // game ended in, which a pilot started from the command line may lack).
+    if (_profiles.IsPlayerSelected()) {
         ReadPlayerRank();
+        if (!IsEpisodeEnabled(mission))
+            mission = 0;
+    }
+    _selected = mission;
     if (HasControl("ID_MIS_LIST")) {
         if (auto* list = GetControlAs<CMenuListBox>("ID_MIS_LIST"))
             list->SelectItem(unsigned(mission));
@@ -197,13 +206,14 @@ void CMissionSelectionDialog::OnClick(CBaseControl* control)
         accept = true;
     if (int(PageCount()) == _selected + 2 && !CanStartLastMission())
         accept = false;
-    if (accept)
+    if (accept && IsEpisodeEnabled(_selected))
         SetResult(1);
 }
 
 void CMissionSelectionDialog::OnDoubleClick(CBaseControl* /*control*/, int index)
 {
-    if (IsEpisodeEnabled(index))
+    // The mission started is the selected one: it too must be open.
+    if (IsEpisodeEnabled(index) && IsEpisodeEnabled(_selected))
         SetResult(1);
 }
 

@@ -3,7 +3,9 @@
 // episode, the player's rank with its progress and picture, time in flight,
 // best score and the top five hiscores. A click on an episode selects it, a
 // second click (or OK, or a double click in the list) starts it (result 1);
-// Back or Escape returns (result 3).
+// Back or Escape returns (result 3). Only an episode that the active pilot has
+// opened starts; a selection that the active pilot has not opened (left from
+// a pilot deleted since) falls back to episode 0 when the panel opens.
 //
 // The last episode has two pages: the page count of ID_MIS_PAGES is the
 // episode count + 1, and the extra last page is shown instead of the

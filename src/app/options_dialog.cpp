@@ -43,7 +43,12 @@ void COptionsDialog::LoadControls()
         return;
     // Filling the controls raises value changes that must apply nothing.
     _loaded = false;
-    _applied_language = _settings.language;
+    // The language slider starts at the language in effect, which a change
+    // left by Escape may have set apart from the stored one.
+    CLanguageKeeper* languages = GetLanguageKeeper();
+    const int in_effect = languages && languages->GetSelectedLanguage() >= 0 ? languages->GetSelectedLanguage()
+                                                                            : _settings.language;
+    _applied_language = in_effect;
     if (auto* bar = GetControlAs<CMenuTrackBar>("ID_SOUND"))
         bar->SetValue(_settings.snd_vol);
     if (auto* bar = GetControlAs<CMenuTrackBar>("ID_MUSIC"))
@@ -65,12 +70,11 @@ void COptionsDialog::LoadControls()
     }
     if (CMenuTrackBar* bar = OptionalBar(*this, "ID_LANG")) {
         bar->ClearCaptions();
-        CLanguageKeeper* languages = GetLanguageKeeper();
         const unsigned count = languages ? languages->GetLanguageCount() : 0;
         for (unsigned i = 0; i < count; ++i)
             bar->AddCaption(languages->GetLanguageName(i));
         bar->SetMax(int(count) - 1);
-        bar->SetValue(_settings.language);
+        bar->SetValue(in_effect);
     }
     if (auto* box = GetControlAs<CMenuCheckBox>("ID_WINDOWED"))
         box->SetChecked(_settings.windowed);
@@ -99,9 +103,9 @@ void COptionsDialog::ApplyControls()
         g_EngineCore->SetGamma(_settings.gamma);
     }
     if (CMenuTrackBar* bar = OptionalBar(*this, "ID_LANG")) {
-        _settings.language = bar->GetValue();
         // Selecting a language reloads its fonts: only when it changes.
-        if (_settings.language != _applied_language) {
+        if (bar->GetValue() != _applied_language) {
+            _settings.language = bar->GetValue();
             if (CLanguageKeeper* languages = GetLanguageKeeper())
                 languages->SelectLanguage(unsigned(_settings.language));
             if (g_EngineCore)

@@ -2,7 +2,8 @@
 // for difficulty, ship controller and language, and the windowed box. Values
 // apply at once while the panel is open; Back saves them into the settings,
 // Escape leaves without saving (what was applied stays until the program
-// ends). A setting whose slider the panel lacks keeps its stored value.
+// ends). A setting whose slider the panel lacks keeps its stored value. The
+// language slider shows the language in effect, not the stored one.
 #pragma once
 
 #include "gui/base_dialog.h"

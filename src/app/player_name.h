@@ -1,10 +1,10 @@
 // The rule for a new player's name: valid UTF-8, no control characters, not
-// empty and at most kMaxPlayerName letters, so every label that prints a name
-// has room for it.
+// empty and at most as many letters as the name entry's field takes (its
+// max_text_length in Dialogs.xml, the one place that sets the length), so a
+// name that can be typed is never refused for its length.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-constexpr size_t kMaxPlayerName = 16;
-
-bool IsAcceptablePlayerName(const std::string& name);
+bool IsAcceptablePlayerName(const std::string& name, std::size_t max_letters);

@@ -112,8 +112,9 @@ void CProfileDialog::OnClick(CBaseControl* control)
         _add_mode = true;
         _name_entry.Activate(false);
     } else if (id == "ID_DELETE") {
-        if (list && list->GetSelection() < _profiles.GetPlayerCount())
-            _profiles.DeletePlayer(list->GetSelection());
+        if (list && list->GetSelection() < _profiles.GetPlayerCount() &&
+            _profiles.DeletePlayer(list->GetSelection()))
+            _players_deleted = true;
         RefreshList();
     }
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/add_user_dialog.h"
@@ -33,6 +34,10 @@ public:
 
     void Update();
     void RefreshList();
+    // True once after a pilot was deleted. The deletion is in the store at
+    // once and moves the active pilot's index, so the owner stores the active
+    // pilot again whichever way the panel is left.
+    bool TakePlayersDeleted() { return std::exchange(_players_deleted, false); }
     bool IsAddMode() const { return _add_mode; }
     CAddUserDialog& GetNameEntry() { return _name_entry; }
 
@@ -41,4 +46,5 @@ private:
     std::vector<std::string> _profiles_names;
     CAddUserDialog _name_entry;
     bool _add_mode = false;
+    bool _players_deleted = false;
 };

@@ -182,6 +182,15 @@ bool CVantrel3::PlayGame(bool resume, bool& game_over, int& publish_score, int& 
 {
     CLogFile& log = GetLog();
     PROFILES::CUserProfiles& profiles = *_s.profiles;
+    // Whichever way the game ends (also one that could not begin), the next
+    // one starts where the menu points, not at this one's start.
+    struct StartReset {
+        ~StartReset()
+        {
+            g_StartEpisode = kStartNotGiven;
+            g_StartLevel = 0;
+        }
+    } start_reset;
     bool quit = false;
     GameStateDesc state;
     if (resume && !LoadSuspendedGame(state)) {
@@ -267,12 +276,17 @@ bool CVantrel3::PlayGame(bool resume, bool& game_over, int& publish_score, int& 
             if (code == GAME_EXIT_QUIT)
                 return false;
             if (level == level_count - 1) {
-                // The last episode has no successor to open.
+                // The last episode has no successor to open. Walking past it
+                // (Continue on the game-complete dialog) wins the game as
+                // its Exit does: no suspended game is left to resume.
                 if (episode + 1 < g_EpisodeCount)
                     LogVerifyCheck(profiles.UpdateEpisodeAvailability(active_player, episode + 1, 1),
                                    "g_profiles.UpdateEpisodeAvailability( g_profiles.GetActivePlayer(), "
                                    "cur_episode + 1, 1 )",
                                    __FILE__, __LINE__);
+                else
+                    LogVerifyCheck(profiles.ErasePlayerSuspendedGame(active_player),
+                                   "g_profiles.ErasePlayerSuspendedGame( active_player )", __FILE__, __LINE__);
                 _s.game->StopEpisodeTimer();
                 g_StartLevel = 0;
                 ++episode;

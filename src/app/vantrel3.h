@@ -9,6 +9,8 @@
 //   1 suspend        stored           back to the menu
 //   2 level done     -                next level; after an episode's last
 //                                     level the next episode is made available
+//                    erased after     after the last episode's last level
+//                    the last level   the game ends, won
 //   3 leave / lost   erased           back to the menu (game over)
 //   4 won            erased           back to the menu
 //

@@ -112,6 +112,7 @@ void CLanguageKeeper::SelectLanguage(unsigned index)
     const LanguageDesc language = _languages[index];
     LoadFonts(kSettingsFolder + language.fonts_file);
     LoadLabels(kSettingsFolder + language.labels_file);
+    _selected = int(index);
 }
 
 void CLanguageKeeper::LoadFonts(const std::string& path)

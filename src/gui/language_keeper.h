@@ -86,6 +86,9 @@ public:
     // and language 0 is loaded. Static texts keep their old glyphs until
     // their owners print again (see CEngineCore::InvalidateStaticTexts).
     void SelectLanguage(unsigned index);
+    // The index of the language in effect (after a fallback, language 0);
+    // -1 before any language was loaded.
+    int GetSelectedLanguage() const { return _selected; }
 
     void LoadFonts(const std::string& path);
     CFontDescr LoadFontDesc(const CXMLNode& font);
@@ -139,6 +142,7 @@ private:
     std::vector<CFontDescr> _font_descs;
     std::unique_ptr<CBitmapFont> _font;
     std::vector<LanguageDesc> _languages;
+    int _selected = -1;
     std::map<std::string, TextDescEx> _labels;
     int _alpha_override = kNotSet;
     int _color_override = kNotSet;

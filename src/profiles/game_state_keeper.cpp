@@ -167,14 +167,20 @@ bool CGameStateKeeper::StoreWindowMode(bool windowed)
 
 void CGameStateKeeper::SetLanguage(int index)
 {
-    if (_languages != nullptr)
-        _languages->SelectLanguage(static_cast<unsigned>(index));
-    else
+    // The setting names the language in effect: an index the list lacks is
+    // stored as the language the list fell back to, so that the screen, the
+    // setting and the options panel agree.
+    int in_effect = index;
+    if (_languages != nullptr) {
+        if (const int selected = _languages->SelectLanguage(static_cast<unsigned>(index)); selected >= 0)
+            in_effect = selected;
+    } else {
         GetLog().Print(LOG_ERROR, "Error: no language list to select language %d from!", index);
+    }
     GameSettings settings;
     if (!LoadGameSettings(settings))
         return;
-    settings.language = index;
+    settings.language = in_effect;
     SaveGameSettings(settings);
 }
 

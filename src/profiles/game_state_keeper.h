@@ -66,8 +66,8 @@ public:
     // The language list used by SetLanguage and AutoDetectLanguage (null
     // detaches it). It must outlive its use here.
     void SetLanguageSelector(ILanguageSelector* languages) { _languages = languages; }
-    // Makes the language of that index current and stores the index (also
-    // when the list fell back to language 0 for a bad index).
+    // Makes the language of that index current and stores the index of the
+    // language in effect (language 0 when the list fell back for a bad index).
     void SetLanguage(int index);
     // SetLanguage with the language of the user's locale; language 0 when
     // the list has no language of that locale.

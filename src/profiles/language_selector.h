@@ -11,6 +11,7 @@ public:
 
     // Index of the first language with that primary id; -1 when none has it.
     virtual int FindLanguage(int primary_id) = 0;
-    // Loads the language of that index (a bad index falls back to language 0).
-    virtual void SelectLanguage(unsigned index) = 0;
+    // Loads the language of that index (a bad index falls back to language 0)
+    // and returns the index of the language now in effect, -1 when none is.
+    virtual int SelectLanguage(unsigned index) = 0;
 };

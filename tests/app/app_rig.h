@@ -115,9 +115,18 @@ public:
         choices.pop_front();
         return choice;
     }
-    int GetSelectedMission() override { return 0; }
+    // The next scripted mission, 0 when none is left.
+    int GetSelectedMission() override
+    {
+        if (missions.empty())
+            return 0;
+        const int mission = missions.front();
+        missions.pop_front();
+        return mission;
+    }
 
     std::deque<int> choices;
+    std::deque<int> missions;
     std::vector<MenuOpenParams> visits;
 
 private:

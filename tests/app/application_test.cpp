@@ -2,6 +2,10 @@
 // a level leaves in the player's profile.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <fstream>
+#include <functional>
+
 #include "app/program_start.h"
 #include "app/report_exception.h"
 #include "support/log_capture.h"
@@ -202,8 +206,109 @@ TEST_F(Application, StartLevelBeyondTheEpisodeEndsTheGameWithTheErrorLine)
     CScopedLogCapture log;
     MakeApp()->Run();
     EXPECT_TRUE(log.Contains("Error: Cannot start episode 1 from level 1! Not enough levels."));
-    // The next game (no menu) starts from the first level of the same episode.
-    EXPECT_EQ(Levels(journal), (Journal{"level 1/0 last left 0 tick 0"}));
+    // The next game (no menu) is a new game from the start, not the failed
+    // start again.
+    EXPECT_EQ(Levels(journal), (Journal{"level 0/0 left 1 tick 0"}));
+}
+
+// A game that could not begin does not come back: the next new game starts
+// at the mission the menu chose.
+TEST_F(Application, AGameThatCannotBeginLeavesTheNextGameToTheMenusMission)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::deque<int> choices;
+        std::deque<int> missions; // the menu's choice at each visit
+        std::string error;
+        Journal levels;
+    };
+    const Case cases[] = {
+        {"a suspended game stored past the end of its episode",
+         [this] {
+             GameStateDesc stored;
+             stored.episode = 1;
+             stored.level = 3;
+             ASSERT_TRUE(profiles.SetPlayerSuspendedGame(player, stored));
+         },
+         {MENU_RESUME_GAME, MENU_NEW_GAME, MENU_EXIT},
+         {0, 0, 0},
+         "Error: Cannot start episode 1 from level 3! Not enough levels.",
+         {"level 0/0 left 1 tick 0"}},
+        {"a mission whose episode has no levels",
+         [this] {
+             std::ofstream(content.Path() / "Levels" / "Episodes.xml")
+                 << "<Episodes><Episode name=\"First\" level_count=\"2\"/><Episode name=\"Last\" "
+                    "level_count=\"1\"/><Episode name=\"Empty\" level_count=\"0\"/></Episodes>";
+         },
+         {MENU_NEW_GAME, MENU_NEW_GAME, MENU_EXIT},
+         {2, 1, 0},
+         "Error: Cannot start episode 2 from level 0! Not enough levels.",
+         {"level 1/0 last left 1 tick 0"}},
+    };
+    ShipWithMenu();
+    const std::string episodes = test_support::ReadFile(content.Path() / "Levels" / "Episodes.xml");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(content.Path() / "Levels" / "Episodes.xml") << episodes;
+        c.prepare();
+        journal.clear();
+        menu.choices = c.choices;
+        menu.missions = c.missions;
+        game.codes = {GAME_EXIT_LEAVE};
+        g_StartEpisode = kStartNotGiven;
+        CScopedLogCapture log;
+
+        MakeApp(true)->Run();
+
+        EXPECT_TRUE(log.Contains(c.error));
+        EXPECT_EQ(Levels(journal), c.levels);
+    }
+}
+
+// However a game is won, nothing is left to resume: the game-complete
+// dialog's Exit, or its Continue after the last episode, which walks past
+// the end.
+TEST_F(Application, AGameThatEndsWonLeavesNoSuspendedGame)
+{
+    struct Case {
+        const char* what;
+        int choice;
+        int stored_episode; // of the suspended game stored before
+        int stored_level;
+        std::deque<int> codes;
+        Journal levels;
+    };
+    const Case cases[] = {
+        {"resumed, Continue after the last episode", MENU_RESUME_GAME, 1, 0, {GAME_EXIT_LEVEL_DONE},
+         {"level 1/0 last left 0 tick 0"}},
+        {"resumed, Exit on the game-complete dialog", MENU_RESUME_GAME, 1, 0, {GAME_EXIT_WON},
+         {"level 1/0 last left 0 tick 0"}},
+        {"new game played through, Continue after the last episode", MENU_NEW_GAME, 0, 1,
+         {GAME_EXIT_LEVEL_DONE, GAME_EXIT_LEVEL_DONE, GAME_EXIT_LEVEL_DONE},
+         {"level 0/0 left 1 tick 0", "level 0/1 last left 1 tick 0", "level 1/0 last left 0 tick 0"}},
+    };
+    ShipWithMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameStateDesc stored;
+        stored.episode = c.stored_episode;
+        stored.level = c.stored_level;
+        ASSERT_TRUE(profiles.SetPlayerSuspendedGame(player, stored));
+        journal.clear();
+        menu.visits.clear();
+        menu.choices = {c.choice, MENU_EXIT};
+        game.codes = c.codes;
+        g_StartEpisode = kStartNotGiven;
+
+        MakeApp(true)->Run();
+
+        EXPECT_EQ(Levels(journal), c.levels);
+        GameStateDesc left;
+        EXPECT_FALSE(HasSuspendedGame(left)) << "offered again at episode " << left.episode;
+        ASSERT_EQ(menu.visits.size(), 2u);
+        EXPECT_FALSE(menu.visits[1].game_over);
+    }
 }
 
 TEST(ReportException, WritesOneLinePerKindOfException)

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "app/language_keeper_selector.h"
 #include "app/menu_wiring.h"
 #include "support/log_capture.h"
 #include "gui/menu_check_box.h"
@@ -303,6 +305,75 @@ TEST_F(GameMenuTest, OptionsApplyAtOnceBackSavesEscapeDoesNot)
     ASSERT_TRUE(settings.LoadGameSettings(stored));
     EXPECT_EQ(stored.mus_vol, 40);
     EXPECT_EQ(stored.difficulty, 2);
+}
+
+// The language in effect is the one fact that the screen, the setting and
+// the options panel share: opening the panel switches nothing, its slider
+// shows what is on screen, and Back stores that.
+TEST_F(GameMenuTest, OptionsShowTheLanguageInEffectAndBackStoresIt)
+{
+    CLanguageKeeper& languages = *GetLanguageKeeper();
+    // Each language's text of one label tells which language is on screen.
+    std::vector<std::string> back_texts;
+    for (unsigned i = 0; i < languages.GetLanguageCount(); ++i) {
+        languages.SelectLanguage(i);
+        back_texts.push_back(languages.GetLabel("ButtonBack").text);
+    }
+    ASSERT_EQ(back_texts.size(), 2u);
+    ASSERT_NE(back_texts[0], back_texts[1]);
+    const auto on_screen = [&] {
+        const std::string text = languages.GetLabel("ButtonBack").text;
+        return int(std::find(back_texts.begin(), back_texts.end(), text) - back_texts.begin());
+    };
+    CLanguageKeeperSelector selector;
+    settings.SetLanguageSelector(&selector);
+
+    struct Case {
+        const char* what;
+        std::function<void()> part; // ends on the main panel
+        int in_effect;
+    };
+    const Case cases[] = {
+        {"a language chosen on the panel, left by Escape",
+         [&] {
+             Open();
+             Click(menu->GetMainDialog(), "ID_OPTIONS");
+             menu->GetOptionsDialog().GetControlAs<CMenuTrackBar>("ID_LANG")->SetValue(1);
+             Key(SDLK_ESCAPE);
+         },
+         1},
+        {"a Config.xml naming a language the list lacks",
+         [&] {
+             GameSettings stored;
+             ASSERT_TRUE(settings.LoadGameSettings(stored));
+             stored.language = 3;
+             ASSERT_TRUE(settings.SaveGameSettings(stored));
+             settings.SetLanguage(stored.language); // as the start does
+             ASSERT_TRUE(settings.LoadGameSettings(stored));
+             EXPECT_EQ(stored.language, 0) << "the start stores the language it used";
+             Open();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.SetLanguage(0);
+        c.part();
+        ASSERT_EQ(on_screen(), c.in_effect);
+        ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+
+        Click(menu->GetMainDialog(), "ID_OPTIONS");
+        COptionsDialog& options = menu->GetOptionsDialog();
+        EXPECT_EQ(options.GetControlAs<CMenuTrackBar>("ID_LANG")->GetValue(), c.in_effect);
+        EXPECT_EQ(on_screen(), c.in_effect) << "opening the panel switches nothing";
+        Click(options, "ID_BACK");
+        GameSettings stored;
+        ASSERT_TRUE(settings.LoadGameSettings(stored));
+        EXPECT_EQ(stored.language, c.in_effect);
+        EXPECT_EQ(on_screen(), c.in_effect);
+        menu->FinishLoop();
+    }
+    settings.SetLanguageSelector(nullptr);
 }
 
 TEST_F(GameMenuTest, OptionsWithoutOptionalSlidersKeepTheStoredValues)

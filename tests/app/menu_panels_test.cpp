@@ -2,6 +2,10 @@
 // rank and the last episode; pilots added, chosen and deleted.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "engine/xml_file.h"
 #include "support/log_capture.h"
 #include "gui/menu_edit.h"
 #include "gui/menu_list_box.h"
@@ -160,6 +164,101 @@ TEST_F(MenuPanels, PilotsOpenedAgainAfterAddingOneShowItSelectedWithoutErrors)
         if (entry.level == LOG_ERROR) {
             ADD_FAILURE() << entry.text;
         }
+    }
+}
+
+// The missions panel holds the active pilot's availability whenever the
+// active pilot changes: OK never starts an episode the new pilot has not
+// opened, however the selection got there.
+TEST_F(MenuPanels, MissionsFollowTheActivePilotsAvailability)
+{
+    struct Case {
+        const char* what;
+        // From the pilots Ada (episode 2 opened) and Bo (only episode 0), Ada
+        // active: ends on the missions panel with Bo active.
+        std::function<void()> drive;
+    };
+    // Game over on episode 2 as Ada, Ada deleted, the pilots left by `leave`,
+    // then Start.
+    const auto delete_ada_and_leave = [this](std::function<void()> leave) {
+        return [this, leave] {
+            Open({true, true, -999, 2});
+            ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MISSION);
+            ASSERT_EQ(menu->GetMissionDialog().GetSelectedMission(), 2);
+            Key(SDLK_ESCAPE);
+            Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
+            CProfileDialog& pilots = menu->GetProfileDialog();
+            pilots.GetControlAs<CMenuListBox>("ID_PROF_LIST")->SelectItem(0);
+            Click(pilots, "ID_DELETE");
+            leave();
+            ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+            Click(menu->GetMainDialog(), "ID_START");
+        };
+    };
+    const Case cases[] = {
+        {"the active pilot deleted, then Escape", delete_ada_and_leave([this] { Key(SDLK_ESCAPE); })},
+        {"the active pilot deleted, then Back",
+         delete_ada_and_leave([this] { Click(menu->GetProfileDialog(), "ID_BACK"); })},
+        {"a game ended on an episode the pilot has not opened",
+         [this] {
+             ASSERT_TRUE(profiles.SetActivePlayer(1));
+             Open({true, true, -999, 2});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (profiles.GetPlayerCount() > 0)
+            ASSERT_TRUE(profiles.DeletePlayer(0));
+        ASSERT_TRUE(profiles.AddPlayer("Ada"));
+        ASSERT_TRUE(profiles.AddPlayer("Bo"));
+        ASSERT_TRUE(profiles.UpdateEpisodeAvailability(0, 2, 1));
+        ASSERT_TRUE(profiles.SetActivePlayer(0));
+
+        c.drive();
+
+        ASSERT_EQ(profiles.GetPlayerName(profiles.GetActivePlayer()), "Bo");
+        ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MISSION);
+        CMissionSelectionDialog& missions = menu->GetMissionDialog();
+        EXPECT_FALSE(missions.GetControl(Mission(2))->IsEnabled());
+        Click(missions, "ID_OK");
+        EXPECT_EQ(menu->FinishLoop(), MENU_NEW_GAME);
+        EXPECT_EQ(menu->GetSelectedMission(), 0) << "Bo has opened episode 0 only";
+    }
+}
+
+// The name entry's field sets the longest name: whatever it lets a player
+// type is taken, never refused afterwards.
+TEST_F(MenuPanels, TheNameFieldsLimitIsTheNamesLimit)
+{
+    struct Case {
+        int limit; // the field's max_text_length; 0: as shipped
+        std::size_t typed;
+        std::size_t taken;
+    };
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    const Case cases[] = {{0, 16, 16}, {0, 18, 16}, {20, 20, 20}, {8, 10, 8}};
+    Open();
+    CProfileDialog& pilots = menu->GetProfileDialog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "limit " << c.limit << ", " << c.typed << " letters typed");
+        ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+        Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
+        if (c.limit > 0) {
+            CXMLFile dialogs("Settings\\Dialogs.xml");
+            CXMLNode field = dialogs.SelectNode("//Dialogs/AddUserDialog/Control[@id='ID_USER_NAME']");
+            ASSERT_TRUE(field.SetAttributeInt("max_text_length", c.limit));
+            pilots.GetNameEntry().ClearControls();
+            pilots.GetNameEntry().Load(dialogs.SelectNode("//Dialogs/AddUserDialog"));
+        }
+        Click(pilots, "ID_ADD");
+        ASSERT_TRUE(pilots.IsAddMode());
+        CScopedLogCapture log;
+        TypeName(letters.substr(0, c.typed));
+        Frame();
+        EXPECT_FALSE(log.Contains("refused"));
+        EXPECT_EQ(profiles.GetPlayerName(profiles.GetActivePlayer()), letters.substr(0, c.taken));
+        ASSERT_TRUE(profiles.DeletePlayer(profiles.GetActivePlayer()));
+        ASSERT_TRUE(profiles.SetActivePlayer(0));
     }
 }
 

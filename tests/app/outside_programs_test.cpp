@@ -108,6 +108,7 @@ TEST(PlayerName, ValidLettersOfAShownLengthOnly)
     struct Case {
         std::string name;
         bool accepted;
+        std::size_t max_letters = 16;
     };
     const Case cases[] = {
         {"Ace", true},
@@ -115,6 +116,10 @@ TEST(PlayerName, ValidLettersOfAShownLengthOnly)
         {"O'Neil \"x\"; y", true},
         {std::string(16, 'a'), true},
         {std::string(17, 'a'), false},
+        {std::string(20, 'a'), true, 20},  // the name entry's field sets the length
+        {std::string(21, 'a'), false, 20},
+        {"Ёжик", true, 4},                 // letters, not bytes
+        {"Ёжик Ü", false, 4},
         {"", false},
         {"tab\there", false},
         {"new\nline", false},
@@ -126,7 +131,7 @@ TEST(PlayerName, ValidLettersOfAShownLengthOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsAcceptablePlayerName(c.name), c.accepted);
+        EXPECT_EQ(IsAcceptablePlayerName(c.name, c.max_letters), c.accepted);
     }
 }
 

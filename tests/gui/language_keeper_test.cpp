@@ -152,9 +152,12 @@ TEST_F(LanguageKeeper, LanguagesAreFoundByPrimaryIdAndBadIndicesFallBackToTheFir
     keeper.SelectLanguage(1);
     EXPECT_TRUE(keeper.HasLabel("second_only"));
     EXPECT_FALSE(keeper.HasLabel("two_numbers"));
+    EXPECT_EQ(keeper.GetSelectedLanguage(), 1);
     keeper.SelectLanguage(7);
     EXPECT_TRUE(log.Contains("Error: Incorrect language #7 selected!"));
     EXPECT_TRUE(keeper.HasLabel("two_numbers"));
+    EXPECT_EQ(keeper.GetSelectedLanguage(), 0) << "the language in effect, not the one asked for";
+    EXPECT_EQ(CLanguageKeeper().GetSelectedLanguage(), -1);
 }
 
 TEST_F(LanguageKeeper, FaultsAreReportedAndPrintNothing)

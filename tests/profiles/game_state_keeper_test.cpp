@@ -220,14 +220,20 @@ TEST_F(GameStateKeeper, FailedSaveIsReportedAndLeavesFileAndCacheAlone)
     EXPECT_EQ(test_support::ReadFile(_place.ShippedPath()).find("gamma=\"5\""), std::string::npos);
 }
 
-// A language list of English (id 9) and Russian (id 25) that notes what it selects.
+// A language list of English (id 9) and Russian (id 25) that notes what it
+// selects and, like the language keeper, falls back to language 0 for an
+// index it lacks.
 class TwoLanguages : public ILanguageSelector {
 public:
     int FindLanguage(int primary_id) override
     {
         return primary_id == 9 ? 0 : primary_id == 25 ? 1 : -1;
     }
-    void SelectLanguage(unsigned index) override { selected.push_back(index); }
+    int SelectLanguage(unsigned index) override
+    {
+        selected.push_back(index);
+        return index < 2 ? int(index) : 0;
+    }
     std::vector<unsigned> selected;
 };
 
@@ -266,13 +272,22 @@ TEST_F(GameStateKeeper, FirstRunLanguageFollowsTheUsersLocale)
     EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), numeric_before);
 }
 
-TEST_F(GameStateKeeper, SetLanguageStoresTheIndexItWasGiven)
+TEST_F(GameStateKeeper, SetLanguageStoresTheLanguageInEffect)
 {
     TwoLanguages languages;
     _keeper.SetLanguageSelector(&languages);
-    _keeper.SetLanguage(7); // the list itself falls back to language 0
-    EXPECT_EQ(languages.selected, std::vector<unsigned>{7});
-    EXPECT_EQ(LoadFresh().language, 7);
+    struct Case {
+        int asked;
+        int stored;
+    };
+    // An index the list lacks (a Config.xml written for more languages) is
+    // stored as the language the list fell back to: the one on screen.
+    for (const Case& c : {Case{1, 1}, Case{7, 0}, Case{2, 0}, Case{0, 0}}) {
+        SCOPED_TRACE(c.asked);
+        _keeper.SetLanguage(c.asked);
+        EXPECT_EQ(languages.selected.back(), unsigned(c.asked));
+        EXPECT_EQ(LoadFresh().language, c.stored);
+    }
 
     // Without options to load, the language is still selected but nothing is saved.
     fs::remove(_place.UserPath());
