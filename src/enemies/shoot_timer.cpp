@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/log_file.h"
+#include "engine/whole_numbers.h"
 #include "platform/float_to_int.h"
 #include "weapons/game_links.h"
 
@@ -68,7 +69,9 @@ void CShootTimer::Schedule(uint32_t t)
     const uint32_t count = uint32_t(_cannon_desc.C);
     const uint32_t delay = uint32_t(_cannon_desc.D);
     const uint32_t step = period / count;
-    const uint32_t jitter = platform::TruncateToInt<uint32_t>(_cannon_desc.E / 100.0 * step);
+    // E percent of the step, in whole numbers (58 % of 50 is 29, where a
+    // floating-point quotient gives 28); E is 0 to 100.
+    const uint32_t jitter = uint32_t(WholeShare(_cannon_desc.E, 100, step));
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t tick = i * step;
         if (jitter != 0)
