@@ -2,6 +2,8 @@
 #include "enemies/shoot_timer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/log_file.h"
 #include "engine/whole_numbers.h"
@@ -70,8 +72,9 @@ void CShootTimer::Schedule(uint32_t t)
     const uint32_t delay = uint32_t(_cannon_desc.D);
     const uint32_t step = period / count;
     // E percent of the step, in whole numbers (58 % of 50 is 29, where a
-    // floating-point quotient gives 28); E is 0 to 100.
-    const uint32_t jitter = uint32_t(WholeShare(_cannon_desc.E, 100, step));
+    // floating-point quotient gave 28), held in the tick's range.
+    const uint32_t jitter =
+        uint32_t(std::clamp<int64_t>(WholeShare(_cannon_desc.E, 100, step), 0, std::numeric_limits<uint32_t>::max()));
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t tick = i * step;
         if (jitter != 0)

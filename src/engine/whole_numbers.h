@@ -30,8 +30,8 @@ constexpr uint32_t SaturatingTick(uint32_t tick, uint32_t span)
 }
 
 // part / whole × scale, truncated toward zero, exactly: 29 of 50 in percent
-// is 58. 0 when whole is 0. Parts and wholes are differences of ints and
-// scales small (percentages, pixels), so the product fits in 64 bits.
+// is 58. 0 when whole is 0. The caller keeps part × scale inside 64 bits
+// (a difference of ints times a percentage or a 32-bit span does).
 constexpr int64_t WholeShare(int64_t part, int64_t whole, int64_t scale)
 {
     return whole == 0 ? 0 : part * scale / whole;
