@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/save_dir.h"
 #include "game_rig.h"
 #include "gameplay/end_mission_stats.h"
@@ -142,6 +144,21 @@ TEST_F(EpisodeEnd, PercentagesAreExactAndAGoalHitExactlyEarnsItsStar)
         ASSERT_TRUE(profiles.GetEpisodeAccuracy(0, 0, stored));
         EXPECT_EQ(stored, c.percent);
     }
+}
+
+// The shots and hits of a whole episode add up; near the int's end they stay
+// at it instead of turning negative (and the accuracy with them).
+TEST_F(EpisodeEnd, MissionCountersStopAtTheIntsEnd)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Play(0, 0, 0, 10, kMax - 3, kMax - 3);
+    game->AddShots(10);
+    game->AddHits(kMax);
+    EXPECT_EQ(game->GetCounter(GameStateDesc::BULLETS_SHOT), kMax);
+    EXPECT_EQ(game->GetCounter(GameStateDesc::BULLETS_HIT), kMax);
+    EndMissionStats stats;
+    ASSERT_TRUE(end->CollectEndMissionStatistics(stats));
+    EXPECT_EQ(WholePercent(stats.bullets_hit, stats.bullets_shot), 100);
 }
 
 TEST_F(EpisodeEnd, BonusIsPaidWithTheScoreFactorStoredOnlyWhenBetterAndRaisesTheRank)
