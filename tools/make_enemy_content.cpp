@@ -304,7 +304,7 @@ const Rgba kBlueFlame = Hex(0x48a8ff, 0.95f);
 void Shell(Cell& c, const Sdf& body, float r, float rim, Rgba colour, Rgba pale)
 {
     const auto grown = [&body](float by) { return Sdf([=](float x, float y) { return body(x, y) - by; }); };
-    c.Flat(grown(rim), Hex(0x12060e, 0.92f));
+    c.Flat(grown(rim), Hex(0x12060e));
     c.Flat(body, colour);
     c.Flat(grown(-0.25f * r), pale);
     c.Flat(grown(-0.5f * r), Hex(0xfffff2));
@@ -489,20 +489,23 @@ std::vector<Sprite> Sprites()
     // that the player tells them from his own cyan and violet ones. Each has
     // a dark rim and a white-hot core, so it reads on meadow, wood, water and
     // cloud alike; each fills its cell, whose size is the shell's size in
-    // play (what it hits and where it leaves the screen).
+    // play (what it hits and where it leaves the screen). The rims are
+    // opaque, the spark leans to crimson and the needle to yellow with a
+    // broader rim: orange-red and amber on the orange sand of Glass Canyon
+    // were hard to see.
     const auto red = [](float r, float rim) {
         return [=](Cell& c, int f) {
             const float k = float(f % 2);
-            Shell(c, Circle(float(c.Width()) / 2, float(c.Height()) / 2, r + 0.35f * k), r, rim, Hex(0xff3418),
-                  Hex(0xff9c6c));
+            Shell(c, Circle(float(c.Width()) / 2, float(c.Height()) / 2, r + 0.35f * k), r, rim, Hex(0xff1a48),
+                  Hex(0xff8cb0));
         };
     };
     const auto amber = [](float r, float rim) {
         return [=](Cell& c, int f) {
             const float x = float(c.Width()) / 2;
             const float end = rim + r + 0.5f;
-            Shell(c, Capsule(x, end, x, float(c.Height()) - end, r + 0.25f * float(f)), r, rim, Hex(0xffa21c),
-                  Hex(0xffe48c));
+            Shell(c, Capsule(x, end, x, float(c.Height()) - end, r + 0.25f * float(f)), r, rim, Hex(0xffd21c),
+                  Hex(0xfff4a0));
         };
     };
     const auto violet = [](float r, float rim) {
@@ -513,7 +516,7 @@ std::vector<Sprite> Sprites()
         };
     };
     list.push_back({"shot_red", "A red spark", 4, 14, 14, 2, {0, 5, -5, 0, 0, -5, 5, 0}, red(4.8f, 1.7f)});
-    list.push_back({"shot_amber", "An amber needle", 2, 8, 18, 2, {0, 8, -3, 0, 0, -8, 3, 0}, amber(2.4f, 1.3f)});
+    list.push_back({"shot_amber", "An amber needle", 2, 8, 18, 2, {0, 8, -3, 0, 0, -8, 3, 0}, amber(2.1f, 1.6f)});
     list.push_back({"shot_violet", "A violet orb", 4, 20, 20, 3, {0, 8, -8, 0, 0, -8, 8, 0}, violet(7.3f, 2.1f)});
     return list;
 }

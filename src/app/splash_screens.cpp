@@ -38,11 +38,13 @@ std::vector<CSplashScreens::SplashDesc> CSplashScreens::ReadSplashes(const char*
         desc.graphics = ReadBaseGraphics(node);
         desc.bk_color = uint32_t(HexToInt(node.GetAttribute("bk_color", "FF000000")));
         // Alphas and alpha steps per frame are bytes; the picture is held up
-        // to an hour (milliseconds); its place is in screen pixels.
+        // to an hour (milliseconds); its place is in screen pixels. A step
+        // is at least 1: a fade of 0 a frame would never end, and the logo
+        // with it.
         desc.min_alpha = node.GetAttributeInt("min_alpha", 0, 0, 255);
         desc.max_alpha = node.GetAttributeInt("max_alpha", 0, 0, 255);
-        desc.fade_in_speed = node.GetAttributeInt("fade_in_speed", 0, 0, 255);
-        desc.fade_out_speed = node.GetAttributeInt("fade_out_speed", 0, 0, 255);
+        desc.fade_in_speed = node.GetAttributeInt("fade_in_speed", 0, 1, 255);
+        desc.fade_out_speed = node.GetAttributeInt("fade_out_speed", 0, 1, 255);
         desc.ttl = node.GetAttributeInt("ttl", 0, 0, 3600000);
         constexpr float kPixels = float(kMaxGraphicsSize);
         desc.pos_x = node.GetAttributeFloat("pos_x", 0.0f, -kPixels, kPixels);

@@ -9,6 +9,7 @@
 #include "engine/log_file.h"
 #include "engine/sound_keeper.h"
 #include "engine/startup_options.h"
+#include "engine/whole_numbers.h"
 #include "engine/xml_file.h"
 #include "gameplay/c3d_game.h"
 #include "gameplay/level_descr.h"
@@ -399,7 +400,9 @@ void CVantrel3::UpdatePlayerAfterGame()
                    "g_profiles.GetPlayerStars(active_player, total_stars)", __FILE__, __LINE__);
     int cur_standing = 0;
     if (profiles.GetPlayerStanding(active_player, cur_standing)) {
-        cur_standing += static_cast<int>(seconds);
+        // The seconds of every game add up; a stored total near the int's
+        // end stays at it rather than turning negative.
+        cur_standing = SaturatingAdd(cur_standing, seconds);
         LogVerifyCheck(profiles.UpdatePlayerStanding(active_player, cur_standing),
                        "g_profiles.UpdatePlayerStanding(active_player, cur_standing)", __FILE__, __LINE__);
     }

@@ -2,8 +2,11 @@
 #include "enemies/shoot_timer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/log_file.h"
+#include "engine/whole_numbers.h"
 #include "platform/float_to_int.h"
 #include "weapons/game_links.h"
 
@@ -68,7 +71,10 @@ void CShootTimer::Schedule(uint32_t t)
     const uint32_t count = uint32_t(_cannon_desc.C);
     const uint32_t delay = uint32_t(_cannon_desc.D);
     const uint32_t step = period / count;
-    const uint32_t jitter = platform::TruncateToInt<uint32_t>(_cannon_desc.E / 100.0 * step);
+    // E percent of the step, in whole numbers (58 % of 50 is 29, where a
+    // floating-point quotient gave 28), held in the tick's range.
+    const uint32_t jitter =
+        uint32_t(std::clamp<int64_t>(WholeShare(_cannon_desc.E, 100, step), 0, std::numeric_limits<uint32_t>::max()));
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t tick = i * step;
         if (jitter != 0)

@@ -2,6 +2,7 @@
 #include "gameplay/bonus_container.h"
 
 #include "engine/log_file.h"
+#include "engine/whole_numbers.h"
 #include "gameplay/bonus_world.h"
 
 namespace {
@@ -94,13 +95,16 @@ void CBonusContainer::Activate(int type, bool from_pick_up)
         bool found = false;
         for (TimerDescr& timer : _timers) {
             if (timer.type == type) {
-                timer.end_tick += uint32_t(desc.active_time);
+                // Picked up again and again, the effect lasts longer but
+                // its end stays after the tick (a wrapped end would stop it).
+                timer.end_tick = SaturatingTick(timer.end_tick, uint32_t(desc.active_time));
                 found = true;
                 break;
             }
         }
         if (!found)
-            _timers.push_back({true, type, _world.GetTimer() + uint32_t(desc.active_time), uint32_t(desc.active_time)});
+            _timers.push_back(
+                {true, type, SaturatingTick(_world.GetTimer(), uint32_t(desc.active_time)), uint32_t(desc.active_time)});
     }
     OnEffect(type, 0);
 }

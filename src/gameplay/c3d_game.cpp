@@ -174,8 +174,8 @@ void c3DGame::ChangeGameState(int state)
     case gsNextLevel:
         log.Print(LOG_INFO, "Changing game state: gsNextLevel");
         _next_level_tick = _timer;
-        _counters[GameStateDesc::TOTAL_UNITS] += _parts.enemies->GetAppearedCount(_timer);
-        _counters[GameStateDesc::KILLED_UNITS] += _parts.enemies->GetKilledCount();
+        AddToCounter(GameStateDesc::TOTAL_UNITS, _parts.enemies->GetAppearedCount(_timer));
+        AddToCounter(GameStateDesc::KILLED_UNITS, _parts.enemies->GetKilledCount());
         // A demonstration is nobody's game: its score must not raise the
         // selected pilot's rank in the profile database.
         if (!_demo)

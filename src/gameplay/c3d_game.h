@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/game_math.h"
+#include "engine/whole_numbers.h"
 #include "engine/frame_timer.h"
 #include "gameplay/game_message.h"
 #include "gameplay/game_parts.h"
@@ -161,8 +162,10 @@ public:
     int GetEpisode() const { return _episode; }
     int GetLevel() const { return _level; }
     float GetPlayerRank() const { return _player_rank; }
-    void AddShots(int n) { _counters[GameStateDesc::BULLETS_SHOT] += n; }
-    void AddHits(int n) { _counters[GameStateDesc::BULLETS_HIT] += n; }
+    // The mission counters grow over a whole episode: held in the int range.
+    void AddShots(int n) { AddToCounter(GameStateDesc::BULLETS_SHOT, n); }
+    void AddHits(int n) { AddToCounter(GameStateDesc::BULLETS_HIT, n); }
+    void AddToCounter(int index, int64_t n) { _counters[index] = SaturatingAdd(_counters[index], n); }
     int GetCounter(int index) const { return _counters[index]; }
     // The episode's goals and mission counters (c3d_game_episode.cpp).
     void StartEpisode(const CEpisodeDescr& episode);

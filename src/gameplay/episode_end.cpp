@@ -1,24 +1,18 @@
 // The end of an episode; see episode_end.h.
 #include "gameplay/episode_end.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "engine/log_file.h"
+#include "engine/whole_numbers.h"
 #include "gameplay/c3d_game.h"
 #include "gameplay/statistics_dialog.h"
 #include "profiles/user_profiles.h"
 
 namespace {
 
-// Bonus arithmetic is done wide and kept in the int range, so no goal or
-// count from a file can overflow it.
-int32_t ClampToInt(int64_t value)
-{
-    return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
+// Bonus arithmetic is done wide and kept in the int range (ClampToInt), so
+// no goal or count from a file can overflow it.
 int32_t Scaled(int32_t value, float factor)
 {
     return ClampToInt(int64_t(double(value) * double(factor)));

@@ -2,6 +2,7 @@
 #include "gameplay/hero_armour.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/xml_file.h"
 #include "gameplay/hero_world.h"
@@ -33,8 +34,9 @@ bool CHeroArmour::Load(int level)
 void CHeroArmour::SetValue(int value)
 {
     value = std::clamp(value, 0, _capacity);
-    // A level without capacity has nothing to warn about.
-    const bool low = _capacity > 0 && float(_warning_percent) / 100.0f > float(value) / float(_capacity);
+    // A level without capacity has nothing to warn about. Compared in whole
+    // numbers: exactly at the warning percentage is not low.
+    const bool low = _capacity > 0 && int64_t(_warning_percent) * _capacity > int64_t(value) * 100;
     if (low) {
         _warnings_left = _warning_count;
         _last_warning = _world.GetTimer() - 1000;

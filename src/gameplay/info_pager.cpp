@@ -2,6 +2,7 @@
 #include "gameplay/info_pager.h"
 
 #include "engine/log_file.h"
+#include "engine/whole_numbers.h"
 #include "engine/xml_file.h"
 #include "weapons/content_limits.h"
 
@@ -37,7 +38,9 @@ bool CInfoPager::SelectPage(unsigned page)
     if (!LOG_ASSERT(page < _pages.size()))
         return false;
     if (page == _active_page) {
-        _pages[page].time_left += _pages[page].delay;
+        // Asked for again and again (bonus after bonus), the page's time
+        // grows but stays an int.
+        _pages[page].time_left = SaturatingAdd(_pages[page].time_left, _pages[page].delay);
     } else {
         _active_page = page;
         _pages[page].time_left = _pages[page].delay;

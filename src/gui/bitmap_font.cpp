@@ -1,6 +1,8 @@
 // Drawing of laid-out text through one sprite batch per font.
 #include "gui/bitmap_font.h"
 
+#include <utility>
+
 #include "engine/log_file.h"
 
 CBitmapFont::~CBitmapFont()
@@ -24,6 +26,7 @@ void CBitmapFont::ResetStyle()
     _z = 0.0f;
     _shadow_color = 0x645B5B5Bu;
     _shadow_offset = CVector(1.0f, 1.0f);
+    _outline = 0;
 }
 
 HRESULT CBitmapFont::AddFont(const CFontDescr& font, int* index)
@@ -69,15 +72,25 @@ HRESULT CBitmapFont::AddString(float x, float y, const char* text)
     const int glyphs = BuildString(x, y, text);
     const uint32_t rgb = _color & 0xFFFFFFu;
     const unsigned alpha = GetColorAlpha(_color);
-    for (int g = 0; g < glyphs; ++g) {
-        if (_shadow) {
-            FLOAT_RECT shadow = _screen_rects[g];
-            shadow.Offset(_shadow_offset.x, _shadow_offset.y);
-            CTexturedRect* quad = batch->GetRect(unsigned(batch->AddRect(shadow.ToRECT(), _texture_rects[g])));
-            quad->SetColor(_shadow_color & 0xFFFFFFu, 4);
-            quad->SetAlpha(GetColorAlpha(_shadow_color), 4);
-            quad->SetZ(_z);
+    const auto add_shadow = [&](int g, float dx, float dy) {
+        FLOAT_RECT shadow = _screen_rects[g];
+        shadow.Offset(dx, dy);
+        CTexturedRect* quad = batch->GetRect(unsigned(batch->AddRect(shadow.ToRECT(), _texture_rects[g])));
+        quad->SetColor(_shadow_color & 0xFFFFFFu, 4);
+        quad->SetAlpha(GetColorAlpha(_shadow_color), 4);
+        quad->SetZ(_z);
+    };
+    if (_shadow && _outline > 0) {
+        const float w = float(_outline);
+        for (int g = 0; g < glyphs; ++g) {
+            for (const auto& [dx, dy] : {std::pair{-w, -w}, {0.0f, -w}, {w, -w}, {-w, 0.0f}, {w, 0.0f}, {-w, w},
+                                         {0.0f, w}, {w, w}})
+                add_shadow(g, dx, dy);
         }
+    }
+    for (int g = 0; g < glyphs; ++g) {
+        if (_shadow)
+            add_shadow(g, _shadow_offset.x, _shadow_offset.y);
         CTexturedRect* quad = batch->GetRect(unsigned(batch->AddRect(_screen_rects[g], _texture_rects[g])));
         quad->SetColor(rgb, 4);
         quad->SetAlpha(alpha, 4);

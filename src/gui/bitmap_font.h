@@ -34,13 +34,18 @@ public:
     void SetShadowColor(uint32_t argb) { _shadow_color = argb; }
     void SetShadow(bool shadow) { _shadow = shadow; }
     void SetShadowOffset(const CVector& offset) { _shadow_offset = offset; }
+    // Pixels of the ring drawn in the shadow colour round every letter while
+    // the shadow is on; 0: none.
+    void SetOutline(int pixels) { _outline = pixels; }
     void SetZ(float z) { _z = z; }
 
     // Drops the quads of the active batch; its texture stays.
     void Begin();
-    // Lays the text out and appends its quads to the active batch: for each
-    // glyph its shadow (when on, moved by the offset and cut to whole pixels)
-    // and then the glyph itself.
+    // Lays the text out and appends its quads to the active batch: with the
+    // shadow on and an outline, first the rings of all glyphs (eight copies
+    // moved round each, so no ring covers a neighbouring letter); then for
+    // each glyph its shadow (when on, moved by the offset and cut to whole
+    // pixels) and the glyph itself.
     HRESULT AddString(float x, float y, const char* text);
     void Render();
     // The active font's batch; null when there is no font.
@@ -56,4 +61,5 @@ private:
     float _z = 0.0f;
     uint32_t _shadow_color = 0x645B5B5Bu;
     CVector _shadow_offset{0.0f, 0.0f};
+    int _outline = 0;
 };

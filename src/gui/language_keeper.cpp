@@ -36,6 +36,7 @@ CLanguageKeeper::TextDescEx& CLanguageKeeper::TextDescEx::operator=(const TextDe
     shadow = other.shadow;
     shadow_color = other.shadow_color;
     shadow_offset = other.shadow_offset;
+    outline = other.outline;
     return *this;
 }
 
@@ -216,6 +217,8 @@ CLanguageKeeper::TextDescEx CLanguageKeeper::LoadLabelDesc(const CXMLNode& node)
         return float(CutToRange(value, -GUI::kMaxPixels, GUI::kMaxPixels, node.Where("shadow_offset")));
     };
     label.shadow_offset = offset.size() < 2 ? CVector(1.0f, 1.0f) : CVector(pixels(offset[0]), pixels(offset[1]));
+    // A ring wider than a few pixels would blot the letters out.
+    label.outline = label.shadow ? node.GetAttributeInt("outline", 0, 0, 4) : 0;
     return label;
 }
 
@@ -277,6 +280,7 @@ bool CLanguageKeeper::BuildLabel(float x, float y, const std::string& alias, std
     _font->SetShadow(label.shadow);
     _font->SetShadowColor(label.shadow_color);
     _font->SetShadowOffset(label.shadow_offset);
+    _font->SetOutline(label.outline);
     _font->SetAlpha(_override_enabled && _alpha_override != kNotSet ? unsigned(_alpha_override)
                                                                      : GetColorAlpha(label.color));
 

@@ -18,7 +18,11 @@
 //       byte of `char`, taken as a signed byte.
 //   labels file <labels><label alias="..." font_id="0" height="20"
 //       align="CENTER" spacing="1" color="FFFFFFFF" shadow="1"
-//       shadow_color="645B5B5B" shadow_offset="1 1">text</label></labels>
+//       shadow_color="645B5B5B" shadow_offset="1 1" outline="0">text</label>
+//       </labels>
+//       With shadow on, outline="n" also rings every letter n pixels wide in
+//       the shadow colour, under all letters of the text: a text over a
+//       changing picture (the playfield) reads over bright and dark alike.
 #pragma once
 
 #include <array>
@@ -60,6 +64,7 @@ public:
         bool shadow = false;
         uint32_t shadow_color = 0x645B5B5Bu;
         CVector shadow_offset{1.0f, 1.0f};
+        int outline = 0; // pixels
         // Lines of the last formatted text; 0 until first printed. Decides
         // whether the label is split at "|" (see BuildLabel).
         int line_count = 0;

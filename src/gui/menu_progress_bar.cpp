@@ -8,6 +8,7 @@
 
 #include "engine/engine_helpers.h"
 #include "engine/log_file.h"
+#include "engine/whole_numbers.h"
 #include "engine/xml_file.h"
 #include "gui/control_math.h"
 #include "sprites/2d_object.h"
@@ -166,9 +167,9 @@ void CMenuProgressBar::SetColor(uint32_t argb)
     UpdateIndicator();
 }
 
-double CMenuProgressBar::Share() const
+double CMenuProgressBar::ShareOf(double length) const
 {
-    return (double(_shown) - _min_val) / (double(_max_val) - _min_val);
+    return (double(_shown) - _min_val) * length / (double(_max_val) - _min_val);
 }
 
 void CMenuProgressBar::UpdateColor()
@@ -176,8 +177,10 @@ void CMenuProgressBar::UpdateColor()
     const auto& map = _desc.indicator.color_map;
     if (map.empty() || !LOG_ASSERT(getMax() != getMin()))
         return;
-    const int percent = GUI::Whole(Share() * 100.0);
-    const auto stage = map.lower_bound(percent);
+    // In whole numbers: 29 of 50 is stage 58, not the 57 that a quotient in
+    // floating point gives.
+    const int64_t percent = WholeShare(int64_t(_shown) - _min_val, int64_t(_max_val) - _min_val, 100);
+    const auto stage = map.lower_bound(ClampToInt(percent));
     if (stage != map.end())
         _color = stage->second;
 }
@@ -223,11 +226,11 @@ void CMenuProgressBar::BuildLinear()
     const auto& d = _desc.indicator.discretes[0];
     const FLOAT_RECT& t = d.graphics.tex_rect;
     FLOAT_RECT c = t;
-    const double part = Share();
+    // The product before the quotient: a whole length comes out whole.
     if (IsVertical())
-        c.top = t.bottom - float(GUI::Whole(part * double(t.bottom - t.top)));
+        c.top = t.bottom - float(GUI::Whole(ShareOf(double(t.bottom - t.top))));
     else
-        c.right = t.left + float(GUI::Whole(part * double(t.right - t.left)));
+        c.right = t.left + float(GUI::Whole(ShareOf(double(t.right - t.left))));
     if (c.Width() <= 0.0f || c.Height() <= 0.0f)
         return;
     const float x = float(GUI::Whole(_x + d.dis_x));
@@ -249,7 +252,7 @@ void CMenuProgressBar::BuildSingle()
     // A picture of no size would repeat without end.
     if (!LOG_ASSERT(unit > 0))
         return;
-    double count = (double(_shown) - _min_val) * (space / (double(_max_val) - _min_val)) / unit;
+    double count = ShareOf(space) / unit;
     if (!LOG_ASSERT(count <= kMaxPictures))
         count = kMaxPictures;
     for (int i = 0; i < count; ++i) {

@@ -104,8 +104,9 @@ public:
 private:
     void SelectKind(unsigned kind);
     void BuildFrame();
-    // How much of the range the shown value fills (1 for a full bar).
-    double Share() const;
+    // (shown − min) × length / (max − min): the part of a length the shown
+    // value fills, the product taken first so that a whole result is whole.
+    double ShareOf(double length) const;
     void UpdateColor();
     void BuildLinear();
     void BuildSingle();

@@ -2,9 +2,13 @@
 // a level leaves in the player's profile.
 #include <gtest/gtest.h>
 
+<<<<<<< HEAD
 #include <deque>
 #include <fstream>
 #include <functional>
+=======
+#include <limits>
+>>>>>>> figures
 
 #include "app/program_start.h"
 #include "app/report_exception.h"
@@ -125,6 +129,32 @@ TEST_F(Application, EachWayOutOfALevelKeepsOrErasesTheSuspendedGame)
         // Not the player's best after the first case: 500 is stored then.
         EXPECT_EQ(menu.visits[1].publish_score, c.code == GAME_EXIT_SUSPEND ? 500 : -999);
         EXPECT_TRUE(HasEntry(journal, "end game"));
+    }
+}
+
+// The pilot's standing is the seconds of all his games: a game adds its
+// seconds, and a stored total near the int's end stays at the end instead
+// of turning negative.
+TEST_F(Application, StandingAddsTheSecondsOfEachGameAndStopsAtTheIntsEnd)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const struct {
+        int stored, expected;
+    } cases[] = {{1000, 1061}, {kMax - 61, kMax}, {kMax - 10, kMax}, {kMax, kMax}};
+    ShipWithMenu();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(profiles.UpdatePlayerStanding(player, c.stored));
+        menu.choices = {MENU_NEW_GAME, MENU_EXIT};
+        game.codes = {GAME_EXIT_LEAVE};
+        game.game_time_ms = 61999;
+        g_StartEpisode = kStartNotGiven;
+
+        MakeApp(true)->Run();
+
+        int standing = 0;
+        ASSERT_TRUE(profiles.GetPlayerStanding(player, standing));
+        EXPECT_EQ(standing, c.expected);
     }
 }
 

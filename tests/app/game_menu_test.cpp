@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "app/language_keeper_selector.h"
 #include "app/menu_wiring.h"
+#include "app/splash_screens.h"
 #include "support/log_capture.h"
 #include "gui/menu_check_box.h"
 #include "gui/menu_edit.h"
@@ -60,6 +63,41 @@ TEST_F(GameMenuTest, LogoFadesInHoldsFadesOutAndGivesWayToTheMainPanel)
     const int drawn = back->low_frames;
     Frame();
     EXPECT_EQ(back->low_frames, drawn + 1) << "the background is drawn under the panels";
+}
+
+// A splash that fades by 0 a frame would stay for ever: the reader takes 1
+// as the least step, says so in the log, and the logo ends by itself.
+TEST_F(GameMenuTest, ASplashThatFadesByNothingStillEndsByItself)
+{
+    const struct {
+        int fade_in, fade_out;
+    } cases[] = {{0, 6}, {5, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fade in " << c.fade_in << ", out " << c.fade_out);
+        test_support::TempDir folder;
+        std::filesystem::create_directories(folder.Path() / "Settings");
+        std::filesystem::create_directories(folder.Path() / "Textures" / "Menu");
+        std::filesystem::copy_file(test_support::ShippedData("Textures/Menu/logo.png"),
+                                   folder.Path() / "Textures" / "Menu" / "logo.png");
+        std::ofstream(folder.Path() / "Settings" / "SplashScreen.xml")
+            << "<SplashScreens><Splash min_alpha=\"0\" max_alpha=\"255\" fade_in_speed=\"" << c.fade_in
+            << "\" fade_out_speed=\"" << c.fade_out << "\" ttl=\"100\">"
+            << "<graphics texture=\"Textures\\Menu\\logo.png\" width=\"512\" height=\"288\"/>"
+            << "</Splash></SplashScreens>";
+        test_support::ScopedWorkingDir in_folder(folder.Path());
+        CScopedLogCapture log;
+        CSplashScreens logo;
+        ASSERT_EQ(logo.GetCount(), 1u);
+        int frames = 0;
+        for (; logo.IsShowing() && frames < 2000; ++frames) {
+            clock.AdvanceMs(10);
+            logo.Update();
+        }
+        EXPECT_FALSE(logo.IsShowing());
+        // 255 steps of 1 each way at the most, and the hold.
+        EXPECT_LE(frames, 255 + 10 + 255 + 2);
+        EXPECT_TRUE(log.Contains("_speed = 0 is outside 1..255, cut to 1"));
+    }
 }
 
 TEST_F(GameMenuTest, EscapeSkipsTheLogoWhichPlaysAtTheFirstVisitOnly)

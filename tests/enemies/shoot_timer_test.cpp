@@ -113,6 +113,15 @@ TEST_F(ShootTimer, JitterMovesEachShotWithinItsShareOfTheStep)
     EXPECT_EQ(timer.GetScheduled(), (std::vector<uint32_t>{1054, 1098}));
     // The first shot went before the window's start and was dropped.
 
+    // The share is exact: 58 % of a step of 50 is 29 (a floating-point
+    // quotient gave 28), so the offsets are rand % 58 - 29.
+    ScriptedRandom exact({0, 57});
+    links.random = &exact;
+    SetGameLinks(links);
+    CShootTimer whole = Timer({100, 0, 2, 0, 58});
+    whole.Start(1000);
+    EXPECT_EQ(whole.GetScheduled(), (std::vector<uint32_t>{1078}));
+
     // With the process-wide generator, seeded, the draw repeats.
     SetGameLinks(GameLinks{});
     std::vector<uint32_t> first, second;

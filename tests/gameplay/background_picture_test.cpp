@@ -5,16 +5,25 @@
 // picture is also written there as background.tga for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "engine/base_graphics.h"
 #include "engine/engine_core.h"
 #include "engine/screenshot.h"
 #include "gameplay/background.h"
+#include "engine/xml_file.h"
 #include "gameplay/level_loader.h"
+#include "gui/language_keeper.h"
 #include "platform/event_pump.h"
 #include "platform/input_state.h"
+#include "sprites/2d_object.h"
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
 #include "support/picture_rig.h"
@@ -27,6 +36,110 @@ class BackgroundPicture : public PictureRig {
 protected:
     test_support::ScopedDataHome home;
     test_support::ScopedWorkingDir data{test_support::ShippedData("")};
+};
+
+using test_support::Rgb;
+
+// How a person tells colours apart: CIE L*a*b* of an sRGB pixel, and the
+// distance of two colours in it (1 is about the least difference seen).
+std::array<double, 3> Lab(Rgb c)
+{
+    const auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(c.r), g = linear(c.g), b = linear(c.b);
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+    return {116.0 * f(y) - 16.0, 500.0 * (f(x) - f(y)), 200.0 * (f(y) - f(z))};
+}
+
+double DeltaE(Rgb a, Rgb b)
+{
+    const auto la = Lab(a), lb = Lab(b);
+    return std::hypot(la[0] - lb[0], la[1] - lb[1], la[2] - lb[2]);
+}
+
+// The contrast ratio of two colours by their relative luminance: 1 for the
+// same brightness, 21 for white on black; text reads well from about 3.
+double ContrastRatio(Rgb a, Rgb b)
+{
+    const auto luminance = [](Rgb c) {
+        const auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The ground of each mission's first level drawn by its background at one
+// tick again and again: once as it is (`bare`), then once with each of
+// `overs` drawn on it (into `drawn`), after the low layers when
+// `under_clouds`, else over everything, as the display is.
+// Missions: 0 open water, 1 ash and lava, 2 banded sand, 3 snow and ice.
+class MissionGround : public BackgroundPicture {
+protected:
+    static constexpr int kMissions = 4;
+    platform::ScreenCopy bare;
+    std::vector<platform::ScreenCopy> drawn;
+
+    void Draw(int mission, bool under_clouds, const std::vector<std::function<void()>>& overs)
+    {
+        CEpisodeDescr episode;
+        ASSERT_TRUE(CLevelLoader().LoadEpisode(mission, episode));
+        ASSERT_FALSE(episode.levels.empty());
+        drawn.assign(overs.size(), {});
+        std::unique_ptr<CEngineCore> started = StartCore(std::make_unique<SilentSoundKeeper>());
+        ASSERT_NE(started, nullptr);
+        CEngineCore& core = *started;
+        const SpriteDeviceSource previous = SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
+        {
+            CBackground background([] { return nullptr; });
+            // Far enough into the level that details and clouds are on screen.
+            constexpr int kStart = 600;
+            constexpr int kTicks = 20;
+            background.Create(episode.levels[0].background, kStart);
+            const int frames = kTicks + 1 + int(overs.size());
+            for (int frame = 0; frame < frames; ++frame) {
+                const bool still = frame >= kTicks;
+                const int tick = kStart + std::min(frame, kTicks);
+                const std::function<void()>* over = frame > kTicks ? &overs[size_t(frame - kTicks - 1)] : nullptr;
+                pump.Pump();
+                ASSERT_TRUE(core.BeginFrame());
+                core.Clear(0xFF000000);
+                background.RenderLowLayers(!still, tick);
+                if (over && under_clouds)
+                    (*over)();
+                background.RenderHighLayers(!still, tick);
+                if (over && !under_clouds)
+                    (*over)();
+                if (still) {
+                    platform::ScreenCopy* copy = over ? &drawn[size_t(frame - kTicks - 1)] : &bare;
+                    ASSERT_EQ(core.GetRenderDevice()->GetDevice()->CopyScreen(copy), platform::RenderCode::Ok);
+                }
+                core.EndFrame();
+            }
+        }
+        SetSpriteDeviceSource(previous);
+        g_EngineCore = nullptr;
+    }
+
+    static Rgb At(const platform::ScreenCopy& copy, int x, int y)
+    {
+        const uint8_t* p = copy.bits.data() + size_t(y) * size_t(copy.pitch) + size_t(x) * 4;
+        return {p[2], p[1], p[0]};
+    }
+    // Keeps a drawn picture for a person to look at.
+    void Keep(size_t index, const std::string& name)
+    {
+        screen = drawn[index];
+        KeepPicture(name);
+    }
 };
 
 } // namespace
@@ -77,4 +190,160 @@ TEST_F(BackgroundPicture, GroundFillsThePlayfieldUnderPassingClouds)
     EXPECT_LT(cloud, playfield / 2);
     // The scrolling area ends at 650: the side panel's part of the screen is left alone.
     EXPECT_EQ(Count(652, 0, 800, 600, [](Rgb p) { return p.r + p.g + p.b > 0; }), 0);
+}
+
+// Enemy shots over each mission's ground, under its clouds, as in play: a
+// shot's look is how far the ground under its cell changes, the mean colour
+// difference (CIE76) over the cell. Every kind stands out on the sand of
+// Glass Canyon at least as well as on the least of water, lava and snow.
+TEST_F(MissionGround, EnemyShotsStandOutOnEveryMissionsGround)
+{
+    CXMLFile shells("Settings\\ShellBase.xml");
+    const CXMLNodeList plasma = shells.SelectNodes("//ShellBase/Plasmatron/shell");
+    ASSERT_GE(plasma.GetCount(), 6);
+    const char* names[] = {"red spark", "amber needle", "violet orb"};
+    std::vector<BaseGraphics> kinds;
+    for (int kind = 0; kind < 3; ++kind) {
+        // The first frame of the shot's sheet, as its gun cuts it.
+        BaseGraphics graphics = ReadBaseGraphics(plasma[3 + kind]);
+        graphics.animation_file.clear();
+        graphics.tex_rect = FLOAT_RECT(0, 0, float(graphics.width), float(graphics.height));
+        kinds.push_back(graphics);
+    }
+    // A shot every 50 pixels over the playfield, on every kind of patch.
+    constexpr int kStep = 50;
+    double look[3][kMissions] = {};
+    for (int mission = 0; mission < kMissions; ++mission) {
+        std::vector<std::function<void()>> overs;
+        for (const BaseGraphics& graphics : kinds) {
+            overs.push_back([&graphics] {
+                for (int y = kStep / 2; y < 600; y += kStep) {
+                    for (int x = kStep / 2; x < 650; x += kStep) {
+                        C2DObject shot;
+                        shot.Create(float(x), float(y), graphics);
+                        shot.Render();
+                    }
+                }
+            });
+        }
+        Draw(mission, true, overs);
+        if (HasFatalFailure())
+            return;
+        for (size_t kind = 0; kind < kinds.size(); ++kind) {
+            Keep(kind, "shots_" + std::to_string(kind) + "_mission_" + std::to_string(mission) + ".tga");
+            const int w = kinds[kind].width, h = kinds[kind].height;
+            double sum = 0.0;
+            int pixels = 0;
+            for (int y = kStep / 2; y < 600; y += kStep) {
+                for (int x = kStep / 2; x < 650; x += kStep) {
+                    for (int py = y - h / 2; py < y - h / 2 + h; ++py) {
+                        for (int px = x - w / 2; px < x - w / 2 + w; ++px) {
+                            sum += DeltaE(At(drawn[kind], px, py), At(bare, px, py));
+                            ++pixels;
+                        }
+                    }
+                }
+            }
+            look[kind][mission] = sum / pixels;
+        }
+    }
+    for (int kind = 0; kind < 3; ++kind) {
+        const double water = look[kind][0], lava = look[kind][1], sand = look[kind][2], snow = look[kind][3];
+        const std::string figures = std::string(names[kind]) + ": water " + std::to_string(water) + ", lava " +
+                                    std::to_string(lava) + ", sand " + std::to_string(sand) + ", snow " +
+                                    std::to_string(snow);
+        RecordProperty(names[kind], figures);
+        EXPECT_GE(sand, std::min({water, lava, snow})) << figures;
+    }
+}
+
+// Every text the game prints over the playfield, where it prints it, over
+// each mission's ground in both languages: the mission's title and the pilot
+// at the top left, a bonus's line beside its icon, the level's start and the
+// game's end in the middle. A text reads when its letters stand apart from
+// what lies right beside them: nearly every pixel of a letter (in the
+// label's own colour) has a pixel within two of it of contrast 3 or more
+// (its shadow, or the ground). White over snow had none.
+TEST_F(MissionGround, TextsOverThePlayfieldReadOnEveryMissionsGround)
+{
+    struct Text {
+        std::string alias;
+        float x, y;
+    };
+    std::vector<Text> texts = {{"HudEpisodeName", 12, 10}, {"HudPilot", 12, 10}, {"StartingLevel", 325, 300},
+                               {"GameOver", 325, 300}};
+    for (const char* info : {"InfoPower", "InfoAmmo", "InfoLife", "InfoScore", "InfoArmour", "InfoBattery",
+                             "InfoShield", "InfoSlow", "InfoCannon", "InfoSuper"})
+        texts.push_back({info, 42, 10});
+    for (int mission = 0; mission < kMissions; ++mission) {
+        std::vector<std::function<void()>> overs;
+        std::vector<std::pair<unsigned, const Text*>> shown;
+        for (unsigned language = 0; language < 2; ++language) {
+            for (const Text& text : texts) {
+                shown.emplace_back(language, &text);
+                overs.push_back([&text, language, mission] {
+                    CLanguageKeeper* labels = GetLanguageKeeper();
+                    labels->SelectLanguage(language);
+                    if (text.alias == "HudEpisodeName")
+                        labels->PrintLabel(text.x, text.y, text.alias,
+                                           labels->GetLabel("mission_" + std::to_string(mission)).text);
+                    else if (text.alias == "HudPilot")
+                        labels->PrintLabel(text.x, text.y, text.alias, std::string("Tamsin"));
+                    else
+                        labels->PrintLabel(text.x, text.y, text.alias, 1);
+                });
+            }
+        }
+        Draw(mission, false, overs);
+        if (HasFatalFailure())
+            return;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const auto& [language, text] = shown[i];
+            SCOPED_TRACE(testing::Message() << text->alias << " in language " << language << " over mission "
+                                            << mission);
+            if (language == 0 && (text->alias == "HudEpisodeName" || text->alias == "StartingLevel"))
+                Keep(i, text->alias + "_mission_" + std::to_string(mission) + ".tga");
+            GetLanguageKeeper()->SelectLanguage(language);
+            const uint32_t argb = GetLanguageKeeper()->GetLabel(text->alias).color;
+            const Rgb ink{int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
+            // The letters' pixels: changed by the text and in its colour.
+            std::vector<char> letter(size_t(800 * 600), 0);
+            for (int y = 0; y < 600; ++y) {
+                for (int x = 0; x < 650; ++x) {
+                    const Rgb p = At(drawn[i], x, y);
+                    const Rgb under = At(bare, x, y);
+                    const bool changed = p.r != under.r || p.g != under.g || p.b != under.b;
+                    letter[size_t(y * 800 + x)] = changed && DeltaE(p, under) >= 10.0 && DeltaE(p, ink) <= 15.0;
+                }
+            }
+            // Each letter pixel on an edge (beside a pixel that is not a
+            // letter's) needs a pixel of contrast 3 within two of it.
+            int letters = 0;
+            int apart = 0;
+            for (int y = 2; y < 598; ++y) {
+                for (int x = 2; x < 648; ++x) {
+                    if (!letter[size_t(y * 800 + x)])
+                        continue;
+                    bool edge = false;
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        for (int dx = -1; dx <= 1; ++dx)
+                            edge = edge || !letter[size_t((y + dy) * 800 + x + dx)];
+                    }
+                    if (!edge)
+                        continue;
+                    ++letters;
+                    const Rgb p = At(drawn[i], x, y);
+                    double best = 1.0;
+                    for (int dy = -2; dy <= 2; ++dy) {
+                        for (int dx = -2; dx <= 2; ++dx)
+                            best = std::max(best, ContrastRatio(p, At(drawn[i], x + dx, y + dy)));
+                    }
+                    apart += best >= 3.0 ? 1 : 0;
+                }
+            }
+            ASSERT_GT(letters, 40) << "the text was not drawn";
+            EXPECT_GE(double(apart) / letters, 0.9) << apart << " of " << letters << " pixels on the letters' edges stand apart";
+        }
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -269,6 +270,33 @@ TEST_F(Bonuses, TimedEffectsStartWarnAndEndAndARepeatExtendsThem)
             ended = world.tick;
     }
     EXPECT_EQ(ended, start + 201);
+}
+
+// An effect's end is a tick plus its active time, extended by it at every
+// pick-up; near the end of the 32-bit tick it stays at the last tick rather
+// than wrapping around to a tick long past, which ended the shield at once.
+TEST_F(Bonuses, AnEffectExtendedAgainAndAgainNearTheLastTickStaysOn)
+{
+    const struct {
+        unsigned ticks_left; // before the tick counter's end
+        int pick_ups;        // of the shield, active time 100
+    } cases[] = {{50, 1}, {1000, 11}, {1000, 500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pick_ups << " pick-ups " << c.ticks_left << " ticks before the end");
+        CBonusContainer fresh(table, world_owner);
+        world.tick = std::numeric_limits<unsigned>::max() - c.ticks_left;
+        for (int i = 0; i < c.pick_ups; ++i)
+            fresh.Activate(41, false);
+        world.calls.clear();
+        for (int i = 0; i < 10; ++i) {
+            ++world.tick;
+            fresh.Update();
+        }
+        EXPECT_TRUE(world.Effects().empty()) << world.Effects().front();
+        EXPECT_TRUE(fresh.IsEffectActive(41));
+        ASSERT_EQ(fresh.GetTimers().size(), 1u);
+        EXPECT_GT(fresh.GetTimers()[0].end_tick, world.tick);
+    }
 }
 
 TEST_F(Bonuses, TwoTimedEffectsEndingOnOneTickBothEnd)

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/save_dir.h"
 #include "game_rig.h"
+#include "gameplay/end_mission_stats.h"
 #include "gameplay/game_complete_dialog.h"
 #include "gameplay/statistics_dialog.h"
 #include "gui/language_keeper.h"
@@ -108,6 +111,54 @@ TEST_F(EpisodeEnd, EachGoalReachedEarnsAStarAndABonusGrowingWithTheMargin)
         EXPECT_EQ(stats.total,
                   1000 + c.expected.standing_bonus + c.expected.casualty_bonus + c.expected.accuracy_bonus);
     }
+}
+
+// Percentages are whole numbers of exact quotients: counts whose percentage
+// is whole give exactly it (a floating-point quotient, truncated, gave one
+// less for 29 of 50, 57 and 58 of 100), so a player who hits exactly the goal
+// gets its star, and the stored result is the one shown.
+TEST_F(EpisodeEnd, PercentagesAreExactAndAGoalHitExactlyEarnsItsStar)
+{
+    struct Case {
+        int part, whole, percent;
+    };
+    const Case percentages[] = {
+        {29, 50, 58}, {57, 100, 57}, {58, 100, 58}, {7, 25, 28}, {14, 25, 56}, {1, 3, 33}, {2, 3, 66},
+        {9, 12, 75}, {1, 1, 100}, {150, 100, 150}, {0, 0, 0}, {5, 0, 0}, {2147483647, 1, 2147483647},
+        {2147483647, 2147483647, 100}, {-29, 50, -58}};
+    for (const Case& c : percentages)
+        EXPECT_EQ(WholePercent(c.part, c.whole), c.percent) << c.part << " of " << c.whole;
+
+    // Hits of shots exactly at the accuracy goal: the star, a bonus of 0,
+    // and the percentage stored as shown.
+    // Rising, since the store keeps only a better result.
+    const Case at_goal[] = {{14, 25, 56}, {57, 100, 57}, {29, 50, 58}};
+    for (const Case& c : at_goal) {
+        SCOPED_TRACE(c.percent);
+        Play(0, 100, c.percent, 10, c.whole, c.part, 1000);
+        end->OnEpisodeFinished();
+        const EndMissionStats& shown = dialog->GetStatistics();
+        EXPECT_EQ(shown.accuracy_reached, 1);
+        EXPECT_EQ(shown.accuracy_bonus, 0);
+        int stored = 0;
+        ASSERT_TRUE(profiles.GetEpisodeAccuracy(0, 0, stored));
+        EXPECT_EQ(stored, c.percent);
+    }
+}
+
+// The shots and hits of a whole episode add up; near the int's end they stay
+// at it instead of turning negative (and the accuracy with them).
+TEST_F(EpisodeEnd, MissionCountersStopAtTheIntsEnd)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Play(0, 0, 0, 10, kMax - 3, kMax - 3);
+    game->AddShots(10);
+    game->AddHits(kMax);
+    EXPECT_EQ(game->GetCounter(GameStateDesc::BULLETS_SHOT), kMax);
+    EXPECT_EQ(game->GetCounter(GameStateDesc::BULLETS_HIT), kMax);
+    EndMissionStats stats;
+    ASSERT_TRUE(end->CollectEndMissionStatistics(stats));
+    EXPECT_EQ(WholePercent(stats.bullets_hit, stats.bullets_shot), 100);
 }
 
 TEST_F(EpisodeEnd, BonusIsPaidWithTheScoreFactorStoredOnlyWhenBetterAndRaisesTheRank)

@@ -3,6 +3,7 @@
 // delays, priorities and next pages, and the score's glow on the panel.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -193,6 +194,21 @@ TEST_F(Hud, RequestsRespectPriorityUnlessForcedAndProlongTheShownPage)
     EXPECT_FALSE(pager.RequestPage(4, true));
     EXPECT_TRUE(log.Contains("Error: Trying to switch to invalid pager page 4!"));
     EXPECT_EQ(pager.GetActivePage(), 1u);
+}
+
+// A page asked for again and again (one bonus after another) is prolonged
+// each time, up to the int's end; its time never turns negative, which would
+// turn the page at the next frame.
+TEST_F(Hud, APageProlongedAgainAndAgainStaysAtTheLongestTime)
+{
+    CInfoPager pager(game, Fixture("LongPage.xml"));
+    ASSERT_EQ(pager.GetTimeLeft(), 1000000);
+    for (int request = 0; request < 3000; ++request)
+        ASSERT_TRUE(pager.RequestPage(0, false));
+    EXPECT_EQ(pager.GetTimeLeft(), std::numeric_limits<int>::max());
+    pager.Render();
+    EXPECT_EQ(pager.GetActivePage(), 0u);
+    EXPECT_EQ(pager.GetTimeLeft(), std::numeric_limits<int>::max() - 1);
 }
 
 TEST_F(Hud, WhilePausedThePageStaysButStillDraws)

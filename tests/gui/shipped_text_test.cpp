@@ -2,6 +2,7 @@
 // both labels files hold the same aliases with the same conversions, the
 // aliases the game prints exist with the arguments their callers pass, and
 // every letter of every label is in its font; every rank has its badge.
+#include <algorithm>
 #include <map>
 #include <regex>
 
@@ -136,5 +137,47 @@ TEST_F(ShippedText, EveryRankHasItsBadgeInTheBadgeTexture)
         EXPECT_LE(badge.tex_rect.right, width) << i;
         EXPECT_LE(badge.tex_rect.bottom, height) << i;
         CTextureKeeper::Instance()->Release(texture);
+    }
+}
+
+// Buttons that stand in one dialog say different things in every language
+// (the hints' "Previous" and "Back" once both read "Назад" in Russian).
+TEST_F(ShippedText, ButtonsOfOneDialogReadDifferentlyInEveryLanguage)
+{
+    CLanguageKeeper keeper;
+    CXMLFile dialogs("Settings\\Dialogs.xml");
+    const CXMLNodeList all = dialogs.SelectNodes("/Dialogs/*");
+    ASSERT_GT(all.GetCount(), 5);
+    for (unsigned language = 0; language < keeper.GetLanguageCount(); ++language) {
+        keeper.SelectLanguage(language);
+        for (int d = 0; d < all.GetCount(); ++d) {
+            const CXMLNodeList captions = all[d].SelectNodes(".//Control[@type='BUTTON']/Caption");
+            std::map<std::string, std::string> alias_of_text;
+            for (int i = 0; i < captions.GetCount(); ++i) {
+                const std::string alias = captions[i].GetAttribute("label");
+                const std::string text = keeper.GetLabel(alias).text;
+                const auto [seen, fresh] = alias_of_text.emplace(text, alias);
+                EXPECT_TRUE(fresh || seen->second == alias)
+                    << all[d].Where("") << " in language " << language << ": " << seen->second << " and " << alias
+                    << " both read '" << text << "'";
+            }
+        }
+    }
+}
+
+// A confirmed leave keeps the game as the pilot's suspended game, which the
+// menu's start button offers to resume: the question says so by naming that
+// button, in every language (it once said the level's progress was lost).
+TEST_F(ShippedText, LeaveQuestionNamesTheButtonThatOffersTheGameAgain)
+{
+    CLanguageKeeper keeper;
+    for (unsigned language = 0; language < keeper.GetLanguageCount(); ++language) {
+        keeper.SelectLanguage(language);
+        std::string question = keeper.GetLabel("ExitGameQuestion").text;
+        std::replace(question.begin(), question.end(), '|', ' ');
+        const std::string start = keeper.GetLabel("MainStart").text;
+        ASSERT_FALSE(start.empty());
+        EXPECT_NE(question.find(start), std::string::npos)
+            << "language " << language << ": '" << question << "' does not name '" << start << "'";
     }
 }

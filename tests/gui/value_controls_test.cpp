@@ -758,6 +758,34 @@ TEST_F(ValueControls, ProgressBarsFillByShareOverRangesNearTheEndsOfTheInts)
     EXPECT_EQ(strip->GetIndicatorSprites()[0]->GetRect().right, 268.0f + 160.0f);
 }
 
+// The stage and the filled length are whole numbers of exact shares: 29 of
+// 50 is 58 % and 29 of 50 pixels (a floating-point share gave 57 % and 28).
+TEST_F(ValueControls, ProgressBarStageAndLengthAreExactShares)
+{
+    ScopedProgressKinds kinds(test_support::Fixture("gui/odd_value_kinds.xml").string());
+    ValueJournal odd;
+    LoadFixture(odd, "OddBars");
+    auto* bar = odd.GetControlAs<CMenuProgressBar>("ID_EXACT");
+    ASSERT_NE(bar, nullptr);
+    // The strip is 50 wide, red up to 57 %, green above.
+    const struct {
+        int min, max, pos;
+        float width;
+        uint32_t color;
+    } cases[] = {{0, 50, 29, 29, 0xFF00FF00u},    {0, 100, 57, 28, 0xFFFF0000u}, {0, 100, 58, 29, 0xFF00FF00u},
+                 {0, 150, 87, 29, 0xFF00FF00u},   {-50, 0, -21, 29, 0xFF00FF00u}, {0, 200, 114, 28, 0xFFFF0000u},
+                 {0, 200, 116, 29, 0xFF00FF00u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pos << " of " << c.min << ".." << c.max);
+        bar->setMin(c.min);
+        bar->setMax(c.max);
+        bar->setPos(c.pos);
+        ASSERT_EQ(bar->GetIndicatorSprites().size(), 1u);
+        EXPECT_EQ(bar->GetIndicatorSprites()[0]->GetRect().Width(), c.width);
+        EXPECT_EQ(bar->GetColor(), c.color);
+    }
+}
+
 TEST_F(ValueControls, ProgressBarChasesItsTargetAndKeepsANewOne)
 {
     auto* health = Get<CMenuProgressBar>("ID_HEALTH");
