@@ -22,6 +22,7 @@
 #include "support/log_capture.h"
 #include "engine/startup_options.h"
 #include "support/test_support.h"
+#include "linked_content.h"
 
 TEST(CommandLine, TakesWholeNumbersInRangeAndStopsAtTheFirstBadOne)
 {
@@ -146,48 +147,7 @@ TEST(ProgramStart, StartupKeysComeFromTheSaveFoldersCopyFirstAndBoundsFromTheGam
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The shipped content in a folder of its own: its folders made anew, its
-// files linked, so that a case replaces or removes single files cheaply.
-class LinkedContent {
-public:
-    LinkedContent()
-    {
-        const fs::path shipped = test_support::ShippedData("");
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shipped)) {
-            const fs::path target = _dir.Path() / fs::relative(entry.path(), shipped);
-            if (entry.is_directory())
-                fs::create_directories(target);
-            else
-                fs::create_symlink(entry.path(), target);
-        }
-    }
-
-    const fs::path& Path() const { return _dir.Path(); }
-    void Remove(const std::string& file) const { fs::remove(_dir.Path() / file); }
-    void Write(const std::string& file, const std::string& text) const
-    {
-        Remove(file);
-        std::ofstream(_dir.Path() / file) << text;
-    }
-    // The shipped file with its first `from` replaced by `to`.
-    void Edit(const std::string& file, const std::string& from, const std::string& to) const
-    {
-        std::string text = test_support::ReadFile(test_support::ShippedData(file));
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from << " in " << file;
-        Write(file, text.replace(at, from.size(), to));
-    }
-    void Link(const std::string& file, const std::string& shipped) const
-    {
-        Remove(file);
-        fs::create_symlink(test_support::ShippedData(shipped), _dir.Path() / file);
-    }
-
-private:
-    test_support::TempDir _dir;
-};
+using app_test::LinkedContent;
 
 // Episode 0 with `count` levels, all but the shipped three copies of its first.
 void LongEpisode(const LinkedContent& content, int count)
