@@ -89,6 +89,8 @@ int main(int argc, char** argv)
     std::unique_ptr<CVantrel3> app;
     bool windowed = false;
     bool started = false;
+    // Why the program ends as a failure, shown when it ends.
+    std::string failure;
     try {
         GameSettings settings;
         if (!g_GameStateKeeper.LoadGameSettings(settings))
@@ -99,7 +101,7 @@ int main(int argc, char** argv)
         ReadPlayfieldBounds();
         started = true;
     } catch (...) {
-        ReportException("WinMain");
+        failure = "Error: " + ReportException("WinMain");
     }
 
     if (started) {
@@ -119,7 +121,7 @@ int main(int argc, char** argv)
                 throw std::runtime_error("Failed to initialize core!");
             g_profiles.Init();
         } catch (...) {
-            ReportException("WinMain");
+            failure = "Error: " + ReportException("WinMain");
             started = false;
         }
     }
@@ -157,9 +159,10 @@ int main(int argc, char** argv)
         try {
             app = std::make_unique<CVantrel3>(std::move(services));
             const platform::CWindowLossCloses window_loss_closes;
-            RunApplication(app, g_GameStateKeeper);
+            if (!RunApplication(app, g_GameStateKeeper, &failure) && failure.empty())
+                failure = "Error: the game cannot start (see the log)";
         } catch (...) {
-            ReportException("WinMain");
+            failure = "Error: " + ReportException("WinMain");
         }
         app.reset();
         menu.reset();
@@ -169,6 +172,7 @@ int main(int argc, char** argv)
     objects.End();
     platform::SetDisplayErrorHandlers(nullptr);
     log.Print(LOG_INFO, "Game Finished.");
-    // A start that failed says so to scripts as well as in the log.
-    return started ? 0 : 1;
+    // A start or a game that failed says so to the player and to scripts as
+    // well as in the log.
+    return EndProgram(started, failure);
 }

@@ -10,7 +10,15 @@
 #include "engine/log_file.h"
 #include "engine/startup_options.h"
 #include "engine/xml_file.h"
+#include "platform/message_box.h"
 #include "profiles/game_state_keeper.h"
+
+int EndProgram(bool started, const std::string& failure)
+{
+    if (!failure.empty())
+        platform::ShowErrorBox("Error", failure);
+    return started && failure.empty() ? 0 : 1;
+}
 
 void ReadStartupKeys(const std::string& user_config_path)
 {
@@ -44,12 +52,18 @@ void ReadPlayfieldBounds()
     g_PlayfieldCenter = PlayfieldCenter(g_PlayfieldLeft, g_PlayfieldRight);
 }
 
-bool RunApplication(std::unique_ptr<CVantrel3>& app, CGameStateKeeper& settings)
+bool RunApplication(std::unique_ptr<CVantrel3>& app, CGameStateKeeper& settings, std::string* failure)
 {
-    if (!app->Init())
+    if (!app->Init()) {
+        if (failure)
+            *failure = app->GetFailure();
         return false;
+    }
     app->Run();
+    const std::string reason = app->GetFailure();
     app.reset();
+    if (failure)
+        *failure = reason;
 
     GameSettings gs;
     if (settings.LoadGameSettings(gs)) {
@@ -59,5 +73,5 @@ bool RunApplication(std::unique_ptr<CVantrel3>& app, CGameStateKeeper& settings)
         LogVerifyCheck(false, "false", __FILE__, __LINE__);
         GetLog().Print(LOG_ERROR, "Error: Unable to load game settings! ");
     }
-    return true;
+    return reason.empty();
 }

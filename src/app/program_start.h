@@ -22,7 +22,13 @@ void ReadPlayfieldBounds();
 // The middle of the playfield: left + (right - left) / 2, truncated toward 0.
 int PlayfieldCenter(int left, int right);
 
-// Init and Run of the application, which is then deleted; after a run that
-// ended in order the first-run mark of the settings is cleared. False when
-// Init failed (the application is kept). Exceptions pass on to the caller.
-bool RunApplication(std::unique_ptr<CVantrel3>& app, CGameStateKeeper& settings);
+// Init and Run of the application, which is then deleted; after a run the
+// first-run mark of the settings is cleared. False when Init failed (the
+// application is kept) or the run ended as a failure; `failure` then gets
+// the reason (CVantrel3::GetFailure). Exceptions pass on to the caller.
+bool RunApplication(std::unique_ptr<CVantrel3>& app, CGameStateKeeper& settings, std::string* failure = nullptr);
+
+// The program's exit status: 0 when it started and ended in order, else 1.
+// A failure's reason ("" for none; it is in the log already) goes to
+// standard error and a message box.
+int EndProgram(bool started, const std::string& failure);

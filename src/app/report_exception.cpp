@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <string>
 
 #include "engine/log_file.h"
 #include "engine/seh_translator.h"
@@ -16,7 +17,7 @@ unsigned Address(const void* pointer)
 
 } // namespace
 
-void ReportException(const char* where)
+std::string ReportException(const char* where)
 {
     CLogFile& log = GetLog();
     try {
@@ -24,12 +25,16 @@ void ReportException(const char* where)
     } catch (const access_violation& e) {
         log.Print(LOG_ERROR, "Error: Exception raised. %s at %X: Bad %s on %X (%s)", e.what(), Address(e.where()),
                   e.isWrite() ? "write" : "read", Address(e.badAddress()), where);
+        return e.what();
     } catch (const win32_exception& e) {
         log.Print(LOG_ERROR, "Error: Exception raised. %s (code %X) at %X (%s)", e.what(), e.code(),
                   Address(e.where()), where);
+        return e.what();
     } catch (const std::exception& e) {
         log.Print(LOG_ERROR, "Error: Exception raised. %s (%s)", e.what(), where);
+        return e.what();
     } catch (...) {
         log.Print(LOG_ERROR, "Unknown Exception raised. (%s)", where);
+        return "Unknown exception";
     }
 }

@@ -2,4 +2,8 @@
 // caught. Call it only inside a catch block; the exception is consumed.
 #pragma once
 
-void ReportException(const char* where);
+#include <string>
+
+// Logs the line and returns the exception's own text (its what(), or
+// "Unknown exception"), for a message that says what failed.
+std::string ReportException(const char* where);

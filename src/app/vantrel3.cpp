@@ -16,6 +16,7 @@
 #include "gameplay/level_loader.h"
 #include "gameplay/replay_trace.h"
 #include "gui/language_keeper.h"
+#include "platform/file_system.h"
 #include "profiles/difficulty_list.h"
 #include "profiles/game_state_keeper.h"
 #include "profiles/user_profiles.h"
@@ -89,7 +90,7 @@ bool CVantrel3::Init()
         g_difficulties.Load();
         return true;
     } catch (...) {
-        ReportException("CVantrel3::Init");
+        Fail(ReportException("CVantrel3::Init"));
         return false;
     }
 }
@@ -114,7 +115,7 @@ bool CVantrel3::Run()
         LoadMusicList();
         g_EpisodeCount = CountEpisodes();
     } catch (...) {
-        ReportException("CVantrel3::Run");
+        Fail(ReportException("CVantrel3::Run"));
         return false;
     }
     if (run_menu && !_s.menu) {
@@ -162,13 +163,20 @@ bool CVantrel3::Run()
             }
         }
     } catch (...) {
-        ReportException("CVantrel3::Run");
+        Fail(ReportException("CVantrel3::Run"));
     }
 
     LogBlank();
     log.PrintBold(LOG_INFO, "Exiting application...");
     _s.game->Destroy();
     return false;
+}
+
+void CVantrel3::Fail(const std::string& what)
+{
+    _failure = _level_file.empty() ? "Error: " + what
+                                   : "Error: the level '" + _level_file + "' cannot be played: " + what;
+    GetLog().Print(LOG_ERROR, "%s", _failure.c_str());
 }
 
 bool CVantrel3::LoadSuspendedGame(GameStateDesc& state)
@@ -220,8 +228,10 @@ bool CVantrel3::PlayGame(bool resume, bool& game_over, int& publish_score, int& 
     int episode = g_StartEpisode;
     while (static_cast<unsigned>(episode) < static_cast<unsigned>(g_EpisodeCount) && !quit) {
         CEpisodeDescr descr;
-        if (!_s.loader->LoadEpisode(episode, descr))
+        if (!_s.loader->LoadEpisode(episode, descr)) {
+            Fail("episode " + std::to_string(episode) + " cannot be loaded (see the log)");
             return false;
+        }
         const int level_count = static_cast<int>(descr.levels.size());
         if (static_cast<unsigned>(g_StartLevel) >= static_cast<unsigned>(level_count)) {
             log.Print(LOG_ERROR, "Error: Cannot start episode %d from level %d! Not enough levels.", episode,
@@ -234,16 +244,21 @@ bool CVantrel3::PlayGame(bool resume, bool& game_over, int& publish_score, int& 
         _s.game->StartEpisode(descr);
 
         for (int level = g_StartLevel; level < level_count;) {
+            _level_file = platform::ResolveContentPath(FormatLevelPath("Episode", episode, level, "xml"));
             if (!_s.game->InitLevel(&descr.levels[level], level == level_count - 1,
-                                    static_cast<unsigned>(g_EpisodeCount - episode - 1), false))
+                                    static_cast<unsigned>(g_EpisodeCount - episode - 1), false)) {
+                Fail("the level cannot be started (see the log)");
                 return false;
+            }
             LogBlank();
             log.PrintBold(LOG_INFO, "Entering GAME loop...");
             int code = GAME_EXIT_QUIT;
             try {
                 code = _s.game->MessageLoop();
             } catch (...) {
-                ReportException("CVantrel3::Run");
+                // Play cannot go on: the game is stored as when the player
+                // quits, and the program ends as a failure naming the level.
+                Fail(ReportException("CVantrel3::Run"));
                 code = GAME_EXIT_QUIT;
             }
             log.PrintBold(LOG_INFO, "Leaving GAME loop.");
@@ -265,6 +280,7 @@ bool CVantrel3::PlayGame(bool resume, bool& game_over, int& publish_score, int& 
             }
             g_StartTick = 0;
             _s.game->DestroyLevel();
+            _level_file.clear();
             game_over = code == GAME_EXIT_LEAVE;
 
             if (code == GAME_EXIT_SUSPEND || code == GAME_EXIT_LEAVE || code == GAME_EXIT_WON) {

@@ -57,6 +57,9 @@ public:
     bool Init();
     // The outer loop; returns false in every case (the caller ignores it).
     bool Run();
+    // Why Init or Run ended the program as a failure (an exception that
+    // ended play, named with its level file); "" when they ended in order.
+    const std::string& GetFailure() const { return _failure; }
     // Plays demo 0; the last level's exit code, GAME_EXIT_LEAVE when every
     // level ran, the demo failed to start or something escaped its loop.
     int RunDemo();
@@ -71,10 +74,15 @@ public:
 private:
     // One game from the start globals; false when the program is to end.
     bool PlayGame(bool resume, bool& game_over, int& publish_score, int& last_episode);
+    // Logs and keeps the failure that ends the program: what failed, and the
+    // level file being started or played when there is one.
+    void Fail(const std::string& what);
     // The suspended game into state; false (logged) when there is none to read.
     bool LoadSuspendedGame(GameStateDesc& state);
 
     Services _s;
     std::unique_ptr<CLevelLoader> _own_loader;
+    std::string _failure;
+    std::string _level_file; // the level being started or played, as on disk
     std::vector<PrimaryCannonType> _demo_powerups;
 };

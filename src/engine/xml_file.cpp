@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <new>
 
 #include <pugixml.hpp>
@@ -23,7 +22,6 @@
 #include "engine/file_opener.h"
 #include "engine/log_file.h"
 #include "platform/file_system.h"
-#include "platform/message_box.h"
 
 namespace {
 
@@ -260,11 +258,12 @@ public:
 
 namespace {
 
+// No exit() here: the teardown would then run over objects already ended.
+// The program's own way out shows the reason and sets the status.
 [[noreturn]] void FailFatally(const std::string& text)
 {
     GetLog().Print(LOG_ERROR, "%s", text.c_str());
-    platform::ShowErrorBox("Error", text + "\n");
-    std::exit(1);
+    throw CContentError(text);
 }
 
 // The first element of a selection where one is expected.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,16 @@ private:
 int CutToRange(int value, int min_value, int max_value, const std::string& where);
 float CutToRange(float value, float fallback, float min_value, float max_value, const std::string& where);
 
+// A description file the game cannot go on without did not load
+// (CXMLFile::Load). what() is the reason, as logged. It ends the program
+// through the same way out as any other failure: a level being played is
+// ended and stored as the suspended game, then the program ends with the
+// reason shown and status 1.
+class CContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class CXMLFile {
 public:
     // An empty document, to be built with CreateRoot, CreateElement and
@@ -122,10 +133,9 @@ public:
     CXMLFile& operator=(const CXMLFile&) = delete;
 
     // Reads the file through the file opener and parses it as UTF-8. A file
-    // that cannot be found or parsed shows an "Error" box (and standard
-    // error) and ends the process with exit status 1 (exit-time destructors
-    // run). The reason names the file as it is on disk ('/' separators, its
-    // letter case) and, for a broken one, the parser's line and column.
+    // that cannot be found or parsed is logged and throws CContentError. The
+    // reason names the file as it is on disk ('/' separators, its letter
+    // case) and, for a broken one, the parser's line and column.
     void Load(const std::string& file_name);
     // Load without the fatal ending: false, with the reason logged and put
     // into `error` when given, when the file cannot be found or parsed.

@@ -64,12 +64,16 @@ public:
         Note(std::string(demo ? "demo " : "level ") + std::to_string(_episode) + "/" + std::to_string(_level) +
              (last_level ? " last" : "") + " left " + std::to_string(episodes_left) + " tick " +
              std::to_string(g_StartTick));
+        if (in_init_level)
+            in_init_level();
         return true;
     }
     int MessageLoop() override
     {
         if (throw_in_loop)
             throw std::runtime_error("broken level");
+        if (in_loop)
+            in_loop();
         if (codes.empty())
             throw std::logic_error("the test scripted too few levels");
         const int code = codes.front();
@@ -86,6 +90,9 @@ public:
 
     std::deque<int> codes;
     bool throw_in_loop = false;
+    // What a level's start and its play do besides (they may throw).
+    std::function<void()> in_init_level;
+    std::function<void()> in_loop;
     int score = 0;
     unsigned game_time_ms = 0;
     GameStateDesc state;

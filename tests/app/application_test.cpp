@@ -14,6 +14,7 @@
 #include "app/report_exception.h"
 #include "support/log_capture.h"
 #include "engine/seh_translator.h"
+#include "engine/xml_file.h"
 #include "gameplay/c3d_game.h"
 #include "support/test_support.h"
 #include "app/app_rig.h"
@@ -341,25 +342,82 @@ TEST_F(Application, AGameThatEndsWonLeavesNoSuspendedGame)
     }
 }
 
+// An exception that ends play ends the program as a failure that names the
+// level and what failed. Thrown in the level's loop (a troop that cannot be
+// made, a description file that does not load in the middle of play), the
+// level is ended and stored as the suspended game first, as when the window
+// is closed; thrown while the level starts, nothing is stored.
+TEST_F(Application, AnExceptionThatEndsPlayEndsTheProgramAsAFailureNamingTheLevel)
+{
+    const struct Case {
+        const char* what;
+        bool in_loop;
+        std::function<void()> raise;
+        std::string failure;
+    } cases[] = {
+        {"a unit that cannot be made", true, [] { throw std::runtime_error("Unit creation error!"); },
+         "Error: the level 'Levels/Episode_0/Level_0.xml' cannot be played: Unit creation error!"},
+        {"a description file that does not load", true, [] { CXMLFile curve("Curves\\cv_gone.xml"); },
+         "Error: the level 'Levels/Episode_0/Level_0.xml' cannot be played: Error: can't find file: "
+         "'Curves/cv_gone.xml'"},
+        {"a troop that cannot be made at the level's start", false,
+         [] { throw std::runtime_error("Unit creation error!"); },
+         "Error: the level 'Levels/Episode_0/Level_0.xml' cannot be played: Unit creation error!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        journal.clear();
+        profiles.ErasePlayerSuspendedGame(player);
+        game.in_loop = c.in_loop ? c.raise : nullptr;
+        game.in_init_level = c.in_loop ? nullptr : c.raise;
+        game.codes = {GAME_EXIT_LEVEL_DONE};
+        CScopedLogCapture log;
+        auto app = MakeApp();
+        std::string failure;
+        EXPECT_FALSE(RunApplication(app, settings, &failure));
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_TRUE(log.Contains(c.failure));
+        GameStateDesc stored;
+        EXPECT_EQ(HasSuspendedGame(stored), c.in_loop);
+        EXPECT_EQ(HasEntry(journal, "destroy level"), c.in_loop);
+        EXPECT_FALSE(HasEntry(journal, "end game"));
+        EXPECT_EQ(journal.back(), "destroy") << "the game is let go before the program ends";
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(EndProgram(true, failure), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.failure + "\n");
+    }
+    game.in_loop = nullptr;
+    game.in_init_level = nullptr;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(EndProgram(true, ""), 0);
+    EXPECT_EQ(EndProgram(false, ""), 1) << "a start that failed";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(ReportException, WritesOneLinePerKindOfException)
 {
     struct Case {
         std::function<void()> raise;
         std::string line;
+        std::string text; // what ReportException gives back: what failed
     };
     int dummy = 0;
     const Case cases[] = {
-        {[] { throw std::runtime_error("Fatal error!"); }, "Error: Exception raised. Fatal error! (here)"},
-        {[] { throw 7; }, "Unknown Exception raised. (here)"},
-        {[&] { throw access_violation(&dummy, true, nullptr); }, "Bad write on 0 (here)"},
-        {[&] { throw win32_exception(STATUS_INTEGER_DIVIDE_BY_ZERO, nullptr); }, "(code C0000094) at 0 (here)"},
+        {[] { throw std::runtime_error("Fatal error!"); }, "Error: Exception raised. Fatal error! (here)",
+         "Fatal error!"},
+        {[] { throw 7; }, "Unknown Exception raised. (here)", "Unknown exception"},
+        {[&] { throw access_violation(&dummy, true, nullptr); }, "Bad write on 0 (here)",
+         access_violation(&dummy, true, nullptr).what()},
+        {[&] { throw win32_exception(STATUS_INTEGER_DIVIDE_BY_ZERO, nullptr); }, "(code C0000094) at 0 (here)",
+         win32_exception(STATUS_INTEGER_DIVIDE_BY_ZERO, nullptr).what()},
     };
     for (const Case& c : cases) {
         CScopedLogCapture log;
         try {
             c.raise();
         } catch (...) {
-            ReportException("here");
+            EXPECT_EQ(ReportException("here"), c.text);
         }
         ASSERT_EQ(log.Entries().size(), 1u);
         EXPECT_NE(log.Entries()[0].text.find(c.line), std::string::npos) << log.Entries()[0].text;

@@ -16,7 +16,9 @@
 #include <memory>
 #include <string>
 
+#include "app/app_game.h"
 #include "app/program_start.h"
+#include "app/vantrel3.h"
 #include "app/startup_globals.h"
 #include "engine/engine_core.h"
 #include "engine/save_dir.h"
@@ -34,10 +36,13 @@
 #include "platform/file_system.h"
 #include "platform/recording_device.h"
 #include "profiles/difficulty_list.h"
+#include "profiles/game_state_keeper.h"
 #include "profiles/user_profiles.h"
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
 #include "support/sdl_test_events.h"
+#include "support/log_capture.h"
+#include "linked_content.h"
 #include "support/silent_sound_keeper.h"
 #include "support/test_support.h"
 
@@ -440,3 +445,43 @@ TEST_F(ShippedReplay, IdleDemonstrationPlaysItsGoldenTraceOnEveryRun)
 }
 
 } // namespace
+
+// A level whose troop names a unit type the enemy list lacks, played past
+// the start check (which refuses such content), ends the program as a
+// failure: status 1, and a message naming the level file and what failed.
+TEST_F(ShippedReplay, ATroopOfAMissingUnitTypeEndsTheProgramAsAFailureNamingTheLevel)
+{
+    app_test::LinkedContent content;
+    content.Edit("Levels/Episode_0/Level_0.xml", "unit_GID=\"0\" unit_type=\"0\"", "unit_GID=\"0\" unit_type=\"99\"");
+    test_support::ScopedWorkingDir in_changed(content.Path());
+    const int start_episode = g_StartEpisode;
+    const int start_level = g_StartLevel;
+    const int episode_count = g_EpisodeCount;
+    g_StartEpisode = kStartNotGiven;
+    g_StartLevel = 0;
+
+    c3DGame game;
+    GameParts parts;
+    const auto links = AddGameParts(game, parts, std::make_shared<CNoDevices>());
+    game.SetParts(std::move(parts));
+    CGameAdapter adapter(game);
+    CVantrel3::Services services;
+    services.game = &adapter;
+    services.version = [] { return std::string("test"); };
+    auto app = std::make_unique<CVantrel3>(std::move(services));
+    CScopedLogCapture log;
+    std::string failure;
+    EXPECT_FALSE(RunApplication(app, g_GameStateKeeper, &failure));
+    const std::string expected =
+        "Error: the level 'Levels/Episode_0/Level_0.xml' cannot be played: Unit creation error!";
+    EXPECT_EQ(failure, expected);
+    EXPECT_TRUE(log.Contains(expected));
+    EXPECT_TRUE(log.Contains("Enemy GID=0 and Type=99 does not exist!"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(EndProgram(true, failure), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected + "\n");
+
+    g_StartEpisode = start_episode;
+    g_StartLevel = start_level;
+    g_EpisodeCount = episode_count;
+}

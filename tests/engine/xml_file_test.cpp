@@ -198,9 +198,12 @@ TEST(XmlNode, InvalidNodeGivesDefaultsAndRefusesWrites)
     EXPECT_EQ(empty.GetCount(), 0);
 }
 
-TEST(XmlFileLoad, MissingOrBrokenFilesEndTheProcessThroughExit)
+// A file the game cannot do without that does not load ends nothing itself:
+// the reason is logged and thrown, for the program's own way out, which
+// ends play in order before the process ends (no exit() from here, whose
+// handlers would tear the game down after static objects are gone).
+TEST(XmlFileLoad, MissingOrBrokenFilesThrowTheirReasonWithoutEndingTheProcess)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct {
         std::string path;
         std::string message;
@@ -211,15 +214,23 @@ TEST(XmlFileLoad, MissingOrBrokenFilesEndTheProcessThroughExit)
         {FixturePath("broken.xml"), "Error: failed to parse xml file: '"},
     };
     for (const auto& c : cases) {
-        // The exit handler shows that the process ends through exit(), so
-        // exit-time destructors (the log's footer) run.
-        EXPECT_EXIT(
-            {
-                std::atexit([] { std::fputs("[exit handlers ran]", stderr); });
-                CXMLFile file(c.path);
-            },
-            testing::ExitedWithCode(1), "^" + c.message + "[^\n]*\n\\[exit handlers ran\\]")
-            << c.path;
+        SCOPED_TRACE(c.path);
+        CScopedLogCapture log;
+        testing::internal::CaptureStderr();
+        std::string reason;
+        try {
+            CXMLFile file(c.path);
+            ADD_FAILURE() << "loaded";
+        } catch (const CContentError& e) {
+            reason = e.what();
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "shown by the program's way out, not here";
+        EXPECT_EQ(reason.rfind(c.message, 0), 0u) << reason;
+        ASSERT_FALSE(log.Entries().empty());
+        EXPECT_EQ(log.Entries().back().text, reason);
+        EXPECT_EQ(log.Entries().back().level, LOG_ERROR);
+        // The reason names the file.
+        EXPECT_NE(reason.find(fs::path(c.path).filename().string()), std::string::npos) << reason;
     }
 }
 
