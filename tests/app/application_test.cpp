@@ -2,13 +2,10 @@
 // a level leaves in the player's profile.
 #include <gtest/gtest.h>
 
-<<<<<<< HEAD
 #include <deque>
 #include <fstream>
 #include <functional>
-=======
 #include <limits>
->>>>>>> figures
 
 #include "app/program_start.h"
 #include "app/report_exception.h"
