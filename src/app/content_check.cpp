@@ -1,14 +1,26 @@
 // The start-up check of the description files; see content_check.h.
 #include "app/content_check.h"
 
+#include <algorithm>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <set>
+
+#include "enemies/troop_descr.h"
+#include "enemies/unit_desc.h"
+#include "enemies/unit_factories.h"
+#include "enemies/unit_factory.h"
+#include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "gameplay/bonus_container.h"
 #include "gameplay/level_loader.h"
+#include "sprites/animation.h"
 
 namespace {
 
-// More levels than any episode holds; a larger count is cut to it.
-constexpr int kMaxLevelsChecked = 64;
-
+// Files the program itself names. The bonus curve is read when the first
+// bonus drops, so it is checked with the description files.
 const char* const kFixedFiles[] = {
     "Settings\\Mouse.xml",       "Settings\\Samples.xml",   "Settings\\controls.xml",
     "Settings\\Dialogs.xml",     "Settings\\Languages.xml", "Settings\\Profiles.xml",
@@ -18,60 +30,216 @@ const char* const kFixedFiles[] = {
     "Settings\\Armour.xml",      "Settings\\TileBase.xml",  "Settings\\Craters.xml",
     "Settings\\Bonuses.xml",     "Settings\\Music.xml",     "Settings\\Menu.xml",
     "Settings\\SplashScreen.xml", "Levels\\Episodes.xml",   "Levels\\Demos.xml",
+    CBonusContainer::kCurveFile,
 };
 
-void AddOnce(std::vector<std::string>& files, const std::string& file)
+// The cursors are drawn by the program: the animation files Mouse.xml names
+// are not read.
+const char* const kUnreadAnimations = "Settings\\Mouse.xml";
+
+// Slivers and shots of this name take the weapon's built-in picture.
+const char* const kBuiltInAnimation = "default";
+
+enum class Kind { Description, Animation, Curve };
+
+struct Reference {
+    std::string file;
+    Kind kind = Kind::Description;
+    std::string referrer; // "" when the program itself names the file
+};
+
+// A content path as the player sees it: '/' separators.
+std::string Shown(std::string path)
 {
-    for (const std::string& known : files) {
-        if (known == file)
-            return;
-    }
-    files.push_back(file);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
 }
 
-// The files each language names beside Languages.xml.
-void AddLanguageFiles(const CXMLFile& languages, std::vector<std::string>& files)
+std::string NamedBy(const std::string& referrer)
 {
-    const CXMLNodeList list = languages.SelectNodes("//Languages/Language");
-    for (int i = 0; i < list.GetCount(); ++i) {
-        for (const char* attribute : {"fonts_file", "labels_file"}) {
-            const std::string name = list[i].GetAttribute(attribute, "");
-            if (!name.empty())
-                AddOnce(files, "Settings\\" + name);
+    return referrer.empty() ? std::string() : ", named by " + referrer;
+}
+
+class CContentCheck {
+public:
+    std::string Run()
+    {
+        for (const char* file : kFixedFiles)
+            Add(file, Kind::Description, "");
+        for (; !_queue.empty() && _reason.empty(); _queue.pop_front())
+            Check(_queue.front());
+        return _reason;
+    }
+
+private:
+    void Add(const std::string& file, Kind kind, const std::string& referrer)
+    {
+        if (_seen.insert(file).second)
+            _queue.push_back({file, kind, referrer});
+    }
+
+    // The first failure ends the check. A reason the reader has logged as
+    // it stands is not logged again.
+    void Fail(const std::string& reason, bool logged = false)
+    {
+        if (!_reason.empty())
+            return;
+        _reason = reason;
+        if (!logged)
+            GetLog().Print(LOG_ERROR, "%s", reason.c_str());
+    }
+
+    void Check(const Reference& ref)
+    {
+        CXMLFile document;
+        std::string reason;
+        if (!document.TryLoad(ref.file, &reason)) {
+            Fail(reason + NamedBy(ref.referrer), ref.referrer.empty());
+            return;
+        }
+        switch (ref.kind) {
+        case Kind::Animation: {
+            CAnimation animation;
+            if (!animation.Load(document, ref.file))
+                Fail("Error: animation file '" + Shown(ref.file) + "' has no frame it can show" + NamedBy(ref.referrer));
+            return;
+        }
+        case Kind::Curve:
+            return; // any list of points is a path
+        case Kind::Description:
+            break;
+        }
+        const std::string shown = "'" + Shown(ref.file) + "'";
+        if (ref.file != kUnreadAnimations)
+            AddAnimations(document, shown);
+        if (ref.file == "Settings\\Languages.xml")
+            AddLanguageFiles(document, shown);
+        else if (ref.file == "Levels\\Episodes.xml")
+            AddLevelFiles(document, "Episode", shown);
+        else if (ref.file == "Levels\\Demos.xml")
+            AddLevelFiles(document, "Demo", shown);
+        else if (ref.file == "Settings\\Enemies.xml")
+            CheckEnemies(document, shown);
+        else if (ref.file.rfind("Levels\\", 0) == 0)
+            CheckLevel(document, shown);
+    }
+
+    // Every animation file a `graphics` element names.
+    void AddAnimations(const CXMLFile& document, const std::string& shown)
+    {
+        const CXMLNodeList list = document.SelectNodes("//animation");
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const std::string name = list[i].GetAttribute("file", "");
+            if (!name.empty() && name != kBuiltInAnimation)
+                Add(name, Kind::Animation, shown + " <animation> file");
         }
     }
-}
 
-// The level files of every entry of an episode list (Episodes.xml, Demos.xml).
-void AddLevelFiles(const CXMLFile& list, const char* kind, std::vector<std::string>& files)
-{
-    const CXMLNodeList episodes = list.SelectNodes("//Episodes/Episode");
-    for (int episode = 0; episode < episodes.GetCount(); ++episode) {
-        // The count of Level_<i> files; a negative one means none.
-        const int levels = episodes[episode].GetAttributeInt("level_count", 0, 0, kMaxLevelsChecked);
-        for (int level = 0; level < levels; ++level)
-            files.push_back(FormatLevelPath(kind, episode, level, "xml"));
+    // The files each language names beside Languages.xml.
+    void AddLanguageFiles(const CXMLFile& languages, const std::string& shown)
+    {
+        const CXMLNodeList list = languages.SelectNodes("//Languages/Language");
+        for (int i = 0; i < list.GetCount(); ++i) {
+            for (const char* attribute : {"fonts_file", "labels_file"}) {
+                const std::string name = list[i].GetAttribute(attribute, "");
+                if (!name.empty())
+                    Add("Settings\\" + name, Kind::Description, shown + " <Language> " + attribute);
+            }
+        }
     }
-}
+
+    // The level files of every entry of an episode list, as many as the
+    // level loader reads.
+    void AddLevelFiles(const CXMLFile& list, const char* kind, const std::string& shown)
+    {
+        const CXMLNodeList episodes = list.SelectNodes("//Episodes/Episode");
+        for (int episode = 0; episode < episodes.GetCount(); ++episode) {
+            const int levels = ReadLevelCount(episodes[episode]);
+            for (int level = 0; level < levels; ++level)
+                Add(FormatLevelPath(kind, episode, level, "xml"), Kind::Description,
+                    shown + " <Episode> " + std::to_string(episode));
+        }
+    }
+
+    // The unit types as the enemies container makes them, and the troops
+    // the carriers drop.
+    void CheckEnemies(const CXMLFile& document, const std::string& shown)
+    {
+        _factories = std::make_unique<CUnitFactories>();
+        _factories->Load(document);
+        auto* carriers = dynamic_cast<CUnitKindFactory<CarrierUnitDesc>*>(_factories->GetFactory(5));
+        for (unsigned type = 0; carriers && type < carriers->GetCount(); ++type) {
+            const CTroopDescr& troop = carriers->Get(type).troop;
+            if (troop.nUnitCount > 0)
+                CheckTroop(troop, shown + " carrier " + std::to_string(type) + " <DropDown>");
+        }
+    }
+
+    void CheckLevel(const CXMLFile& document, const std::string& shown)
+    {
+        const CXMLNodeList troops = document.SelectNodes("//Level/EnemyTroops/Troop");
+        for (int k = 0; k < troops.GetCount() && _reason.empty(); ++k) {
+            const std::string who = shown + " troop " + std::to_string(k);
+            CTroopDescr troop;
+            if (!ReadTroopDescr(troops[k], troop))
+                Fail("Error: " + who + " does not read (see the log)");
+            else
+                CheckTroop(troop, who);
+        }
+    }
+
+    // What a troop needs when it is made: its unit type with the state it
+    // starts in, and its curves.
+    void CheckTroop(const CTroopDescr& troop, const std::string& who)
+    {
+        if (!_factories) {
+            Fail("Error: 'Settings/Enemies.xml' was not read before " + who);
+            return;
+        }
+        const std::string unit =
+            "unit type GID=" + std::to_string(troop.unit_GID) + " Type=" + std::to_string(troop.unit_type);
+        CBaseUnitFactory* factory = troop.unit_GID < 0 ? nullptr : _factories->GetFactory(unsigned(troop.unit_GID));
+        if (!factory || troop.unit_type < 0 || unsigned(troop.unit_type) >= factory->GetCount()) {
+            Fail("Error: " + unit + " is not in 'Settings/Enemies.xml'" + NamedBy(who));
+            return;
+        }
+        UnitDesc desc;
+        _factories->GetUnitDesc(desc, unsigned(troop.unit_GID), unsigned(troop.unit_type));
+        const std::string initial = troop.StateMap.empty() ? std::string() : troop.StateMap.begin()->second;
+        if (!desc.states.count(initial)) {
+            Fail("Error: " + unit + " of 'Settings/Enemies.xml' has no state '" + initial + "'" + NamedBy(who));
+            return;
+        }
+        if (auto* complex = dynamic_cast<CUnitKindFactory<ComplexUnitDesc>*>(factory)) {
+            try {
+                CheckCreatable(complex->Get(unsigned(troop.unit_type)), unsigned(troop.unit_type));
+            } catch (const std::exception&) {
+                Fail("Error: " + unit + " of 'Settings/Enemies.xml' has no basis part" + NamedBy(who));
+                return;
+            }
+        }
+        AddCurve(troop.appear_curve, who + " <Appear> curve");
+        for (const std::string& curve : troop.arrange_curves)
+            AddCurve(curve, who + " <Arrange> curve");
+        AddCurve(troop.attack_curve, who + " <Attack> curve");
+    }
+
+    void AddCurve(const std::string& name, const std::string& referrer)
+    {
+        // No curve: the units stand where they start.
+        if (!name.empty())
+            Add("Curves\\" + name, Kind::Curve, referrer);
+    }
+
+    std::deque<Reference> _queue;
+    std::set<std::string> _seen;
+    std::unique_ptr<CUnitFactories> _factories;
+    std::string _reason;
+};
 
 } // namespace
 
 std::string CheckDescriptionFiles()
 {
-    // The list grows while it is walked: the lists among the files name more.
-    std::vector<std::string> files(std::begin(kFixedFiles), std::end(kFixedFiles));
-    for (size_t i = 0; i < files.size(); ++i) {
-        const std::string file = files[i];
-        CXMLFile document;
-        std::string reason;
-        if (!document.TryLoad(file, &reason))
-            return reason;
-        if (file == "Settings\\Languages.xml")
-            AddLanguageFiles(document, files);
-        else if (file == "Levels\\Episodes.xml")
-            AddLevelFiles(document, "Episode", files);
-        else if (file == "Levels\\Demos.xml")
-            AddLevelFiles(document, "Demo", files);
-    }
-    return "";
+    return CContentCheck().Run();
 }

@@ -51,8 +51,8 @@ std::vector<CSplashScreens::SplashDesc> CSplashScreens::ReadSplashes(const char*
         desc.pos_x = node.GetAttributeFloat("pos_x", 0.0f, -kPixels, kPixels);
         desc.pos_y = node.GetAttributeFloat("pos_y", 0.0f, -kPixels, kPixels);
         std::string path = desc.graphics.texture;
-        if (!NormalizeContentPath(path) || !FileExists(path)) {
-            GetLog().Print(LOG_WARNING, "Warning: splash picture '%s' is not on the disk; skipped.",
+        if (!NormalizeContentPath(path) || !ContentExists(path)) {
+            GetLog().Print(LOG_WARNING, "Warning: splash picture '%s' is not in the content; skipped.",
                            desc.graphics.texture.c_str());
             continue;
         }

@@ -131,6 +131,18 @@ bool CFileOpener::ReadFile(const std::string& path, std::vector<uint8_t>& out)
     return ReadFromDisk(path, out);
 }
 
+bool CFileOpener::HasFile(const std::string& path) const
+{
+    if (_files_packed) {
+        std::string key = path;
+        NormalizePackagePath(key);
+        const auto found = _fat.find(key);
+        if (found != _fat.end() && found->second.size > 0)
+            return true;
+    }
+    return FileExists(path);
+}
+
 bool CFileOpener::ReadFromPackage(const std::string& path, std::vector<uint8_t>& out)
 {
     LOG_ASSERT(_files_packed);
@@ -210,6 +222,11 @@ bool FileExists(const std::string& path)
         return false;
     std::fclose(file);
     return true;
+}
+
+bool ContentExists(const std::string& path)
+{
+    return FOP::CFileOpener::Instance().HasFile(path);
 }
 
 bool NormalizeContentPath(std::string& path)

@@ -41,6 +41,9 @@ public:
     // The whole file into out: from the package when it holds the file with a
     // size above zero, otherwise from the disk. False when neither delivers.
     bool ReadFile(const std::string& path, std::vector<uint8_t>& out);
+    // Whether ReadFile would find the file: a packed entry with a size above
+    // zero, or a readable regular file on the disk. Nothing is read.
+    bool HasFile(const std::string& path) const;
 
     // True when the package opened and its whole table was accepted.
     bool IsPackageUsable() const { return _files_packed; }
@@ -67,8 +70,13 @@ private:
 void NormalizePackagePath(std::string& path);
 
 // True when the path names a readable regular file on the disk; the package
-// is not consulted.
+// is not consulted. For files outside the content (the save folder's).
 bool FileExists(const std::string& path);
+
+// True when the content reader would find the file: in Data.pak first, then
+// on the disk (CFileOpener::HasFile of the process-wide opener). Every check
+// that a content file is there asks this, not FileExists.
+bool ContentExists(const std::string& path);
 
 // A path named by a description file, in place, in the form the disk reader
 // takes ('\' turned into '/'). False, with a log line, when the path would

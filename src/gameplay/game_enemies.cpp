@@ -56,7 +56,7 @@ bool CGameEnemies::IsPaused() const
 void CGameEnemies::LoadLevel(const CLevelDescr& level)
 {
     if (!_container) {
-        if (!FileExists("Settings/Enemies.xml")) {
+        if (!ContentExists("Settings\\Enemies.xml")) {
             GetLog().Print(LOG_ERROR, "Error: can't find file: 'Settings\\Enemies.xml', the level has no enemies!");
             return;
         }

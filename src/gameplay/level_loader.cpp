@@ -13,8 +13,7 @@
 
 namespace {
 
-// Levels of one episode, and music channels the anxious music turns up.
-constexpr int kMaxEpisodeLevels = 100;
+// Music channels the anxious music turns up.
 constexpr int kMaxAnxiousChannels = 128;
 
 void HideCursor()
@@ -32,18 +31,6 @@ CXMLNode EpisodeNode(const CXMLFile& file, int index)
         return {};
     }
     return list.GetNode(index);
-}
-
-// A level count that a list file may give: a negative one is taken as none.
-int LevelCount(const CXMLNode& node)
-{
-    const int count = node.GetAttributeInt("level_count", 0);
-    if (count < 0) {
-        GetLog().Print(LOG_WARNING, "Warning: level_count %d is negative, the episode has no levels!", count);
-        return 0;
-    }
-    // Each level is a file read at the episode's start.
-    return CutToRange(count, 0, kMaxEpisodeLevels, node.Where("level_count"));
 }
 
 PrimaryCannonType ReadMaxPowerUp(const CXMLNode& level)
@@ -92,7 +79,7 @@ bool CLevelLoader::LoadEpisode(int episode, CEpisodeDescr& out)
         node = EpisodeNode(list, episode);
         if (!node.IsValid())
             return false;
-        out.level_count = LevelCount(node);
+        out.level_count = ReadLevelCount(node);
         out.name = node.GetAttribute("name", "ERROR");
         const CXMLNode standard = node.SelectNode("Standard");
         // Goals: seconds to finish in, and percentages of hits and of kills.
@@ -132,7 +119,7 @@ bool CLevelLoader::LoadDemo(int demo, CEpisodeDescr& out)
         const CXMLNode node = EpisodeNode(list, demo);
         if (!node.IsValid())
             return false;
-        out.level_count = LevelCount(node);
+        out.level_count = ReadLevelCount(node);
     }
 
     std::unique_ptr<ILoadingScreen> screen = _screens ? _screens->MakePlainScreen() : nullptr;
@@ -192,6 +179,16 @@ bool CLevelLoader::LoadLevel(const std::string& path, CLevelDescr& out)
 bool CLevelLoader::LoadBackground(const CXMLNode& node, BackgroundDesc& out)
 {
     return ReadBackground(node, out, _screen_width, _screen_height);
+}
+
+int ReadLevelCount(const CXMLNode& node)
+{
+    const int count = node.GetAttributeInt("level_count", 0);
+    if (count < 0) {
+        GetLog().Print(LOG_WARNING, "Warning: level_count %d is negative, the episode has no levels!", count);
+        return 0;
+    }
+    return CutToRange(count, 0, kMaxEpisodeLevels, node.Where("level_count"));
 }
 
 std::string FormatLevelPath(const char* kind, int episode, int level, const char* extension)

@@ -22,6 +22,15 @@ class ILoadingScreens;
 // recorded input of demo 0, level 1 is Levels\Demo_0\Level_1.dat.
 std::string FormatLevelPath(const char* kind, int episode, int level, const char* extension);
 
+// The most levels an episode or a demonstration has: each is a file read
+// when the episode starts. The start check reads as many as the loader.
+constexpr int kMaxEpisodeLevels = 100;
+
+// The level_count of an entry of Episodes.xml or Demos.xml: a negative one
+// is taken as none and a larger one is cut to kMaxEpisodeLevels, each with
+// a logged warning.
+int ReadLevelCount(const CXMLNode& episode);
+
 class CLevelLoader {
 public:
     // Loading screens come from `screens` (none: nothing is shown). The

@@ -64,6 +64,15 @@ void MakeContent(const fs::path& folder, const std::string& settings_file, const
         std::ofstream(folder / "Settings" / settings_file) << text;
 }
 
+// A line as the HTML log holds it.
+std::string LogText(const std::string& line)
+{
+    std::string text;
+    for (char c : line)
+        text += c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    return text;
+}
+
 } // namespace
 
 TEST(ProgramRun, ASecondCopyLeavesTheRunningOnesLogAloneAndEndsWithStatusOne)
@@ -97,7 +106,9 @@ TEST(ProgramRun, AMissingOrBrokenDescriptionFileEndsTheStartBeforeAnythingIsWrit
          "Error: failed to parse xml file: 'Settings/GameScreenPanel.xml' (line 3, column 3: Start-end tags "
          "mismatch)\n"},
         // Named by Languages.xml, not by the program.
-        {"Labels_ru.xml", "", "Error: can't find file: 'Settings/Labels_ru.xml'\n"},
+        {"Labels_ru.xml", "",
+         "Error: can't find file: 'Settings/Labels_ru.xml', named by 'Settings/Languages.xml' <Language> "
+         "labels_file\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -111,7 +122,8 @@ TEST(ProgramRun, AMissingOrBrokenDescriptionFileEndsTheStartBeforeAnythingIsWrit
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.errors, c.reason);
         const std::string log = test_support::ReadFile(SaveFolder(home) / "log.html");
-        EXPECT_NE(log.find(std::string(c.reason, c.reason + std::strlen(c.reason) - 1)), std::string::npos) << log;
+        EXPECT_NE(log.find(LogText(std::string(c.reason, c.reason + std::strlen(c.reason) - 1))), std::string::npos)
+            << log;
         EXPECT_FALSE(fs::exists(SaveFolder(home) / "profile.db"));
         EXPECT_FALSE(fs::exists(SaveFolder(home) / "Config.xml"));
     }

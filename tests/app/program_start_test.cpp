@@ -1,10 +1,13 @@
 // The program's start: the command line, the single-instance lock, the
 // start-up keys and the playfield bounds.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +17,8 @@
 #include "app/instance_guard.h"
 #include "app/program_start.h"
 #include "app/startup_globals.h"
+#include "engine/file_opener.h"
+#include "engine/package_builder.h"
 #include "support/log_capture.h"
 #include "engine/startup_options.h"
 #include "support/test_support.h"
@@ -139,21 +144,199 @@ TEST(ProgramStart, StartupKeysComeFromTheSaveFoldersCopyFirstAndBoundsFromTheGam
     g_ShowPoly = false;
 }
 
-TEST(ProgramStart, ShippedContentPassesTheDescriptionCheckAndABrokenLevelDoesNot)
-{
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped content in a folder of its own: its folders made anew, its
+// files linked, so that a case replaces or removes single files cheaply.
+class LinkedContent {
+public:
+    LinkedContent()
     {
-        test_support::ScopedWorkingDir shipped(test_support::ShippedData(""));
-        CScopedLogCapture log;
-        EXPECT_EQ(CheckDescriptionFiles(), "");
-        EXPECT_EQ(log.CountAt(LOG_ERROR), 0u);
+        const fs::path shipped = test_support::ShippedData("");
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(shipped)) {
+            const fs::path target = _dir.Path() / fs::relative(entry.path(), shipped);
+            if (entry.is_directory())
+                fs::create_directories(target);
+            else
+                fs::create_symlink(entry.path(), target);
+        }
     }
-    // A level file is found through the episode list; one that ends early fails.
-    test_support::TempDir content;
-    std::filesystem::copy(test_support::ShippedData(""), content.Path(),
-                          std::filesystem::copy_options::recursive);
-    std::ofstream(content.Path() / "Levels" / "Episode_0" / "Level_2.xml") << "<Level>\n<Troops>\n";
-    test_support::ScopedWorkingDir changed(content.Path());
-    EXPECT_EQ(CheckDescriptionFiles(),
-              "Error: failed to parse xml file: 'Levels/Episode_0/Level_2.xml' (line 2, column 9: Start-end tags "
-              "mismatch)");
+
+    const fs::path& Path() const { return _dir.Path(); }
+    void Remove(const std::string& file) const { fs::remove(_dir.Path() / file); }
+    void Write(const std::string& file, const std::string& text) const
+    {
+        Remove(file);
+        std::ofstream(_dir.Path() / file) << text;
+    }
+    // The shipped file with its first `from` replaced by `to`.
+    void Edit(const std::string& file, const std::string& from, const std::string& to) const
+    {
+        std::string text = test_support::ReadFile(test_support::ShippedData(file));
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " in " << file;
+        Write(file, text.replace(at, from.size(), to));
+    }
+    void Link(const std::string& file, const std::string& shipped) const
+    {
+        Remove(file);
+        fs::create_symlink(test_support::ShippedData(shipped), _dir.Path() / file);
+    }
+
+private:
+    test_support::TempDir _dir;
+};
+
+// Episode 0 with `count` levels, all but the shipped three copies of its first.
+void LongEpisode(const LinkedContent& content, int count)
+{
+    content.Edit("Levels/Episodes.xml", "level_count=\"3\"", "level_count=\"" + std::to_string(count) + "\"");
+    for (int level = 3; level < count; ++level)
+        content.Link("Levels/Episode_0/Level_" + std::to_string(level) + ".xml", "Levels/Episode_0/Level_0.xml");
+}
+
+} // namespace
+
+TEST(ProgramStart, ShippedContentPassesTheDescriptionCheck)
+{
+    test_support::ScopedWorkingDir shipped(test_support::ShippedData(""));
+    CScopedLogCapture log;
+    EXPECT_EQ(CheckDescriptionFiles(), "");
+    EXPECT_EQ(log.CountAt(LOG_ERROR) + log.CountAt(LOG_WARNING), 0u);
+}
+
+// The check follows what the description files name, as far as play will:
+// the reason names the file or name that is missing or broken, the parser's
+// line, and the file (and element) that names it.
+TEST(ProgramStart, TheDescriptionCheckFollowsEveryNameToWhatItNames)
+{
+    const struct Case {
+        const char* what;
+        std::function<void(const LinkedContent&)> change;
+        const char* reason; // "" when the content still passes
+    } cases[] = {
+        {"a level that ends early, named by the episode list",
+         [](const LinkedContent& c) { c.Write("Levels/Episode_0/Level_2.xml", "<Level>\n<Troops>\n"); },
+         "Error: failed to parse xml file: 'Levels/Episode_0/Level_2.xml' (line 2, column 9: Start-end tags "
+         "mismatch), named by 'Levels/Episodes.xml' <Episode> 0"},
+        {"a missing curve", [](const LinkedContent& c) { c.Remove("Curves/cv_appear_top.xml"); },
+         "Error: can't find file: 'Curves/cv_appear_top.xml', named by 'Levels/Episode_0/Level_0.xml' troop 2 "
+         "<Appear> curve"},
+        {"a missing await curve", [](const LinkedContent& c) { c.Remove("Curves/cv_dance_bob.xml"); },
+         "Error: can't find file: 'Curves/cv_dance_bob.xml', named by 'Levels/Episode_1/Level_0.xml' troop 6 "
+         "<Arrange> curve"},
+        {"a missing curve of the troop a carrier drops",
+         [](const LinkedContent& c) { c.Remove("Curves/cv_attack_dive.xml"); },
+         "Error: can't find file: 'Curves/cv_attack_dive.xml', named by 'Settings/Enemies.xml' carrier 0 <DropDown> "
+         "<Attack> curve"},
+        {"the bonus curve, which the program names",
+         [](const LinkedContent& c) { c.Write("Curves/cv_bonus.xml", "<Curve><Pts>"); },
+         "Error: failed to parse xml file: 'Curves/cv_bonus.xml' (line 1, column 12: Start-end tags mismatch)"},
+        {"an animation file of the enemies that does not parse",
+         [](const LinkedContent& c) { c.Write("Textures/Enemies/demon.xml", "<Animation>\n  <Frame tex_rect=\"0 0 8 8\">\n</Animation>\n"); },
+         "Error: failed to parse xml file: 'Textures/Enemies/demon.xml' (line 3, column 3: Start-end tags mismatch), "
+         "named by 'Settings/Enemies.xml' <animation> file"},
+        {"a bonus animation without frames",
+         [](const LinkedContent& c) { c.Write("Textures/Bonuses/gun_plasma.xml", "<Animation speed=\"3\"/>"); },
+         "Error: animation file 'Textures/Bonuses/gun_plasma.xml' has no frame it can show, named by "
+         "'Settings/Bonuses.xml' <animation> file"},
+        {"the cursor animation, which is drawn by the program",
+         [](const LinkedContent& c) { c.Remove("Textures/Interface/cursor_busy.xml"); }, ""},
+        {"a troop of a unit type the enemy list lacks",
+         [](const LinkedContent& c) {
+             c.Edit("Levels/Episode_0/Level_0.xml", "unit_GID=\"0\" unit_type=\"0\"", "unit_GID=\"0\" unit_type=\"99\"");
+         },
+         "Error: unit type GID=0 Type=99 is not in 'Settings/Enemies.xml', named by 'Levels/Episode_0/Level_0.xml' "
+         "troop 0"},
+        {"a troop of a unit kind that does not exist",
+         [](const LinkedContent& c) {
+             c.Edit("Levels/Episode_0/Level_0.xml", "unit_GID=\"0\" unit_type=\"0\"", "unit_GID=\"6\" unit_type=\"0\"");
+         },
+         "Error: unit type GID=6 Type=0 is not in 'Settings/Enemies.xml', named by 'Levels/Episode_0/Level_0.xml' "
+         "troop 0"},
+        {"a troop starting in a state its unit type lacks",
+         [](const LinkedContent& c) {
+             c.Edit("Levels/Episode_0/Level_0.xml", "<RotateFace ",
+                    "<StateMap><State time=\"0\" id=\"GONE\"/></StateMap><RotateFace ");
+         },
+         "Error: unit type GID=0 Type=0 of 'Settings/Enemies.xml' has no state 'GONE', named by "
+         "'Levels/Episode_0/Level_0.xml' troop 0"},
+        {"a broken level beyond the 64 levels once checked",
+         [](const LinkedContent& c) {
+             LongEpisode(c, 65);
+             c.Write("Levels/Episode_0/Level_64.xml", "<Level>");
+         },
+         "Error: failed to parse xml file: 'Levels/Episode_0/Level_64.xml' (line 1, column 7: Start-end tags "
+         "mismatch), named by 'Levels/Episodes.xml' <Episode> 0"},
+        {"a broken level beyond what the loader reads",
+         [](const LinkedContent& c) {
+             LongEpisode(c, 101);
+             c.Write("Levels/Episode_0/Level_100.xml", "<Level>");
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkedContent content;
+        c.change(content);
+        test_support::ScopedWorkingDir in_content(content.Path());
+        CScopedLogCapture log;
+        const std::string reason = CheckDescriptionFiles();
+        EXPECT_EQ(reason, c.reason);
+        if (*c.reason) {
+            EXPECT_TRUE(log.Contains(c.reason)) << "the reason is in the log";
+        }
+    }
+}
+
+// The check reads what the readers read: Data.pak first, then the disk. The
+// package opener is built once a process, so each case runs in a child.
+TEST(ProgramStart, TheDescriptionCheckSeesThePackageBeforeTheDisk)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string curve = "Curves/cv_appear_top.xml";
+    const std::string shipped_curve = test_support::ReadFile(test_support::ShippedData(curve));
+    const struct {
+        const char* what;
+        std::string packed;   // the curve's text in Data.pak
+        bool on_disk;         // the shipped curve is on the disk too
+        std::string reason;   // start of the reason, "" when the check passes
+    } cases[] = {
+        {"only in the package", shipped_curve, false, ""},
+        {"broken in the package, sound on the disk", "<Curve><Pts>", true,
+         "Error: failed to parse xml file: 'Curves/cv_appear_top.xml' (line 1, column 12: Start-end tags mismatch), "
+         "named by 'Levels/Episode_0/Level_0.xml' troop 2 <Appear> curve"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkedContent content;
+        if (!c.on_disk)
+            content.Remove(curve);
+        std::vector<uint8_t> package;
+        std::string error;
+        ASSERT_TRUE(FOP::BuildPackage({{curve, std::vector<uint8_t>(c.packed.begin(), c.packed.end())},
+                                       {"Settings/Enemies.xml",
+                                        [] {
+                                            const std::string text = test_support::ReadFile(
+                                                test_support::ShippedData("Settings/Enemies.xml"));
+                                            return std::vector<uint8_t>(text.begin(), text.end());
+                                        }()}},
+                                      package, error))
+            << error;
+        std::ofstream(content.Path() / "Data.pak", std::ios::binary)
+            .write(reinterpret_cast<const char*>(package.data()), std::streamsize(package.size()));
+        content.Remove("Settings/Enemies.xml");
+        EXPECT_EXIT(
+            {
+                test_support::ScopedWorkingDir in_content(content.Path());
+                // The enemy list is in the package only: the game looks for it there.
+                const bool enemies = ContentExists("Settings\\Enemies.xml") && !FileExists("Settings/Enemies.xml");
+                const std::string reason = CheckDescriptionFiles();
+                std::fprintf(stderr, "[%s]\n", reason.c_str());
+                std::exit(enemies && reason.empty() ? 0 : 1);
+            },
+            testing::ExitedWithCode(c.reason.empty() ? 0 : 1), testing::HasSubstr("[" + c.reason + "]"));
+    }
 }

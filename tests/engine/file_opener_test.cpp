@@ -218,6 +218,33 @@ TEST(PackageFile, RefusedPackageLeavesReadsToTheDisk)
     EXPECT_EQ(Text(read), "loose");
 }
 
+// Whether a content file is there is asked as ReadFile would answer it.
+TEST(PackageFile, HasFileAnswersAsReadFileReads)
+{
+    TempDir dir;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(FOP::BuildPackage({{"Settings/Packed.xml", Bytes("packed")}, {"Settings/Empty.xml", {}}}, bytes, error));
+    WriteText(dir.Path() / "Data.pak", Text(bytes));
+    WriteText(dir.Path() / "Settings/Loose.xml", "loose");
+    ScopedWorkingDir cwd(dir.Path());
+    FOP::CFileOpener opener("Data.pak");
+    const struct {
+        const char* path;
+        bool there;
+    } cases[] = {
+        {"Settings\\Packed.xml", true}, {"settings/packed.XML", true}, {"Settings/Loose.xml", true},
+        {"Settings/Empty.xml", false}, // an empty entry falls back to the disk, which lacks it
+        {"Settings/Missing.xml", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> read;
+        EXPECT_EQ(opener.HasFile(c.path), c.there) << c.path;
+        EXPECT_EQ(opener.ReadFile(c.path, read), c.there) << c.path;
+        EXPECT_EQ(FileExists(c.path), std::string(c.path) == "Settings/Loose.xml") << "the disk alone: " << c.path;
+    }
+}
+
 TEST(PackageFile, NoPackageMeansDiskOnlyWithoutComplaint)
 {
     TempDir dir;
