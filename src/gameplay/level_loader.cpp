@@ -25,7 +25,7 @@ void HideCursor()
 // The episode (or demo) node n of a list file; invalid when there is none.
 CXMLNode EpisodeNode(const CXMLFile& file, int index)
 {
-    const CXMLNodeList list = file.SelectNodes("//Episodes/Episode");
+    const CXMLNodeList list = file.SelectNodes("//Episodes/Episode", kMaxEpisodes);
     if (!list.IsValid() || index < 0 || index >= list.GetCount()) {
         CHECK_ZERO_VALUE(0, "No episodes!");
         return {};
