@@ -123,7 +123,7 @@ TEST_F(ListCaps, ReadersKeepTheFirstItemsUpToTheirCapWithOneWarning)
              const CXMLFile file(path);
              ComplexUnitDesc complex;
              ReadKindDesc(file.SelectNode("/Unit"), complex);
-             return int(complex.parts.size()) + 1;
+             return int(complex.parts.size());
          },
          "<Unit> Parts/Part lists"},
         {"troops of a level", kMaxTroops,
