@@ -8,6 +8,7 @@
 #include "engine/sound_keeper.h"
 #include "engine/xml_file.h"
 #include "gameplay/background_desc.h"
+#include "gui/control_kinds.h"
 #include "gameplay/game_world_parts.h"
 #include "app/load_progress.h"
 #include "platform/clock.h"
@@ -167,7 +168,8 @@ void CGameMenu::InitBackground()
 {
     LOG_ASSERT(_back.get());
     CXMLFile file("Settings\\Menu.xml");
-    const CXMLNodeList backgrounds = file.SelectNodes("//MainMenu/Background");
+    // One background is chosen at random; the rest are never read.
+    const CXMLNodeList backgrounds = file.SelectNodes("//MainMenu/Background", GUI::kMaxKindItems);
     if (!_back || !backgrounds.IsValid() || backgrounds.GetCount() == 0)
         return;
     const int chosen = platform::CrtRand() % backgrounds.GetCount();

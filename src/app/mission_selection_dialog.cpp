@@ -11,6 +11,7 @@
 #include "app/label_print.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "gameplay/level_loader.h"
 #include "gui/menu_image.h"
 #include "gui/menu_list_box.h"
 #include "gui/menu_page_control.h"
@@ -73,7 +74,7 @@ bool CMissionSelectionDialog::IsEpisodeEnabled(int episode)
 void CMissionSelectionDialog::ShowEpisodes()
 {
     CXMLFile file("Levels\\Episodes.xml");
-    const CXMLNodeList episodes = file.SelectNodes("//Episodes/Episode");
+    const CXMLNodeList episodes = file.SelectNodes("//Episodes/Episode", kMaxEpisodes);
     _episode_count = episodes.IsValid() ? episodes.GetCount() : 0;
     if (_episode_count == 0) {
         CHECK_ZERO_VALUE(0, "No episodes!");

@@ -13,6 +13,9 @@
 
 namespace {
 
+// Splash pictures: each is read and shown once at start (shipped: 2).
+constexpr int kMaxSplashes = 64;
+
 void ShowPointer(bool show)
 {
     if (g_EngineCore)
@@ -31,7 +34,7 @@ std::vector<CSplashScreens::SplashDesc> CSplashScreens::ReadSplashes(const char*
 {
     std::vector<SplashDesc> descs;
     CXMLFile xml(file);
-    const CXMLNodeList splashes = xml.SelectNodes("//SplashScreens/Splash");
+    const CXMLNodeList splashes = xml.SelectNodes("//SplashScreens/Splash", kMaxSplashes);
     for (int i = 0; i < splashes.GetCount(); ++i) {
         const CXMLNode node = splashes[i];
         SplashDesc desc;

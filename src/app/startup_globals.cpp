@@ -1,6 +1,7 @@
 #include "app/startup_globals.h"
 
 #include "engine/xml_file.h"
+#include "gameplay/level_loader.h"
 
 int g_StartEpisode = kStartNotGiven;
 int g_StartLevel = 0;
@@ -13,5 +14,5 @@ int CountEpisodes()
     CXMLFile list;
     if (!list.TryLoad("Levels\\Episodes.xml"))
         return 0;
-    return list.SelectNodes("//Episodes/Episode").GetCount();
+    return list.SelectNodes("//Episodes/Episode", kMaxEpisodes).GetCount();
 }

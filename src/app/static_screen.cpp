@@ -4,6 +4,7 @@
 #include "app/texture_rect.h"
 #include "engine/base_graphics.h"
 #include "engine/xml_file.h"
+#include "gui/control_kinds.h"
 #include "gui/language_keeper.h"
 #include "sprites/2d_object.h"
 #include "sprites/animation_cache.h"
@@ -51,7 +52,7 @@ void CStaticScreen::ReadObjects(const CXMLNode& node, StaticScreenDesc& desc)
 {
     desc.labels.clear();
     desc.images.clear();
-    const CXMLNodeList objects = node.SelectNodes("Object");
+    const CXMLNodeList objects = node.SelectNodes("Object", GUI::kMaxControls);
     for (int i = 0; i < objects.GetCount(); ++i) {
         const CXMLNode object = objects[i];
         const std::string type = object.GetAttribute("type", "");

@@ -36,9 +36,16 @@ std::string VersionLabel()
     return languages->GetLabel("VersionNumber").text;
 }
 
+// Music files of the music list: each is decoded and kept for the whole run
+// (shipped: 7).
+constexpr int kMaxMusicFiles = 64;
+// Track starts of one music file: order positions a level may name
+// (shipped: 1).
+constexpr std::size_t kMaxTrackStarts = 256;
+
 // The track starts of a music entry: numbers split at blanks and commas, a
 // piece holding "0x" read as hexadecimal. A piece that is no number is
-// logged and left out.
+// logged and left out; past kMaxTrackStarts the rest is cut.
 std::vector<int> ReadTrackStarts(const std::string& text, const std::string& file)
 {
     std::vector<int> starts;
@@ -60,6 +67,7 @@ std::vector<int> ReadTrackStarts(const std::string& text, const std::string& fil
             starts.push_back(static_cast<int>(value));
         pos = end;
     }
+    CutList(starts, kMaxTrackStarts, "music '" + file + "' patterns");
     return starts;
 }
 
@@ -363,7 +371,7 @@ void CVantrel3::LoadMusicList()
     ISoundKeeper* sounds = _s.sounds;
     if (!sounds && g_EngineCore)
         sounds = g_EngineCore->GetSoundKeeper();
-    const CXMLNodeList files = list.SelectNodes("//Music/File");
+    const CXMLNodeList files = list.SelectNodes("//Music/File", kMaxMusicFiles);
     for (int i = 0; i < files.GetCount(); ++i) {
         const CXMLNode node = files.GetNode(i);
         MusicFileDesc desc;

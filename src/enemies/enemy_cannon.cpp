@@ -5,6 +5,7 @@
 
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "weapons/content_limits.h"
 
 namespace {
 EnemyGunsMaker g_guns_maker;
@@ -53,7 +54,7 @@ void CEnemyCannon::Load()
     if (_weapon_index == -1)
         return;
     const CXMLFile file(std::string("Settings\\") + "WeaponEnemy.xml");
-    const CXMLNodeList weapons = file.SelectNodes("//WeaponEnemy/Weapon");
+    const CXMLNodeList weapons = file.SelectNodes("//WeaponEnemy/Weapon", content_limits::kMaxKinds);
     // An index below -1 would be read as a huge one: both are refused alike,
     // and the cannon is left without guns, so it never fires or draws.
     if (_weapon_index < -1 || _weapon_index >= weapons.GetCount()) {
@@ -62,7 +63,8 @@ void CEnemyCannon::Load()
         return;
     }
     const CXMLNode weapon = weapons.GetNode(_weapon_index);
-    const CXMLNodeList shots = weapon.SelectNodes("Shot");
+    // Each shot is a gun of its own that fires and updates every frame.
+    const CXMLNodeList shots = weapon.SelectNodes("Shot", content_limits::kMaxShots);
     for (int i = 0; i < shots.GetCount(); ++i)
         if (_guns)
             _guns->AddShot(shots.GetNode(i));

@@ -81,7 +81,7 @@ bool ReadAppear(const CXMLNode& troop, CTroopDescr& out)
 bool ReadArranges(const CXMLNode& troop, CTroopDescr& out)
 {
     const unsigned n = out.nUnitCount;
-    const CXMLNodeList arranges = troop.SelectNodes("Arranges/Arrange");
+    const CXMLNodeList arranges = troop.SelectNodes("Arranges/Arrange", kMaxArranges);
     const CXMLNode head = troop.SelectNode("Arranges");
     const size_t count = static_cast<size_t>(arranges.GetCount());
     out.arrange_count = arranges.GetCount();
@@ -145,7 +145,7 @@ bool ReadAttack(const CXMLNode& troop, CTroopDescr& out)
 void ReadStateMap(const CXMLNode& troop, CTroopDescr& out)
 {
     out.StateMap.clear();
-    const CXMLNodeList states = troop.SelectNodes("StateMap/State");
+    const CXMLNodeList states = troop.SelectNodes("StateMap/State", kMaxStates);
     if (states.GetCount() == 0)
         out.StateMap.emplace(0, "NORMAL");
     // Game ticks from the troop's start.
@@ -181,13 +181,10 @@ void ReadUnitCannons(const CXMLNode& node, std::vector<int>& appear, std::vector
     // cannon with its timer in each unit of the troop: the lists are cut.
     for (auto [key, list] : {std::pair{"appear", &appear}, {"dance", &dance}, {"attack", &attack}}) {
         SplitStringToInts(list, cannons.GetAttribute(key, ""), " ,");
-        if (list->size() > size_t(kMaxPhaseCannons)) {
-            GetLog().Print(LOG_WARNING, "Warning: %s holds %zu cannons, cut to %d", cannons.Where(key).c_str(),
-                           list->size(), kMaxPhaseCannons);
-            list->resize(size_t(kMaxPhaseCannons));
-        }
+        CutList(*list, size_t(kMaxPhaseCannons), cannons.Where(key));
     }
-    const CXMLNodeList list = node.SelectNodes("Cannons/Cannon");
+    // The shooting parameters of each cannon type the lists may name.
+    const CXMLNodeList list = node.SelectNodes("Cannons/Cannon", kMaxPhaseCannons);
     for (int i = 0; i < list.GetCount(); ++i) {
         const CXMLNode cannon = list.GetNode(i);
         EnemyShootParams shoot;

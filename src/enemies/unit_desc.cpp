@@ -53,14 +53,14 @@ void ReadUnitDesc(const CXMLNode& element, UnitDesc& out)
     // An event whose action or criterion cannot be made is kept: it never
     // fires, and the events after it keep their places.
     out.events.clear();
-    const CXMLNodeList events = element.SelectNodes("Events/Event");
+    const CXMLNodeList events = element.SelectNodes("Events/Event", kMaxStates);
     for (int i = 0; i < events.GetCount(); ++i) {
         out.events.emplace_back();
         out.events.back().Load(events.GetNode(i));
     }
 
     out.states.clear();
-    const CXMLNodeList states = element.SelectNodes("State");
+    const CXMLNodeList states = element.SelectNodes("State", kMaxStates);
     for (int i = 0; i < states.GetCount(); ++i) {
         const CXMLNode state = states.GetNode(i);
         const std::string id = state.GetAttribute("id", "");

@@ -9,7 +9,7 @@ using namespace content_limits;
 
 void CBaseUnitFactory::Load(const CXMLFile& file)
 {
-    const CXMLNodeList units = file.SelectNodes("//Enemies/" + _section + "/Unit");
+    const CXMLNodeList units = file.SelectNodes("//Enemies/" + _section + "/Unit", content_limits::kMaxKinds);
     for (int i = 0; i < units.GetCount(); ++i)
         LoadDesc(units.GetNode(i));
     CheckSection();
@@ -88,6 +88,7 @@ bool ReadKindDesc(const CXMLNode& unit, MineUnitDesc& out)
     ReadUnitDesc(unit, out);
     out.kill_types.clear();
     SplitStringToInts(&out.kill_types, unit.GetAttribute("kill_types", ""), " ,");
+    CutList(out.kill_types, size_t(content_limits::kMaxKillTypes), unit.Where("kill_types"));
     return true;
 }
 
@@ -121,7 +122,7 @@ bool ReadKindDesc(const CXMLNode& unit, CarrierUnitDesc& out)
 
 bool ReadKindDesc(const CXMLNode& unit, ComplexUnitDesc& d)
 {
-    const CXMLNodeList parts = unit.SelectNodes("Parts/Part");
+    const CXMLNodeList parts = unit.SelectNodes("Parts/Part", content_limits::kMaxParts);
     // An index outside the parts finds no basis part and is refused below.
     const int basis = unit.SelectNode("Parts").GetAttributeInt("basis_index", 0);
     for (int i = 0; i < parts.GetCount(); ++i) {

@@ -10,6 +10,10 @@
 namespace {
 
 constexpr float kMaxCoordinate = 1000000.0f;
+// Steps of one curve file: every unit flying the curve keeps its own copy of
+// the steps and a path point for each, for up to three curves a unit
+// (shipped: 481 steps).
+constexpr int kMaxCurveSteps = 2048;
 
 } // namespace
 
@@ -25,7 +29,7 @@ bool CCurve::Load(const std::string& file_name)
     _mirror_y = false;
     _key_points.clear();
     const CXMLFile file(file_name);
-    const CXMLNodeList points = file.SelectNodes("//Curve/Pts/Pt");
+    const CXMLNodeList points = file.SelectNodes("//Curve/Pts/Pt", kMaxCurveSteps);
     for (int i = 0; i < points.GetCount(); ++i) {
         const CXMLNode point = points[i];
         // Screen pixels; paths may start and end off the screen, but never

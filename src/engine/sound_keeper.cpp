@@ -11,6 +11,9 @@ namespace {
 // A sample sounds at most this many times at once; a further playback takes
 // over the one that has played longest.
 constexpr int MAX_SAMPLE_PLAYBACKS = 4;
+// Samples of the sample list: each is decoded and kept for the whole run
+// (shipped: 24).
+constexpr int kMaxSamples = 1024;
 
 platform::CAudioLibrary& Audio()
 {
@@ -44,7 +47,7 @@ CSoundKeeper::~CSoundKeeper()
 void CSoundKeeper::LoadSampleTable()
 {
     CXMLFile file("Settings/Samples.xml");
-    CXMLNodeList nodes = file.SelectNodes("//Samples/Sample");
+    CXMLNodeList nodes = file.SelectNodes("//Samples/Sample", kMaxSamples);
     for (int i = 0; i < nodes.GetCount(); ++i) {
         CXMLNode node = nodes.GetNode(i);
         BassSampleDesc desc;

@@ -189,6 +189,12 @@ public:
             _error = "Error: can't find file: '" + platform::ResolveContentPath(file_name) + "'";
             return LoadResult::NotFound;
         }
+        if (bytes.size() > kMaxXmlFileBytes) {
+            _error = "Error: the xml file '" + platform::ResolveContentPath(file_name) + "' has " +
+                     std::to_string(bytes.size()) + " bytes, more than " + std::to_string(kMaxXmlFileBytes) +
+                     " a description file may have";
+            return LoadResult::Unparsable;
+        }
         bytes.push_back(0);
         if (ParseBuffer(bytes))
             return LoadResult::Loaded;
@@ -415,6 +421,14 @@ CXMLNodeList CXMLNode::SelectNodes(const std::string& xpath) const
         std::make_shared<CXMLNodeList_Impl>(Evaluate(_impl->_node, NormalizeXPath(xpath, false)), _impl->_file));
 }
 
+CXMLNodeList CXMLNode::SelectNodes(const std::string& xpath, int max_count) const
+{
+    CXMLNodeList list = SelectNodes(xpath);
+    if (list._impl)
+        CutList(list._impl->_nodes, std::size_t(std::max(max_count, 0)), Where(xpath));
+    return list;
+}
+
 bool CXMLNode::AppendChild(const CXMLNode& child)
 {
     if (!IsValid() || !child.IsValid())
@@ -484,6 +498,15 @@ float CutToRange(float value, float fallback, float min_value, float max_value, 
     return cut;
 }
 
+std::size_t CutListLength(std::size_t count, std::size_t max_count, const std::string& where)
+{
+    if (count <= max_count)
+        return count;
+    GetLog().Print(LOG_WARNING, "Warning: %s lists %zu items, more than %zu; the first %zu are kept", where.c_str(),
+                   count, max_count, max_count);
+    return max_count;
+}
+
 // ---- CXMLNodeList -----------------------------------------------------------
 
 CXMLNodeList::CXMLNodeList() = default;
@@ -543,6 +566,14 @@ CXMLNodeList CXMLFile::SelectNodes(const std::string& xpath) const
 {
     return CXMLNodeList(
         std::make_shared<CXMLNodeList_Impl>(Evaluate(_impl->Root(), NormalizeXPath(xpath, true)), _impl->_shared_name));
+}
+
+CXMLNodeList CXMLFile::SelectNodes(const std::string& xpath, int max_count) const
+{
+    CXMLNodeList list = SelectNodes(xpath);
+    const std::string where = "'" + _impl->_name + "' " + xpath;
+    CutList(list._impl->_nodes, std::size_t(std::max(max_count, 0)), where);
+    return list;
 }
 
 bool CXMLFile::Save(const std::string& file_name)

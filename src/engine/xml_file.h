@@ -7,6 +7,7 @@
 // CXMLFile they came from exists.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -70,6 +71,10 @@ public:
     // when more than one element matches and returns the first.
     CXMLNode SelectNode(const std::string& xpath) const;
     CXMLNodeList SelectNodes(const std::string& xpath) const;
+    // Bounded query, the one way to read a list of elements from a
+    // description file: the first `max_count` elements, and when there are
+    // more, one logged warning naming the file, the element and the count.
+    CXMLNodeList SelectNodes(const std::string& xpath, int max_count) const;
 
     // Links a node made by CXMLFile::CreateElement as the last child.
     bool AppendChild(const CXMLNode& child);
@@ -121,6 +126,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The cut of the bounded queries, for lists a reader takes out of a text or
+// builds itself (comma lists, frames): the count kept to at most
+// `max_count`, with one logged warning naming where the list was read.
+std::size_t CutListLength(std::size_t count, std::size_t max_count, const std::string& where);
+template <typename T>
+void CutList(std::vector<T>& list, std::size_t max_count, const std::string& where)
+{
+    list.erase(list.begin() + std::ptrdiff_t(CutListLength(list.size(), max_count, where)), list.end());
+}
+
+// The largest description file read, in bytes: a few hundred times the
+// largest shipped one (a level of about 75 KB), so that the document the
+// parser builds stays a few tens of megabytes at most.
+constexpr std::size_t kMaxXmlFileBytes = 16u << 20;
+
 class CXMLFile {
 public:
     // An empty document, to be built with CreateRoot, CreateElement and
@@ -145,6 +165,8 @@ public:
     // "/Config/Options" and "//Config/Options" select alike.
     CXMLNode SelectNode(const std::string& xpath) const;
     CXMLNodeList SelectNodes(const std::string& xpath) const;
+    // The bounded query of CXMLNode::SelectNodes.
+    CXMLNodeList SelectNodes(const std::string& xpath, int max_count) const;
 
     // Writes the document under the name ("" for the name it was loaded
     // from) through a temporary file renamed over the target.

@@ -52,12 +52,12 @@ bool CBackLayerObject::Create(const CXMLFile& catalogue, CRendererKeeper* keeper
 
     // Negative indices are refused like missing ones: the lists are never
     // read outside their bounds.
-    const CXMLNodeList groups = catalogue.SelectNodes("//TileBase/Group");
+    const CXMLNodeList groups = catalogue.SelectNodes("//TileBase/Group", content_limits::kMaxKinds);
     if (tile.group_id < 0 || groups.GetCount() <= tile.group_id) {
         GetLog().Print(LOG_ERROR, "ERROR: Background Tile group_id=%d Doesn't exist!", tile.group_id);
         return false;
     }
-    const CXMLNodeList objects = groups.GetNode(tile.group_id).SelectNodes("Object");
+    const CXMLNodeList objects = groups.GetNode(tile.group_id).SelectNodes("Object", content_limits::kMaxKinds);
     if (tile.id < 0 || objects.GetCount() <= tile.id) {
         GetLog().Print(LOG_ERROR, "ERROR: Background Tile group_id=%d and id=%d Doesn't exist!", tile.group_id,
                        tile.id);

@@ -4,6 +4,7 @@
 #include "engine/engine_helpers.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "weapons/content_limits.h"
 #include "weapons/explosion_manager.h"
 
 EmitterSource CBackground::DefaultEmitters()
@@ -15,7 +16,7 @@ CBackground::CBackground(EmitterSource emitters) : _emitters(std::move(emitters)
 {
     CXMLFile catalogue;
     catalogue.Load("Settings\\Craters.xml");
-    const CXMLNodeList craters = catalogue.SelectNodes("//Craters/Crater");
+    const CXMLNodeList craters = catalogue.SelectNodes("//Craters/Crater", content_limits::kMaxKinds);
     for (int i = 0; i < craters.GetCount(); ++i) {
         const CXMLNode crater = craters.GetNode(i);
         _craters.push_back({ReadBaseGraphics(crater), crater.GetAttributeBool("random_angle", false)});

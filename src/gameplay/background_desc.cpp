@@ -59,14 +59,14 @@ bool ReadBackground(const CXMLNode& node, BackgroundDesc& out, int screen_width,
                        bounds.c_str());
     out.bounds_rect = ReadContentRect(node, "bounds_rect", whole_screen);
 
-    const CXMLNodeList layers = node.SelectNodes("Layer");
+    const CXMLNodeList layers = node.SelectNodes("Layer", kMaxBackgroundLayers);
     for (int i = 0; i < layers.GetCount(); ++i) {
         const CXMLNode layer_node = layers.GetNode(i);
         BackLayerDesc layer;
         layer.speed = layer_node.GetAttributeFloat("speed", 0.0f, -kMaxSpeed, kMaxSpeed);
         layer.is_static = layer_node.GetAttributeBool("is_static", false);
         layer.horizontal = layer_node.GetAttributeBool("scroll_vertically", true) ? 0 : 1;
-        const CXMLNodeList tiles = layer_node.SelectNodes("Tile");
+        const CXMLNodeList tiles = layer_node.SelectNodes("Tile", kMaxLayerTiles);
         for (int t = 0; t < tiles.GetCount(); ++t)
             layer.tiles.push_back(ReadTile(tiles.GetNode(t)));
         out.layers.push_back(std::move(layer));

@@ -40,7 +40,7 @@ bool CBonusDescTable::Load(const std::string& bonuses_file, const std::string& c
     CXMLFile file;
     if (!file.TryLoad(bonuses_file))
         return false;
-    const CXMLNodeList nodes = file.SelectNodes("//Bonuses/Bonus");
+    const CXMLNodeList nodes = file.SelectNodes("//Bonuses/Bonus", content_limits::kMaxKinds);
     for (int i = 0; i < nodes.GetCount(); ++i) {
         const CXMLNode node = nodes[i];
         const int type = node.GetAttributeInt("type", 0);

@@ -3,6 +3,7 @@
 
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "weapons/content_limits.h"
 
 CGamePanels::CGamePanels(IHudGame& game, std::string panel_file)
     : _game(game), _panel_file(std::move(panel_file))
@@ -28,7 +29,7 @@ void CGamePanels::LoadIndicators()
     CXMLFile file;
     if (!file.TryLoad(_panel_file))
         return;
-    const CXMLNodeList nodes = file.SelectNodes("//GameScreenPanel/Indicators/Indicator");
+    const CXMLNodeList nodes = file.SelectNodes("//GameScreenPanel/Indicators/Indicator", content_limits::kMaxPanelItems);
     for (int i = 0; i < nodes.GetCount(); ++i) {
         auto indicator = std::make_shared<CGameStateIndicator>(_game);
         indicator->Load(nodes[i]);

@@ -141,7 +141,7 @@ void CGameStateIndicator::Load(const CXMLNode& node)
         return;
     LOG_ASSERT(_states.empty());
     _src_id = node.GetAttribute("src_id", "");
-    const CXMLNodeList states = node.SelectNodes("State");
+    const CXMLNodeList states = node.SelectNodes("State", content_limits::kMaxPanelItems);
     for (int i = 0; i < states.GetCount(); ++i) {
         const CXMLNode child = states[i];
         // A state's name: only compared with the game value it shows.

@@ -20,7 +20,7 @@ bool CHeroArmour::Load(int level)
     _warning_percent = root.GetAttributeInt("low_armor_value", 15, 0, 100);
     if (!_low_sample.empty())
         _world.LoadSample(_low_sample);
-    const CXMLNodeList levels = xml.SelectNodes("//Armours/Armour");
+    const CXMLNodeList levels = xml.SelectNodes("//Armours/Armour", content_limits::kMaxKinds);
     const int count = levels.GetCount();
     _capacity = 0;
     if (count > 0)

@@ -10,7 +10,7 @@ CInfoPager::CInfoPager(IHudGame& game, const std::string& file) : _game(game)
 {
     CXMLFile xml;
     if (xml.TryLoad(file)) {
-        const CXMLNodeList pages = xml.SelectNodes("//GameScreenPanel/Pager/Page");
+        const CXMLNodeList pages = xml.SelectNodes("//GameScreenPanel/Pager/Page", content_limits::kMaxPanelItems);
         for (int i = 0; i < pages.GetCount(); ++i) {
             const CXMLNode node = pages[i];
             Page page;
@@ -19,7 +19,7 @@ CInfoPager::CInfoPager(IHudGame& game, const std::string& file) : _game(game)
             page.delay = node.GetAttributeInt("delay", 0, 0, content_limits::kMaxTicks);
             page.next_page = node.GetAttributeInt("next_page", 0);
             page.priority = node.GetAttributeInt("priority", 0);
-            const CXMLNodeList indicators = node.SelectNodes("Indicator");
+            const CXMLNodeList indicators = node.SelectNodes("Indicator", content_limits::kMaxPanelItems);
             for (int k = 0; k < indicators.GetCount(); ++k) {
                 auto indicator = std::make_shared<CGameStateIndicator>(game);
                 indicator->Load(indicators[k]);

@@ -25,7 +25,7 @@ void HideCursor()
 // The episode (or demo) node n of a list file; invalid when there is none.
 CXMLNode EpisodeNode(const CXMLFile& file, int index)
 {
-    const CXMLNodeList list = file.SelectNodes("//Episodes/Episode");
+    const CXMLNodeList list = file.SelectNodes("//Episodes/Episode", kMaxEpisodes);
     if (!list.IsValid() || index < 0 || index >= list.GetCount()) {
         CHECK_ZERO_VALUE(0, "No episodes!");
         return {};
@@ -59,11 +59,7 @@ void ReadMusic(const CXMLNode& music, CLevelDescr& out)
     out.anxious_channels.clear();
     // Channel numbers go to the sound keeper; each listed one is set every frame.
     SplitStringToInts(&out.anxious_channels, normal.GetAttribute("anxious_channels", ""), " ,");
-    if (out.anxious_channels.size() > size_t(kMaxAnxiousChannels)) {
-        GetLog().Print(LOG_WARNING, "Warning: %s lists %zu channels, cut to %d",
-                       normal.Where("anxious_channels").c_str(), out.anxious_channels.size(), kMaxAnxiousChannels);
-        out.anxious_channels.resize(size_t(kMaxAnxiousChannels));
-    }
+    CutList(out.anxious_channels, size_t(kMaxAnxiousChannels), normal.Where("anxious_channels"));
 }
 
 } // namespace
@@ -151,7 +147,8 @@ bool CLevelLoader::LoadLevel(const std::string& path, CLevelDescr& out)
     bool result = true;
     CXMLFile file(path);
 
-    ReadEnemyCannonTable(file.SelectNodes("//Level/EnemyCannons/Cannon"), out.enemy_cannons);
+    // Enemy cannons of the level, kept as its table of cannon kinds.
+    ReadEnemyCannonTable(file.SelectNodes("//Level/EnemyCannons/Cannon", content_limits::kMaxKinds), out.enemy_cannons);
 
     const CXMLNode level = file.SelectNode("//Level");
     out.max_powerup = ReadMaxPowerUp(level);
@@ -160,7 +157,7 @@ bool CLevelLoader::LoadLevel(const std::string& path, CLevelDescr& out)
     out.demo_duration = level.GetAttributeInt("demo_duration", 1200, 0, content_limits::kMaxTicks);
 
     out.troops.clear();
-    const CXMLNodeList troops = file.SelectNodes("//Level/EnemyTroops/Troop");
+    const CXMLNodeList troops = file.SelectNodes("//Level/EnemyTroops/Troop", content_limits::kMaxTroops);
     for (int k = 0; k < troops.GetCount(); ++k) {
         CTroopDescr troop;
         if (!ReadTroopDescr(troops.GetNode(k), troop)) {

@@ -25,6 +25,9 @@ std::string FormatLevelPath(const char* kind, int episode, int level, const char
 // The most levels an episode or a demonstration has: each is a file read
 // when the episode starts. The start check reads as many as the loader.
 constexpr int kMaxEpisodeLevels = 100;
+// The most episodes (and demonstrations) a list gives: each is a mission of
+// the mission dialog with its marks in every profile (shipped: 4).
+constexpr int kMaxEpisodes = 64;
 
 // The level_count of an entry of Episodes.xml or Demos.xml: a negative one
 // is taken as none and a larger one is cut to kMaxEpisodeLevels, each with

@@ -7,6 +7,7 @@
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 #include "gui/control_factory.h"
+#include "gui/control_kinds.h"
 #include "platform/virtual_keys.h"
 
 CBaseDialog::~CBaseDialog()
@@ -30,7 +31,7 @@ bool CBaseDialog::CreateControls(const CXMLNode& node)
 {
     if (!node.IsValid())
         return false;
-    const CXMLNodeList elements = node.SelectNodes("Control");
+    const CXMLNodeList elements = node.SelectNodes("Control", GUI::kMaxControls);
     CEventHolder* holder = _children_holder ? _children_holder : this;
     for (int i = 0; i < elements.GetCount(); ++i) {
         std::unique_ptr<CBaseControl> control = CreateControl(holder, elements[i]);

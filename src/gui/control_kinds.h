@@ -38,6 +38,17 @@ constexpr int kMaxPixels = 100000;
 // The most tiles a strip of repeated pictures lays (a track bar's back, a
 // progress bar's repeated picture): as many quads as one draw call takes.
 constexpr int kMaxStripTiles = 16384;
+// Lists of the kinds and dialog files. Controls of one dialog or page, pages
+// of a page control and the objects of a static screen: each is updated,
+// hit-tested and drawn every frame (shipped: 36 controls of a dialog).
+constexpr int kMaxControls = 256;
+// Kinds of one control family and the pieces of one kind (captions,
+// discrete pictures, colour stages), and languages and fonts: each is kept
+// for the whole run (shipped: 5 pages, 4 fonts).
+constexpr int kMaxKindItems = 64;
+// Labels of one language: looked up by alias, kept for the whole run
+// (shipped: 160).
+constexpr int kMaxLabels = 16384;
 
 // A pixel number of a kinds or dialog file, cut to +-kMaxPixels.
 int ReadPixels(const CXMLNode& node, const std::string& name, int default_value);

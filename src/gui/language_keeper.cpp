@@ -67,7 +67,7 @@ void CLanguageKeeper::LoadLanguages()
 {
     _languages.clear();
     CXMLFile file(kLanguagesFile);
-    const CXMLNodeList nodes = file.SelectNodes("//Languages/Language");
+    const CXMLNodeList nodes = file.SelectNodes("//Languages/Language", GUI::kMaxKindItems);
     for (int i = 0; i < nodes.GetCount(); ++i) {
         const CXMLNode node = nodes[i];
         LanguageDesc language;
@@ -119,7 +119,7 @@ void CLanguageKeeper::SelectLanguage(unsigned index)
 void CLanguageKeeper::LoadFonts(const std::string& path)
 {
     CXMLFile file(path);
-    const CXMLNodeList nodes = file.SelectNodes("//Fonts/Font");
+    const CXMLNodeList nodes = file.SelectNodes("//Fonts/Font", GUI::kMaxKindItems);
     _font_descs.clear();
     for (int i = 0; i < nodes.GetCount(); ++i)
         _font_descs.push_back(LoadFontDesc(nodes[i]));
@@ -140,13 +140,8 @@ CFontDescr CLanguageKeeper::LoadFontDesc(const CXMLNode& font)
 {
     CFontDescr desc;
     desc.texture = font.GetAttribute("texture", "");
-    const CXMLNodeList lines = font.SelectNodes("Line");
-    int line_count = lines.GetCount();
-    if (line_count > CFontDescr::kMaxLines) {
-        GetLog().Print(LOG_ERROR, "Error: Too many lines (%d) in font '%s'! Cropping to %d...", line_count,
-                       desc.texture.c_str(), CFontDescr::kMaxLines);
-        line_count = CFontDescr::kMaxLines;
-    }
+    const CXMLNodeList lines = font.SelectNodes("Line", CFontDescr::kMaxLines);
+    const int line_count = lines.GetCount();
     desc.line_count = line_count;
     for (int i = 0; i < line_count; ++i) {
         const CXMLNode line = lines[i];
@@ -155,12 +150,8 @@ CFontDescr CLanguageKeeper::LoadFontDesc(const CXMLNode& font)
         row.y_bottom = uint32_t(line.GetAttributeInt("y_bottom", 0, 0, kMaxTexel));
         if (row.y_bottom <= row.y_top)
             GetLog().Print(LOG_ERROR, "Error: Line %d of font '%s' has no height!", i, desc.texture.c_str());
-        const CXMLNodeList letters = line.SelectNodes("Letter");
-        int letter_count = letters.GetCount();
-        if (letter_count > int(CFontLine::kMaxLetters)) {
-            GetLog().Print(LOG_ERROR, "Error: Too much letters in line %d of font! Cropping...", i);
-            letter_count = int(CFontLine::kMaxLetters);
-        }
+        const CXMLNodeList letters = line.SelectNodes("Letter", int(CFontLine::kMaxLetters));
+        const int letter_count = letters.GetCount();
         for (int j = 0; j < letter_count; ++j) {
             const CXMLNode letter = letters[j];
             int code = 0;
@@ -182,7 +173,7 @@ CFontDescr CLanguageKeeper::LoadFontDesc(const CXMLNode& font)
 void CLanguageKeeper::LoadLabels(const std::string& path)
 {
     CXMLFile file(path);
-    const CXMLNodeList nodes = file.SelectNodes("//labels/label");
+    const CXMLNodeList nodes = file.SelectNodes("//labels/label", GUI::kMaxLabels);
     _labels.clear();
     _reported_formats.clear();
     for (int i = 0; i < nodes.GetCount(); ++i) {

@@ -37,7 +37,7 @@ bool CMenuButton::LoadKinds()
     _kinds_loaded = true;
     _kinds_desc.clear();
     CXMLFile file(GUI::g_ControlsFile);
-    const CXMLNodeList kinds = file.SelectNodes("//Controls/Buttons/Button");
+    const CXMLNodeList kinds = file.SelectNodes("//Controls/Buttons/Button", GUI::kMaxKindItems);
     for (int i = 0; i < kinds.GetCount(); ++i) {
         const CXMLNode kind = kinds[i];
         GUI::ButtonDesc desc;

@@ -34,7 +34,7 @@ void CMenuPageControl::Load(const CXMLNode& node)
 {
     CBaseControl::Load(node);
     _pages.clear();
-    const CXMLNodeList pages = node.SelectNodes("Page");
+    const CXMLNodeList pages = node.SelectNodes("Page", GUI::kMaxControls);
     // A page control whose owner chooses the page can go without the buttons.
     const bool with_buttons = _kind.has_page_buttons && node.GetAttributeInt("page_buttons", 1) != 0;
     for (int i = 0; i < pages.GetCount(); ++i) {

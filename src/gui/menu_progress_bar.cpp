@@ -10,6 +10,7 @@
 #include "engine/log_file.h"
 #include "engine/whole_numbers.h"
 #include "engine/xml_file.h"
+#include "gui/control_kinds.h"
 #include "gui/control_math.h"
 #include "sprites/2d_object.h"
 #include "sprites/textured_rects_list.h"
@@ -45,7 +46,7 @@ ProgressBarDesc ReadProgressBarDesc(const CXMLNode& kind)
     desc.orientation = GetOrientation(kind.GetAttribute("orientation", "HORIZONTAL"));
     const CXMLNode indicator = kind.SelectNode("Indicator");
     desc.indicator.type = GetIndicatorType(indicator.GetAttribute("type", ""));
-    const CXMLNodeList discretes = indicator.SelectNodes("Discrete");
+    const CXMLNodeList discretes = indicator.SelectNodes("Discrete", kMaxKindItems);
     for (int i = 0; i < discretes.GetCount(); ++i) {
         ProgressBarDesc::IndicatorDiscrete discrete;
         discrete.dis_x = discretes[i].GetAttributeFloat("dis_x", 0.0f, -float(kMaxPixels), float(kMaxPixels));
@@ -53,7 +54,7 @@ ProgressBarDesc ReadProgressBarDesc(const CXMLNode& kind)
         discrete.graphics = ReadBaseGraphics(discretes[i]);
         desc.indicator.discretes.push_back(discrete);
     }
-    const CXMLNodeList stages = indicator.SelectNodes("ColorMap/Stage");
+    const CXMLNodeList stages = indicator.SelectNodes("ColorMap/Stage", kMaxKindItems);
     for (int i = 0; i < stages.GetCount(); ++i) {
         const uint32_t color = uint32_t(HexToInt(stages[i].GetAttribute("color", "")));
         // The filling's share of the range, in percent.
@@ -77,7 +78,7 @@ void CMenuProgressBar::LoadKinds()
     _kinds_loaded = true;
     _kinds_desc.clear();
     CXMLFile file(GUI::g_ControlsFile);
-    const CXMLNodeList kinds = file.SelectNodes("//Controls/ProgressBars/ProgressBar");
+    const CXMLNodeList kinds = file.SelectNodes("//Controls/ProgressBars/ProgressBar", GUI::kMaxKindItems);
     for (int i = 0; i < kinds.GetCount(); ++i)
         _kinds_desc.push_back(GUI::ReadProgressBarDesc(kinds[i]));
 }

@@ -9,6 +9,7 @@
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 #include "gui/base_menu_button.h"
+#include "gui/control_kinds.h"
 #include "gui/control_math.h"
 #include "gui/language_keeper.h"
 #include "sprites/textured_rects_list.h"
@@ -73,7 +74,7 @@ void CMenuTrackBar::LoadKinds()
     _kinds_loaded = true;
     _kinds_desc.clear();
     CXMLFile file(GUI::g_ControlsFile);
-    const CXMLNodeList kinds = file.SelectNodes("//Controls/TrackBars/TrackBar");
+    const CXMLNodeList kinds = file.SelectNodes("//Controls/TrackBars/TrackBar", GUI::kMaxKindItems);
     for (int i = 0; i < kinds.GetCount(); ++i) {
         GUI::TrackBarDesc desc;
         desc.graphics = GUI::ReadTrackBarGraphics(kinds[i]);
@@ -99,7 +100,7 @@ void CMenuTrackBar::Load(const CXMLNode& node)
     _desc.caption_offset =
         CVector(float(GUI::ReadPixels(captions, "dis_x", 0)), float(GUI::ReadPixels(captions, "dis_y", 0)));
     _desc.captions.clear();
-    const CXMLNodeList list = captions.SelectNodes("Caption");
+    const CXMLNodeList list = captions.SelectNodes("Caption", GUI::kMaxKindItems);
     for (int i = 0; i < list.GetCount(); ++i)
         _desc.captions.push_back(list[i].GetAttribute("text", ""));
     Init();

@@ -22,6 +22,12 @@ constexpr int kMaxDelay = 10000000;
 // are all far smaller than this.
 constexpr float kMaxCoordinate = 65536.0f;
 constexpr const char* kNumberDelimiters = " ,";
+// Frames of one file: each is kept (a quad and a polygon) for the whole run,
+// and a reversed animation doubles them (shipped: 8 frames).
+constexpr int kMaxFrames = 1024;
+// Corners of a frame's polygon: hit tests walk every edge of it, every frame
+// for every bullet near the sprite (shipped: 8 corners).
+constexpr int kMaxPolygonCorners = 64;
 
 float Coordinate(const std::string& text, const std::string& where)
 {
@@ -37,13 +43,17 @@ bool ReadPolygon(const CXMLNode& node, CPolygon& polygon)
     if (items.empty()) {
         return false;
     }
-    const int count = StringToInt(items[0]);
-    if (count == 0 || (items.size() - 1) / 2 < unsigned(count)) {
+    const int listed = StringToInt(items[0]);
+    if (listed <= 0) {
+        return false;
+    }
+    const size_t count = CutListLength(size_t(listed), size_t(kMaxPolygonCorners), node.Where("poly"));
+    if ((items.size() - 1) / 2 < count) {
         return false;
     }
     std::vector<CVector> vertices;
-    vertices.reserve(size_t(count));
-    for (size_t k = 0; k < size_t(count); ++k) {
+    vertices.reserve(count);
+    for (size_t k = 0; k < count; ++k) {
         vertices.emplace_back(Coordinate(items[2 * k + 1], node.Where("poly")),
                               Coordinate(items[2 * k + 2], node.Where("poly")));
     }
@@ -91,7 +101,7 @@ bool CAnimation::Load(const CXMLFile& xml, const std::string& file)
 
 bool CAnimation::ReadFrames(const CXMLFile& xml, const std::string& file)
 {
-    const CXMLNodeList frame_nodes = xml.SelectNodes("//Animation/Frame");
+    const CXMLNodeList frame_nodes = xml.SelectNodes("//Animation/Frame", kMaxFrames);
     const CXMLNode root = xml.SelectNode("//Animation");
     const bool reverse = root.GetAttributeInt("reverse", 0) != 0;
     const int count = frame_nodes.GetCount();

@@ -21,6 +21,8 @@ constexpr int kFrameThickness = 3;
 // A hot spot lies on or near its picture, and no cursor is larger than the
 // screen: offsets beyond this many pixels are no cursor anyone draws.
 constexpr int kMaxOffset = 4096;
+// Cursor kinds: each holds a picture for the whole run (shipped: 3).
+constexpr int kMaxCursors = 64;
 
 // Where the picture's corner goes for a pointer at p: summed in 64 bits, as
 // the pointer may be anywhere a caller puts it.
@@ -41,7 +43,7 @@ CCursor::CCursor(IMouseController& mouse, std::function<bool()> is_fullscreen, c
     , _is_fullscreen(std::move(is_fullscreen))
 {
     const CXMLFile xml(file);
-    const CXMLNodeList nodes = xml.SelectNodes("//Mouse/Cursor");
+    const CXMLNodeList nodes = xml.SelectNodes("//Mouse/Cursor", kMaxCursors);
     for (int i = 0; i < nodes.GetCount(); ++i) {
         const CXMLNode node = nodes[i];
         std::string default_name;

@@ -5,6 +5,7 @@
 
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "weapons/content_limits.h"
 #include "weapons/game_links.h"
 #include "weapons/player_links.h"
 
@@ -15,7 +16,7 @@ void CBaseShipCannon::LoadShells(int owner, const CXMLFile& file)
     if (!kind.IsValid()) {
         return;
     }
-    const CXMLNodeList shells = kind.SelectNodes("shell");
+    const CXMLNodeList shells = kind.SelectNodes("shell", content_limits::kMaxKinds);
     for (int i = 0; i < shells.GetCount(); ++i) {
         ReadShell(shells[i]);
     }

@@ -11,7 +11,7 @@
 void CBattery::Load(int wanted, const std::string& file)
 {
     CXMLFile xml(file);
-    const CXMLNodeList list = xml.SelectNodes("//Batteries/Battery");
+    const CXMLNodeList list = xml.SelectNodes("//Batteries/Battery", content_limits::kMaxKinds);
     const int count = list.IsValid() ? list.GetCount() : 0;
     if (count == 0) {
         GetLog().Print(LOG_ERROR, "Error: no battery in '%s'.", file.c_str());

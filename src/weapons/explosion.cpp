@@ -12,6 +12,7 @@
 #include "sprites/2d_object.h"
 #include "sprites/pyro_effect_player.h"
 #include "sprites/renderer_keeper.h"
+#include "weapons/content_limits.h"
 #include "weapons/game_links.h"
 #include "weapons/slivers.h"
 
@@ -84,7 +85,7 @@ void CExplosion::LoadDesc(const std::string& desc_file)
 {
     CXMLFile file(desc_file);
     _descs.clear();
-    const CXMLNodeList nodes = file.SelectNodes("//Explosions/Explosion");
+    const CXMLNodeList nodes = file.SelectNodes("//Explosions/Explosion", content_limits::kMaxKinds);
     for (int i = 0; i < nodes.GetCount(); ++i) {
         const CXMLNode node = nodes.GetNode(i);
         ExplDesc desc;

@@ -19,13 +19,14 @@ int CExtraCannon::LoadDesc()
 {
     CXMLFile xml(_files.weapon_user);
     LOG_ASSERT(_cannon_desc.empty());
-    const CXMLNodeList types = xml.SelectNodes("//WeaponUser/ExtraWeapon");
+    const CXMLNodeList types = xml.SelectNodes("//WeaponUser/ExtraWeapon", content_limits::kMaxKinds);
     const int count = types.IsValid() ? types.GetCount() : 0;
     for (int t = 0; t < count; ++t) {
         const CXMLNode node = types[t];
         CannonDesc desc;
         desc.shots = ReadShotList(node.SelectNode("Shots"));
-        const CXMLNodeList elts = node.SelectNodes("GraphElts/Elt");
+        // Each element is drawn with the cannon every frame.
+        const CXMLNodeList elts = node.SelectNodes("GraphElts/Elt", content_limits::kMaxParts);
         for (int e = 0; elts.IsValid() && e < elts.GetCount(); ++e) {
             GraphElement element;
             element.graphics = ReadBaseGraphics(elts[e]);

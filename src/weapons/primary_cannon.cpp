@@ -45,14 +45,14 @@ void CPrimaryCannon::Init(int type, int level, const WeaponFiles& files)
 int CPrimaryCannon::LoadDesc()
 {
     CXMLFile xml(_files.weapon_user);
-    const CXMLNodeList types = xml.SelectNodes("//WeaponUser/PrimaryWeapon");
+    const CXMLNodeList types = xml.SelectNodes("//WeaponUser/PrimaryWeapon", content_limits::kMaxKinds);
     const int count = types.IsValid() ? types.GetCount() : 0;
     ::LogAssertCheck(count != 0, "types_list.GetLength() != 0", __FILE__, __LINE__);
     for (int t = 0; t < count; ++t) {
         const CXMLNode node = types[t];
         PGTypeDesc desc;
         desc.max_energy = node.GetAttributeInt("max_energy", 0, 0, content_limits::kMaxEnergy);
-        const CXMLNodeList powers = node.SelectNodes("PowerUp");
+        const CXMLNodeList powers = node.SelectNodes("PowerUp", content_limits::kMaxKinds);
         const int levels = powers.IsValid() ? powers.GetCount() : 0;
         ::LogAssertCheck(levels != 0, "powers_list.GetLength() != 0", __FILE__, __LINE__);
         for (int l = 0; l < levels; ++l) {

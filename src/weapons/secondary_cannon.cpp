@@ -6,6 +6,7 @@
 
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "weapons/content_limits.h"
 #include "weapons/game_links.h"
 #include "weapons/player_links.h"
 
@@ -23,7 +24,7 @@ CSecondaryCannon::CannonDesc ReadCannonDesc(const CXMLNode& node)
 std::vector<CSecondaryCannon::CannonDesc> ReadAll(const CXMLFile& xml, const char* path)
 {
     std::vector<CSecondaryCannon::CannonDesc> list;
-    const CXMLNodeList nodes = xml.SelectNodes(path);
+    const CXMLNodeList nodes = xml.SelectNodes(path, content_limits::kMaxKinds);
     const int count = nodes.IsValid() ? nodes.GetCount() : 0;
     for (int i = 0; i < count; ++i) {
         list.push_back(ReadCannonDesc(nodes[i]));

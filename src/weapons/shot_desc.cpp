@@ -32,9 +32,9 @@ std::vector<PGShotDesc> ReadShotList(const CXMLNode& parent)
     if (!parent.IsValid()) {
         return shots;
     }
-    const CXMLNodeList list = parent.SelectNodes("Shot");
     // Each shot is a gun of its own that fires and updates every frame.
-    const int count = CutToRange(list.GetCount(), 0, kMaxShots, parent.Where("Shot elements"));
+    const CXMLNodeList list = parent.SelectNodes("Shot", kMaxShots);
+    const int count = list.GetCount();
     for (int i = 0; i < count; ++i) {
         shots.push_back(ReadPGShotDesc(list[i]));
     }

@@ -52,7 +52,7 @@ TEST(UnitNumbers, UnitKeysAreCutToTheirRanges)
         {R"(<Unit><HealthIndicator dis_y="2147483647" width="-3"/></Unit>)",
          [](const UnitDesc& d) { return d.health_bar.dis_y + d.health_bar.width; }, 100000, "width = -3"},
         {R"(<Unit><Cannons appear="1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18"/></Unit>)",
-         [](const UnitDesc& d) { return double(d.cannons[CANNONS_APPEAR].size()); }, 16, "holds 18 cannons"},
+         [](const UnitDesc& d) { return double(d.cannons[CANNONS_APPEAR].size()); }, 16, "appear lists 18 items, more than 16"},
         {R"(<Unit><Cannons><Cannon type="1" point="2147483647 -7"/></Cannons></Unit>)",
          [](const UnitDesc& d) { return d.shoot_params.at(1).point.x + d.shoot_params.at(1).point.y; }, 100000 - 7,
          "point = 2147483647"},

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -424,4 +425,68 @@ TEST(XmlNode, BoundedReadsCutToTheRangeAndSayWhere)
     EXPECT_EQ(log.CountAt(LOG_WARNING), 2u);
     EXPECT_EQ(CutToRange(-5, 0, 10, unit.Where("list")), 0);
     EXPECT_TRUE(log.Contains("<Unit> list = -5 is outside 0..10, cut to 0"));
+}
+
+TEST(XmlNode, BoundedQueriesKeepTheFirstElementsAndSayWhere)
+{
+    TempDir dir;
+    const fs::path path = dir.Path() / "lists.xml";
+    std::ofstream(path) << "<Root><List><I id=\"a\"/><I id=\"b\"/><I id=\"c\"/></List><Empty/></Root>";
+    const CXMLFile file(path.string());
+    const CXMLNode list = file.SelectNode("Root/List");
+    const struct {
+        const char* what;
+        std::function<CXMLNodeList()> query;
+        const char* ids;
+        const char* logged;  // "" for no line
+    } cases[] = {
+        {"node, over the cap", [&] { return list.SelectNodes("I", 2); }, "a b",
+         "lists.xml' <List> I lists 3 items, more than 2; the first 2 are kept"},
+        {"node, at the cap", [&] { return list.SelectNodes("I", 3); }, "a b c", ""},
+        {"node, no room", [&] { return list.SelectNodes("I", 0); }, "", "<List> I lists 3 items, more than 0"},
+        {"node, a negative cap is none", [&] { return list.SelectNodes("I", -4); }, "",
+         "<List> I lists 3 items, more than 0"},
+        {"file, over the cap", [&] { return file.SelectNodes("//Root/List/I", 1); }, "a",
+         "lists.xml' //Root/List/I lists 3 items, more than 1; the first 1 are kept"},
+        {"file, nothing found", [&] { return file.SelectNodes("//Root/Empty/I", 1); }, "", ""},
+        {"invalid node", [] { return CXMLNode().SelectNodes("I", 1); }, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScopedLogCapture log;
+        EXPECT_EQ(Ids(c.query()), c.ids);
+        EXPECT_EQ(log.CountAt(LOG_WARNING), *c.logged ? 1u : 0u);
+        if (*c.logged)
+            EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    }
+
+    // Lists a reader splits itself are cut alike.
+    CScopedLogCapture log;
+    std::vector<int> numbers{1, 2, 3, 4};
+    CutList(numbers, 2, list.Where("numbers"));
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(log.Contains("<List> numbers lists 4 items, more than 2; the first 2 are kept"));
+    EXPECT_EQ(CutListLength(2, 2, "two"), 2u);
+    EXPECT_EQ(log.CountAt(LOG_WARNING), 1u);
+}
+
+TEST(XmlFileLoad, FileLargerThanADescriptionFileMayBeIsRefused)
+{
+    TempDir dir;
+    const fs::path path = dir.Path() / "large.xml";
+    {
+        std::ofstream out(path);
+        out << "<Root>";
+        const std::string filler(1 << 20, ' ');
+        for (std::size_t written = 6; written <= kMaxXmlFileBytes; written += filler.size())
+            out << filler;
+        out << "</Root>";
+    }
+    CXMLFile file;
+    std::string error;
+    CScopedLogCapture log;
+    EXPECT_FALSE(file.TryLoad(path.string(), &error));
+    EXPECT_NE(error.find("large.xml' has "), std::string::npos) << error;
+    EXPECT_NE(error.find("more than 16777216 a description file may have"), std::string::npos) << error;
+    EXPECT_FALSE(file.SelectNode("Root").IsValid());
 }

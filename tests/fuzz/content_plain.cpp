@@ -1,6 +1,8 @@
 // The content fuzzer without libFuzzer, for the project's own configurations
 // (the sanitizer build among them): random inputs of the same form as
-// fuzz_content's, most values from the table of extremes, for a given time.
+// fuzz_content's, for a given time: half the rewrites are of numbers, most
+// from the table of extremes, half of structure and names (elements
+// repeated or removed, lists lengthened or emptied, names swapped).
 // An input that faults, has a frame that takes longer than a second of
 // processor time, or grows the process by more than the memory limit fails
 // the run; it is written out as a file that
@@ -47,8 +49,13 @@ std::vector<uint8_t> RandomInput(std::mt19937& random)
         content_fuzz::Rewrite rewrite;
         rewrite.file = uint8_t(random());
         rewrite.number = uint16_t(random());
-        // Mostly the table's extremes, sometimes any integer or float.
-        rewrite.kind = uint8_t(random() % 8 < 6 ? 0 : 2 + random() % 2);
+        if (random() % 2 == 0) {
+            // Mostly the table's extremes, sometimes any integer or float.
+            rewrite.kind = uint8_t(random() % 8 < 6 ? 0 : 2 + random() % 2);
+        } else {
+            // Structure and names: each kind of rewrite alike.
+            rewrite.kind = uint8_t(0x80 + (random() % 8) * 0x10);
+        }
         rewrite.payload = uint32_t(random());
         input.rewrites.push_back(rewrite);
     }

@@ -245,7 +245,7 @@ TEST_F(LevelFiles, HostileLevelFilesAreLoggedAndSafe)
          }},
         {"anxious music of many channels",
          many_channels.c_str(),
-         true, "lists 200 channels, cut to 128",
+         true, "anxious_channels lists 200 items, more than 128",
          [](const CLevelDescr& l) {
              EXPECT_EQ(l.anxious_channels.size(), 128u);
              EXPECT_EQ(l.anxiety_min, 0);

@@ -217,8 +217,8 @@ TEST_F(LanguageKeeper, OversizedFontsAndLabelsAreCut)
     EXPECT_EQ(font.line_count, 32);
     EXPECT_EQ(font.lines[0].letter_count, 254u);
     EXPECT_EQ(font.lines[0].pos_x[254], 300u);
-    EXPECT_TRUE(log.Contains("Error: Too much letters in line 0 of font! Cropping..."));
-    EXPECT_TRUE(log.Contains("Too many lines (33)"));
+    EXPECT_TRUE(log.Contains("<Line> Letter lists 255 items, more than 254; the first 254 are kept"));
+    EXPECT_TRUE(log.Contains("<Font> Line lists 33 items, more than 32"));
     // 513 bytes: cut before the letter that would cross 512.
     EXPECT_EQ(keeper.GetLabel("long").text, std::string(509, 'A') + "\xD0\x96");
     EXPECT_TRUE(log.Contains("Warning: Label 'long' is too long! Truncating to 512 symbols..."));
