@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the normal and the sanitizer configuration,
-# runs every test headless in both, then gives each fuzzer a short run.
+# Installs what is missing, builds the normal (gcc) and the sanitizer (clang)
+# configuration, runs every test headless in both, then gives each fuzzer,
+# built by the sanitizer configuration, a short run.
 # Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
@@ -88,57 +89,53 @@ run_whole_binaries() {
 }
 
 # The normal configuration runs every test alone (CTest's process per test)
-# and then every executable whole.
+# and then every executable whole. It builds only the content tools the tests
+# run; the others are built by hand or by play.sh's build (VANTREL_ALL_TOOLS).
 ctest_select=()
-build_and_test normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_BENCH=OFF
+build_and_test normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_BENCH=OFF -DVANTREL_ALL_TOOLS=OFF
 run_whole_binaries normal 1
-# The sanitizer configuration runs its GoogleTest tests only in the whole
-# runs: a process of its own for each of them would start the sanitizers,
-# SDL and the software renderer nine hundred times, most of the
-# configuration's cost. CTest runs the rest (the desktop run).
-# The content tools the tests do not run are built by the normal configuration only.
+# The sanitizer configuration is clang's: its libraries, compiled once with
+# the sanitizers and libFuzzer's coverage, serve the test programs and the
+# fuzzers alike. It runs its GoogleTest tests only in the whole runs: a
+# process of its own for each of them would start the sanitizers, SDL and the
+# software renderer nine hundred times, most of the configuration's cost.
+# CTest runs the rest (the desktop run).
 ctest_select=(-LE gtest)
-build_and_test sanitize -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_BENCH=OFF -DVANTREL_ALL_TOOLS=OFF
+build_and_test sanitize -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DVANTREL_SANITIZE=ON -DVANTREL_FUZZ=ON -DVANTREL_BENCH=OFF -DVANTREL_ALL_TOOLS=OFF
 run_whole_binaries sanitize 3
 
 # Fuzzers: a short bounded run each; a longer run is made by hand with
-#   build/fuzz/tests/fuzz/fuzz_<name> -max_total_time=3600 tests/fuzz/corpus/<name>
+#   build/sanitize/tests/fuzz/fuzz_<name> -max_total_time=3600 tests/fuzz/corpus/<name>
 # (fuzz_content with -timeout=120 -rss_limit_mb=4096 -max_len=196 -len_control=0).
 fuzz_seconds=${VANTREL_FUZZ_SECONDS:-20}
-if ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
-  echo "=== fuzz: configure and build"
-  CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVANTREL_FUZZ=ON -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF >/dev/null
-  fuzzers=()
-  for source in tests/fuzz/fuzz_*.cpp; do
-    fuzzers+=("$(basename "$source" .cpp)")
-  done
-  cmake --build build/fuzz -j "$jobs" --target "${fuzzers[@]}"
-  for fuzzer in "${fuzzers[@]}"; do
-    corpus="tests/fuzz/corpus/${fuzzer#fuzz_}"
-    work=$(mktemp -d)
-    seeds=()
-    [ -d "$corpus" ] && seeds=("$corpus")
-    echo "=== fuzz: $fuzzer for ${fuzz_seconds}s"
-    # The content fuzzer starts the whole game for each input: it judges its
-    # frames by processor time itself, and gets a roomier whole-input limit.
-    # Its seeds are only the 4-byte header, and at a few inputs a second the
-    # lengths would grow too slowly to reach any rewrite: allow whole inputs
-    # (the header and 24 rewrites of 8 bytes) from the start.
-    limits=(-timeout=10 -rss_limit_mb=2048)
-    [ "$fuzzer" = fuzz_content ] && limits=(-timeout=120 -rss_limit_mb=4096 -max_len=196 -len_control=0)
-    if ! "build/fuzz/tests/fuzz/$fuzzer" -max_total_time="$fuzz_seconds" "${limits[@]}" \
-         -print_final_stats=0 -artifact_prefix="$work/" "$work" "${seeds[@]}" >"$work/log" 2>&1; then
-      kept="build/fuzz/artifacts/$fuzzer"
-      mkdir -p "$kept"
-      cp "$work"/crash-* "$work"/oom-* "$work"/timeout-* "$work"/leak-* "$kept"/ 2>/dev/null || true
-      echo "fuzz: $fuzzer FAILED (inputs kept in $kept)"; grep -v '^#' "$work/log" | tail -n 40; status=1
-    else
-      echo "fuzz: $fuzzer ok ($(grep -c . "$work/log") lines of output)"
-    fi
-    rm -rf "$work"
-  done
-fi
+for source in tests/fuzz/fuzz_*.cpp; do
+  [ -e "$source" ] || continue
+  fuzzer=$(basename "$source" .cpp)
+  program="build/sanitize/tests/fuzz/$fuzzer"
+  corpus="tests/fuzz/corpus/${fuzzer#fuzz_}"
+  work=$(mktemp -d)
+  seeds=()
+  [ -d "$corpus" ] && seeds=("$corpus")
+  echo "=== fuzz: $fuzzer for ${fuzz_seconds}s"
+  # The content fuzzer starts the whole game for each input: it judges its
+  # frames by processor time itself, and gets a roomier whole-input limit.
+  # Its seeds are only the 4-byte header, and at a few inputs a second the
+  # lengths would grow too slowly to reach any rewrite: allow whole inputs
+  # (the header and 24 rewrites of 8 bytes) from the start.
+  limits=(-timeout=10 -rss_limit_mb=2048)
+  [ "$fuzzer" = fuzz_content ] && limits=(-timeout=120 -rss_limit_mb=4096 -max_len=196 -len_control=0)
+  if ! "$program" -max_total_time="$fuzz_seconds" "${limits[@]}" \
+       -print_final_stats=0 -artifact_prefix="$work/" "$work" "${seeds[@]}" >"$work/log" 2>&1; then
+    kept="build/sanitize/fuzz-artifacts/$fuzzer"
+    mkdir -p "$kept"
+    cp "$work"/crash-* "$work"/oom-* "$work"/timeout-* "$work"/leak-* "$kept"/ 2>/dev/null || true
+    echo "fuzz: $fuzzer FAILED (inputs kept in $kept)"; grep -v '^#' "$work/log" | tail -n 40; status=1
+  else
+    echo "fuzz: $fuzzer ok ($(grep -c . "$work/log") lines of output)"
+  fi
+  rm -rf "$work"
+done
 
 # The content fuzzer's plain mode: the shipped content with numbers rewritten,
 # played in the sanitizer configuration (fuzz_content above is its libFuzzer form).

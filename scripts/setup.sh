@@ -6,7 +6,7 @@ VANTREL_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libopenmpt-dev libstb-dev
   libpugixml-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   libgl1-mesa-dri libegl-mesa0 libegl1
   fonts-dejavu-core
   xvfb
@@ -45,10 +45,13 @@ vantrel_install_packages() {
 
 # The compiler cache lives outside the clone (ccache's own default folder), and
 # paths below the clone's top are hashed relative to it, so a fresh clone of
-# the same sources compiles from the cache.
+# the same sources compiles from the cache. The depend mode takes the headers
+# from the compiler's own dependency output instead of running the
+# preprocessor once more for every file it has to compile.
 vantrel_use_ccache() {
   export CCACHE_BASEDIR="$1"
   export CCACHE_NOHASHDIR=1
+  export CCACHE_DEPEND=1
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 }
 
