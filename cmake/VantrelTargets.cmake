@@ -1,6 +1,15 @@
 # Helpers that turn a folder of sources into a target, so adding a file to a
 # subsystem never needs an edit of its build file.
 
+# vantrel_fuzz_coverage(TARGET): with VANTREL_FUZZ, TARGET's code is
+# instrumented for libFuzzer's coverage. Only the game's libraries and the
+# fuzzers need it; the tests and tools built beside them stay without.
+function(vantrel_fuzz_coverage target)
+  if(VANTREL_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
 # vantrel_library(NAME DEPS dep...): every *.cpp in the current folder becomes
 # the static library NAME; headers are included as "<folder>/<file>.h" from src/.
 function(vantrel_library name)
@@ -8,6 +17,7 @@ function(vantrel_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
+    vantrel_fuzz_coverage(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
