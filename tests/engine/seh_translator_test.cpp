@@ -17,16 +17,33 @@ namespace {
 // itself raises the fault in every build.
 #define FAULTING __attribute__((noinline, no_sanitize("address", "undefined")))
 
+// g++'s non-call exceptions unwind the very frame that faulted. clang takes
+// the flag but unwinds only from calls: there the frames above the faulting
+// one are cleaned up, and the faulting frame's own objects are left.
+#if defined(__clang__)
+constexpr bool kFaultingFrameUnwinds = false;
+#else
+constexpr bool kFaultingFrameUnwinds = true;
+#endif
+
 bool g_guard_destroyed = false;
+bool g_caller_guard_destroyed = false;
 
 struct Guard {
-    ~Guard() { g_guard_destroyed = true; }
+    bool* destroyed;
+    ~Guard() { *destroyed = true; }
 };
 
 FAULTING int ReadThrough(const volatile int* pointer)
 {
-    Guard guard;
+    Guard guard{&g_guard_destroyed};
     return *pointer;
+}
+
+FAULTING int ReadThroughFromACaller(const volatile int* pointer)
+{
+    Guard guard{&g_caller_guard_destroyed};
+    return ReadThrough(pointer) + 1;
 }
 
 FAULTING void WriteAt(uintptr_t address)
@@ -81,23 +98,26 @@ std::string RunInChild(const std::function<std::string()>& body)
     return output;
 }
 
-TEST(FaultTranslation, NullReadArrivesAsReadAccessViolationAfterUnwindingTheFaultingFrame)
+TEST(FaultTranslation, NullReadArrivesAsReadAccessViolationAfterUnwindingTheFrames)
 {
     const std::string result = RunInChild([] {
         InstallSEHTranslator();
         g_guard_destroyed = false;
+        g_caller_guard_destroyed = false;
         try {
-            ReadThrough(nullptr);
+            ReadThroughFromACaller(nullptr);
         } catch (const access_violation& fault) {
             char text[256];
-            std::snprintf(text, sizeof text, "%s|%s|%p|%d|%08x|%s", fault.what(), fault.isWrite() ? "write" : "read",
+            std::snprintf(text, sizeof text, "%s|%s|%p|%d|%08x|%s|%s", fault.what(), fault.isWrite() ? "write" : "read",
                           fault.badAddress(), WithinFunction(fault.where(), CodeOf(&ReadThrough)) ? 1 : 0,
-                          fault.code(), g_guard_destroyed ? "cleaned up" : "guard left");
+                          fault.code(), g_guard_destroyed ? "cleaned up" : "guard left",
+                          g_caller_guard_destroyed ? "caller cleaned up" : "caller's guard left");
             return std::string(text);
         }
         return std::string("no exception");
     });
-    EXPECT_EQ(result, "Access violation|read|(nil)|1|c0000005|cleaned up");
+    EXPECT_EQ(result, std::string("Access violation|read|(nil)|1|c0000005|") +
+                          (kFaultingFrameUnwinds ? "cleaned up" : "guard left") + "|caller cleaned up");
 }
 
 TEST(FaultTranslation, WriteToAnUnmappedAddressCarriesTheAddressAndTheWriteFlag)
