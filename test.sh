@@ -21,6 +21,30 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# Where the time goes: each phase's wall time and the processor time (user +
+# system) of the programs it ran, printed at the end.
+phase_lines=()
+phase_clock=$(date +%s.%N)
+phase_cpu=0
+phase_times=$(mktemp)
+# Sets children_cpu to the processor seconds of every finished child so far
+# (bash's times, which a command substitution's subshell would not see).
+children_cpu=0
+read_children_cpu() {
+  times >"$phase_times"
+  children_cpu=$(tail -n 1 "$phase_times" |
+    awk '{ n = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); sub("s", "", p[2]); n += p[1] * 60 + p[2] } printf "%.1f", n }')
+}
+phase_done() {
+  local now
+  now=$(date +%s.%N)
+  read_children_cpu
+  phase_lines+=("$(awk -v name="$1" -v w="$now" -v w0="$phase_clock" -v c="$children_cpu" -v c0="$phase_cpu" \
+    'BEGIN { printf "time: %-22s wall %7.1f s, processor %8.1f s (%.1f min)", name, w - w0, c - c0, (c - c0) / 60 }')")
+  phase_clock=$now
+  phase_cpu=$children_cpu
+}
+
 status=0
 passed_total=0
 failed_total=0
@@ -31,6 +55,7 @@ build_and_test() {
   echo "=== $name: configure and build"
   cmake -S . -B "build/$name" "$@" >/dev/null
   cmake --build "build/$name" -j "$jobs"
+  phase_done "$name build"
   echo "=== $name: tests"
   local log="build/$name/ctest-summary.log"
   ctest --test-dir "build/$name" -j "$jobs" --output-on-failure "${ctest_select[@]}" | tee "$log" || status=1
@@ -43,6 +68,7 @@ build_and_test() {
   else
     status=1
   fi
+  phase_done "$name ctest"
 }
 
 # Every test executable once more as a whole, its tests in a shuffled order in
@@ -86,6 +112,7 @@ run_whole_binaries() {
       tail -n 20 "$log" || true
     fi
   done
+  phase_done "$name whole runs"
 }
 
 # The normal configuration runs every test alone (CTest's process per test)
@@ -136,6 +163,7 @@ for source in tests/fuzz/fuzz_*.cpp; do
   fi
   rm -rf "$work"
 done
+phase_done "fuzzers"
 
 # The content fuzzer's plain mode: the shipped content with numbers rewritten,
 # played in the sanitizer configuration (fuzz_content above is its libFuzzer form).
@@ -146,6 +174,10 @@ if [ -x build/sanitize/tests/content_plain ]; then
   fi
 fi
 
+phase_done "content_plain"
+printf '%s\n' "${phase_lines[@]}"
+echo "time: all phases, processor $(awk -v c="$children_cpu" 'BEGIN { printf "%.1f", c / 60 }') min"
+rm -f "$phase_times"
 if [ "$status" -ne 0 ]; then
   echo "test.sh: FAILED"
 else
