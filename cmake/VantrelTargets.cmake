@@ -10,6 +10,35 @@ function(vantrel_fuzz_coverage target)
   endif()
 endfunction()
 
+# vantrel_sanitized_game_code(TARGET): in the sanitizer configuration the
+# game's own code is optimized a little (-O1), every check still in place: its
+# tests play whole levels and episodes, and the fuzzers whole games, several
+# times faster so. Tests and tools keep the configuration's -O0.
+function(vantrel_sanitized_game_code target)
+  if(VANTREL_SANITIZE OR VANTREL_FUZZ)
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
+# vantrel_test_code(TARGET): the tests' own code. In an optimized build it is
+# compiled with -O1: the game's libraries under test keep the build's own
+# optimization, while the test files, more than half of the compile time,
+# run for a moment each. With g++ the headers every test file reads
+# (GoogleTest, the standard library's common ones, the build's folders) are
+# precompiled once a target; other compilers include the folders' header by
+# hand (support/build_paths.h).
+function(vantrel_test_code target)
+  if(NOT VANTREL_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <algorithm> <filesystem> <fstream> <functional>
+      <map> <memory> <set> <string> <vector> <support/build_paths.h>)
+  else()
+    target_compile_options(${target} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/build_paths.h")
+  endif()
+endfunction()
+
 # vantrel_library(NAME DEPS dep...): every *.cpp in the current folder becomes
 # the static library NAME; headers are included as "<folder>/<file>.h" from src/.
 function(vantrel_library name)
@@ -18,6 +47,7 @@ function(vantrel_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     vantrel_fuzz_coverage(${name})
+    vantrel_sanitized_game_code(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
@@ -37,6 +67,7 @@ function(vantrel_test_suite name folder)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vantrel_test_support)
+  vantrel_test_code(${name})
   # The tests that play whole levels and episodes take minutes; the sanitizers
   # make every frame several times slower, so a busy machine needs the room.
   set(test_timeout 300)

@@ -27,6 +27,7 @@
 #include "gameplay/level_loader.h"
 #include "gameplay/player_input.h"
 #include "gameplay/scripted_game.h"
+#include "tool_main.h"
 
 namespace {
 
@@ -62,9 +63,7 @@ std::set<int> Steer(int frame, float hero_x, float hero_y, const std::vector<CUn
     return keys;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int PlayLevel(int argc, char** argv)
 {
     if (argc < 4 || argc > 6) {
         std::fprintf(stderr, "usage: play_level <data folder> <episode> <level> [difficulty 0..2] [lives]\n");
@@ -143,4 +142,11 @@ int main(int argc, char** argv)
         game.DestroyLevel();
     }
     return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunTool("play_level", [&] { return PlayLevel(argc, argv); });
 }

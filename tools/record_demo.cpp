@@ -40,6 +40,7 @@
 #include "profiles/user_profiles.h"
 #include "weapons/game_links.h"
 #include "weapons/unit_coords.h"
+#include "tool_main.h"
 
 namespace {
 
@@ -287,9 +288,7 @@ bool RecordEpisodes(const fs::path& data, int only, int only_level)
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int RecordAll(int argc, char** argv)
 {
     if (argc < 2 || argc > 5) {
         std::fprintf(stderr, "usage: record_demo <data folder> [demo number] [episode [level]]\n");
@@ -322,4 +321,11 @@ int main(int argc, char** argv)
     if (only_episode >= 0)
         return RecordEpisodes(data, only_episode, only_level) ? 0 : 1;
     return RecordDemo(data, demo_number) && RecordEpisodes(data, -1, -1) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunTool("record_demo", [&] { return RecordAll(argc, argv); });
 }

@@ -1,5 +1,6 @@
 // The folders of this clone and of its build, as the tests know them. Every
-// test file is compiled with this header included first (tests/CMakeLists.txt);
+// test file is compiled with this header included first (vantrel_test_code in
+// cmake/VantrelTargets.cmake);
 // the values are defined in build_paths.cpp, which CMake writes into the build
 // folder. The test files' own command lines then name no folder of the clone,
 // so the compiler cache serves a fresh clone of the same sources.

@@ -32,7 +32,22 @@ namespace {
 // and GL context. Their few allocations that live until exit would then be
 // reported by the leak checker with no library to name them by; kept resident,
 // they carry the library's name and tests/lsan.supp passes over them. Our own
-// code is never covered by that.
+// code is never covered by that. Without the leak checker they are kept only
+// for a process that runs several tests, which then loads them once: loading
+// them costs a fifth of a second, more than many a test, and CTest starts a
+// process for each test, most of which draw nothing.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeaksChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeaksChecked = true;
+#else
+constexpr bool kLeaksChecked = false;
+#endif
+#else
+constexpr bool kLeaksChecked = false;
+#endif
+
 void KeepGlDriversResident()
 {
     const char* libraries[] = {"libEGL.so.1", "libEGL_mesa.so.0"};
@@ -74,6 +89,12 @@ class FreshProcessForEachTest : public testing::EmptyTestEventListener {
 public:
     FreshProcessForEachTest() : _folder(std::filesystem::current_path()), _environment(Environment()) {}
 
+    void OnTestIterationStart(const testing::UnitTest& unit_test, int) override
+    {
+        if (kLeaksChecked || unit_test.test_to_run_count() > 1)
+            KeepGlDriversResident();
+    }
+
     void OnTestEnd(const testing::TestInfo&) override
     {
         test_support::AfterEachTest::RunAfterTest();
@@ -101,7 +122,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    KeepGlDriversResident();
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("VANTREL_AUDIO_MIX", "manual", 0);
