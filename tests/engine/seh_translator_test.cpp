@@ -116,8 +116,8 @@ TEST(FaultTranslation, NullReadArrivesAsReadAccessViolationAfterUnwindingTheFram
         }
         return std::string("no exception");
     });
-    EXPECT_EQ(result, std::string("Access violation|read|(nil)|1|c0000005|") +
-                          (kFaultingFrameUnwinds ? "cleaned up" : "guard left") + "|caller cleaned up");
+    EXPECT_EQ(result, kFaultingFrameUnwinds ? "Access violation|read|(nil)|1|c0000005|cleaned up|caller cleaned up"
+                                            : "Access violation|read|(nil)|1|c0000005|guard left|caller cleaned up");
 }
 
 TEST(FaultTranslation, WriteToAnUnmappedAddressCarriesTheAddressAndTheWriteFlag)

@@ -220,7 +220,9 @@ TEST_F(LanguageKeeper, OversizedFontsAndLabelsAreCut)
     EXPECT_TRUE(log.Contains("<Line> Letter lists 255 items, more than 254; the first 254 are kept"));
     EXPECT_TRUE(log.Contains("<Font> Line lists 33 items, more than 32"));
     // 513 bytes: cut before the letter that would cross 512.
-    EXPECT_EQ(keeper.GetLabel("long").text, std::string(509, 'A') + "\xD0\x96");
+    std::string kept(509, 'A');
+    kept += "\xD0\x96";
+    EXPECT_EQ(keeper.GetLabel("long").text, kept);
     EXPECT_TRUE(log.Contains("Warning: Label 'long' is too long! Truncating to 512 symbols..."));
     EXPECT_TRUE(log.Contains("Warning: Label 'exact' is too long!"));
     EXPECT_EQ(keeper.GetLabel("exact").text.size(), 512u);
