@@ -23,20 +23,15 @@ endfunction()
 # vantrel_test_code(TARGET): the tests' own code. In an optimized build it is
 # compiled with -O1: the game's libraries under test keep the build's own
 # optimization, while the test files, more than half of the compile time,
-# run for a moment each. With g++ the headers every test file reads
-# (GoogleTest, the standard library's common ones, the build's folders) are
-# precompiled once a target; other compilers include the folders' header by
-# hand (support/build_paths.h).
+# run for a moment each. Every test file includes the build's folders first
+# (support/build_paths.h). (Precompiled headers were tried for the test files:
+# with g++ and eight compiles side by side, loading the 100 MB header cost
+# more than it saved.)
 function(vantrel_test_code target)
   if(NOT VANTREL_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_compile_options(${target} PRIVATE -O1)
   endif()
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <algorithm> <filesystem> <fstream> <functional>
-      <map> <memory> <set> <string> <vector> <support/build_paths.h>)
-  else()
-    target_compile_options(${target} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/build_paths.h")
-  endif()
+  target_compile_options(${target} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/build_paths.h")
 endfunction()
 
 # vantrel_library(NAME DEPS dep...): every *.cpp in the current folder becomes

@@ -47,14 +47,11 @@ vantrel_install_packages() {
 # paths below the clone's top are hashed relative to it, so a fresh clone of
 # the same sources compiles from the cache. The depend mode takes the headers
 # from the compiler's own dependency output instead of running the
-# preprocessor once more for every file it has to compile. The test files'
-# precompiled headers are cached as well: their checks of macros and file
-# times are left to the compiler, which refuses a header that does not fit.
+# preprocessor once more for every file it has to compile.
 vantrel_use_ccache() {
   export CCACHE_BASEDIR="$1"
   export CCACHE_NOHASHDIR=1
   export CCACHE_DEPEND=1
-  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 }
 
