@@ -456,8 +456,9 @@ TEST(XmlNode, BoundedQueriesKeepTheFirstElementsAndSayWhere)
         CScopedLogCapture log;
         EXPECT_EQ(Ids(c.query()), c.ids);
         EXPECT_EQ(log.CountAt(LOG_WARNING), *c.logged ? 1u : 0u);
-        if (*c.logged)
+        if (*c.logged) {
             EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+        }
     }
 
     // Lists a reader splits itself are cut alike.
