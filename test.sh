@@ -27,6 +27,7 @@ phase_lines=()
 phase_clock=$(date +%s.%N)
 phase_cpu=0
 phase_times=$(mktemp)
+trap 'rm -f "$phase_times"' EXIT
 # Sets children_cpu to the processor seconds of every finished child so far
 # (bash's times, which a command substitution's subshell would not see).
 children_cpu=0
@@ -177,7 +178,6 @@ fi
 phase_done "content_plain"
 printf '%s\n' "${phase_lines[@]}"
 echo "time: all phases, processor $(awk -v c="$children_cpu" 'BEGIN { printf "%.1f", c / 60 }') min"
-rm -f "$phase_times"
 if [ "$status" -ne 0 ]; then
   echo "test.sh: FAILED"
 else
