@@ -8,7 +8,7 @@ cd "$root"
 vantrel_install_packages
 vantrel_use_ccache "$root"
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF >/dev/null
+vantrel_configure build/release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF
 cmake --build build/release --target vantrel -j "$(vantrel_jobs)"
 
 cd "$root/data"

@@ -54,7 +54,7 @@ build_and_test() {
   local name=$1
   shift
   echo "=== $name: configure and build"
-  cmake -S . -B "build/$name" "$@" >/dev/null
+  vantrel_configure "build/$name" "$@"
   cmake --build "build/$name" -j "$jobs"
   phase_done "$name build"
   echo "=== $name: tests"

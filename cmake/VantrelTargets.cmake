@@ -52,6 +52,56 @@ function(vantrel_library name)
   endif()
 endfunction()
 
+# vantrel_test_batches(OUT FOLDER SOURCES...): with VANTREL_TEST_BATCH above
+# one, the test files of a folder are compiled a few at a time: each batch is
+# a source written in the build folder that includes its files, so the
+# compiler reads GoogleTest, the standard library and the game's headers once
+# a batch rather than once a file (about half of the tests' compile time).
+# The batch names its files relative to tests/, never by a folder of the
+# clone, so a fresh clone still compiles them from the compiler cache. The
+# files of one folder share a batch's translation unit: their helpers in
+# anonymous namespaces need names of their own within the folder. OUT is set
+# to the sources the executable compiles.
+function(vantrel_test_batches out folder)
+  set(sources ${ARGN})
+  list(SORT sources)
+  if(VANTREL_TEST_BATCH LESS_EQUAL 1)
+    set(${out} ${sources} PARENT_SCOPE)
+    return()
+  endif()
+  set(batches)
+  set(content)
+  set(count 0)
+  set(index 0)
+  foreach(source IN LISTS sources)
+    get_filename_component(file ${source} NAME)
+    string(APPEND content "#include \"${folder}/${file}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL VANTREL_TEST_BATCH)
+      set(batch ${CMAKE_CURRENT_BINARY_DIR}/batches/${folder}_${index}.cpp)
+      file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
+      list(APPEND batches ${batch})
+      set(content)
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    set(batch ${CMAKE_CURRENT_BINARY_DIR}/batches/${folder}_${index}.cpp)
+    file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
+    list(APPEND batches ${batch})
+  endif()
+  # The test files stay in the target (for editors and for rebuilding a batch
+  # when one of its files changes) without being compiled on their own.
+  set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY TRUE)
+  # g++ warns of a test whose fixture lives in an anonymous namespace when the
+  # fixture comes from an included file, as every file of a batch is.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties(${batches} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endif()
+  set(${out} ${batches} ${sources} PARENT_SCOPE)
+endfunction()
+
 # vantrel_test_suite(NAME FOLDER DEPS dep...): every *.cpp in tests/FOLDER
 # becomes one GoogleTest executable, each test registered with CTest.
 function(vantrel_test_suite name folder)
@@ -60,6 +110,7 @@ function(vantrel_test_suite name folder)
   if(NOT sources)
     return()
   endif()
+  vantrel_test_batches(sources ${folder} ${sources})
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vantrel_test_support)
   vantrel_test_code(${name})

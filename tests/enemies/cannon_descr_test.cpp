@@ -7,7 +7,7 @@
 
 #include "enemies/troop_descr.h"
 #include "support/log_capture.h"
-#include "xml_text.h"
+#include "support/xml_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "sprites/animation.h"
 #include "support/silent_sound_keeper.h"
 #include "weapons/game_links.h"
-#include "xml_text.h"
+#include "support/xml_text.h"
 
 namespace {
 

@@ -11,10 +11,9 @@
 
 #include "support/log_capture.h"
 #include "support/test_support.h"
+#include "unit_gids.h"
 
 namespace {
-
-enum { SIMPLE, DEMON, BOMB, COMPLEX, MINE, CARRIER };
 
 class EnemyDescriptions : public testing::Test {
 protected:

@@ -16,6 +16,7 @@
 #include "enemies/unit_kinds.h"
 #include "enemies/units_troop.h"
 #include "enemy_rig.h"
+#include "unit_gids.h"
 #include "sprites/2d_object.h"
 #include "sprites/renderer_keeper.h"
 
@@ -58,8 +59,6 @@ std::string KindTypes()
            DropTroop(9, 0) + "</Unit><Unit>" + Picture() + DropTroop(0, 7) + "</Unit><Unit>" + Picture() +
            DropTroop(0, 0, 0) + "</Unit></CarrierUnits></Enemies>";
 }
-
-enum Gid : unsigned { SIMPLE = 0, DEMON = 1, BOMB = 2, MINE = 4, CARRIER = 5 };
 
 class KindTest : public EnemyRig {
 protected:

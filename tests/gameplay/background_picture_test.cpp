@@ -40,15 +40,26 @@ protected:
 
 using test_support::Rgb;
 
+// An sRGB channel (0 to 255) as linear light, from a table made once: the
+// pictures below ask for it millions of times.
+double Linear(int v)
+{
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> linear{};
+        for (int i = 0; i < 256; ++i) {
+            const double s = i / 255.0;
+            linear[size_t(i)] = s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        }
+        return linear;
+    }();
+    return table[size_t(std::clamp(v, 0, 255))];
+}
+
 // How a person tells colours apart: CIE L*a*b* of an sRGB pixel, and the
 // distance of two colours in it (1 is about the least difference seen).
 std::array<double, 3> Lab(Rgb c)
 {
-    const auto linear = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    const double r = linear(c.r), g = linear(c.g), b = linear(c.b);
+    const double r = Linear(c.r), g = Linear(c.g), b = Linear(c.b);
     const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
     const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
     const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
@@ -66,13 +77,7 @@ double DeltaE(Rgb a, Rgb b)
 // same brightness, 21 for white on black; text reads well from about 3.
 double ContrastRatio(Rgb a, Rgb b)
 {
-    const auto luminance = [](Rgb c) {
-        const auto linear = [](int v) {
-            const double s = v / 255.0;
-            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-    };
+    const auto luminance = [](Rgb c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); };
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
@@ -133,6 +138,18 @@ protected:
     {
         const uint8_t* p = copy.bits.data() + size_t(y) * size_t(copy.pitch) + size_t(x) * 4;
         return {p[2], p[1], p[0]};
+    }
+    // Selects a language unless it is in effect: a selection loads its fonts.
+    static void UseLanguage(unsigned language)
+    {
+        if (GetLanguageKeeper()->GetSelectedLanguage() != int(language))
+            GetLanguageKeeper()->SelectLanguage(language);
+    }
+    // Whether row y of the playfield is the same in both pictures.
+    static bool SameRow(const platform::ScreenCopy& a, const platform::ScreenCopy& b, int y)
+    {
+        return std::equal(a.bits.begin() + ptrdiff_t(y) * a.pitch, a.bits.begin() + ptrdiff_t(y) * a.pitch + 650 * 4,
+                          b.bits.begin() + ptrdiff_t(y) * b.pitch);
     }
     // Keeps a drawn picture for a person to look at.
     void Keep(size_t index, const std::string& name)
@@ -283,7 +300,7 @@ TEST_F(MissionGround, TextsOverThePlayfieldReadOnEveryMissionsGround)
                 shown.emplace_back(language, &text);
                 overs.push_back([&text, language, mission] {
                     CLanguageKeeper* labels = GetLanguageKeeper();
-                    labels->SelectLanguage(language);
+                    UseLanguage(language);
                     if (text.alias == "HudEpisodeName")
                         labels->PrintLabel(text.x, text.y, text.alias,
                                            labels->GetLabel("mission_" + std::to_string(mission)).text);
@@ -303,12 +320,14 @@ TEST_F(MissionGround, TextsOverThePlayfieldReadOnEveryMissionsGround)
                                             << mission);
             if (language == 0 && (text->alias == "HudEpisodeName" || text->alias == "StartingLevel"))
                 Keep(i, text->alias + "_mission_" + std::to_string(mission) + ".tga");
-            GetLanguageKeeper()->SelectLanguage(language);
+            UseLanguage(language);
             const uint32_t argb = GetLanguageKeeper()->GetLabel(text->alias).color;
             const Rgb ink{int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
             // The letters' pixels: changed by the text and in its colour.
             std::vector<char> letter(size_t(800 * 600), 0);
             for (int y = 0; y < 600; ++y) {
+                if (SameRow(drawn[i], bare, y))
+                    continue;
                 for (int x = 0; x < 650; ++x) {
                     const Rgb p = At(drawn[i], x, y);
                     const Rgb under = At(bare, x, y);

@@ -50,11 +50,11 @@ Span Borders(const pugi::xml_node& kind)
 }
 
 // A control's rectangle as its description gives it.
-struct Box {
+struct ControlBox {
     float left, top, width, height;
 };
 
-Box BoxOf(const pugi::xml_node& control)
+ControlBox BoxOf(const pugi::xml_node& control)
 {
     return {control.attribute("left").as_float(), control.attribute("top").as_float(),
             control.attribute("width").as_float(), control.attribute("height").as_float()};
@@ -147,9 +147,9 @@ protected:
     }
 
     // The panel of the dialog that holds the point, else the screen.
-    Room RoomAt(const std::vector<Box>& panels, float x, float y) const
+    Room RoomAt(const std::vector<ControlBox>& panels, float x, float y) const
     {
-        for (const Box& p : panels) {
+        for (const ControlBox& p : panels) {
             if (x >= p.left && x <= p.left + p.width && y >= p.top && y <= p.top + p.height)
                 return {{p.left + _panel_borders.left, p.left + p.width - _panel_borders.right}, "its panel's glass"};
         }
@@ -164,13 +164,13 @@ protected:
 
     // Checks the controls of one dialog or page; the labels are gathered so
     // that the caller can check each row.
-    void CheckControls(const std::string& dialog, const pugi::xml_node& parent, const std::vector<Box>& panels,
+    void CheckControls(const std::string& dialog, const pugi::xml_node& parent, const std::vector<ControlBox>& panels,
                        std::vector<Placed>& labels, std::vector<std::vector<Placed>>& pages_labels)
     {
         for (const pugi::xml_node& control : parent.children("Control")) {
             const std::string type = control.attribute("type").value();
             const std::string id = control.attribute("id").value();
-            const Box box = BoxOf(control);
+            const ControlBox box = BoxOf(control);
             const pugi::xml_node caption = control.child("Caption");
             if (type == "BUTTON" && caption) {
                 const int kind = control.attribute("kind").as_int(0);
@@ -243,7 +243,7 @@ protected:
             if (dialog.type() != pugi::node_element)
                 continue;
             ++count;
-            std::vector<Box> panels;
+            std::vector<ControlBox> panels;
             for (const pugi::xml_node& control : dialog.children("Control")) {
                 if (std::string(control.attribute("type").value()) == "PANEL")
                     panels.push_back(BoxOf(control));

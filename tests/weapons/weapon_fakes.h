@@ -5,15 +5,14 @@
 // them in over a recording device and unplugs them afterwards.
 #pragma once
 
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/xml_file.h"
 #include "platform/crt_random.h"
 #include "sprites/polygon.h"
 #include "sprites/recording_rig.h"
 #include "support/silent_sound_keeper.h"
+#include "support/xml_text.h"
 #include "weapons/explosion_manager.h"
 #include "weapons/game_links.h"
 
@@ -113,22 +112,6 @@ private:
         journal.push_back(std::move(what));
         return true;
     }
-};
-
-// A description written to a temporary file and parsed; its root element.
-class XmlText {
-public:
-    explicit XmlText(const std::string& text)
-    {
-        const auto path = _dir.Path() / "desc.xml";
-        std::ofstream(path) << text;
-        _file.Load(path.string());
-    }
-    CXMLNode Root() const { return _file.SelectNode("/*"); }
-
-private:
-    test_support::TempDir _dir;
-    CXMLFile _file;
 };
 
 class WeaponRig : public RecordingRig {

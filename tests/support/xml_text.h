@@ -1,4 +1,5 @@
-// Parses XML text for the reader tests through a file in a temporary folder.
+// A description written to a file in a temporary folder and parsed: its root
+// element and the nodes an XPath selects, for the reader tests.
 #pragma once
 
 #include <fstream>
