@@ -23,11 +23,11 @@ namespace {
 using namespace enemy_test;
 
 // The fixture's picture, set before the unit types are written.
-std::string g_texture;
+std::string g_part_texture;
 
 std::string Part(const std::string& keys, int size, const std::string& inner = "")
 {
-    return "<Part " + keys + "><graphics texture=\"" + g_texture + "\" width=\"" +
+    return "<Part " + keys + "><graphics texture=\"" + g_part_texture + "\" width=\"" +
            std::to_string(size) + "\" height=\"" + std::to_string(size) + "\" tex_rect=\"0 0 8 8\"/>" + inner +
            "</Part>";
 }
@@ -67,7 +67,7 @@ class ComplexTest : public EnemyRig {
 protected:
     ComplexTest()
     {
-        g_texture = SquareTexture();
+        g_part_texture = SquareTexture();
         std::ofstream("Settings/Enemies.xml") << ComplexTypes();
         RegisterUnitKindCreators();
         factories.Load();

@@ -23,7 +23,7 @@ CCurve SmallCurve()
     return curve;
 }
 
-std::vector<CVector> Points(std::initializer_list<CVector> points)
+std::vector<CVector> PointList(std::initializer_list<CVector> points)
 {
     return points;
 }
@@ -170,12 +170,12 @@ TEST(Curve, UnusableInputsFailWithoutHarm)
         const char* logged;
     } cases[] = {
         {"no points", {}, 1.0f, "Assert failed: '!points.empty()'"},
-        {"zero step", Points({{0, 0}, {1, 1}}), 0.0f, "is not positive"},
-        {"negative step", Points({{0, 0}, {1, 1}}), -1.0f, "is not positive"},
-        {"NaN step", Points({{0, 0}, {1, 1}}), std::numeric_limits<float>::quiet_NaN(), "is not positive"},
-        {"step lost in rounding", Points({{0, 0}, {1, 1}, {2, 2}}), 1e-9f, "too small to advance"},
+        {"zero step", PointList({{0, 0}, {1, 1}}), 0.0f, "is not positive"},
+        {"negative step", PointList({{0, 0}, {1, 1}}), -1.0f, "is not positive"},
+        {"NaN step", PointList({{0, 0}, {1, 1}}), std::numeric_limits<float>::quiet_NaN(), "is not positive"},
+        {"step lost in rounding", PointList({{0, 0}, {1, 1}, {2, 2}}), 1e-9f, "too small to advance"},
         {"more points than a spline holds", too_many, 1.0f, "at most 100 points"},
-        {"step making millions of points", Points({{0, 0}, {1, 1}, {2, 2}}), 1e-6f, "more than 65536 points"},
+        {"step making millions of points", PointList({{0, 0}, {1, 1}, {2, 2}}), 1e-6f, "more than 65536 points"},
     };
     for (const auto& c : cases) {
         log.Clear();

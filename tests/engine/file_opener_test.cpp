@@ -27,7 +27,7 @@ void WriteText(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::vector<uint8_t> Bytes(const std::string& text)
+std::vector<uint8_t> BytesOf(const std::string& text)
 {
     return {text.begin(), text.end()};
 }
@@ -106,10 +106,10 @@ TEST(PackagePath, KeysAreUpperCaseWithSingleBackslashes)
 TEST(PackageFile, PackedFilesComeBeforeLooseOnes)
 {
     TempDir dir;
-    WritePackage(dir.Path() / "Data.pak", {{"Settings\\Both.xml", Bytes("packed both")},
-                                           {"Settings\\Packed.xml", Bytes("packed only")},
+    WritePackage(dir.Path() / "Data.pak", {{"Settings\\Both.xml", BytesOf("packed both")},
+                                           {"Settings\\Packed.xml", BytesOf("packed only")},
                                            {"Settings\\Empty.xml", {}},
-                                           {"Settings\\Both.xml", Bytes("second entry of the same name")}});
+                                           {"Settings\\Both.xml", BytesOf("second entry of the same name")}});
     WriteText(dir.Path() / "Settings/Both.xml", "loose both");
     WriteText(dir.Path() / "Settings/Loose.xml", "loose only");
     WriteText(dir.Path() / "Settings/Empty.xml", "loose behind an empty entry");
@@ -142,7 +142,7 @@ TEST(PackageFile, PackedFilesComeBeforeLooseOnes)
 TEST(PackageFile, FileExistsAsksOnlyTheDisk)
 {
     TempDir dir;
-    WritePackage(dir.Path() / "Data.pak", {{"Packed.xml", Bytes("<a/>")}});
+    WritePackage(dir.Path() / "Data.pak", {{"Packed.xml", BytesOf("<a/>")}});
     WriteText(dir.Path() / "Settings/Loose.xml", "<a/>");
     ScopedWorkingDir cwd(dir.Path());
     FOP::CFileOpener opener("Data.pak");
@@ -206,7 +206,7 @@ TEST(PackageFile, RefusedPackageLeavesReadsToTheDisk)
     TempDir dir;
     std::vector<uint8_t> bytes;
     std::string error;
-    ASSERT_TRUE(FOP::BuildPackage({{"A.xml", Bytes("packed")}}, bytes, error));
+    ASSERT_TRUE(FOP::BuildPackage({{"A.xml", BytesOf("packed")}}, bytes, error));
     bytes[0] = 2;
     WriteText(dir.Path() / "Data.pak", Text(bytes));
     WriteText(dir.Path() / "A.xml", "loose");
@@ -224,7 +224,7 @@ TEST(PackageFile, HasFileAnswersAsReadFileReads)
     TempDir dir;
     std::vector<uint8_t> bytes;
     std::string error;
-    ASSERT_TRUE(FOP::BuildPackage({{"Settings/Packed.xml", Bytes("packed")}, {"Settings/Empty.xml", {}}}, bytes, error));
+    ASSERT_TRUE(FOP::BuildPackage({{"Settings/Packed.xml", BytesOf("packed")}, {"Settings/Empty.xml", {}}}, bytes, error));
     WriteText(dir.Path() / "Data.pak", Text(bytes));
     WriteText(dir.Path() / "Settings/Loose.xml", "loose");
     ScopedWorkingDir cwd(dir.Path());

@@ -229,3 +229,5 @@ TEST(FaultTranslation, EveryFaultKindThrowsItsCodeAndText)
 }
 
 } // namespace
+
+#undef FAULTING

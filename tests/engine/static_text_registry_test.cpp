@@ -6,7 +6,7 @@
 
 namespace {
 
-class Text final : public IStaticTextEntry {
+class MarkCountingText final : public IStaticTextEntry {
 public:
     void MarkDirty() override { ++marks; }
     int marks = 0;
@@ -16,7 +16,7 @@ public:
 
 TEST(StaticTextRegistry, HoldsEachLiveTextOnceInOrder)
 {
-    Text a, b, c;
+    MarkCountingText a, b, c;
     RegisterStaticText(&a);
     RegisterStaticText(&b);
     RegisterStaticText(&a);

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Describe(const CDifficultyList& list)
+std::string DescribeLevels(const CDifficultyList& list)
 {
     std::ostringstream out;
     for (unsigned i = 0; i < list.GetCount(); ++i) {
@@ -62,7 +62,7 @@ TEST_F(DifficultyList, LevelsInDocumentOrderWithDefaultsAndFallback)
         CScopedLogCapture log;
         CDifficultyList list;
         list.Load();
-        EXPECT_EQ(Describe(list), c.expected) << c.levels;
+        EXPECT_EQ(DescribeLevels(list), c.expected) << c.levels;
         EXPECT_EQ(log.CountAt(LOG_ERROR) > 0, c.logged) << c.levels;
     }
 }
@@ -76,7 +76,7 @@ TEST_F(DifficultyList, ReloadReplacesTheListAndIndicesAreChecked)
     WriteLevels(R"(<Level name="a"/><Level name="b"/>)");
     list.Load();
     list.Load();
-    EXPECT_EQ(Describe(list), "a 1 1 1;b 1 1 1;");
+    EXPECT_EQ(DescribeLevels(list), "a 1 1 1;b 1 1 1;");
     EXPECT_THROW(list.GetDifficulty(2), std::out_of_range);
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-ShellDesc Shell(const std::string& texture, int size = 10)
+ShellDesc SquareShell(const std::string& texture, int size = 10)
 {
     ShellDesc desc;
     desc.graphics.texture = texture;
@@ -61,7 +61,7 @@ TEST_F(CannonTest, FiresWhenItsIntervalHasPassed)
     for (const Case& c : cases) {
         const uint32_t start = clock.tick;
         CCannon gun;
-        gun.Init(Shell(SquareTexture()), 0);
+        gun.Init(SquareShell(SquareTexture()), 0);
         gun.SetFrequency(c.interval);
         if (c.free_fire) {
             gun.DisableFireRate();
@@ -82,7 +82,7 @@ TEST_F(CannonTest, FiresWhenItsIntervalHasPassed)
 
 TEST_F(CannonTest, DispersionSpreadsSpeedAndDirection)
 {
-    ShellDesc desc = Shell(SquareTexture());
+    ShellDesc desc = SquareShell(SquareTexture());
     desc.speed_dispersion = 20;
     CCannon speed_gun;
     speed_gun.Init(desc, 0);
@@ -97,7 +97,7 @@ TEST_F(CannonTest, DispersionSpreadsSpeedAndDirection)
 
     // Straight up is the angle 270; 4 % turns it by a whole number of degrees
     // from trunc(360 - 7.2) to trunc(360 + 7.2): 352 to 367.
-    desc = Shell(SquareTexture());
+    desc = SquareShell(SquareTexture());
     desc.shoot_dir_dispersion = 4;
     CCannon dir_gun;
     dir_gun.Init(desc, 0);
@@ -115,7 +115,7 @@ TEST_F(CannonTest, DispersionSpreadsSpeedAndDirection)
 
 TEST_F(CannonTest, BulletsGrowOnceOrPulse)
 {
-    ShellDesc desc = Shell(SquareTexture());
+    ShellDesc desc = SquareShell(SquareTexture());
     desc.max_width = 20;
     desc.growth_speed = 4;
     CCannon once;
@@ -139,7 +139,7 @@ TEST_F(CannonTest, BulletsGrowOnceOrPulse)
 
 TEST_F(CannonTest, DamageDecaysToZeroAndTheBulletStillHitsForZero)
 {
-    ShellDesc desc = Shell(SquareTexture());
+    ShellDesc desc = SquareShell(SquareTexture());
     desc.damage = 10;
     desc.damage_reduce = 4;
     desc.immortal = true;
@@ -155,7 +155,7 @@ TEST_F(CannonTest, DamageDecaysToZeroAndTheBulletStillHitsForZero)
 
 TEST_F(CannonTest, BulletsEndSilentlyByLifetimeOrOutsideThePlayfield)
 {
-    ShellDesc desc = Shell(SquareTexture());
+    ShellDesc desc = SquareShell(SquareTexture());
     desc.die_expl = "Spark";
     desc.die_sample = "pop";
     CCannon gun;
@@ -174,7 +174,7 @@ TEST_F(CannonTest, BulletsEndSilentlyByLifetimeOrOutsideThePlayfield)
 
 TEST_F(CannonTest, HealthDecidesTheHitThatKillsAndImmortalsNeverDie)
 {
-    ShellDesc desc = Shell(SquareTexture());
+    ShellDesc desc = SquareShell(SquareTexture());
     desc.health = 20;  // two hits
     desc.die_expl = "Spark";
     desc.die_sample = "pop";
@@ -208,7 +208,7 @@ TEST_F(CannonTest, HealthDecidesTheHitThatKillsAndImmortalsNeverDie)
 TEST_F(CannonTest, PausedBulletsAreDrawnAndTestedButDoNotMove)
 {
     CCannon gun;
-    gun.Init(Shell(SquareTexture()), 1);
+    gun.Init(SquareShell(SquareTexture()), 1);
     hero.PlaceBox(0, 0, 10, 10);  // out of reach
     ASSERT_TRUE(Fire(gun, 400, 300, 2, 5));
     clock.paused = true;
@@ -226,7 +226,7 @@ TEST_F(CannonTest, PausedBulletsAreDrawnAndTestedButDoNotMove)
 
 TEST_F(CannonTest, EnemyBulletsHitTheHeroWithTheFullDamage)
 {
-    ShellDesc desc = Shell(SquareTexture());
+    ShellDesc desc = SquareShell(SquareTexture());
     desc.damage_reduce = 3;
     desc.immortal = true;
     CCannon gun;
@@ -243,7 +243,7 @@ TEST_F(CannonTest, EnemyBulletsHitTheHeroWithTheFullDamage)
 
 TEST_F(CannonTest, OnlyKillableBulletsCanBeShotDownAndThatCountsAsAPlayerHit)
 {
-    ShellDesc desc = Shell(SquareTexture());
+    ShellDesc desc = SquareShell(SquareTexture());
     CCannon plain;
     plain.Init(desc, 0);
     desc.killable = true;
@@ -297,7 +297,7 @@ TEST_F(CannonTest, AGunHoldsAtMostItsCapOfBulletsWithOneLogLine)
 {
     // Standing bullets that never leave: one a request, however many asked.
     CCannon gun;
-    gun.Init(Shell(SquareTexture()), 0);
+    gun.Init(SquareShell(SquareTexture()), 0);
     CScopedLogCapture log;
     int fired = 0;
     for (unsigned i = 0; i < CCannon::kMaxBullets + 500; ++i)

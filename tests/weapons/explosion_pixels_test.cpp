@@ -10,10 +10,9 @@
 #include "support/test_support.h"
 #include "weapons/explosion.h"
 #include "weapons/game_links.h"
+#include "weapons/pixels_background.h"
 
 namespace {
-
-constexpr uint32_t kBackground = 0xFF102040;
 
 class ExplosionPixels : public testing::Test {
 protected:

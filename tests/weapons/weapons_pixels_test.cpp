@@ -18,13 +18,12 @@
 #include "weapons/laser_cannon.h"
 #include "weapons/lightning_cannon.h"
 #include "weapons/mine_cannon.h"
+#include "weapons/pixels_background.h"
 #include "weapons/sec_cannon_launcher.h"
 #include "weapons/unit_fakes.h"
 #include "weapons/weapon_fakes.h"
 
 namespace {
-
-constexpr uint32_t kBackground = 0xFF102040;
 
 template <typename Desc>
 Desc Shipped(const char* kind, int index, void (*read)(const CXMLNode&, Desc&))
