@@ -72,6 +72,13 @@ build_and_test() {
   phase_done "$name ctest"
 }
 
+# Whether a run's log shows every test passed, no sanitizer report, and a
+# leak checker that could not run at all (its own fatal error, not a leak).
+leak_check_could_not_run() {
+  grep -q 'LeakSanitizer has encountered a fatal error' "$1" && grep -q '^\[  PASSED  \]' "$1" &&
+    ! grep -qE '^\[  FAILED  \]|ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)|runtime error:' "$1"
+}
+
 # Every test executable once more as a whole, its tests in a shuffled order in
 # one process: a test that leans on what an earlier one left behind (a global,
 # the working folder, the log's observer) fails here, where CTest's one process
@@ -102,6 +109,18 @@ run_whole_binaries() {
   for run in "${runs[@]}"; do
     set -- $run
     local log="$logs/$1.$2.log" rerun="cd build/$name/tests && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$2 ./$1 --gtest_shuffle --gtest_random_seed=$seed --gtest_filter='$filter'"
+    if [ "$(cat "$logs/$1.$2.rc" 2>/dev/null)" != 0 ] && leak_check_could_not_run "$log"; then
+      # Every test passed, but the leak check at exit did not run: clang 14's
+      # LeakSanitizer stops the process's threads from a tracer thread, which
+      # now and then faults itself ("Tracer caught signal 11"). Once more, so
+      # the leak check is made; a second failure counts.
+      echo "whole: $1 (shard $2): every test passed, but LeakSanitizer's tracer failed at exit; running it again"
+      mv "$log" "$log.first"
+      local again=0
+      (cd "build/$name/tests" && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$2 ./"$1" --gtest_shuffle \
+        --gtest_random_seed="$seed" --gtest_filter="$filter") >"$log" 2>&1 || again=$?
+      echo "$again" >"$logs/$1.$2.rc"
+    fi
     if [ "$(cat "$logs/$1.$2.rc" 2>/dev/null)" = 0 ]; then
       passed_total=$((passed_total + 1))
       echo "whole: $1 (shard $2) ok, $(grep -m1 -oE '[0-9]+ tests? from' "$log" | cut -d' ' -f1) tests"
