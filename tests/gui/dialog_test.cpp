@@ -641,12 +641,12 @@ TEST_F(Dialogs, ButtonMadeInCodeTakesKindZeroAndItsCaption)
 // of its hover fade, and back.
 TEST_F(Dialogs, AButtonTakesAnotherKindMidFadeAndGoesBack)
 {
+    JournalDialog holder;
+    CMenuButton button(&holder); // the first button reads the kinds
+    button.Create(300, 400, 160, 40, "ButtonYes");
     const std::vector<GUI::ButtonDesc>& kinds = CMenuButton::GetKinds();
     ASSERT_GE(kinds.size(), 2u);
     ASSERT_LT(kinds[1].hover_ani_steps, kinds[0].hover_ani_steps) << "the second kind's fade is the shorter";
-    JournalDialog holder;
-    CMenuButton button(&holder);
-    button.Create(300, 400, 160, 40, "ButtonYes");
     const uint32_t rest = button.GetCaptionColor();
     // The frame's quads (the first draw): where they lie and what they show.
     std::vector<std::array<float, 4>> frame;
