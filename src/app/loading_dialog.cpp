@@ -15,6 +15,12 @@ bool CLoadingDialog::Load(const CXMLNode& node)
     _waiting = GetControlAs<CMenuLabel>("ID_WAITING");
     _progress = GetControlAs<CMenuProgressBar>("ID_LOAD_PROGRESS");
     _prompt_shown = false;
+    // The description places the mark on the first mission's picture.
+    if (HasControl("ID_MISSION_MARK") && HasControl("ID_MISSION_0")) {
+        const CBaseControl* mark = GetControl("ID_MISSION_MARK");
+        const CBaseControl* first = GetControl("ID_MISSION_0");
+        _mark_offset = CVector(mark->GetX() - first->GetX(), mark->GetY() - first->GetY());
+    }
     return loaded;
 }
 
@@ -36,10 +42,25 @@ void CLoadingDialog::Setup(int episode, int max, int pos)
         const std::string id = "ID_MISSION_" + std::to_string(missions);
         if (!HasControl(id))
             break;
-        GetControl(id)->SetEnabled(IsEpisodeOpen(_profiles, missions));
+        GetControl(id)->SetEnabled(missions == episode || IsEpisodeOpen(_profiles, missions));
     }
     ShowEpisodeStars(*this, _profiles, missions);
+    MarkMission(episode, missions);
     _prompt_shown = false;
+}
+
+void CLoadingDialog::MarkMission(int episode, int missions)
+{
+    if (!HasControl("ID_MISSION_MARK"))
+        return;
+    CBaseControl* mark = GetControl("ID_MISSION_MARK");
+    if (episode < 0 || episode >= missions) {
+        mark->SetVisible(false);
+        return;
+    }
+    const CBaseControl* picture = GetControl("ID_MISSION_" + std::to_string(episode));
+    mark->SetPosition(picture->GetX() + _mark_offset.x, picture->GetY() + _mark_offset.y);
+    mark->SetVisible(true);
 }
 
 void CLoadingDialog::ShowPrompt()

@@ -1,7 +1,10 @@
 // The dialog of the episode loading screen: the episode's page with its
 // mission pictures (grey while not yet open to the player) and their stars, a
 // progress bar counting the loader's steps and, once loading is done, a
-// pulsing prompt in place of the two labels.
+// pulsing prompt in place of the two labels. The mark frames the picture of
+// the mission being loaded, which is in colour whatever the profile says (a
+// game resumed or started from the command line may fly a mission the pilot
+// has not opened); without a picture for that mission the mark hides.
 //
 // Element "//Dialogs/LoadingDialog" of Settings\Dialogs.xml; controls:
 //   ID_LOADING, ID_WAITING         labels (the waiting label's caption is the prompt)
@@ -9,8 +12,11 @@
 //   ID_MIS_PAGES                   page control, one page per episode
 //   ID_MISSION_<n>                 pictures, 0, 1, ... as long as they exist
 //   ID_MISS_<n>_STARS_<k>          pictures shown when episode n has k stars (0..3)
+//   ID_MISSION_MARK                any control, placed where it frames ID_MISSION_0:
+//                                  moved by the same offset to the loaded mission's picture
 #pragma once
 
+#include "engine/game_math.h"
 #include "gui/animated_label.h"
 #include "gui/base_dialog.h"
 
@@ -36,10 +42,14 @@ public:
     CMenuProgressBar* GetProgressBar() const { return _progress; }
 
 private:
+    // The mark onto the picture of `episode` of the `missions` pictures.
+    void MarkMission(int episode, int missions);
+
     PROFILES::CUserProfiles& _profiles;
     CMenuLabel* _loading = nullptr;
     CMenuLabel* _waiting = nullptr;
     CMenuProgressBar* _progress = nullptr;
     bool _prompt_shown = false;
     CAnimatedLabel _prompt;
+    CVector _mark_offset; // from a mission's picture to the mark's corner
 };

@@ -32,6 +32,12 @@ void CHintsDialog::OnShow()
     CenterMouse();
 }
 
+void CHintsDialog::Render(bool no_input)
+{
+    UpdateArrows();
+    CBaseDialog::Render(no_input);
+}
+
 void CHintsDialog::OnClick(CBaseControl* control)
 {
     const std::string id = control->GetId();

@@ -58,6 +58,23 @@ void CMenuButton::SelectKind(int kind)
     }
     // Without any kind the button has no frame and the default fade.
     _kind = _kinds_desc.empty() ? GUI::ButtonDesc{} : _kinds_desc[size_t(kind)];
+    _kind_index = kind;
+}
+
+void CMenuButton::SetKind(int kind)
+{
+    const std::string texture = _kind.frame.texture;
+    SelectKind(kind);
+    if (_kind.frame.texture != texture)
+        _frame_batch->LoadTexture(_kind.frame.texture.c_str());
+    GUI::DrawFrame(_frame_batch.get(), FLOAT_RECT(_x, _y, _x + _width, _y + _height), _kind.frame);
+    PrepareHoverRamps();
+    // The new kind's fade may be shorter than the step it had reached.
+    const auto clamp = [](int& step, const std::vector<uint32_t>& ramp) {
+        step = std::min(step, ramp.empty() ? 0 : int(ramp.size()) - 1);
+    };
+    clamp(_caption_step, _caption_ramp);
+    clamp(_glyph_step, _glyph_ramp);
 }
 
 std::shared_ptr<C2DObject> CMenuButton::MakeGlyph(const CXMLNode& element) const
@@ -109,9 +126,7 @@ void CMenuButton::Load(const CXMLNode& node)
 void CMenuButton::Create(int x, int y, int width, int height, const std::string& caption_alias)
 {
     _keeper = GetLanguageKeeper();
-    if (_kinds_desc.empty())
-        GetLog().Print(LOG_ERROR, "Error: Invalid button kind: %d!", 0);
-    _kind = _kinds_desc.empty() ? GUI::ButtonDesc{} : _kinds_desc[0];
+    SelectKind(0);
     _frame_batch->LoadTexture(_kind.frame.texture.c_str());
     _has_glyph = false;
     const FLOAT_RECT rect{float(x), float(y), float(x) + float(width), float(y) + float(height)};

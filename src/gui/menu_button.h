@@ -64,6 +64,11 @@ public:
 
     // A button made in code: kind 0, no glyph, a caption at its centre.
     void Create(int x, int y, int width, int height, const std::string& caption_alias);
+    // Draws the button as another kind from now on (a page control's tab
+    // while its page is open): its frame, and the caption's fade, which goes
+    // on from where it stands. An unknown kind is logged and kind 0 taken.
+    void SetKind(int kind);
+    int GetKind() const { return _kind_index; }
     // A new alias takes effect at the next render, coloured from the start of
     // the ramp (the ramps keep the colours they were built with).
     void SetCaption(const std::string& alias);
@@ -96,6 +101,7 @@ private:
     std::vector<uint32_t> _glyph_ramp;
     CLanguageKeeper::TextDescEx _caption_label;
     GUI::ButtonDesc _kind;
+    int _kind_index = 0;
     std::string _caption_alias;
     CVector _caption_offset;
     bool _has_caption = false;

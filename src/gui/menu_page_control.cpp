@@ -28,6 +28,9 @@ void CMenuPageControl::LoadKinds()
     // Screen pixels; the row of buttons is laid out in double.
     _kind.button_width = button.GetAttributeInt("width", 0, 0, GUI::kMaxPixels);
     _kind.button_height = button.GetAttributeInt("height", 0, 0, GUI::kMaxPixels);
+    // An index into the button kinds; one the kinds file lacks is logged by
+    // the button and drawn as kind 0.
+    _kind.open_button_kind = button.GetAttributeInt("open_kind", 0, 0, GUI::kMaxKindItems - 1);
 }
 
 void CMenuPageControl::Load(const CXMLNode& node)
@@ -49,6 +52,16 @@ void CMenuPageControl::Load(const CXMLNode& node)
         _pages.push_back(desc);
     }
     _active_page = 0;
+    ShowOpenButton();
+}
+
+void CMenuPageControl::ShowOpenButton()
+{
+    for (size_t i = 0; i < _pages.size(); ++i) {
+        const int kind = i == _active_page ? _kind.open_button_kind : 0;
+        if (_pages[i].button && _pages[i].button->GetKind() != kind)
+            _pages[i].button->SetKind(kind);
+    }
 }
 
 void CMenuPageControl::SetPosition(float x, float y)
@@ -70,6 +83,7 @@ void CMenuPageControl::SetActivePage(int index)
         return;
     }
     _active_page = unsigned(index);
+    ShowOpenButton();
 }
 
 void CMenuPageControl::OnClick(CBaseControl* control)

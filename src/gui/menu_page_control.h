@@ -3,10 +3,13 @@
 // element; its controls report to the holder of the page control, so the
 // dialog that contains it handles them as its own. With page buttons in the
 // kind, a row of buttons at the top-left corner (20 pixels apart) switches
-// pages. Only the shown page draws and takes input.
+// pages. Only the shown page draws and takes input. The button of the shown
+// page is drawn as the kind's open button kind, the others as button kind 0,
+// so the row shows which page is open.
 //
 // Kind, Settings\controls.xml: <PageControls><PageControl><PageButton
-// width= height=/></PageControl></PageControls> (no PageButton: no buttons).
+// width= height= open_kind=/></PageControl></PageControls> (no PageButton:
+// no buttons; open_kind: the button kind of the open page's button, default 0).
 // Element keys besides placement and flags: one child
 //   <Page caption="ALIAS"><Control .../>...</Page>
 // per page, in order; the caption labels its button. page_buttons="0" leaves
@@ -27,6 +30,7 @@ namespace GUI {
 struct PageControlDesc {
     int button_width = 0;
     int button_height = 0;
+    int open_button_kind = 0;
     bool has_page_buttons = false;
 };
 
@@ -68,6 +72,9 @@ public:
     }
 
 private:
+    // Each page button drawn as the kind its page's state asks for.
+    void ShowOpenButton();
+
     static GUI::PageControlDesc _kind;
     static bool _kinds_loaded;
 

@@ -129,7 +129,7 @@ TEST_F(MenuPicture, EveryPanelIsDrawnOverTheBackdrop)
     menu->FinishLoop();
 }
 
-TEST_F(MenuPicture, EpisodeLoadingScreenShowsItsPageBarAndPrompt)
+TEST_F(MenuPicture, EpisodeLoadingScreenShowsItsPageTheLoadedMissionBarAndPrompt)
 {
     CVantrel3LoadProgress loading(1, 4, 0, profiles, &pump);
     for (int i = 0; i < 3; ++i)
@@ -146,6 +146,19 @@ TEST_F(MenuPicture, EpisodeLoadingScreenShowsItsPageBarAndPrompt)
     EXPECT_TRUE(AnyBright(250, 460, 550, 495)) << "the prompt";
     const auto bar = Pixel(360, 436);
     EXPECT_GT(bar[0] + bar[1], 150) << "the bar filled three quarters";
+    // The pale rim of the mark runs along the top of the second mission's
+    // picture (the one loading), and along no other one's.
+    const auto rim = [this](int left) {
+        int count = 0;
+        for (int y = 294; y < 306; ++y)
+            for (int x = left; x < left + 104; ++x) {
+                const auto c = Pixel(x, y);
+                count += c[2] > 200 && c[1] > 150 ? 1 : 0;
+            }
+        return count;
+    };
+    for (int mission = 0; mission < 4; ++mission)
+        EXPECT_EQ(rim(168 + 120 * mission) > 80, mission == 1) << "mission " << mission;
 }
 
 } // namespace

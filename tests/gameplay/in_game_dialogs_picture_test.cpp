@@ -1,10 +1,10 @@
 // The in-game dialogs drawn by the OpenGL device headless over a shipped
 // level's background, as a frame draws them: after the high layers, so the
 // clouds never cover a dialog. The pause dialog and the statistics (with two
-// stars, counters finished) and the hints with their tabs are checked by
-// their pixels; with VANTREL_PICTURE_DIR set they are written there as
-// pause_dialog.tga, statistics_dialog.tga and hints_dialog.tga for a person
-// to look at.
+// stars, counters finished) and the hints with their tabs, in every
+// language, are checked by their pixels; with VANTREL_PICTURE_DIR set they
+// are written there as pause_dialog.tga, statistics_dialog.tga and
+// hints_dialog_<language>.tga for a person to look at.
 #include <gtest/gtest.h>
 
 #include "engine/save_dir.h"
@@ -28,6 +28,7 @@ protected:
     test_support::ScopedDataHome home;
     test_support::ScopedWorkingDir data{test_support::ShippedData("")};
     CSaveDir save_dir;
+    unsigned language = 0; // of the labels the dialogs print
 
     // Draws `frames` frames of the level background with the dialog on top
     // and keeps the last one.
@@ -40,7 +41,7 @@ protected:
         CEngineCore& core = *started;
         const SpriteDeviceSource previous =
             SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
-        GetLanguageKeeper()->SelectLanguage(0);
+        GetLanguageKeeper()->SelectLanguage(language);
         {
             CBackground background([] { return nullptr; });
             background.Create(episode.levels[1].background, 500);
@@ -59,6 +60,8 @@ protected:
         }
         SetSpriteDeviceSource(previous);
         g_EngineCore = nullptr;
+        if (language != 0)
+            GetLanguageKeeper()->SelectLanguage(0);
     }
 
     // Draws the shipped dialog of that name, loaded and shown in the first
@@ -139,17 +142,55 @@ TEST_F(InGameDialogsPicture, StatisticsShowTheirStarsAndNumbers)
     EXPECT_GT(Count(400, 410, 630, 450, text), 30) << "total";
 }
 
-TEST_F(InGameDialogsPicture, HintsShowACaptionOnEveryTab)
+// In every language: the tab of the open page is amber, the others sea
+// green, each with its caption; the arrows sit side by side under the page
+// and the amber button that goes back to play stands alone in the corner.
+TEST_F(InGameDialogsPicture, HintsShowTheOpenTabAndKeepTheCloseButtonInItsCorner)
 {
-    CGameStateKeeper settings(&save_dir);
-    CHintsDialog hints(&settings);
-    DrawShipped(hints, "HintsDialog", [&] { hints.Render(false); }, 40);
-    KeepPicture("hints_dialog.tga");
-    // The four tabs lie in a row at the top of the pages, 96 wide and 20
-    // apart; each caption's white letters fill the middle of its tab.
+    const auto amber = [](Rgb c) { return c.r > 180 && c.g > 120 && c.b < 120; };
+    const auto sea = [](Rgb c) { return c.b > 150 && c.g > 150 && c.r < 150; };
     const auto letter = [](Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; };
-    for (int tab = 0; tab < 4; ++tab) {
-        const int left = 180 + 116 * tab;
-        EXPECT_GT(Count(left + 14, 160, left + 82, 184, letter), 25) << "tab " << tab;
+    const char* const names[] = {"en", "ru"};
+    for (unsigned lang : {0u, 1u}) {
+        SCOPED_TRACE(names[lang]);
+        language = lang;
+        CGameStateKeeper settings(&save_dir);
+        CHintsDialog hints(&settings);
+        bool leafed = false;
+        DrawShipped(
+            hints, "HintsDialog",
+            [&] {
+                if (!leafed) {
+                    // The third page, as two clicks of the arrow open it.
+                    hints.OnClick(hints.GetControl("ID_FORWARD"));
+                    hints.OnClick(hints.GetControl("ID_FORWARD"));
+                    leafed = true;
+                }
+                hints.Render(false);
+            },
+            40);
+        KeepPicture(std::string("hints_dialog_") + names[lang] + ".tga");
+        // The four tabs lie in a row at the top of the pages, 96 wide and 20
+        // apart; each caption's white letters fill the middle of its tab.
+        for (int tab = 0; tab < 4; ++tab) {
+            SCOPED_TRACE(tab);
+            const int left = 180 + 116 * tab;
+            EXPECT_GT(Count(left + 14, 160, left + 82, 184, letter), 25);
+            if (tab == 2) {
+                EXPECT_GT(Count(left, 156, left + 96, 188, amber), 150);
+                EXPECT_EQ(Count(left, 156, left + 96, 188, sea), 0);
+            } else {
+                EXPECT_EQ(Count(left, 156, left + 96, 188, amber), 0);
+                EXPECT_GT(Count(left, 156, left + 96, 188, sea), 150);
+            }
+        }
+        // Previous and next: sea green frames side by side, nothing amber
+        // between or beside them on their row; the closing button amber in
+        // the bottom right corner, with its caption.
+        EXPECT_GT(Count(265, 336, 395, 376, sea), 200);
+        EXPECT_GT(Count(405, 336, 535, 376, sea), 200);
+        EXPECT_EQ(Count(180, 336, 620, 376, amber), 0);
+        EXPECT_GT(Count(400, 456, 620, 496, amber), 300);
+        EXPECT_GT(Count(410, 462, 610, 490, letter), 100);
     }
 }

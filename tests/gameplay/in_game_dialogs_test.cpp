@@ -13,6 +13,7 @@
 #include "gameplay/pause_dialog.h"
 #include "gameplay/statistics_dialog.h"
 #include "gui/dialog_rig.h"
+#include "gui/menu_button.h"
 #include "gui/menu_check_box.h"
 #include "gui/menu_page_control.h"
 #include "gui/menu_track_bar.h"
@@ -144,6 +145,77 @@ TEST_F(InGameDialogs, HintsLeafThroughPagesKeptBetweenOpeningsWithArrowsOnlyWher
     EXPECT_EQ(hints.GetResult(), 0);
     Click(hints, "ID_BACK");
     EXPECT_EQ(hints.GetResult(), 3);
+}
+
+// The close button goes back to play at once, so it stands apart from the
+// arrows: they lie side by side, previous first, with no control between
+// them, and the close button lies on none of the rows they take.
+TEST_F(InGameDialogs, HintsKeepTheirCloseButtonApartFromThePageArrows)
+{
+    CHintsDialog hints(&settings);
+    LoadShipped(hints, "HintsDialog");
+    const CBaseControl* backward = hints.GetControl("ID_BACKWARD");
+    const CBaseControl* forward = hints.GetControl("ID_FORWARD");
+    const CBaseControl* close = hints.GetControl("ID_BACK");
+    ASSERT_TRUE(backward && forward && close);
+    EXPECT_EQ(backward->GetY(), forward->GetY());
+    EXPECT_LT(backward->GetX() + backward->GetWidth(), forward->GetX());
+    const float top = backward->GetY();
+    const float bottom = top + backward->GetHeight();
+    CXMLFile file("Settings\\Dialogs.xml");
+    const CXMLNodeList described = file.SelectNodes("//Dialogs/HintsDialog/Control", 100);
+    ASSERT_GT(described.GetCount(), 4);
+    for (int i = 0; i < described.GetCount(); ++i) {
+        const CBaseControl* control = hints.GetControl(described[i].GetAttribute("id", ""));
+        ASSERT_NE(control, nullptr);
+        if (control == backward || control == forward || control->GetId() == "ID_PANEL")
+            continue;
+        const bool on_the_row = control->GetY() < bottom && control->GetY() + control->GetHeight() > top;
+        const bool between = control->GetX() < forward->GetX() &&
+                             control->GetX() + control->GetWidth() > backward->GetX() + backward->GetWidth();
+        EXPECT_FALSE(on_the_row && between) << control->GetId() << " stands between the arrows";
+        if (control == close) {
+            EXPECT_FALSE(on_the_row) << "the close button shares the arrows' row";
+        }
+    }
+}
+
+// The tabs leaf too: the open page's tab shows it, and the arrows follow from
+// the next frame on.
+TEST_F(InGameDialogs, HintsTabsShowTheOpenPageAndTheArrowsFollowThem)
+{
+    CHintsDialog hints(&settings);
+    LoadShipped(hints, "HintsDialog");
+    CMenuPageControl* pages = hints.GetPages();
+    ASSERT_NE(pages, nullptr);
+    const int count = int(pages->GetPageCount());
+    ASSERT_GE(count, 3);
+    const int open = CMenuPageControl::GetKind().open_button_kind;
+    ASSERT_NE(open, 0);
+    const auto open_tabs = [&] {
+        std::vector<int> tabs;
+        for (int i = 0; i < count; ++i) {
+            if (pages->GetPageButton(unsigned(i))->GetKind() == open)
+                tabs.push_back(i);
+        }
+        return tabs;
+    };
+    EXPECT_EQ(open_tabs(), std::vector<int>{0});
+    Click(hints, "ID_FORWARD");
+    EXPECT_EQ(open_tabs(), std::vector<int>{1});
+
+    const struct {
+        int tab;
+        bool backward, forward;
+    } cases[] = {{count - 1, true, false}, {0, false, true}, {1, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        pages->OnClick(pages->GetPageButton(unsigned(c.tab)));
+        EXPECT_EQ(open_tabs(), std::vector<int>{c.tab});
+        Frame(hints);
+        EXPECT_EQ(hints.GetControl("ID_BACKWARD")->IsEnabled(), c.backward);
+        EXPECT_EQ(hints.GetControl("ID_FORWARD")->IsEnabled(), c.forward);
+    }
 }
 
 TEST_F(InGameDialogs, DontShowBoxStoresTheOppositeOfItsTick)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -634,6 +635,60 @@ TEST_F(Dialogs, ButtonMadeInCodeTakesKindZeroAndItsCaption)
     button.SetCaption("ButtonNo");
     EXPECT_EQ(button.GetCaption(), "ButtonNo");
     EXPECT_EQ(button.GetCaptionColor(), GetLanguageKeeper()->GetLabel("ButtonYes").color);
+}
+
+// A page control's tab changes kind while it is shown, perhaps in the middle
+// of its hover fade, and back.
+TEST_F(Dialogs, AButtonTakesAnotherKindMidFadeAndGoesBack)
+{
+    JournalDialog holder;
+    CMenuButton button(&holder); // the first button reads the kinds
+    button.Create(300, 400, 160, 40, "ButtonYes");
+    const std::vector<GUI::ButtonDesc>& kinds = CMenuButton::GetKinds();
+    ASSERT_GE(kinds.size(), 2u);
+    ASSERT_LT(kinds[1].hover_ani_steps, kinds[0].hover_ani_steps) << "the second kind's fade is the shorter";
+    const uint32_t rest = button.GetCaptionColor();
+    // The frame's quads (the first draw): where they lie and what they show.
+    std::vector<std::array<float, 4>> frame;
+    const auto draw = [&] {
+        button.Render(false);
+        frame.clear();
+        for (const auto& vertex : Device().Draws().at(0).vertices)
+            frame.push_back({vertex.x, vertex.y, vertex.u, vertex.v});
+    };
+    const std::vector<SDL_Event> over = PointerAt(380, 420);
+    FrameOf(draw, {over[0], over[1]});
+    for (int i = 0; i < kinds[0].hover_ani_steps; ++i)
+        FrameOf(draw);
+    ASSERT_EQ(button.GetCaptionColor(), kinds[0].hover_end_color);
+    const auto first_kind = frame;
+
+    button.SetKind(1);
+    EXPECT_EQ(button.GetKind(), 1);
+    EXPECT_EQ(button.GetCaptionColor(), kinds[1].hover_end_color) << "the shorter fade, at its end";
+    FrameOf(draw);
+    EXPECT_NE(frame, first_kind);
+    const auto bounds = [](const std::vector<std::array<float, 4>>& quads) {
+        std::array<float, 4> b{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const auto& q : quads)
+            b = {std::min(b[0], q[0]), std::min(b[1], q[1]), std::max(b[2], q[0]), std::max(b[3], q[1])};
+        return b;
+    };
+    EXPECT_EQ(bounds(frame), bounds(first_kind)) << "the same rectangle";
+    // Leaving fades back along the new kind's ramp.
+    for (const SDL_Event& event : PointerAt(700, 100))
+        test_support::Push(event);
+    for (int i = 0; i < kinds[1].hover_ani_steps; ++i)
+        FrameOf(draw);
+    EXPECT_EQ(button.GetCaptionColor(), rest);
+
+    button.SetKind(0);
+    FrameOf(draw);
+    EXPECT_EQ(frame, first_kind);
+    CScopedLogCapture log;
+    button.SetKind(int(kinds.size()));
+    EXPECT_TRUE(log.Contains("Error: Invalid button kind: " + std::to_string(kinds.size()) + "!"));
+    EXPECT_EQ(button.GetKind(), 0);
 }
 
 TEST_F(Dialogs, KindsFileWithoutButtonKindsOrWithAFadeOfNoStepsIsReportedAndButtonsStillWork)

@@ -857,6 +857,16 @@ TEST_F(ValueControls, PagesSwitchByTheirButtonsAndOnlyTheShownPageReacts)
     for (unsigned i = 0; i < 3; ++i)
         EXPECT_EQ(pages->GetPageButton(i)->GetX(), lefts[i]);
     EXPECT_EQ(pages->GetActivePage(), 0);
+    // The open page's button wears the kind's open look, the others kind 0.
+    const int open = CMenuPageControl::GetKind().open_button_kind;
+    ASSERT_NE(open, 0);
+    const auto kinds = [&] {
+        std::vector<int> shown;
+        for (unsigned i = 0; i < pages->GetPageCount(); ++i)
+            shown.push_back(pages->GetPageButton(i)->GetKind());
+        return shown;
+    };
+    EXPECT_EQ(kinds(), (std::vector<int>{open, 0, 0}));
 
     // The bar of page 2 lies under the pointer, but page 0 is shown.
     auto* bar = pages->GetPage(2)->GetControlAs<CMenuTrackBar>("ID_PAGE_BAR");
@@ -866,6 +876,7 @@ TEST_F(ValueControls, PagesSwitchByTheirButtonsAndOnlyTheShownPageReacts)
 
     Click(740, 486);
     EXPECT_EQ(pages->GetActivePage(), 2);
+    EXPECT_EQ(kinds(), (std::vector<int>{0, 0, open}));
     dialog.Take();
     Click(620, 540);
     EXPECT_GT(bar->GetValue(), 0);
@@ -876,11 +887,13 @@ TEST_F(ValueControls, PagesSwitchByTheirButtonsAndOnlyTheShownPageReacts)
     pages->SetActivePage(3);
     EXPECT_TRUE(log.Contains("Error: invalid page index: 3! PageCount: 3"));
     EXPECT_EQ(pages->GetActivePage(), 2);
+    EXPECT_EQ(kinds(), (std::vector<int>{0, 0, open}));
     pages->SetActivePage(1);
     EXPECT_EQ(pages->GetActivePage(), 1);
+    EXPECT_EQ(kinds(), (std::vector<int>{0, open, 0})) << "the owner's choice shows as well";
 }
 
-TEST_F(ValueControls, PageButtonSizesAreCutAndTheRowStaysInOrder)
+TEST_F(ValueControls, OddPageButtonKindsAreCutAndTheRowStaysInOrder)
 {
     CScopedLogCapture log;
     GUI::g_ControlsFile = test_support::Fixture("gui/wide_pages.xml").string();
@@ -895,12 +908,19 @@ TEST_F(ValueControls, PageButtonSizesAreCutAndTheRowStaysInOrder)
     EXPECT_EQ(kind.button_height, 0);
     EXPECT_TRUE(log.Contains("<PageButton> width = 2147483647 is outside 0..100000, cut to 100000"));
     EXPECT_TRUE(log.Contains("<PageButton> height = -5 is outside 0..100000, cut to 0"));
+    // An open kind past the kinds list's cap is cut to it, and the button
+    // kind the file lacks is reported by the button and drawn as kind 0.
+    EXPECT_EQ(kind.open_button_kind, GUI::kMaxKindItems - 1);
+    EXPECT_TRUE(log.Contains("<PageButton> open_kind = 1000 is outside 0..63, cut to 63"));
+    EXPECT_TRUE(log.Contains("Error: Invalid button kind: 63!"));
     auto* pages = wide.GetControlAs<CMenuPageControl>("ID_WIDE");
     ASSERT_NE(pages, nullptr);
     ASSERT_EQ(pages->GetPageCount(), 3u);
     const float lefts[] = {100, 100 + 100020, 100 + 2 * 100020};
-    for (unsigned i = 0; i < 3; ++i)
+    for (unsigned i = 0; i < 3; ++i) {
         EXPECT_EQ(pages->GetPageButton(i)->GetX(), lefts[i]) << i;
+        EXPECT_EQ(pages->GetPageButton(i)->GetKind(), 0) << i;
+    }
     wide.ClearControls();
 }
 
