@@ -32,9 +32,16 @@ CLongLivedObjects::CLongLivedObjects()
     GetStaticTextRegistry();
     CTextureKeeper::Instance();
     g_EngineCore = &CEngineCore::Instance();
-    GetGame();
     g_living = this;
     platform::SetExitTeardown(EndLiving);
+    try {
+        GetGame();
+    } catch (...) {
+        // An object half made runs no destructor: the core made above ends
+        // here, before the caller hears of the failure.
+        End();
+        throw;
+    }
 }
 
 CLongLivedObjects::~CLongLivedObjects()

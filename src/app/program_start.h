@@ -1,5 +1,5 @@
-// The steps of the program's start that the entry point runs in order, kept
-// here so they can be run (and checked) without the entry point.
+// The steps of the program's start that its road (program_run.h) runs in
+// order, kept here so they can be run (and checked) on their own.
 #pragma once
 
 #include <memory>

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/error_text.h"
 #include "engine/log_file.h"
 #include "engine/seh_translator.h"
 
@@ -31,7 +32,8 @@ std::string ReportException(const char* where)
                   Address(e.where()), where);
         return e.what();
     } catch (const std::exception& e) {
-        log.Print(LOG_ERROR, "Error: Exception raised. %s (%s)", e.what(), where);
+        // The line has its own "Error:"; a text that brings one says it once.
+        log.Print(LOG_ERROR, "Error: Exception raised. %s (%s)", WithoutErrorMark(e.what()).c_str(), where);
         return e.what();
     } catch (...) {
         log.Print(LOG_ERROR, "Unknown Exception raised. (%s)", where);

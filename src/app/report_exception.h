@@ -5,5 +5,5 @@
 #include <string>
 
 // Logs the line and returns the exception's own text (its what(), or
-// "Unknown exception"), for a message that says what failed.
+// "Unknown exception"), for a message that says what failed (ErrorText).
 std::string ReportException(const char* where);

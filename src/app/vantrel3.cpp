@@ -6,6 +6,7 @@
 #include "app/report_exception.h"
 #include "app/startup_globals.h"
 #include "engine/engine_core.h"
+#include "engine/error_text.h"
 #include "engine/log_file.h"
 #include "engine/sound_keeper.h"
 #include "engine/startup_options.h"
@@ -182,8 +183,8 @@ bool CVantrel3::Run()
 
 void CVantrel3::Fail(const std::string& what)
 {
-    _failure = _level_file.empty() ? "Error: " + what
-                                   : "Error: the level '" + _level_file + "' cannot be played: " + what;
+    _failure = _level_file.empty() ? ErrorText(what)
+                                   : ErrorText("the level '" + _level_file + "' cannot be played", what);
     GetLog().Print(LOG_ERROR, "%s", _failure.c_str());
 }
 

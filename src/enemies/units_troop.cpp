@@ -11,7 +11,9 @@
 #include "enemies/enemy_links.h"
 #include "enemies/unit_factories.h"
 #include "engine/engine_helpers.h"
+#include "engine/error_text.h"
 #include "engine/log_file.h"
+#include "engine/seh_translator.h"
 #include "platform/float_to_int.h"
 #include "weapons/game_links.h"
 
@@ -39,6 +41,28 @@ CVector CurvePosition(const CCurve& curve, float t, const CSimpleUnit& unit)
     return at;
 }
 
+// The troop's unit type as the start check names it.
+std::string UnitTypeName(const CTroopDescr& troop)
+{
+    return "unit type GID=" + std::to_string(troop.unit_GID) + " Type=" + std::to_string(troop.unit_type) +
+           " of 'Settings/Enemies.xml'";
+}
+
+// Runs `step`, which makes units of the troop's type or changes their state:
+// what it throws (a picture that does not load, a type that is not there) is
+// thrown on naming the type, so the player learns what to mend. A processor
+// fault keeps its kind for the reporter.
+template <typename Step> void NamingUnitType(const CTroopDescr& troop, Step&& step)
+{
+    try {
+        step();
+    } catch (const win32_exception&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw std::runtime_error(ErrorText(UnitTypeName(troop), e.what()));
+    }
+}
+
 } // namespace
 
 CUnitsTroop::~CUnitsTroop() = default;
@@ -54,7 +78,8 @@ bool CUnitsTroop::Create(CUnitFactories* factories, CRendererKeeper* keeper, con
     if (!CHECK_NULL_POINTER(factories))
         throw std::runtime_error("Unit creation failed!");
 
-    factories->GetUnitDesc(_unit_desc, unsigned(Descr.unit_GID), unsigned(Descr.unit_type));
+    NamingUnitType(Descr,
+                   [&] { factories->GetUnitDesc(_unit_desc, unsigned(Descr.unit_GID), unsigned(Descr.unit_type)); });
     _cannon_packs.assign(3, {});
     BuildCannonPack(Descr.cannons_appear, _unit_desc.cannons[CANNONS_APPEAR], _cannon_packs[0]);
     BuildCannonPack(Descr.cannons_dance, _unit_desc.cannons[CANNONS_DANCE], _cannon_packs[1]);
@@ -67,7 +92,7 @@ bool CUnitsTroop::Create(CUnitFactories* factories, CRendererKeeper* keeper, con
     const auto initial_state = _unit_desc.states.find(initial);
     if (initial_state == _unit_desc.states.end()) {
         GetLog().Print(LOG_ERROR, "Error: Invalid unit state '%s'!", initial.c_str());
-        throw std::runtime_error("Unit creation failed!");
+        throw std::runtime_error(ErrorText(UnitTypeName(Descr), "Unit creation failed!"));
     }
 
     // Start points name the units' centres; the picture's halves are whole pixels.
@@ -125,12 +150,15 @@ bool CUnitsTroop::Create(CUnitFactories* factories, CRendererKeeper* keeper, con
 void CUnitsTroop::BuildUnits(const std::string& initial, const UnitStateDesc& state)
 {
     for (unsigned i = 0; i < Descr.nUnitCount; ++i) {
-        // Kept at once, so that a unit failing half-way is released with the others.
-        _units.emplace_back(_factories->CreateUnit(unsigned(Descr.unit_GID), unsigned(Descr.unit_type)));
-        CSimpleUnit* unit = _units.back().get();
-        unit->SetRendererKeeper(_ren_keeper);
-        unit->SetTroopDesc(&Descr);
-        unit->SetState(initial, state);
+        CSimpleUnit* unit = nullptr;
+        NamingUnitType(Descr, [&] {
+            // Kept at once, so that a unit failing half-way is released with the others.
+            _units.emplace_back(_factories->CreateUnit(unsigned(Descr.unit_GID), unsigned(Descr.unit_type)));
+            unit = _units.back().get();
+            unit->SetRendererKeeper(_ren_keeper);
+            unit->SetTroopDesc(&Descr);
+            unit->SetState(initial, state);
+        });
         for (const auto& pack : _cannon_packs)
             unit->AddCannonPack(pack);
         if (EnemyIsGroundLevel())
@@ -423,9 +451,11 @@ bool CUnitsTroop::ApplyStateMap()
         GetLog().Print(LOG_ERROR, "Error: Invalid unit state '%s'!", entry->second.c_str());
         return false;
     }
-    for (auto& unit : _units)
-        if (!unit->isDead() && unit->GetStateName() != entry->second)
-            unit->SetState(entry->second, state->second);
+    NamingUnitType(Descr, [&] {
+        for (auto& unit : _units)
+            if (!unit->isDead() && unit->GetStateName() != entry->second)
+                unit->SetState(entry->second, state->second);
+    });
     return true;
 }
 

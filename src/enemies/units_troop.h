@@ -46,7 +46,10 @@ public:
 
     // Builds the units and starts the first cycle. Throws "Unit creation
     // failed!" when the first state of the state map is not a state of the
-    // unit type, and what the factories throw for a type they lack.
+    // unit type, and what the factories throw for a type they lack or a
+    // picture that does not load; these texts name the unit type
+    // ("Error: unit type GID=0 Type=3 of 'Settings/Enemies.xml': ..."), as
+    // does what a state change of the state map (Move) throws.
     bool Create(CUnitFactories* factories, CRendererKeeper* keeper, const CTroopDescr& desc);
 
     // Once per unpaused frame: the flight, then the state map.

@@ -97,7 +97,8 @@ public:
     // Runs frames until the exit code is non-zero (returned) or the program is
     // asked to quit (GAME_EXIT_QUIT).
     int MessageLoop();
-    // One frame; the exit code (0: go on).
+    // One frame; the exit code (0: go on). A demonstration's level passes
+    // to its end (gsNextLevel) once the tick is beyond its length.
     int UpdateFrame();
 
     void Activate(bool active) override;

@@ -56,8 +56,6 @@ int c3DGame::MessageLoop()
         const uint32_t elapsed = platform::Clock().TickMs() - last;
         if (elapsed >= kFrameStepMs) {
             last = platform::Clock().TickMs();
-            if (_demo && _timer > _demo_duration)
-                ChangeGameState(gsNextLevel);
             const int result = UpdateFrame();
             if (result != 0)
                 return result;
@@ -90,6 +88,10 @@ int c3DGame::UpdateFrame()
 
 void c3DGame::StageInput()
 {
+    // A demonstration ends at its length, troops left or not, whoever drives
+    // the frames (this loop, the tools, the replays).
+    if (_demo && _timer > _demo_duration)
+        ChangeGameState(gsNextLevel);
     _fps.Update();
     _parts.input->ProcessInput();
     if (!IsPaused()) {

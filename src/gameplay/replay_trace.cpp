@@ -184,8 +184,8 @@ GameStateDesc RecordedStartState(const CLevelDescr& level)
 
 namespace {
 
-// The loop of a traced level: a demonstration (`demo`) ends at its time
-// limit by the game's own rule; a play-through ends by the normal rules, and
+// The loop of a traced level: a demonstration (`demo`) ends at its length
+// by the frame's own rule; a play-through ends by the normal rules, and
 // at the last level of an episode with the episode's end (the statistics or
 // the game-won dialog, which wait for the player).
 bool PlayTracedLevel(c3DGame& game, CLevelDescr& level, const GameStateDesc& start, bool demo, bool last_level,
@@ -216,8 +216,6 @@ bool PlayTracedLevel(c3DGame& game, CLevelDescr& level, const GameStateDesc& sta
             clock->AdvanceMs(c3DGame::kFrameStepMs);
         if (steer)
             steer(frame);
-        if (demo && game.GetTimer() > unsigned(level.demo_duration))
-            game.ChangeGameState(gsNextLevel);
         game.UpdateFrame();
         trace.samples.push_back(
             {game.GetTimer(), hero ? hero->GetX() : 0.0f, hero ? hero->GetY() : 0.0f, game.GetScore()});

@@ -66,9 +66,9 @@ GameStateDesc DemoStartState(const std::vector<PrimaryCannonType>& powerups, std
 // Plays `level` as a demonstration from `start` through `game` (recorded if its
 // recording is missing, replayed otherwise) until the game ends it or
 // `frame_limit` frames ran, and traces it. `steer` runs before each frame
-// with the frame's number (the recorder sets its input there). The demo's
-// time limit is applied as the game's own loop applies it. The level is
-// destroyed at the end, which saves a new recording.
+// with the frame's number (the recorder sets its input there). The demo
+// ends at its length by the frame's own rule. The level is destroyed at the
+// end, which saves a new recording.
 // False if the level does not start.
 bool PlayDemoLevel(c3DGame& game, CLevelDescr& level, const GameStateDesc& start, int frame_limit, const std::function<void(int)>& steer,
                    CReplayTrace& trace);

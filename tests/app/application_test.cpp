@@ -355,7 +355,7 @@ TEST_F(Application, AnExceptionThatEndsPlayEndsTheProgramAsAFailureNamingTheLeve
         {"a unit that cannot be made", true, [] { throw std::runtime_error("Unit creation error!"); },
          "Error: the level 'Levels/Episode_0/Level_0.xml' cannot be played: Unit creation error!"},
         {"a description file that does not load", true, [] { CXMLFile curve("Curves\\cv_gone.xml"); },
-         "Error: the level 'Levels/Episode_0/Level_0.xml' cannot be played: Error: can't find file: "
+         "Error: the level 'Levels/Episode_0/Level_0.xml' cannot be played: can't find file: "
          "'Curves/cv_gone.xml'"},
         {"a troop that cannot be made at the level's start", false,
          [] { throw std::runtime_error("Unit creation error!"); },
@@ -403,6 +403,9 @@ TEST(ReportException, WritesOneLinePerKindOfException)
     const Case cases[] = {
         {[] { throw std::runtime_error("Fatal error!"); }, "Error: Exception raised. Fatal error! (here)",
          "Fatal error!"},
+        // The line says "Error:" once, also for a text that brings its own.
+        {[] { throw std::runtime_error("Error: can't find file: 'x.xml'"); },
+         "Error: Exception raised. can't find file: 'x.xml' (here)", "Error: can't find file: 'x.xml'"},
         {[] { throw 7; }, "Unknown Exception raised. (here)", "Unknown exception"},
         {[&] { throw access_violation(&dummy, true, nullptr); }, "Bad write on 0 (here)",
          access_violation(&dummy, true, nullptr).what()},

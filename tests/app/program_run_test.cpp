@@ -1,19 +1,26 @@
 // The real program started as a process (headless video, no sound card) on
 // the ways its start ends early: a copy already running, a description file
-// missing or broken. What is checked is what a user or a script sees: the
-// exit status, standard error, and the files in the save folder.
+// missing or broken, a failure at any step of its road. What is checked is
+// what a user or a script sees: the exit status, standard error, the log and
+// the files in the save folder.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "app/instance_guard.h"
+#include "app/program_run.h"
+#include "gameplay/c3d_game.h"
 #include "platform/file_lock.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -127,4 +134,80 @@ TEST(ProgramRun, AMissingOrBrokenDescriptionFileEndsTheStartBeforeAnythingIsWrit
         EXPECT_FALSE(fs::exists(SaveFolder(home) / "profile.db"));
         EXPECT_FALSE(fs::exists(SaveFolder(home) / "Config.xml"));
     }
+}
+
+namespace {
+
+// In a process of its own: the program's road over the shipped content, made
+// to fail before `step` by an exception of `text` (nullptr: not a standard
+// exception). Tells on standard error what the road left behind, then ends
+// with the road's exit status.
+[[noreturn]] void ProgramRunFailingAt(StartStep step, const char* text, bool game_made)
+{
+    int status = -1;
+    {
+        test_support::ScopedWorkingDir shipped(test_support::ShippedData(""));
+        CScopedLogCapture log;
+        status = ::RunProgram({}, [&](StartStep at) {
+            if (at != step)
+                return;
+            if (text == nullptr)
+                throw 7;
+            throw std::runtime_error(text);
+        });
+        const std::vector<CScopedLogCapture::Entry>& entries = log.Entries();
+        if (!entries.empty() && entries.back().text == "Game Finished.")
+            std::fputs("[the log ends]\n", stderr);
+        for (const auto& entry : entries) {
+            if (entry.level == LOG_ERROR && entry.text.rfind("Error: ", 0) == 0)
+                std::fprintf(stderr, "[logged: %s]\n", entry.text.c_str());
+            if (entry.text.find("Error: Error:") != std::string::npos)
+                std::fputs("[said twice]\n", stderr);
+        }
+    }
+    // The game object is one of the long-lived objects: once made, it ends
+    // with them however the road was left.
+    if (game_made && GetGame() == nullptr)
+        std::fputs("[the game ended]\n", stderr);
+    std::exit(status);
+}
+
+} // namespace
+
+// Wherever the road is left by an exception, it ends through the one way out
+// of every failed start: status 1, the reason with one "Error:" on standard
+// error (and in the box) and in the log, the long-lived objects ended, and
+// the log's last line written.
+TEST(ProgramRun, AFailureAtAnyStepOfTheRoadEndsThroughTheOneWayOut)
+{
+    const auto style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        StartStep step;
+        const char* text;
+        const char* failure;
+    } cases[] = {
+        {StartStep::Check, "Error: can't find file: 'Settings/Hero.xml'",
+         "Error: can't find file: 'Settings/Hero.xml'"},
+        {StartStep::Objects, "Fatal error!", "Error: Fatal error!"},
+        {StartStep::Settings, "Error: Fatal error!", "Error: Fatal error!"},
+        {StartStep::Core, "ERROR: the profile database cannot be opened",
+         "Error: the profile database cannot be opened"},
+        {StartStep::Assembly, "Error: failed to parse xml file: 'Settings/Dialogs.xml'",
+         "Error: failed to parse xml file: 'Settings/Dialogs.xml'"},
+        {StartStep::Run, nullptr, "Error: Unknown exception"},
+    };
+    for (const auto& c : cases) {
+        const bool game_made = c.step != StartStep::Check && c.step != StartStep::Objects;
+        SCOPED_TRACE(c.failure);
+        const std::string failure = c.failure;
+        EXPECT_EXIT(ProgramRunFailingAt(c.step, c.text, game_made), testing::ExitedWithCode(1),
+                    testing::AllOf(testing::HasSubstr(failure + "\n"),
+                                   testing::Not(testing::HasSubstr("Error: Error:")),
+                                   testing::HasSubstr("[logged: " + failure + "]"),
+                                   testing::Not(testing::HasSubstr("[said twice]")),
+                                   testing::HasSubstr("[the log ends]"),
+                                   testing::HasSubstr(game_made ? "[the game ended]" : "")));
+    }
+    GTEST_FLAG_SET(death_test_style, style);
 }

@@ -446,41 +446,62 @@ TEST_F(ShippedReplay, IdleDemonstrationPlaysItsGoldenTraceOnEveryRun)
 
 } // namespace
 
-// A level whose troop names a unit type the enemy list lacks, played past
-// the start check (which refuses such content), ends the program as a
-// failure: status 1, and a message naming the level file and what failed.
-TEST_F(ShippedReplay, ATroopOfAMissingUnitTypeEndsTheProgramAsAFailureNamingTheLevel)
+// A level whose troops cannot be made, played past the start check (which
+// refuses such content), ends the program as a failure: status 1, and a
+// message that names the level file, the unit type and what failed, and
+// says "Error:" once, whatever the text it is built from begins with.
+TEST_F(ShippedReplay, ATroopThatCannotBeMadeEndsTheProgramAsAFailureNamingTheLevelAndUnit)
 {
-    app_test::LinkedContent content;
-    content.Edit("Levels/Episode_0/Level_0.xml", "unit_GID=\"0\" unit_type=\"0\"", "unit_GID=\"0\" unit_type=\"99\"");
-    test_support::ScopedWorkingDir in_changed(content.Path());
+    const struct {
+        const char* what;
+        const char* file;
+        const char* from;
+        const char* to;
+        std::string failure;
+        const char* logged; // the reader's own line
+    } cases[] = {
+        {"a unit type the enemy list lacks", "Levels/Episode_0/Level_0.xml", "unit_GID=\"0\" unit_type=\"0\"",
+         "unit_GID=\"0\" unit_type=\"99\"",
+         "Error: the level 'Levels/Episode_0/Level_0.xml' cannot be played: unit type GID=0 Type=99 of "
+         "'Settings/Enemies.xml': Unit creation error!",
+         "Enemy GID=0 and Type=99 does not exist!"},
+        {"a unit picture whose animation file is not there", "Settings/Enemies.xml",
+         "Textures\\Enemies\\dart.xml", "Textures\\Enemies\\gone.xml",
+         "Error: the level 'Levels/Episode_0/Level_0.xml' cannot be played: unit type GID=0 Type=0 of "
+         "'Settings/Enemies.xml': can't find file: 'Textures/Enemies/gone.xml'",
+         "Error: can't find file: 'Textures/Enemies/gone.xml'"},
+    };
     const int start_episode = g_StartEpisode;
     const int start_level = g_StartLevel;
     const int episode_count = g_EpisodeCount;
-    g_StartEpisode = kStartNotGiven;
-    g_StartLevel = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app_test::LinkedContent content;
+        content.Edit(c.file, c.from, c.to);
+        test_support::ScopedWorkingDir in_changed(content.Path());
+        g_StartEpisode = kStartNotGiven;
+        g_StartLevel = 0;
 
-    c3DGame game;
-    GameParts parts;
-    const auto links = AddGameParts(game, parts, std::make_shared<CNoDevices>());
-    game.SetParts(std::move(parts));
-    CGameAdapter adapter(game);
-    CVantrel3::Services services;
-    services.game = &adapter;
-    services.version = [] { return std::string("test"); };
-    auto app = std::make_unique<CVantrel3>(std::move(services));
-    CScopedLogCapture log;
-    std::string failure;
-    EXPECT_FALSE(RunApplication(app, g_GameStateKeeper, &failure));
-    const std::string expected =
-        "Error: the level 'Levels/Episode_0/Level_0.xml' cannot be played: Unit creation error!";
-    EXPECT_EQ(failure, expected);
-    EXPECT_TRUE(log.Contains(expected));
-    EXPECT_TRUE(log.Contains("Enemy GID=0 and Type=99 does not exist!"));
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(EndProgram(true, failure), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected + "\n");
-
+        c3DGame game;
+        GameParts parts;
+        const auto links = AddGameParts(game, parts, std::make_shared<CNoDevices>());
+        game.SetParts(std::move(parts));
+        CGameAdapter adapter(game);
+        CVantrel3::Services services;
+        services.game = &adapter;
+        services.version = [] { return std::string("test"); };
+        auto app = std::make_unique<CVantrel3>(std::move(services));
+        CScopedLogCapture log;
+        std::string failure;
+        EXPECT_FALSE(RunApplication(app, g_GameStateKeeper, &failure));
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_TRUE(log.Contains(c.failure));
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_FALSE(log.Contains("Error: Error:"));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(EndProgram(true, failure), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.failure + "\n");
+    }
     g_StartEpisode = start_episode;
     g_StartLevel = start_level;
     g_EpisodeCount = episode_count;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
 #include <stdexcept>
 
 #include "enemies/unit_factories.h"
@@ -404,6 +406,52 @@ TEST_F(TroopTest, FirstStateTheUnitTypeLacksFailsTheTroop)
     desc.StateMap = {{0, "MISSING"}};
     EXPECT_THROW(Make(desc), std::runtime_error);
     EXPECT_TRUE(log.Contains("Error: Invalid unit state 'MISSING'!"));
+}
+
+// Whatever keeps a troop's units from being made, or from taking a state of
+// the state map in play, is thrown naming the unit type as the start check
+// names it, with one "Error:", so the player learns which description to mend.
+TEST_F(TroopTest, AUnitThatCannotBeMadeOrChangedNamesItsType)
+{
+    const std::string picture = "<graphics texture=\"" + SquareTexture() +
+                                "\" width=\"20\" height=\"20\" tex_rect=\"0 0 8 8\">";
+    std::ofstream("Settings/Enemies.xml")
+        << "<Enemies><SimpleUnits><Unit><State id=\"NORMAL\" health=\"10\">" + picture +
+               "</graphics></State><State id=\"BROKEN\" health=\"10\">" + picture +
+               "<animation file=\"Textures\\gone.xml\"/></graphics></State></Unit></SimpleUnits>"
+               "<DemonUnits/><BombUnits/><ComplexUnits/><MineUnits/><CarrierUnits/></Enemies>";
+    factories.Load();
+    const std::string type0 = "Error: unit type GID=0 Type=0 of 'Settings/Enemies.xml': ";
+    const struct {
+        const char* what;
+        int type;
+        std::map<int, std::string> states;
+        std::string failure;
+    } cases[] = {
+        {"a first state whose picture does not load", 0, {{0, "BROKEN"}},
+         type0 + "can't find file: 'Textures/gone.xml'"},
+        {"a later state whose picture does not load", 0, {{0, "NORMAL"}, {5, "BROKEN"}},
+         type0 + "can't find file: 'Textures/gone.xml'"},
+        {"a first state the type lacks", 0, {{0, "MISSING"}}, type0 + "Unit creation failed!"},
+        {"a type the list lacks", 4, {{0, "NORMAL"}},
+         "Error: unit type GID=0 Type=4 of 'Settings/Enemies.xml': Unit creation error!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock.tick = 0;
+        CTroopDescr desc = SimpleTroop(2);
+        desc.unit_type = c.type;
+        desc.attack_delays = {1000, 1000};
+        desc.StateMap = c.states;
+        try {
+            auto troop = Make(desc);
+            while (clock.tick < 10)
+                Frame(*troop);
+            ADD_FAILURE() << "the troop flew on";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), c.failure);
+        }
+    }
 }
 
 TEST_F(TroopTest, TickTimerSlowdownFactors)

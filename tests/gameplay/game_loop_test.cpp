@@ -196,14 +196,36 @@ TEST_F(GameLoop, NewTroopsCallTheLevelBackAndTheWaitStartsAgain)
     EXPECT_EQ(game->GetExitCode(), GAME_EXIT_LEVEL_DONE);
 }
 
+// Whoever drives the frames, the game's own loop or a tool stepping them one
+// by one, a demonstration's level ends at its length.
 TEST_F(GameLoop, DemoLevelEndsAfterItsDurationWithTroopsLeft)
 {
+    const struct {
+        const char* driver;
+        std::function<int()> run;
+    } cases[] = {
+        {"the message loop", [this] { return game->MessageLoop(); }},
+        {"frames stepped directly",
+         [this] {
+             RunFrames(1000);
+             return game->GetExitCode();
+         }},
+    };
     level.demo_duration = 30;
-    StartLevel(false, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        StartLevel(false, true);
+        enemies->troops_finished = false;
+        EXPECT_EQ(c.run(), GAME_EXIT_LEVEL_DONE);
+        // Past tick 30 the level ends, then 91 more ticks pass.
+        EXPECT_EQ(game->GetTimer(), 31u + 91u);
+        game->DestroyLevel();
+    }
+    // Outside a demonstration the length means nothing.
+    StartLevel();
     enemies->troops_finished = false;
-    EXPECT_EQ(game->MessageLoop(), GAME_EXIT_LEVEL_DONE);
-    // Past tick 30 the level ends, then 91 more ticks pass.
-    EXPECT_EQ(game->GetTimer(), 31u + 91u);
+    EXPECT_EQ(RunFrames(200), 200);
+    EXPECT_EQ(game->GetCurrentState(), gsDefault);
 }
 
 TEST_F(GameLoop, GameOverMessageRunsItsCourseThenLeaves)
