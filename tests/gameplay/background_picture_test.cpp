@@ -207,6 +207,7 @@ protected:
     // patch, its cell centred on the point (a sprite is placed by its top
     // left corner).
     static constexpr int kShotStep = 50;
+    static constexpr int kShotsDrawn = (600 / kShotStep) * (650 / kShotStep);
     static std::function<void()> ShotGrid(const BaseGraphics& graphics)
     {
         return [graphics] {
@@ -291,9 +292,10 @@ protected:
         return shown;
     }
 
+    // An effect of the library lit every 100 pixels over the playfield
+    // (kLightsLit of them), in place of the last grid of lights; each call
+    // is a frame of 25 ms.
     static constexpr int kLightsLit = 36;
-    // An effect of the library lit every 100 pixels over the playfield, in
-    // place of the last grid of lights; each call is a frame of 25 ms.
     std::function<void()> LightGrid(const std::string& name)
     {
         auto lit = std::make_shared<bool>(false);
@@ -425,7 +427,6 @@ TEST_F(MissionGround, GroundLightsNeverLookLikeEnemyShots)
 {
     const char* names[] = {"red spark", "amber needle", "violet orb"};
     const std::vector<BaseGraphics> kinds = PlasmaShells({3, 4, 5});
-    const double shots_drawn = double((600 / kShotStep) * (650 / kShotStep + 1));
     CXMLFile catalogue("Settings\\TileBase.xml");
     const CXMLNodeList groups = catalogue.SelectNodes("//TileBase/Group");
     // Each ground (the tiles of a level's first layer) with each set of
@@ -442,7 +443,8 @@ TEST_F(MissionGround, GroundLightsNeverLookLikeEnemyShots)
             std::set<std::string> lit;
             for (size_t layer = 0; layer < background.layers.size() && int(layer) < background.top_layer; ++layer) {
                 for (const BackLayerObjectDesc& tile : background.layers[layer].tiles) {
-                    const std::string emitter = groups[tile.group_id].SelectNodes("Object")[tile.id].GetAttribute("emitter");
+                    const CXMLNodeList objects = groups[tile.group_id].SelectNodes("Object");
+                    const std::string emitter = objects[tile.id].GetAttribute("emitter");
                     if (!emitter.empty())
                         lit.insert(emitter);
                 }
@@ -478,7 +480,7 @@ TEST_F(MissionGround, GroundLightsNeverLookLikeEnemyShots)
                     const auto& a = light.lab;
                     const auto& b = shots[kind].lab;
                     const double apart = std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-                    const double sizes = area / (shots[kind].pixels / shots_drawn);
+                    const double sizes = area / (shots[kind].pixels / double(kShotsDrawn));
                     figures += std::string(" ") + names[kind] + " " + std::to_string(apart) + " (size " +
                                std::to_string(sizes) + ")";
                     if (sizes <= 3.0 && sizes >= 1.0 / 3.0) {
