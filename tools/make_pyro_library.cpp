@@ -14,6 +14,8 @@
 //       spark <ratio>  streak along u (the way a particle flies when its
 //                      rotation follows its direction), thinner by the ratio
 //       puff <seed>    soft dot broken up by value noise
+//       blade <ratio>  a streak as spark, but solid along its middle and
+//                      soft only at its edges and ends: a crisp glint
 //       star <arms>    glow with that many thin arms
 //   emitter <name>
 //       gravity <x> <y> | tint <r> <g> <b> <a> | shape point|line|circle
@@ -370,6 +372,11 @@ float Coverage(const Texture& t, float u, float v)
         const float ratio = p > 0 ? p : 4;
         const float q = std::sqrt(u * u + v * v * ratio * ratio);
         return q >= 1 ? 0 : std::pow(1 - q, 1.5f);
+    }
+    if (t.pattern == "blade") {
+        const float ratio = p > 0 ? p : 4;
+        const float q = std::sqrt(u * u + v * v * ratio * ratio);
+        return q >= 1 ? 0 : std::min(1.0f, 3 * (1 - q));
     }
     if (t.pattern == "puff") {
         if (r >= 1) {

@@ -627,6 +627,19 @@ Canvas FlameSprite()
 
 // ---------------------------------------------------------------- weapons
 
+// Paints `pixel` over what is there (source over destination).
+void PaintOver(Colour& under, Colour pixel)
+{
+    const float a = float(pixel.a) / 255;
+    const float b = float(under.a) / 255 * (1 - a);
+    const float out = a + b;
+    if (out <= 0) {
+        return;
+    }
+    const auto over = [&](uint8_t p, uint8_t q) { return uint8_t(std::lround((p * a + q * b) / out)); };
+    under = {over(pixel.r, under.r), over(pixel.g, under.g), over(pixel.b, under.b), uint8_t(std::lround(out * 255))};
+}
+
 // A soft ellipse of half-axes (rx, ry) centred at (cx, cy) in the canvas:
 // `core` at the centre fading to `rim` at the edge, transparent outside.
 void Glow(Canvas& canvas, float cx, float cy, float rx, float ry, Colour core, Colour rim)
@@ -641,14 +654,28 @@ void Glow(Canvas& canvas, float cx, float cy, float rx, float ry, Colour core, C
             }
             Colour pixel = Mix(core, rim, std::sqrt(r));
             pixel.a = uint8_t(std::lround(float(pixel.a) * (1 - r * r)));
-            // Painted over what is there (source over destination).
-            Colour& under = canvas.At(x, y);
-            const float a = float(pixel.a) / 255;
-            const float b = float(under.a) / 255 * (1 - a);
-            const float out = a + b;
-            const auto over = [&](uint8_t p, uint8_t q) { return uint8_t(std::lround((p * a + q * b) / out)); };
-            under = {over(pixel.r, under.r), over(pixel.g, under.g), over(pixel.b, under.b),
-                     uint8_t(std::lround(out * 255))};
+            PaintOver(canvas.At(x, y), pixel);
+        }
+    }
+}
+
+// A solid ellipse of one colour, its edge smoothed over about a texel.
+void Solid(Canvas& canvas, float cx, float cy, float rx, float ry, Colour colour)
+{
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const float dx = (float(x) + 0.5f - cx) / rx;
+            const float dy = (float(y) + 0.5f - cy) / ry;
+            // Distance to the edge in texels, roughly: the normalised radius
+            // scaled by the nearer half-axis.
+            const float inside = (1 - std::hypot(dx, dy)) * std::min(rx, ry);
+            const float cover = std::clamp(inside + 0.5f, 0.0f, 1.0f);
+            if (cover <= 0) {
+                continue;
+            }
+            Colour pixel = colour;
+            pixel.a = uint8_t(std::lround(float(colour.a) * cover));
+            PaintOver(canvas.At(x, y), pixel);
         }
     }
 }
@@ -679,15 +706,18 @@ bool WriteWeapons(const fs::path& folder)
     const Colour white{255, 255, 255, 255};
     const auto pulse = [](int f, int frames) { return 0.85f + 0.15f * std::sin(float(f) * 6.2831853f / float(frames)); };
     // The bolts: a white-hot head in a cyan body that fills the frame, so a
-    // shot has weight though its frame is only as big as what it hits. The
-    // side bolts have a sheet of their own frame size.
+    // shot has weight though its frame is only as big as what it hits. A
+    // solid rim of deep azure holds the body: without it the pale glow
+    // melted into snow and cloud. The side bolts have a sheet of their own
+    // frame size.
     const auto bolt_frame = [&](float w, float h) {
         return [&, w, h](Canvas& c, int f) {
             const float k = pulse(f, 4);
             const float cx = w / 2;
-            Glow(c, cx, h * 0.53f, w * 0.49f, h * 0.49f * k, {110, 235, 255, 255}, {0, 110, 255, 255});
-            Glow(c, cx, h * 0.47f, w * 0.36f, h * 0.4f, {235, 255, 255, 255}, {70, 215, 255, 255});
-            Glow(c, cx, h * 0.4f, w * 0.22f * k, h * 0.26f, white, {225, 255, 255, 255});
+            Solid(c, cx, h * 0.52f, w * 0.47f, h * 0.47f * (0.5f + 0.5f * k), {0, 84, 214, 255});
+            Glow(c, cx, h * 0.5f, w * 0.38f, h * 0.42f * k, {150, 245, 255, 255}, {20, 170, 255, 255});
+            Glow(c, cx, h * 0.45f, w * 0.3f, h * 0.36f, {235, 255, 255, 255}, {90, 225, 255, 255});
+            Glow(c, cx, h * 0.4f, w * 0.2f * k, h * 0.24f, white, {225, 255, 255, 255});
         };
     };
     const Canvas bolt = FrameSheet(4, 12, 16, bolt_frame(12, 16));

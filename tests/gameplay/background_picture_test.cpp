@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,10 @@
 #include "gameplay/level_loader.h"
 #include "gui/language_keeper.h"
 #include "platform/event_pump.h"
+#include "platform/clock.h"
 #include "platform/input_state.h"
 #include "sprites/2d_object.h"
+#include "sprites/pyro_effect_player.h"
 #include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
 #include "support/picture_rig.h"
@@ -82,41 +86,65 @@ double ContrastRatio(Rgb a, Rgb b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The ground of each mission's first level drawn by its background at one
-// tick again and again: once as it is (`bare`), then once with each of
-// `overs` drawn on it (into `drawn`), after the low layers when
-// `under_clouds`, else over everything, as the display is.
+// The ground of a mission's level (its first unless told) drawn by its
+// background at one tick again and again: once as it is (`bare`), then once
+// with each of `overs` drawn on it (into `drawn`), after the low layers when
+// `under_clouds`, else over everything, as the display is. An over that
+// needs time to come alight (an effect) is called `frames_each` frames, only
+// the last of them over the ground.
 // Missions: 0 open water, 1 ash and lava, 2 banded sand, 3 snow and ice.
 class MissionGround : public BackgroundPicture {
 protected:
     static constexpr int kMissions = 4;
     platform::ScreenCopy bare;
     std::vector<platform::ScreenCopy> drawn;
+    // Effects drawn by the overs; let go before the engine stops.
+    std::unique_ptr<Pyro::CEffectPlayer> effects;
 
-    void Draw(int mission, bool under_clouds, const std::vector<std::function<void()>>& overs)
+    void Draw(int mission, bool under_clouds, const std::vector<std::function<void()>>& overs, size_t level = 0,
+              int frames_each = 1)
     {
         CEpisodeDescr episode;
         ASSERT_TRUE(CLevelLoader().LoadEpisode(mission, episode));
-        ASSERT_FALSE(episode.levels.empty());
+        ASSERT_GT(episode.levels.size(), level);
         drawn.assign(overs.size(), {});
         std::unique_ptr<CEngineCore> started = StartCore(std::make_unique<SilentSoundKeeper>());
         ASSERT_NE(started, nullptr);
         CEngineCore& core = *started;
         const SpriteDeviceSource previous = SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
+        // The effects go before the engine, however the drawing ends.
+        struct EffectsEnd {
+            std::unique_ptr<Pyro::CEffectPlayer>& player;
+            ~EffectsEnd()
+            {
+                if (player)
+                    player->Shutdown();
+                player.reset();
+            }
+        } effects_end{effects};
         {
             CBackground background([] { return nullptr; });
             // Far enough into the level that details and clouds are on screen.
             constexpr int kStart = 600;
             constexpr int kTicks = 20;
-            background.Create(episode.levels[0].background, kStart);
-            const int frames = kTicks + 1 + int(overs.size());
+            background.Create(episode.levels[level].background, kStart);
+            const int frames = kTicks + 1 + int(overs.size()) * frames_each;
             for (int frame = 0; frame < frames; ++frame) {
                 const bool still = frame >= kTicks;
                 const int tick = kStart + std::min(frame, kTicks);
-                const std::function<void()>* over = frame > kTicks ? &overs[size_t(frame - kTicks - 1)] : nullptr;
+                // The over of this frame, and whether the frame is its last.
+                const int step = frame - kTicks - 1;
+                const size_t index = size_t(std::max(step, 0) / frames_each);
+                const std::function<void()>* over = step >= 0 ? &overs[index] : nullptr;
+                const bool last = step % frames_each == frames_each - 1;
                 pump.Pump();
                 ASSERT_TRUE(core.BeginFrame());
                 core.Clear(0xFF000000);
+                if (over && !last) {
+                    (*over)();
+                    core.EndFrame();
+                    continue;
+                }
                 background.RenderLowLayers(!still, tick);
                 if (over && under_clouds)
                     (*over)();
@@ -124,7 +152,7 @@ protected:
                 if (over && !under_clouds)
                     (*over)();
                 if (still) {
-                    platform::ScreenCopy* copy = over ? &drawn[size_t(frame - kTicks - 1)] : &bare;
+                    platform::ScreenCopy* copy = over ? &drawn[index] : &bare;
                     ASSERT_EQ(core.GetRenderDevice()->GetDevice()->CopyScreen(copy), platform::RenderCode::Ok);
                 }
                 core.EndFrame();
@@ -157,6 +185,143 @@ protected:
         screen = drawn[index];
         KeepPicture(name);
     }
+
+    // Shells of the plasma gun's list (0 to 2 the player's, 3 to 5 the
+    // enemies'), each the first frame of its sheet as the gun cuts it.
+    static std::vector<BaseGraphics> PlasmaShells(const std::vector<int>& shells)
+    {
+        CXMLFile file("Settings\\ShellBase.xml");
+        const CXMLNodeList plasma = file.SelectNodes("//ShellBase/Plasmatron/shell");
+        std::vector<BaseGraphics> kinds;
+        for (int shell : shells) {
+            EXPECT_LT(shell, plasma.GetCount());
+            BaseGraphics graphics = ReadBaseGraphics(plasma[shell]);
+            graphics.animation_file.clear();
+            graphics.tex_rect = FLOAT_RECT(0, 0, float(graphics.width), float(graphics.height));
+            kinds.push_back(graphics);
+        }
+        return kinds;
+    }
+
+    // A shot every kShotStep pixels over the playfield, on every kind of
+    // patch, its cell centred on the point (a sprite is placed by its top
+    // left corner).
+    static constexpr int kShotStep = 50;
+    static constexpr int kShotsDrawn = (600 / kShotStep) * (650 / kShotStep);
+    static std::function<void()> ShotGrid(const BaseGraphics& graphics)
+    {
+        return [graphics] {
+            for (int y = kShotStep / 2; y < 600; y += kShotStep) {
+                for (int x = kShotStep / 2; x < 650; x += kShotStep) {
+                    C2DObject shot;
+                    shot.Create(float(x - graphics.width / 2), float(y - graphics.height / 2), graphics);
+                    shot.Render();
+                }
+            }
+        };
+    }
+
+    // A shot grid's look: how far the ground under the shots' cells changes,
+    // the mean colour difference over the cells.
+    double ShotLook(size_t index, const BaseGraphics& graphics) const
+    {
+        const int w = graphics.width, h = graphics.height;
+        double sum = 0.0;
+        int pixels = 0;
+        for (int y = kShotStep / 2; y < 600; y += kShotStep) {
+            for (int x = kShotStep / 2; x < 650; x += kShotStep) {
+                for (int py = y - h / 2; py < y - h / 2 + h; ++py) {
+                    for (int px = x - w / 2; px < x - w / 2 + w; ++px) {
+                        sum += DeltaE(At(drawn[index], px, py), At(bare, px, py));
+                        ++pixels;
+                    }
+                }
+            }
+        }
+        return sum / pixels;
+    }
+
+    // The look of each kind of shot over each mission's ground (by kind,
+    // then mission); the pictures are kept as <name>_<kind>_mission_<n>.tga.
+    std::vector<std::array<double, kMissions>> LooksOverEveryGround(const std::vector<BaseGraphics>& kinds,
+                                                                    const std::string& name)
+    {
+        std::vector<std::array<double, kMissions>> looks(kinds.size());
+        for (int mission = 0; mission < kMissions; ++mission) {
+            std::vector<std::function<void()>> overs;
+            for (const BaseGraphics& graphics : kinds)
+                overs.push_back(ShotGrid(graphics));
+            Draw(mission, true, overs);
+            if (HasFatalFailure())
+                return {};
+            for (size_t kind = 0; kind < kinds.size(); ++kind) {
+                Keep(kind, name + "_" + std::to_string(kind) + "_mission_" + std::to_string(mission) + ".tga");
+                looks[kind][size_t(mission)] = ShotLook(kind, kinds[kind]);
+            }
+        }
+        return looks;
+    }
+
+    // What an over shows where it shows clearly (changing the ground by a
+    // colour difference of 25 or more): how many pixels, and their mean
+    // colour in L*a*b*, of those at least `lightest` light.
+    struct Shown {
+        int pixels = 0;
+        std::array<double, 3> lab{};
+    };
+    Shown ShownClearly(size_t index, double lightest = 0.0) const
+    {
+        Shown shown;
+        int coloured = 0;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 650; ++x) {
+                const Rgb p = At(drawn[index], x, y);
+                if (DeltaE(p, At(bare, x, y)) < 25.0)
+                    continue;
+                ++shown.pixels;
+                const auto lab = Lab(p);
+                if (lab[0] < lightest)
+                    continue;
+                for (size_t i = 0; i < 3; ++i)
+                    shown.lab[i] += lab[i];
+                ++coloured;
+            }
+        }
+        for (double& v : shown.lab)
+            v /= std::max(coloured, 1);
+        return shown;
+    }
+
+    // An effect of the library lit every 100 pixels over the playfield
+    // (kLightsLit of them), in place of the last grid of lights; each call
+    // is a frame of 25 ms.
+    static constexpr int kLightsLit = 36;
+    std::function<void()> LightGrid(const std::string& name)
+    {
+        auto lit = std::make_shared<bool>(false);
+        return [this, name, lit] {
+            if (!effects) {
+                effects = std::make_unique<Pyro::CEffectPlayer>();
+                EXPECT_TRUE(effects->Init(test_support::ShippedData("Textures/Pyro/PyroDemo.pyro").string().c_str()));
+            }
+            if (!*lit) {
+                *lit = true;
+                for (uint32_t id : lights)
+                    effects->RemoveEmitter(id);
+                lights.clear();
+                for (int y = 50; y < 600; y += 100) {
+                    for (int x = 50; x < 650; x += 100)
+                        lights.push_back(effects->AddEmitter(name.c_str(), x, y));
+                }
+                EXPECT_EQ(lights.size(), size_t(kLightsLit));
+            }
+            light_clock.AdvanceMs(25);
+            effects->RenderAll();
+        };
+    }
+    platform::CManualClock light_clock;
+    platform::CScopedClock light_clock_in_force{light_clock};
+    std::vector<uint32_t> lights;
 };
 
 } // namespace
@@ -215,55 +380,10 @@ TEST_F(BackgroundPicture, GroundFillsThePlayfieldUnderPassingClouds)
 // Glass Canyon at least as well as on the least of water, lava and snow.
 TEST_F(MissionGround, EnemyShotsStandOutOnEveryMissionsGround)
 {
-    CXMLFile shells("Settings\\ShellBase.xml");
-    const CXMLNodeList plasma = shells.SelectNodes("//ShellBase/Plasmatron/shell");
-    ASSERT_GE(plasma.GetCount(), 6);
     const char* names[] = {"red spark", "amber needle", "violet orb"};
-    std::vector<BaseGraphics> kinds;
-    for (int kind = 0; kind < 3; ++kind) {
-        // The first frame of the shot's sheet, as its gun cuts it.
-        BaseGraphics graphics = ReadBaseGraphics(plasma[3 + kind]);
-        graphics.animation_file.clear();
-        graphics.tex_rect = FLOAT_RECT(0, 0, float(graphics.width), float(graphics.height));
-        kinds.push_back(graphics);
-    }
-    // A shot every 50 pixels over the playfield, on every kind of patch.
-    constexpr int kStep = 50;
-    double look[3][kMissions] = {};
-    for (int mission = 0; mission < kMissions; ++mission) {
-        std::vector<std::function<void()>> overs;
-        for (const BaseGraphics& graphics : kinds) {
-            overs.push_back([&graphics] {
-                for (int y = kStep / 2; y < 600; y += kStep) {
-                    for (int x = kStep / 2; x < 650; x += kStep) {
-                        C2DObject shot;
-                        shot.Create(float(x), float(y), graphics);
-                        shot.Render();
-                    }
-                }
-            });
-        }
-        Draw(mission, true, overs);
-        if (HasFatalFailure())
-            return;
-        for (size_t kind = 0; kind < kinds.size(); ++kind) {
-            Keep(kind, "shots_" + std::to_string(kind) + "_mission_" + std::to_string(mission) + ".tga");
-            const int w = kinds[kind].width, h = kinds[kind].height;
-            double sum = 0.0;
-            int pixels = 0;
-            for (int y = kStep / 2; y < 600; y += kStep) {
-                for (int x = kStep / 2; x < 650; x += kStep) {
-                    for (int py = y - h / 2; py < y - h / 2 + h; ++py) {
-                        for (int px = x - w / 2; px < x - w / 2 + w; ++px) {
-                            sum += DeltaE(At(drawn[kind], px, py), At(bare, px, py));
-                            ++pixels;
-                        }
-                    }
-                }
-            }
-            look[kind][mission] = sum / pixels;
-        }
-    }
+    const auto look = LooksOverEveryGround(PlasmaShells({3, 4, 5}), "shots");
+    if (HasFatalFailure())
+        return;
     for (int kind = 0; kind < 3; ++kind) {
         const double water = look[kind][0], lava = look[kind][1], sand = look[kind][2], snow = look[kind][3];
         const std::string figures = std::string(names[kind]) + ": water " + std::to_string(water) + ", lava " +
@@ -272,6 +392,107 @@ TEST_F(MissionGround, EnemyShotsStandOutOnEveryMissionsGround)
         RecordProperty(names[kind], figures);
         EXPECT_GE(sand, std::min({water, lava, snow})) << figures;
     }
+}
+
+// The player's bolts over each mission's ground, measured as the enemy shots
+// are above: every enemy shot does better than 30 on every ground, while
+// the pale bolts of the first power-up levels did 13 on the snow of The
+// Cold Spire and were lost there.
+TEST_F(MissionGround, PlayerBoltsStandOutOnEveryMissionsGround)
+{
+    const char* names[] = {"bolt", "side bolt"};
+    const char* grounds[] = {"water", "lava", "sand", "snow"};
+    const auto looks = LooksOverEveryGround(PlasmaShells({0, 2}), "bolts");
+    if (HasFatalFailure())
+        return;
+    for (size_t kind = 0; kind < looks.size(); ++kind) {
+        std::string figures = names[kind];
+        for (size_t mission = 0; mission < kMissions; ++mission) {
+            figures += std::string(" ") + grounds[mission] + " " + std::to_string(looks[kind][mission]);
+            EXPECT_GE(looks[kind][mission], 25.0) << "the " << names[kind] << " over the " << grounds[mission];
+        }
+        RecordProperty(names[kind], figures);
+    }
+}
+
+// The lights the levels put on the ground (the effects of the tiles under
+// the world: beacons, glints, fires, smoke) over that level's ground, against
+// the enemy shots over the same ground. Decoration must never pass for
+// danger: a light that shows in spots of about a shot's size (no more than
+// three times its area or a third of it) stands well apart from the shot's
+// colour. A shot's colour is its body's: the dark rim (lightness below 40)
+// is what every shot has. Orange beacons over the orange sand of Glass
+// Canyon were taken for enemy fire.
+TEST_F(MissionGround, GroundLightsNeverLookLikeEnemyShots)
+{
+    const char* names[] = {"red spark", "amber needle", "violet orb"};
+    const std::vector<BaseGraphics> kinds = PlasmaShells({3, 4, 5});
+    CXMLFile catalogue("Settings\\TileBase.xml");
+    const CXMLNodeList groups = catalogue.SelectNodes("//TileBase/Group");
+    // Each ground (the tiles of a level's first layer) with each set of
+    // lights once.
+    std::set<std::pair<int, std::set<std::string>>> seen;
+    int measured = 0;
+    for (int mission = 0; mission < kMissions; ++mission) {
+        CEpisodeDescr episode;
+        ASSERT_TRUE(CLevelLoader().LoadEpisode(mission, episode));
+        for (size_t level = 0; level < episode.levels.size(); ++level) {
+            const BackgroundDesc& background = episode.levels[level].background;
+            ASSERT_FALSE(background.layers.empty());
+            ASSERT_FALSE(background.layers[0].tiles.empty());
+            std::set<std::string> lit;
+            for (size_t layer = 0; layer < background.layers.size() && int(layer) < background.top_layer; ++layer) {
+                for (const BackLayerObjectDesc& tile : background.layers[layer].tiles) {
+                    const CXMLNodeList objects = groups[tile.group_id].SelectNodes("Object");
+                    const std::string emitter = objects[tile.id].GetAttribute("emitter");
+                    if (!emitter.empty())
+                        lit.insert(emitter);
+                }
+            }
+            if (lit.empty() || !seen.emplace(background.layers[0].tiles[0].group_id, lit).second)
+                continue;
+            SCOPED_TRACE(testing::Message() << "mission " << mission << ", level " << level);
+            std::vector<std::function<void()>> overs;
+            for (const BaseGraphics& graphics : kinds)
+                overs.push_back(ShotGrid(graphics));
+            Draw(mission, true, overs, level);
+            if (HasFatalFailure())
+                return;
+            std::vector<Shown> shots;
+            for (size_t kind = 0; kind < kinds.size(); ++kind)
+                shots.push_back(ShownClearly(kind, 40.0));
+            overs.clear();
+            for (const std::string& name : lit)
+                overs.push_back(LightGrid(name));
+            // A second for the effects to come alight.
+            Draw(mission, true, overs, level, 40);
+            if (HasFatalFailure())
+                return;
+            size_t index = 0;
+            for (const std::string& name : lit) {
+                Keep(index, name + "_mission_" + std::to_string(mission) + "_level_" + std::to_string(level) + ".tga");
+                const Shown light = ShownClearly(index++);
+                const double area = light.pixels / double(kLightsLit);
+                ASSERT_GT(area, 20.0) << name << " shows nothing";
+                std::string figures = name + " over mission " + std::to_string(mission) + ", level " +
+                                      std::to_string(level) + ", " + std::to_string(area) + " pixels a light:";
+                for (size_t kind = 0; kind < kinds.size(); ++kind) {
+                    const auto& a = light.lab;
+                    const auto& b = shots[kind].lab;
+                    const double apart = std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+                    const double sizes = area / (shots[kind].pixels / double(kShotsDrawn));
+                    figures += std::string(" ") + names[kind] + " " + std::to_string(apart) + " (size " +
+                               std::to_string(sizes) + ")";
+                    if (sizes <= 3.0 && sizes >= 1.0 / 3.0) {
+                        EXPECT_GE(apart, 35.0) << name << " has the colour and size of the " << names[kind];
+                    }
+                }
+                RecordProperty(name + "_" + std::to_string(mission) + "_" + std::to_string(level), figures);
+            }
+            ++measured;
+        }
+    }
+    EXPECT_GT(measured, 0) << "no level lights its ground";
 }
 
 // Every text the game prints over the playfield, where it prints it, over

@@ -360,7 +360,7 @@ TEST(PyroShippedLibrary, IsWhatItsDescriptionBuildsAndHoldsTheGamesEffects)
     platform::CRecordingDevice device{platform::PresentParameters{}};
     EXPECT_TRUE(library.CreateTextures(&device));
     for (const char* name : {"Explosion_Small", "Explosion_Big", "Explosion_Hero", "Explosion_Blue", "Tail_Rocket",
-                             "Tail_Plasma", "Tail_Spark", "Back_Smoke", "Back_Fire", "Back_Beacon"}) {
+                             "Tail_Plasma", "Tail_Spark", "Back_Smoke", "Back_Fire", "Back_Beacon", "Back_Glint"}) {
         const CParticleEmitter* emitter = library.FindEmitter(name);
         ASSERT_NE(emitter, nullptr) << name;
         for (const CParticleLayer& layer : emitter->Layers()) {
