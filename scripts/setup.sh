@@ -9,6 +9,7 @@ VANTREL_PACKAGES=(
   clang libclang-rt-14-dev lld
   libgl1-mesa-dri libegl-mesa0 libegl1
   fonts-dejavu-core
+  libx11-xcb-dev
   xvfb
 )
 

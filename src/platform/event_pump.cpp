@@ -2,6 +2,7 @@
 #include "platform/event_pump.h"
 
 #include "platform/virtual_keys.h"
+#include "platform/x11_display.h"
 
 #include <SDL.h>
 
@@ -35,6 +36,29 @@ void ForEachListener(const std::vector<T*>& list, Fn fn)
         if (std::find(list.begin(), list.end(), listener) != list.end())
             fn(listener);
     }
+}
+
+// SDL takes the window system's events only through here, never once the
+// main window is gone (see x11_display.h); false then, without calling `take`.
+template <typename Fn>
+bool TakeWindowSystemEvents(Fn take)
+{
+    if (!X11MayTakeEvents())
+        return false;
+    const CX11EventHold hold;
+    take();
+    return true;
+}
+
+// The next event SDL holds, without letting it take more from the window
+// system. SDL's marker of the end of its own polls is no event.
+bool NextQueuedEvent(SDL_Event* event)
+{
+    while (SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (event->type != SDL_POLLSENTINEL)
+            return true;
+    }
+    return false;
 }
 
 std::optional<SystemEvent> Translate(const SDL_Event& event)
@@ -100,9 +124,12 @@ void CEventPump::RequestQuit()
 
 int CEventPump::Pump()
 {
+    // Taken from the window system once, then handed out: a listener may
+    // hide the window, which waits for the window system's answer.
+    TakeWindowSystemEvents([] { SDL_PumpEvents(); });
     int count = 0;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (NextQueuedEvent(&event)) {
         Dispatch(event);
         ++count;
     }
@@ -112,8 +139,18 @@ int CEventPump::Pump()
 
 int CEventPump::WaitAndPump(uint32_t timeout_ms)
 {
+    const int timeout = int(std::min<uint32_t>(timeout_ms, INT32_MAX));
     SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, int(std::min<uint32_t>(timeout_ms, INT32_MAX)))) {
+    bool arrived = false;
+    if (!TakeWindowSystemEvents([&] { arrived = SDL_WaitEventTimeout(&event, timeout) == 1; })) {
+        // Only what is queued is left; the loop keeps its pace.
+        arrived = NextQueuedEvent(&event);
+        if (!arrived) {
+            SDL_Delay(uint32_t(timeout));
+            arrived = NextQueuedEvent(&event);
+        }
+    }
+    if (!arrived) {
         FinishPump();
         return 0;
     }
@@ -123,7 +160,7 @@ int CEventPump::WaitAndPump(uint32_t timeout_ms)
 
 void CEventPump::DiscardKeyEvents()
 {
-    SDL_PumpEvents();
+    TakeWindowSystemEvents([] { SDL_PumpEvents(); });
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP) == 1) {
         ForEachListener(_listeners, [&event](IEventListener* listener) { listener->OnEvent(event); });

@@ -310,6 +310,13 @@ CGlDevice::~CGlDevice()
 {
     if (!_context)
         return;
+    // The context's objects end with it anyway; they are deleted one by one
+    // only where that asks nothing of a window the server lost.
+    if (_window.IsGone() && SDL_GL_GetCurrentContext() != _context) {
+        _gl.reset();
+        SDL_GL_DeleteContext(_context);
+        return;
+    }
     SDL_GL_MakeCurrent(_window.Handle(), _context);
     for (const auto& [key, program] : _gl->sprite_programs)
         glDeleteProgram(program.name);
@@ -408,6 +415,8 @@ RenderCode CGlDevice::Reset(const PresentParameters& parameters)
     if (parameters.back_buffer_width == 0 || parameters.back_buffer_height == 0 ||
         int(parameters.back_buffer_width) > _gl->max_texture || int(parameters.back_buffer_height) > _gl->max_texture)
         return RenderCode::InvalidCall;
+    if (_window.IsGone())
+        return RenderCode::Failed;
     if (parameters.windowed == _window.IsFullscreen() && !_window.SetFullscreen(!parameters.windowed, nullptr))
         return RenderCode::Failed;
     if (parameters.back_buffer_width != _gl->width || parameters.back_buffer_height != _gl->height) {
@@ -475,6 +484,8 @@ void CGlDevice::DrawPresentPass()
 
 RenderCode CGlDevice::Present()
 {
+    if (_window.IsGone())
+        return RenderCode::Ok; // nothing to show it on; the program is on its way out
     DrawPresentPass();
     SDL_GL_SwapWindow(_window.Handle());
     return RenderCode::Ok;
@@ -484,6 +495,8 @@ RenderCode CGlDevice::ReadPresented(ScreenCopy* copy)
 {
     if (!copy)
         return RenderCode::InvalidCall;
+    if (_window.IsGone())
+        return RenderCode::Failed;
     DrawPresentPass();
     int width = 0, height = 0;
     _window.GetDrawableSize(&width, &height);

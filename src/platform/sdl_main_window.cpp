@@ -42,9 +42,10 @@ CSdlMainWindow::~CSdlMainWindow()
 {
     EventPump().RemoveListener(static_cast<IEventListener*>(this));
     PointerSizes().erase(_id);
-    // SDL hides a shown window before it destroys it, and would wait for
-    // ever for a window gone from the server to be hidden.
-    X11WindowLost(_window);
+    // SDL leaves full screen and hides a shown window before it destroys it,
+    // asking the server about the window; one gone from the server gets a
+    // stand-in that answers.
+    X11StandInForLostWindow(_window);
     SDL_DestroyWindow(_window);
     WatchMainWindow(nullptr);
 }
@@ -65,9 +66,14 @@ std::unique_ptr<CSdlMainWindow> CSdlMainWindow::Create(const WindowDesc& desc, s
     return made;
 }
 
+bool CSdlMainWindow::IsGone() const
+{
+    return X11WindowGone(_window);
+}
+
 void CSdlMainWindow::Show()
 {
-    if (X11WindowLost(_window))
+    if (IsGone())
         return;
     SDL_ShowWindow(_window);
     ReadDrawableSize();
@@ -75,7 +81,7 @@ void CSdlMainWindow::Show()
 
 void CSdlMainWindow::Hide()
 {
-    if (X11WindowLost(_window))
+    if (IsGone())
         return;
     SDL_HideWindow(_window);
 }
@@ -93,7 +99,7 @@ std::string CSdlMainWindow::GetTitle() const
 void CSdlMainWindow::SetPlacement(const WindowRect& rect, bool topmost)
 {
     _topmost = topmost;
-    if (X11WindowLost(_window))
+    if (IsGone())
         return;
     SDL_SetWindowAlwaysOnTop(_window, topmost ? SDL_TRUE : SDL_FALSE);
     if (IsFullscreen())
@@ -119,6 +125,8 @@ bool CSdlMainWindow::IsFullscreen() const
 void CSdlMainWindow::SetCursorVisible(bool visible)
 {
     _cursor_visible = visible;
+    if (IsGone())
+        return;
     // SDL hides the pointer only while it is over one of the program's windows.
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
@@ -134,6 +142,8 @@ void CSdlMainWindow::ReadDrawableSize()
     // On X11 the server's size of the window is the truth; SDL's can differ.
     // The pointer comes in window units, which are pixels there; elsewhere
     // they are SDL's window size (points where the display is scaled).
+    if (IsGone())
+        return;
     X11Geometry real;
     if (X11WindowGeometry(_window, &real)) {
         _drawable_width = real.width;
@@ -151,7 +161,7 @@ bool CSdlMainWindow::SetFullscreen(bool fullscreen, std::string* error)
 {
     // Without a window manager nobody carries out the request on X11: the
     // window is placed here, over its display and back to where it was.
-    if (X11WindowLost(_window)) {
+    if (IsGone()) {
         if (error)
             *error = "the window is gone";
         return false;

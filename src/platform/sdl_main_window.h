@@ -44,6 +44,11 @@ public:
     // into a window event for the handler; true when the event was one of those.
     bool HandleSdlEvent(const SDL_Event& event);
 
+    // True once the window system lost the window (another program destroyed
+    // it); asks the server (one round trip) until then. From then on nothing
+    // may draw to the window or make SDL ask about it.
+    bool IsGone() const;
+
     SDL_Window* Handle() const { return _window; }
     uint32_t WindowId() const { return _id; }
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <map>
@@ -14,7 +15,18 @@
 
 #ifdef VANTREL_HAVE_X11
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
+// For XESetWireToEvent, Xlib's hook on events as they come off the wire.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
+#include <array>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 #endif
 
 namespace platform {
@@ -120,6 +132,33 @@ std::string DescribeError(Display* display, const XErrorEvent& error)
     return line;
 }
 
+// Whether the quit that the main window's loss asks for still has to be
+// queued. It is queued outside SDL's calls: a quit queued while SDL waits for
+// events makes SDL wake itself through a message to the window that is gone.
+bool g_quit_owed = false;
+
+// The main window is gone; `how` says how the program learnt it. May run in
+// the error handler: no request to the server.
+void MarkWindowLost(const std::string& how)
+{
+    if (g_watched.lost)
+        return;
+    g_watched.lost = true;
+    ReportLine("Error: the window was destroyed by another program (" + how + ")!");
+    if (g_loss_closes.load() == 0)
+        EndAsDisplayLoss(false);
+    // Heard by the running loop at its next pass, as a close is; the
+    // requests made until then fail quietly.
+    g_quit_owed = true;
+}
+
+void QueueOwedQuit()
+{
+    if (!std::exchange(g_quit_owed, false))
+        return;
+    CEventPump::RequestQuit();
+}
+
 int OnProtocolError(Display* display, XErrorEvent* error)
 {
     const X11ErrorFacts facts{display, error->resourceid, error->error_code};
@@ -135,14 +174,93 @@ int OnProtocolError(Display* display, XErrorEvent* error)
     case X11ErrorVerdict::WindowLost:
         break;
     }
-    g_watched.lost = true;
-    ReportLine("Error: the window was destroyed by another program (" + DescribeError(display, *error) + ")!");
-    if (g_loss_closes.load() == 0)
-        EndAsDisplayLoss(false);
-    // Heard by the running loop at its next pass, as a close is; the
-    // requests made until then fail quietly.
-    CEventPump::RequestQuit();
+    MarkWindowLost(DescribeError(display, *error));
     return 0;
+}
+
+bool IsMainWindow(SDL_Window* window, X11Window* x11)
+{
+    return X11Of(window, x11) && x11->display == g_watched.display && x11->window == g_watched.window;
+}
+
+// The events as Xlib reads them off the wire. While a hold is on, the main
+// window's unmapping or destruction and every event after it are kept here,
+// in order, out of the queue SDL reads: a destroyed window's unmapping comes
+// first, then the focus leaving it, its destruction and its properties'
+// deletion, and SDL would ask the server about the window for several.
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+struct WireHook {
+    Display* display = nullptr;
+    // Xlib's converters before ours, for the core events (GenericEvent
+    // carries the extensions' own, which are left alone).
+    std::array<WireToEvent, GenericEvent> convert{};
+};
+WireHook g_wire;
+bool g_holding = false;
+std::vector<XEvent> g_held;
+
+Window EndingWindow(const XEvent& event)
+{
+    if (event.type == UnmapNotify)
+        return event.xunmap.window;
+    if (event.type == DestroyNotify)
+        return event.xdestroywindow.window;
+    return 0;
+}
+
+Bool HoldFromWindowEnd(Display* display, XEvent* event, xEvent* wire)
+{
+    const int type = wire->u.u.type & 0x7F;
+    if (!g_wire.convert[size_t(type)](display, event, wire))
+        return False;
+    if (!g_holding || display != g_watched.display)
+        return True;
+    if (g_held.empty() && EndingWindow(*event) != g_watched.window)
+        return True;
+    g_held.push_back(*event);
+    return False; // not queued
+}
+
+void HookWire(Display* display)
+{
+    if (g_wire.display == display)
+        return;
+    g_wire.display = display;
+    for (int type = KeyPress; type < GenericEvent; ++type)
+        g_wire.convert[size_t(type)] = XESetWireToEvent(display, type, HoldFromWindowEnd);
+}
+
+void UnhookWire()
+{
+    if (!g_wire.display)
+        return;
+    for (int type = KeyPress; type < GenericEvent; ++type)
+        XESetWireToEvent(g_wire.display, type, g_wire.convert[size_t(type)]);
+    g_wire = {};
+}
+
+// What the queue holds of the main window's end; the predicate takes nothing
+// out of it.
+struct WindowEndSeen {
+    Window window = 0;
+    bool unmapped = false, destroyed = false;
+};
+
+Bool NoteWindowEnd(Display*, XEvent* event, XPointer seen_pointer)
+{
+    auto* seen = reinterpret_cast<WindowEndSeen*>(seen_pointer);
+    if (EndingWindow(*event) == seen->window) {
+        seen->unmapped = seen->unmapped || event->type == UnmapNotify;
+        seen->destroyed = seen->destroyed || event->type == DestroyNotify;
+    }
+    return False;
+}
+
+// Looks through the queue after reading what waits on the connection.
+void LookForWindowEnd(Display* display, WindowEndSeen* seen)
+{
+    XEvent unused;
+    XCheckIfEvent(display, &unused, NoteWindowEnd, reinterpret_cast<XPointer>(seen));
 }
 
 void ReadExtensionNames(Display* display)
@@ -218,12 +336,15 @@ void WatchMainWindow(SDL_Window* window)
 {
     X11Window x11;
     if (!X11Of(window, &x11)) {
+        UnhookWire();
+        g_held.clear();
         // A window known lost stays known: requests on it may fail later.
         if (!g_watched.lost)
             g_watched = {};
         return;
     }
     g_watched = {x11.display, x11.window, false};
+    HookWire(x11.display);
     ReadExtensionNames(x11.display);
     // SDL's video start put its own handler over the program's: it calls the
     // one it found after its own work, and puts it back when video ends. The
@@ -232,21 +353,86 @@ void WatchMainWindow(SDL_Window* window)
         XSetErrorHandler(OnProtocolError);
 }
 
-bool X11WindowLost(SDL_Window* window)
+bool X11WindowGone(SDL_Window* window)
 {
     X11Window x11;
-    if (!g_watched.lost || !X11Of(window, &x11) || x11.display != g_watched.display || x11.window != g_watched.window)
+    if (!IsMainWindow(window, &x11))
         return false;
-    if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) {
-        // The unmapping the server sent may never have reached SDL; one put
-        // in the connection's queue (no request is made) tells it now.
-        XEvent unmap{};
-        unmap.xunmap.type = UnmapNotify;
-        unmap.xunmap.display = x11.display;
-        unmap.xunmap.event = x11.window;
-        unmap.xunmap.window = x11.window;
-        XPutBackEvent(x11.display, &unmap);
-        SDL_PumpEvents();
+    if (g_watched.lost)
+        return true;
+    // A window destroyed before this round trip has its DestroyNotify
+    // queued by its end.
+    XSync(x11.display, False);
+    WindowEndSeen seen{g_watched.window};
+    LookForWindowEnd(x11.display, &seen);
+    if (seen.destroyed)
+        MarkWindowLost("DestroyNotify");
+    return seen.destroyed;
+}
+
+bool X11MayTakeEvents()
+{
+    if (g_watched.lost) {
+        QueueOwedQuit();
+        return false;
+    }
+    if (g_watched.window == 0)
+        return true;
+    auto* display = static_cast<Display*>(const_cast<void*>(g_watched.display));
+    WindowEndSeen seen{g_watched.window};
+    LookForWindowEnd(display, &seen);
+    if (seen.unmapped && !seen.destroyed) {
+        // The server sends a destroyed window's unmapping and destruction
+        // together: a round trip later both are here, or the window lives.
+        XSync(display, False);
+        LookForWindowEnd(display, &seen);
+    }
+    if (!seen.destroyed)
+        return true;
+    MarkWindowLost("DestroyNotify");
+    QueueOwedQuit();
+    return false;
+}
+
+CX11EventHold::CX11EventHold()
+{
+    g_holding = g_watched.window != 0 && !g_watched.lost;
+}
+
+CX11EventHold::~CX11EventHold()
+{
+    if (!g_holding)
+        return;
+    g_holding = false;
+    std::vector<XEvent> held;
+    held.swap(g_held);
+    const bool destroyed = std::any_of(held.begin(), held.end(), [](const XEvent& event) {
+        return event.type == DestroyNotify && event.xdestroywindow.window == g_watched.window;
+    });
+    if (destroyed)
+        MarkWindowLost("DestroyNotify");
+    if (g_watched.lost) {
+        QueueOwedQuit();
+        return; // what was held is of a window that is gone
+    }
+    // Back to the front of the queue, first one first.
+    for (auto event = held.rbegin(); event != held.rend(); ++event)
+        XPutBackEvent(g_wire.display, &*event);
+}
+
+bool X11StandInForLostWindow(SDL_Window* window)
+{
+    X11Window x11;
+    if (!IsMainWindow(window, &x11) || !g_watched.lost)
+        return false;
+    xcb_connection_t* connection = XGetXCBConnection(x11.display);
+    const xcb_void_cookie_t made = xcb_create_window_checked(
+        connection, XCB_COPY_FROM_PARENT, xcb_window_t(x11.window), xcb_window_t(DefaultRootWindow(x11.display)), 0,
+        0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    if (xcb_generic_error_t* error = xcb_request_check(connection, made)) {
+        ReportLine("Error: the lost window's stand-in was refused, code " + std::to_string(error->error_code) + "!");
+        std::free(error);
+        return false;
     }
     return true;
 }
@@ -275,7 +461,20 @@ bool SetDisplayErrorHandlers(const DisplayErrorReports*)
 
 void WatchMainWindow(SDL_Window*) {}
 
-bool X11WindowLost(SDL_Window*)
+bool X11WindowGone(SDL_Window*)
+{
+    return false;
+}
+
+bool X11MayTakeEvents()
+{
+    return true;
+}
+
+CX11EventHold::CX11EventHold() = default;
+CX11EventHold::~CX11EventHold() = default;
+
+bool X11StandInForLostWindow(SDL_Window*)
 {
     return false;
 }

@@ -8,10 +8,21 @@
 // - a lost connection ends the process at once (the exit handlers would talk
 //   to the dead connection again);
 // - the main window destroyed by another client (the next request on it fails
-//   with BadWindow or BadDrawable) ends the program as a closed window does
-//   while the application runs, where the way out still saves what a close
-//   saves; before that it ends the process as a lost connection does;
+//   with BadWindow or BadDrawable, or its DestroyNotify arrives) ends the
+//   program as a closed window does while the application runs, where the way
+//   out still saves what a close saves; before that it ends the process as a
+//   lost connection does;
 // - any other protocol error is reported as one line and the program goes on.
+//
+// SDL must never learn of the main window's loss by itself. It takes an
+// unmapping of a full-screen window as the end of full screen, and both that
+// and hiding or destroying the window ask the server about it first; on a
+// window that is gone those requests fail and SDL goes on with the values the
+// failed replies never filled, sending the server window ids made of stale
+// memory (which could name another program's window) or waiting for ever. So
+// the window's unmapping reaches SDL only once the server confirmed that the
+// window still exists, nothing lets SDL take events once it is gone, and SDL
+// takes down a lost window through a stand-in (see X11StandInForLostWindow).
 //
 // Every function is a no-op answering false for a window that is not on X11
 // (Wayland, the offscreen and dummy drivers).
@@ -53,11 +64,46 @@ bool SetDisplayErrorHandlers(const DisplayErrorReports* reports);
 // program's handler back in force over one SDL installed meanwhile.
 void WatchMainWindow(SDL_Window* window);
 
-// True when the server reported the window gone. SDL's calls that wait for
-// the server's answer about the window (showing and hiding it, its size and
-// full screen) would then wait for ever: SDL is first told that the window is
-// no longer shown, so that neither hiding nor destroying it asks the server.
-bool X11WindowLost(SDL_Window* window);
+// True when the window is the main window and gone. Unless already known,
+// one round trip tells: a window destroyed before it has its DestroyNotify
+// queued by its end, which marks it gone. Asked before a library asks the
+// server about the window, as the drawing library does each time it draws to
+// it (Mesa's software renderer goes on with the sizes that a failed reply
+// never filled).
+bool X11WindowGone(SDL_Window* window);
+
+// Asked before SDL takes the window system's events (SDL_PumpEvents, its
+// polls and waits): false once the main window is gone, and then nothing may
+// let SDL take events again. An unmapping of the main window that waits in
+// the connection's queue is checked first: after one round trip, a window
+// destroyed before it has its DestroyNotify queued as well. The close request
+// that the loss makes is queued here (or when a hold ends), never from inside
+// SDL: SDL, woken while it waits, would send the lost window a message.
+bool X11MayTakeEvents();
+
+// Held for the length of one call that lets SDL take events: from the main
+// window's unmapping or destruction on, every event read from the server
+// meanwhile is kept from SDL (a destroyed window's unmapping comes first, its
+// focus leaving, destruction and properties' deletion after it). When the
+// hold ends, a destruction among them marks the window gone and they are
+// dropped; otherwise they go back to the front of the queue, where the next
+// X11MayTakeEvents checks them before SDL sees them. Nothing that waits for
+// an event (hiding the window) may run while one lives.
+class CX11EventHold {
+public:
+    CX11EventHold();
+    ~CX11EventHold();
+    CX11EventHold(const CX11EventHold&) = delete;
+    CX11EventHold& operator=(const CX11EventHold&) = delete;
+};
+
+// Before SDL takes down a main window that is gone: SDL would leave full
+// screen and hide it first, asking the server about the window on the way.
+// A window that is never shown takes the lost window's id (its own, free
+// since the window was destroyed), so those requests find an unmapped window
+// and the window, SDL's state and the connection all end in order. True when
+// the stand-in was made.
+bool X11StandInForLostWindow(SDL_Window* window);
 
 // While one lives (the application's run), the main window's loss is taken
 // as a close request; outside, it ends the process as a lost connection does.

@@ -5,11 +5,15 @@
 //   desktop_probe wait  <title> <seconds>      exit 0 once the window is mapped
 //   desktop_probe key   <title> <keysym>[+<keysym>...]  press and release keys in it
 //   desktop_probe close <title>                ask it to close (WM_DELETE_WINDOW)
-//   desktop_probe destroy <title>              destroy it from outside (XDestroyWindow)
+//   desktop_probe blur  <title>                give it the keyboard focus and take it away
+//   desktop_probe destroy <title>              destroy it from outside (XDestroyWindow);
+//        prints the window's id and the server's mask of a client's ids
+//        ("0x1a00002 0x1fffff"), which tell the ids the game's connection made
 //   desktop_probe grab  <image.png>            save what the whole screen shows
 //   desktop_probe check <image> [x y w h rrggbb tolerance share]...
 //        exit 0 when the image is not blank and every listed rectangle has at
 //        least `share` percent of its pixels within `tolerance` of the colour
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -145,6 +149,21 @@ int Close(Display* display, const std::string& title)
     return 0;
 }
 
+// As switching to another program does: the window gains the focus (nobody
+// gives it without a window manager) and loses it again.
+int Blur(Display* display, const std::string& title)
+{
+    const Window window = Require(display, title);
+    if (window == 0)
+        return 1;
+    XSetInputFocus(display, window, RevertToNone, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    XSetInputFocus(display, None, RevertToNone, CurrentTime);
+    XSync(display, False);
+    return 0;
+}
+
 // What another client may do to any window: the program's next request on it
 // fails with BadWindow or BadDrawable.
 int Destroy(Display* display, const std::string& title)
@@ -154,6 +173,7 @@ int Destroy(Display* display, const std::string& title)
         return 1;
     XDestroyWindow(display, window);
     XSync(display, False);
+    std::printf("0x%lx 0x%x\n", window, xcb_get_setup(XGetXCBConnection(display))->resource_id_mask);
     return 0;
 }
 
@@ -238,7 +258,7 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "check") == 0)
         return Check(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: desktop_probe wait|key|close|destroy|grab|check ...\n");
+        std::fprintf(stderr, "usage: desktop_probe wait|key|close|blur|destroy|grab|check ...\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -255,6 +275,8 @@ int main(int argc, char** argv)
         result = Key(display, argv[2], argv[3]);
     else if (command == "close")
         result = Close(display, argv[2]);
+    else if (command == "blur")
+        result = Blur(display, argv[2]);
     else if (command == "destroy")
         result = Destroy(display, argv[2]);
     else if (command == "grab")

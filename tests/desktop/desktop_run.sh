@@ -19,10 +19,15 @@
 #     few seconds with status 1 and the reason in its log, its settings and
 #     profile database intact.
 #   desktop_run.sh window-loss <vantrel> <desktop_probe> <data folder> [<sanitized vantrel>]
-#     Another client destroys the program's window, once in the menu and once
-#     in a level: the program must end as a closed window does, with status 0,
+#     Another client destroys the program's window, in the menu, in the menu
+#     left in the background (which draws nothing and only waits for events)
+#     and in a level: the program must end as a closed window does, with status 0,
 #     no sanitizer report, the log's last line written, the settings saved
-#     (the first run is over) and the profile database intact.
+#     (the first run is over) and the profile database intact. Nothing may ask
+#     the server about what is gone: no X error after the window's loss, and
+#     none before it naming a resource the program never made (an id made of
+#     stale memory). Run with the program and, when it exists, the sanitized
+#     one (whose memory differs, so stale ids show in the first).
 set -uo pipefail
 mode=$1
 program=$(realpath "$2") probe=$(realpath "$3") data=$(realpath "$4")
@@ -233,45 +238,70 @@ run_display_loss() {
   echo "desktop run: a lost display ends the program at once, settings and database intact"
 }
 
-run_window_loss() {
-  local chosen where
-  chosen=$(sanitized_or_program "$@")
-  start_server
-  for where in menu level; do
-    fresh_player "-$where"
-    mkdir -p "$saves"
-    # Without the menu the program starts a new game at once; the level
-    # waits for a key after its loading screen.
-    [ "$where" = level ] && sed 's/run_menu="1"/run_menu="0"/' "$data/Config.xml" >"$saves/Config.xml"
-    start_game "$chosen"
-    if [ "$where" = menu ]; then
-      wait_log "Entering MENU loop" "the menu"
-    else
-      wait_log "Finished level initialization" "the level"
-      sleep 1
-      "$probe" key "$title" space || fail "cannot press a key"
-      wait_log "Entering GAME loop" "the game loop"
-    fi
-    sleep 2
-    kill -0 "$game_pid" 2>/dev/null || fail "the program ended on its own ($where): $(cat "$work/err.log")"
-    [ -s "$saves/profile.db" ] || fail "no profile database ($where)"
-
-    "$probe" destroy "$title" || fail "cannot destroy the window ($where)"
-    wait_end 600 || fail "the program did not end when its window was destroyed ($where)"
-    no_sanitizer_report "after the window was destroyed ($where)"
-    [ "$status" -eq 0 ] || fail "the program ended with status $status ($where): $(head -c 3000 "$work/err.log")"
-    grep -q "the window was destroyed by another program" "$log" || fail "the log does not say why ($where)"
-    # The last row is the program's last word; the footer follows it.
-    grep '<tr>' "$log" | tail -n 1 | grep -q "Game Finished" && grep -q '</Html>' "$log" ||
-      fail "the log lacks its last line ($where)"
-    # Saved as after a close: the first run is over, the file whole.
-    grep -q 'first_run="0"' "$saves/Config.xml" && grep -q '</Config>' "$saves/Config.xml" ||
-      fail "the settings were not saved whole ($where): $(cat "$saves/Config.xml")"
-    if command -v sqlite3 >/dev/null; then
-      [ "$(sqlite3 "$saves/profile.db" 'PRAGMA integrity_check;')" = ok ] || fail "the profile database is damaged ($where)"
-    fi
+# The X errors in the log: none after the window's loss, and none naming a
+# resource outside the ids of the program's own connection (those that share
+# the destroyed window's client bits).
+no_foreign_x_errors() { # <window id> <mask of a client's ids> <what>
+  local text after resource
+  text=$(sed -e 's/<[^>]*>//g' -e 's/&nbsp;/ /g' "$log")
+  after=$(awk '/the window was destroyed by another program/ { lost = 1; next } lost && /X protocol error/' <<<"$text")
+  [ -z "$after" ] || fail "an X error after the window was lost ($3): $after"
+  for resource in $(grep -o 'X protocol error.*, resource 0x[0-9a-fA-F]*' <<<"$text" | grep -o '0x[0-9a-fA-F]*$'); do
+    (((resource & ~$2) == ($1 & ~$2))) ||
+      fail "an X error names $resource, which the program never made (its window was $1) ($3): $(grep 'X protocol error' <<<"$text")"
   done
-  echo "desktop run: a window destroyed from outside ends the program as a close does, in the menu and in a level"
+}
+
+run_window_loss() {
+  local programs=("$program") chosen where run=0 destroyed
+  if [ $# -ge 1 ] && [ -x "$1" ] && [ "$(realpath "$1")" != "$program" ]; then
+    programs+=("$(realpath "$1")")
+  else
+    echo "desktop run: no sanitized program; checked with $program" >&2
+  fi
+  start_server
+  for chosen in "${programs[@]}"; do
+    for where in menu background level; do
+      run=$((run + 1))
+      fresh_player "-$where-$run"
+      mkdir -p "$saves"
+      # Without the menu the program starts a new game at once; the level
+      # waits for a key after its loading screen.
+      [ "$where" = level ] && sed 's/run_menu="1"/run_menu="0"/' "$data/Config.xml" >"$saves/Config.xml"
+      start_game "$chosen"
+      if [ "$where" != level ]; then
+        wait_log "Entering MENU loop" "the menu"
+        [ "$where" = background ] && { "$probe" blur "$title" || fail "cannot take the focus away"; }
+      else
+        wait_log "Finished level initialization" "the level"
+        sleep 1
+        "$probe" key "$title" space || fail "cannot press a key"
+        wait_log "Entering GAME loop" "the game loop"
+      fi
+      sleep 2
+      kill -0 "$game_pid" 2>/dev/null || fail "the program ended on its own ($where): $(cat "$work/err.log")"
+      [ -s "$saves/profile.db" ] || fail "no profile database ($where)"
+
+      destroyed=$("$probe" destroy "$title") || fail "cannot destroy the window ($where)"
+      wait_end 600 || fail "the program did not end when its window was destroyed ($where)"
+      no_sanitizer_report "after the window was destroyed ($where)"
+      [ "$status" -eq 0 ] || fail "the program ended with status $status ($where): $(head -c 3000 "$work/err.log")"
+      grep -q "the window was destroyed by another program" "$log" || fail "the log does not say why ($where)"
+      # shellcheck disable=SC2086
+      no_foreign_x_errors $destroyed "$where, $(basename "$chosen")"
+      # The last row is the program's last word; the footer follows it.
+      grep '<tr>' "$log" | tail -n 1 | grep -q "Game Finished" && grep -q '</Html>' "$log" ||
+        fail "the log lacks its last line ($where)"
+      # Saved as after a close: the first run is over, the file whole.
+      grep -q 'first_run="0"' "$saves/Config.xml" && grep -q '</Config>' "$saves/Config.xml" ||
+        fail "the settings were not saved whole ($where): $(cat "$saves/Config.xml")"
+      if command -v sqlite3 >/dev/null; then
+        [ "$(sqlite3 "$saves/profile.db" 'PRAGMA integrity_check;')" = ok ] || fail "the profile database is damaged ($where)"
+      fi
+    done
+  done
+  echo "desktop run: a window destroyed from outside ends the program as a close does (menu, menu in the" \
+    "background, level), and nothing asks the server about it afterwards"
 }
 
 case $mode in

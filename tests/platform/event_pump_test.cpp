@@ -130,3 +130,27 @@ TEST_F(EventPumpTest, WaitReturnsWhenNothingArrives)
     Push(test_support::WheelEvent(1));
     EXPECT_EQ(pump.WaitAndPump(1000), 1);
 }
+
+TEST_F(EventPumpTest, WaitingEventsAndThoseListenersQueueGoOutInOrder)
+{
+    // A listener that asks to quit on the first key: the request is heard in
+    // the same pass, after what was already waiting.
+    struct QuitOnKey : platform::IEventListener {
+        std::vector<Uint32> types;
+        void OnEvent(const SDL_Event& event) override
+        {
+            types.push_back(event.type);
+            if (event.type == SDL_KEYDOWN)
+                platform::CEventPump::RequestQuit();
+        }
+    } listener;
+    pump.AddListener(&listener);
+    Push(test_support::WheelEvent(1));
+    Push(test_support::KeyEvent(true, SDLK_a, SDL_SCANCODE_A));
+    Push(test_support::TextEvent("a"));
+
+    EXPECT_EQ(pump.WaitAndPump(1000), 4);
+    EXPECT_EQ(listener.types, (std::vector<Uint32>{SDL_MOUSEWHEEL, SDL_KEYDOWN, SDL_TEXTINPUT, SDL_QUIT}));
+    EXPECT_TRUE(pump.QuitRequested());
+    pump.RemoveListener(&listener);
+}
