@@ -63,6 +63,11 @@ bool CUnitsTroop::Create(CUnitFactories* factories, CRendererKeeper* keeper, con
     _initial_health = 0.0f;
     LogAssertCheck(!Descr.StateMap.empty(), "!Descr.StateMap.empty()", __FILE__, __LINE__);
     LogAssertCheck(!_unit_desc.states.empty(), "!_unit_desc.states.empty()", __FILE__, __LINE__);
+    // Every state the map switches to is there before any unit is made.
+    if (const std::string* missing = MissingState(Descr, _unit_desc)) {
+        GetLog().Print(LOG_ERROR, "Error: Invalid unit state '%s'!", missing->c_str());
+        throw std::runtime_error("Unit creation failed!");
+    }
     const std::string initial = Descr.StateMap.empty() ? std::string() : Descr.StateMap.begin()->second;
     const auto initial_state = _unit_desc.states.find(initial);
     if (initial_state == _unit_desc.states.end()) {
