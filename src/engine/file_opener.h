@@ -75,7 +75,7 @@ private:
 // turned into '\', and the components that name no step ("" between two
 // separators, ".") dropped. A leading separator (an absolute path) stays.
 // A relative path with a ".." step is no content name (see
-// NormalizeContentPath), and no packed name has one: it collapses to "",
+// StaysInsideContent), and no packed name has one: it collapses to "",
 // which names no file.
 std::string CollapseContentPath(const std::string& path);
 
