@@ -6,16 +6,22 @@
 #include <exception>
 #include <memory>
 #include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "enemies/troop_descr.h"
 #include "enemies/unit_desc.h"
 #include "enemies/unit_factories.h"
 #include "enemies/unit_factory.h"
+#include "engine/file_opener.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 #include "gameplay/bonus_container.h"
 #include "gameplay/level_loader.h"
+#include "gui/language_keeper.h"
 #include "sprites/animation.h"
+#include "weapons/cannon.h"
 
 namespace {
 
@@ -37,10 +43,46 @@ const char* const kFixedFiles[] = {
 // are not read.
 const char* const kUnreadAnimations = "Settings\\Mouse.xml";
 
-// Slivers and shots of this name take the weapon's built-in picture.
-const char* const kBuiltInAnimation = "default";
+// Every attribute of the description files that names a content file, with
+// the element that carries it ("" for any). Each name passes the readers'
+// path rule (CXMLNode::ReadContentName), whether or not the check follows it
+// further.
+struct NameAttribute {
+    const char* element;
+    const char* attribute;
+};
+const NameAttribute kNameAttributes[] = {
+    {"", "texture"},
+    {"animation", "file"},
+    {"Object", "ani_file"},   // a static screen's picture
+    {"", "curve"},            // a troop's flight
+    {"Sample", "file_name"},
+    {"File", "name"},         // a piece of the music list
+    {"Language", "fonts_file"},
+    {"Language", "labels_file"},
+};
 
-enum class Kind { Description, Animation, Curve };
+// The attribute names of kNameAttributes.
+std::vector<std::string> NameAttributeNames()
+{
+    std::vector<std::string> names;
+    for (const NameAttribute& name : kNameAttributes)
+        names.push_back(name.attribute);
+    return names;
+}
+
+// The animation elements that name a file: all but the built-in animation of
+// the pictures the guns make as bullets.
+std::string FollowedAnimations()
+{
+    std::string owners;
+    for (const char* owner : kBulletPictureOwners)
+        owners += std::string(owners.empty() ? "" : " or ") + "parent::graphics/parent::" + owner;
+    return std::string("//animation[@file != '' and not(@file = '") + kBuiltInBulletAnimation + "' and (" + owners +
+           "))]";
+}
+
+enum class Kind { Description, Animation, Curve, Fonts, Labels };
 
 struct Reference {
     std::string file;
@@ -72,9 +114,13 @@ public:
     }
 
 private:
+    // A file is checked once for each way it is read, whichever spelling of
+    // its name comes first.
     void Add(const std::string& file, Kind kind, const std::string& referrer)
     {
-        if (_seen.insert(file).second)
+        std::string key = file;
+        NormalizePackagePath(key);
+        if (_seen.emplace(key, kind).second)
             _queue.push_back({file, kind, referrer});
     }
 
@@ -106,9 +152,21 @@ private:
         }
         case Kind::Curve:
             return; // any list of points is a path
+        case Kind::Fonts:
+        case Kind::Labels: {
+            const auto file = ref.kind == Kind::Fonts ? CLanguageKeeper::FileKind::Fonts : CLanguageKeeper::FileKind::Labels;
+            const std::string empty = CLanguageKeeper::EmptyFile(document, ref.file, file);
+            if (!empty.empty()) {
+                Fail(empty + NamedBy(ref.referrer));
+                return;
+            }
+            break;
+        }
         case Kind::Description:
             break;
         }
+        if (!CheckNames(document))
+            return;
         const std::string shown = "'" + Shown(ref.file) + "'";
         if (ref.file != kUnreadAnimations)
             AddAnimations(document, shown);
@@ -124,26 +182,50 @@ private:
             CheckLevel(document, shown);
     }
 
+    // Every name of a content file passes the path rule, as its reader
+    // applies it; the reader's line is the reason.
+    bool CheckNames(const CXMLFile& document)
+    {
+        static const std::vector<std::string> attributes = NameAttributeNames();
+        const CXMLNodeList list = document.SelectElementsWithAttributes(attributes);
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const CXMLNode node = list[i];
+            const std::string element = node.GetName();
+            for (const NameAttribute& name : kNameAttributes) {
+                std::string read;
+                std::string refusal;
+                if ((!*name.element || element == name.element) && !node.ReadContentName(name.attribute, read, &refusal)) {
+                    Fail(refusal, true);
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
     // Every animation file a `graphics` element names.
     void AddAnimations(const CXMLFile& document, const std::string& shown)
     {
-        const CXMLNodeList list = document.SelectNodes("//animation");
-        for (int i = 0; i < list.GetCount(); ++i) {
-            const std::string name = list[i].GetAttribute("file", "");
-            if (!name.empty() && name != kBuiltInAnimation)
-                Add(name, Kind::Animation, shown + " <animation> file");
-        }
+        static const std::string followed = FollowedAnimations();
+        const CXMLNodeList list = document.SelectNodes(followed);
+        for (int i = 0; i < list.GetCount(); ++i)
+            Add(list[i].GetAttribute("file", ""), Kind::Animation, shown + " <animation> file");
     }
 
-    // The files each language names beside Languages.xml.
+    // The two files each language needs, read as the language keeper reads
+    // them: a language without one cannot be shown.
     void AddLanguageFiles(const CXMLFile& languages, const std::string& shown)
     {
-        const CXMLNodeList list = languages.SelectNodes("//Languages/Language");
-        for (int i = 0; i < list.GetCount(); ++i) {
-            for (const char* attribute : {"fonts_file", "labels_file"}) {
-                const std::string name = list[i].GetAttribute(attribute, "");
-                if (!name.empty())
-                    Add("Settings\\" + name, Kind::Description, shown + " <Language> " + attribute);
+        using FileKind = CLanguageKeeper::FileKind;
+        for (const CLanguageKeeper::LanguageDesc& language : CLanguageKeeper::ReadLanguages(languages)) {
+            for (const auto& [file, kind, attribute] : {std::tuple(FileKind::Fonts, Kind::Fonts, "fonts_file"),
+                                                        std::tuple(FileKind::Labels, Kind::Labels, "labels_file")}) {
+                const std::string missing = CLanguageKeeper::MissingFile(language, file);
+                if (!missing.empty()) {
+                    Fail(missing);
+                    return;
+                }
+                Add(CLanguageKeeper::FileOf(language, file), kind, shown + " <Language> " + attribute);
             }
         }
     }
@@ -188,8 +270,8 @@ private:
         }
     }
 
-    // What a troop needs when it is made: its unit type with the state it
-    // starts in, and its curves.
+    // What a troop needs when it is made: its unit type with every state its
+    // map switches to, and its curves.
     void CheckTroop(const CTroopDescr& troop, const std::string& who)
     {
         if (!_factories) {
@@ -205,9 +287,8 @@ private:
         }
         UnitDesc desc;
         _factories->GetUnitDesc(desc, unsigned(troop.unit_GID), unsigned(troop.unit_type));
-        const std::string initial = troop.StateMap.empty() ? std::string() : troop.StateMap.begin()->second;
-        if (!desc.states.count(initial)) {
-            Fail("Error: " + unit + " of 'Settings/Enemies.xml' has no state '" + initial + "'" + NamedBy(who));
+        if (const std::string* missing = MissingState(troop, desc)) {
+            Fail("Error: " + unit + " of 'Settings/Enemies.xml' has no state '" + *missing + "'" + NamedBy(who));
             return;
         }
         if (auto* complex = dynamic_cast<CUnitKindFactory<ComplexUnitDesc>*>(factory)) {
@@ -232,7 +313,7 @@ private:
     }
 
     std::deque<Reference> _queue;
-    std::set<std::string> _seen;
+    std::set<std::pair<std::string, Kind>> _seen;
     std::unique_ptr<CUnitFactories> _factories;
     std::string _reason;
 };

@@ -9,6 +9,11 @@
 // Reads every description file the game reads, named as the readers name
 // them: the fixed files of Settings and Levels, the fonts and labels files of
 // each language of Languages.xml, and the level files of every episode and
-// demonstration. The reason the first missing or broken one gives (see
-// CXMLFile::TryLoad, which also logs it), or "" when all of them read.
+// demonstration; and follows what they name as play follows it, with the
+// readers' own rules: every name of a content file stays inside the content
+// folder, animation files and curves are there and read, each language names
+// both its files and they hold a font and a label, every troop's unit type has
+// each state its map names. The reason the first missing or broken one gives
+// (see CXMLFile::TryLoad, which also logs it), naming the file that names it,
+// or "" when all of them read.
 std::string CheckDescriptionFiles();

@@ -52,8 +52,8 @@ std::vector<CSplashScreens::SplashDesc> CSplashScreens::ReadSplashes(const char*
         constexpr float kPixels = float(kMaxGraphicsSize);
         desc.pos_x = node.GetAttributeFloat("pos_x", 0.0f, -kPixels, kPixels);
         desc.pos_y = node.GetAttributeFloat("pos_y", 0.0f, -kPixels, kPixels);
-        std::string path = desc.graphics.texture;
-        if (!NormalizeContentPath(path) || !ContentExists(path)) {
+        // A name outside the content folder was read as none.
+        if (desc.graphics.texture.empty() || !ContentExists(desc.graphics.texture)) {
             GetLog().Print(LOG_WARNING, "Warning: splash picture '%s' is not in the content; skipped.",
                            desc.graphics.texture.c_str());
             continue;

@@ -38,8 +38,8 @@ ComplexLabelDesc CStaticScreen::ReadLabelDesc(const CXMLNode& node)
 ComplexImageDesc CStaticScreen::ReadImageDesc(const CXMLNode& node)
 {
     ComplexImageDesc image;
-    image.texture = node.GetAttribute("texture", "");
-    image.ani_file = node.GetAttribute("ani_file", "");
+    node.ReadContentName("texture", image.texture);
+    node.ReadContentName("ani_file", image.ani_file);
     image.width = node.GetAttributeInt("width", 0, -kMaxGraphicsSize, kMaxGraphicsSize);
     image.height = node.GetAttributeInt("height", 0, -kMaxGraphicsSize, kMaxGraphicsSize);
     image.pos = ReadPlace(node);

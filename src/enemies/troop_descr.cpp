@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/engine_helpers.h"
-#include "engine/file_opener.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 #include "weapons/content_limits.h"
@@ -23,13 +22,12 @@ std::vector<std::string> Pieces(const std::string& text)
     return pieces;
 }
 
-// A curve name as written, or empty when it would leave the content folder.
+// A curve name as written, or empty (logged) when it would leave the
+// content folder.
 std::string CurveName(const CXMLNode& node)
 {
-    std::string name = node.GetAttribute("curve", "");
-    std::string checked = name;
-    if (!name.empty() && !NormalizeContentPath(checked))
-        return {};
+    std::string name;
+    node.ReadContentName("curve", name);
     return name;
 }
 

@@ -138,3 +138,12 @@ ComplexPartDesc ReadComplexPartDesc(const CXMLNode& part)
     d.follow_user = behavior.GetAttributeBool("follow_user", false);
     return d;
 }
+
+const std::string* MissingState(const CTroopDescr& troop, const UnitDesc& unit)
+{
+    for (const auto& entry : troop.StateMap) {
+        if (!unit.states.count(entry.second))
+            return &entry.second;
+    }
+    return nullptr;
+}

@@ -139,3 +139,8 @@ struct ComplexUnitDesc : ComplexPartDesc {
 void ReadUnitDesc(const CXMLNode& element, UnitDesc& out);
 // The common keys, then the keys of a complex unit's Part element.
 ComplexPartDesc ReadComplexPartDesc(const CXMLNode& part);
+
+// The first state the troop's state map names that the unit type lacks, or
+// null when it has every one: the troop switches its units into each of them
+// in turn, so a troop whose map names a state its unit lacks cannot be made.
+const std::string* MissingState(const CTroopDescr& troop, const UnitDesc& unit);

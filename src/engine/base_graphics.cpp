@@ -23,7 +23,7 @@ BaseGraphics ReadBaseGraphics(const CXMLNode& node)
 {
     BaseGraphics graph;
     const CXMLNode graphics = node.SelectNode("graphics");
-    graph.texture = graphics.GetAttribute("texture", "");
+    graphics.ReadContentName("texture", graph.texture);
     graph.width = graphics.GetAttributeInt("width", 0, -kMaxGraphicsSize, kMaxGraphicsSize);
     graph.height = graphics.GetAttributeInt("height", 0, -kMaxGraphicsSize, kMaxGraphicsSize);
     graph.color = uint32_t(HexToInt(graphics.GetAttribute("color", "FFFFFFFF")));
@@ -33,7 +33,7 @@ BaseGraphics ReadBaseGraphics(const CXMLNode& node)
 
     const CXMLNode animation = graphics.SelectNode("animation");
     if (animation.IsValid()) {
-        graph.animation_file = animation.GetAttribute("file", "");
+        animation.ReadContentName("file", graph.animation_file);
         graph.frames = animation.GetAttributeInt("frames", 0, 0, kMaxGraphicsFrames);
         graph.speed = animation.GetAttributeInt("speed", 0, 0, kMaxGraphicsFrames);
     }

@@ -37,7 +37,8 @@ FLOAT_RECT ReadTexRect(const CXMLNode& node, const std::string& name, const std:
 // Reads the `graphics` child of the node. Missing elements and keys give their
 // defaults (colour "FFFFFFFF", everything else empty or 0); negative sizes are
 // reported as failed checks and kept. Numbers outside the ranges above are cut
-// to them with a logged line.
+// to them with a logged line. A texture or animation name that would leave
+// the content folder is logged and read as none (CXMLNode::ReadContentName).
 //
 //   <graphics texture="Textures\Ships\hero.tga" width="64" height="64"
 //             color="FFFFFFFF" tex_rect="0 0 64 64">

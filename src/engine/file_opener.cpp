@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <string_view>
 #include <system_error>
 
 #include "engine/log_file.h"
@@ -37,6 +38,20 @@ long FileSize(std::FILE* file)
     if (std::fseek(file, position, SEEK_SET) != 0)
         return -1;
     return size;
+}
+
+// The regular file on the disk that a content path names, opened for
+// reading; null when there is none.
+std::FILE* OpenDiskFile(const std::string& path)
+{
+    const std::string collapsed = CollapseContentPath(path);
+    if (collapsed.empty())
+        return nullptr;
+    const std::string resolved = platform::ResolveContentPath(collapsed);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(resolved, error))
+        return nullptr;
+    return std::fopen(resolved.c_str(), "rb");
 }
 
 } // namespace
@@ -133,14 +148,23 @@ bool CFileOpener::ReadFile(const std::string& path, std::vector<uint8_t>& out)
 
 bool CFileOpener::HasFile(const std::string& path) const
 {
-    if (_files_packed) {
-        std::string key = path;
-        NormalizePackagePath(key);
-        const auto found = _fat.find(key);
-        if (found != _fat.end() && found->second.size > 0)
-            return true;
-    }
-    return FileExists(path);
+    const FileInfo* packed = _files_packed ? FindPacked(path) : nullptr;
+    if (packed != nullptr && packed->size > 0)
+        return true;
+    std::FILE* file = OpenDiskFile(path);
+    if (file == nullptr)
+        return false;
+    const long size = FileSize(file);
+    std::fclose(file);
+    return size > 0;
+}
+
+const CFileOpener::FileInfo* CFileOpener::FindPacked(const std::string& path) const
+{
+    std::string key = path;
+    NormalizePackagePath(key);
+    const auto found = _fat.find(key);
+    return found == _fat.end() ? nullptr : &found->second;
 }
 
 bool CFileOpener::ReadFromPackage(const std::string& path, std::vector<uint8_t>& out)
@@ -150,13 +174,11 @@ bool CFileOpener::ReadFromPackage(const std::string& path, std::vector<uint8_t>&
     if (_pk_file == nullptr)
         return false;
 
-    std::string key = path;
-    NormalizePackagePath(key);
-    const auto found = _fat.find(key);
-    if (found == _fat.end())
+    const FileInfo* found = FindPacked(path);
+    if (found == nullptr)
         return false;
 
-    const FileInfo& info = found->second;
+    const FileInfo& info = *found;
     out.resize(info.size);
     const bool ok = info.size > 0 && std::fseek(_pk_file, long(info.offset), SEEK_SET) == 0 &&
                     ReadBytes(_pk_file, out.data(), info.size);
@@ -167,13 +189,7 @@ bool CFileOpener::ReadFromPackage(const std::string& path, std::vector<uint8_t>&
 
 bool CFileOpener::ReadFromDisk(const std::string& path, std::vector<uint8_t>& out)
 {
-    if (path.empty())
-        return false;
-    const std::string resolved = platform::ResolveContentPath(path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(resolved, error))
-        return false;
-    std::FILE* file = std::fopen(resolved.c_str(), "rb");
+    std::FILE* file = OpenDiskFile(path);
     if (file == nullptr)
         return false;
 
@@ -197,20 +213,52 @@ bool CFileOpener::ReadFromDisk(const std::string& path, std::vector<uint8_t>& ou
 
 } // namespace FOP
 
+namespace {
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// Calls step(component) for each piece of the path between separators, in
+// order, empty pieces included.
+template <typename Step>
+void ForEachComponent(std::string_view path, Step step)
+{
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = start;
+        while (end < path.size() && !IsSeparator(path[end]))
+            ++end;
+        step(path.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+std::string CollapseContentPath(const std::string& path)
+{
+    const bool absolute = !path.empty() && IsSeparator(path[0]);
+    std::string collapsed = absolute ? "\\" : "";
+    bool climbs = false;
+    ForEachComponent(path, [&](std::string_view component) {
+        if (component.empty() || component == ".")
+            return;
+        climbs = climbs || component == "..";
+        if (!collapsed.empty() && collapsed.back() != '\\')
+            collapsed.push_back('\\');
+        collapsed.append(component);
+    });
+    return climbs && !absolute ? std::string() : collapsed;
+}
+
 void NormalizePackagePath(std::string& path)
 {
-    std::string key;
-    key.reserve(path.size());
-    for (char c : path) {
+    path = CollapseContentPath(path);
+    for (char& c : path) {
         if (c >= 'a' && c <= 'z')
             c = char(c - 'a' + 'A');
-        else if (c == '/')
-            c = '\\';
-        if (c == '\\' && !key.empty() && key.back() == '\\')
-            continue;
-        key.push_back(c);
     }
-    path = std::move(key);
 }
 
 bool FileExists(const std::string& path)
@@ -229,21 +277,20 @@ bool ContentExists(const std::string& path)
     return FOP::CFileOpener::Instance().HasFile(path);
 }
 
+bool StaysInsideContent(std::string_view name)
+{
+    if (name.empty() || IsSeparator(name[0]) || (name.size() >= 2 && name[1] == ':'))
+        return false;
+    bool inside = true;
+    ForEachComponent(name, [&](std::string_view component) { inside = inside && component != ".."; });
+    return inside;
+}
+
 bool NormalizeContentPath(std::string& path)
 {
-    if (path.empty())
+    if (!StaysInsideContent(path))
         return false;
-    const std::string named = path;
+    path = CollapseContentPath(path);
     std::replace(path.begin(), path.end(), '\\', '/');
-    bool inside = path[0] != '/' && !(path.size() >= 2 && path[1] == ':');
-    for (size_t start = 0; inside && start <= path.size();) {
-        const size_t end = std::min(path.find('/', start), path.size());
-        if (path.compare(start, end - start, "..") == 0)
-            inside = false;
-        start = end + 1;
-    }
-    if (!inside)
-        GetLog().Print(LOG_ERROR, "Error: content path '%s' leaves the content folder, taken as missing!",
-                       named.c_str());
-    return inside;
+    return true;
 }

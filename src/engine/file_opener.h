@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace FOP {
@@ -40,9 +41,13 @@ public:
 
     // The whole file into out: from the package when it holds the file with a
     // size above zero, otherwise from the disk. False when neither delivers.
+    // Both places are asked for the path in its collapsed form (see
+    // CollapseContentPath), so a name reaches the same entry packed or loose;
+    // a path that collapses to nothing is no file.
     bool ReadFile(const std::string& path, std::vector<uint8_t>& out);
-    // Whether ReadFile would find the file: a packed entry with a size above
-    // zero, or a readable regular file on the disk. Nothing is read.
+    // Whether ReadFile would deliver the file: a packed entry with a size
+    // above zero, or a readable regular file on the disk with a size above
+    // zero. Nothing is read.
     bool HasFile(const std::string& path) const;
 
     // True when the package opened and its whole table was accepted.
@@ -55,6 +60,7 @@ public:
 
 private:
     bool ReadTable();
+    const FileInfo* FindPacked(const std::string& path) const;
     bool ReadFromPackage(const std::string& path, std::vector<uint8_t>& out);
     bool ReadFromDisk(const std::string& path, std::vector<uint8_t>& out);
 
@@ -65,8 +71,16 @@ private:
 
 } // namespace FOP
 
-// The package lookup key of a path, in place: ASCII letters upper case, '/'
-// turned into '\', and every run of '\' cut to one.
+// A path in the one form the opener looks it up in, packed and loose: '/'
+// turned into '\', and the components that name no step ("" between two
+// separators, ".") dropped. A leading separator (an absolute path) stays.
+// A relative path with a ".." step is no content name (see
+// StaysInsideContent), and no packed name has one: it collapses to "",
+// which names no file.
+std::string CollapseContentPath(const std::string& path);
+
+// The package lookup key of a path, in place: the collapsed path with its
+// ASCII letters upper case.
 void NormalizePackagePath(std::string& path);
 
 // True when the path names a readable regular file on the disk; the package
@@ -78,8 +92,14 @@ bool FileExists(const std::string& path);
 // that a content file is there asks this, not FileExists.
 bool ContentExists(const std::string& path);
 
-// A path named by a description file, in place, in the form the disk reader
-// takes ('\' turned into '/'). False, with a log line, when the path would
-// leave the content root (an absolute path, a drive letter or a ".."
-// component); the caller then treats it as a missing file.
+// The one rule for a name that a description file gives for a content file,
+// shared by its readers and the start check: false when it would leave the
+// content folder, as an absolute path (a leading separator or a drive
+// letter) or one with a ".." component does, and for "". Nothing is logged:
+// the caller names the file that gives the name (see
+// CXMLNode::ReadContentName) and takes it as missing.
+bool StaysInsideContent(std::string_view name);
+// A name that stays inside the content folder, in place, collapsed
+// (CollapseContentPath) with '/' separators; false, with the name left as
+// written, for one that does not.
 bool NormalizeContentPath(std::string& path);

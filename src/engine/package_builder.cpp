@@ -21,6 +21,10 @@ bool BuildPackage(const std::vector<PackageEntry>& entries, std::vector<uint8_t>
     for (const PackageEntry& entry : entries) {
         std::string key = entry.name;
         NormalizePackagePath(key);
+        if (key.empty()) {
+            error = "name of no file inside the content: '" + entry.name + "'";
+            return false;
+        }
         if (key.size() > kMaxPackageName) {
             error = "name longer than " + std::to_string(kMaxPackageName) + " bytes: " + key;
             return false;

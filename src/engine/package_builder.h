@@ -14,8 +14,9 @@ struct PackageEntry {
 };
 
 // The whole package, entries in the given order, contents after the table.
-// False with a reason when a name is too long or the package would pass the
-// 4 GiB that its 32-bit offsets can address.
+// False with a reason when a name is too long or names no file inside the
+// content (its key is empty), or the package would pass the 4 GiB that its
+// 32-bit offsets can address.
 bool BuildPackage(const std::vector<PackageEntry>& entries, std::vector<uint8_t>& out, std::string& error);
 
 } // namespace FOP

@@ -51,7 +51,7 @@ void CSoundKeeper::LoadSampleTable()
     for (int i = 0; i < nodes.GetCount(); ++i) {
         CXMLNode node = nodes.GetNode(i);
         BassSampleDesc desc;
-        desc.file_name = node.GetAttribute("file_name", "");
+        node.ReadContentName("file_name", desc.file_name);
         // The library's volume scale, -1 keeping the channel's own.
         desc.volume = node.GetAttributeInt("volume", 100, -1, 100);
         desc.freq = node.GetAttributeInt("freq", -1);

@@ -7,6 +7,7 @@
 // The values it shares with the main thread are touched only under that lock.
 #include "engine/sound_keeper.h"
 
+#include "engine/file_opener.h"
 #include "engine/log_file.h"
 #include "platform/audio_library.h"
 
@@ -79,6 +80,13 @@ bool CSoundKeeper::LoadMusic(const MusicFileDesc& desc, const std::string& name)
 {
     if (FindMusic(name))
         return true;
+    // The music list names the file: one outside the content folder is taken
+    // as missing.
+    if (!desc.file_name.empty() && !StaysInsideContent(desc.file_name)) {
+        GetLog().Print(LOG_ERROR, "Error: the name '%s' of the music '%s' leaves the content folder!",
+                       desc.file_name.c_str(), name.c_str());
+        return false;
+    }
     BassMusicFileIT_Desc music;
     music.description = desc;
     music.handle = Audio().MusicLoad(desc.file_name);

@@ -13,7 +13,9 @@
 #include "engine/xml_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include <pugixml.hpp>
@@ -293,6 +295,11 @@ bool CXMLNode::IsValid() const
     return bool(_impl->_node);
 }
 
+std::string CXMLNode::GetName() const
+{
+    return _impl->_node.name();
+}
+
 std::string CXMLNode::GetText() const
 {
     const pugi::xml_node first = _impl->_node.first_child();
@@ -381,6 +388,22 @@ std::string CXMLNode::Where(const std::string& attribute) const
         where += attribute;
     }
     return where;
+}
+
+bool CXMLNode::ReadContentName(const std::string& attribute, std::string& name, std::string* refusal) const
+{
+    name = GetAttribute(attribute, "");
+    if (name.empty() || StaysInsideContent(name))
+        return true;
+    // The file as the player sees it, as the other reasons name it.
+    std::string where = Where(attribute);
+    std::replace(where.begin(), where.end(), '\\', '/');
+    const std::string text = "Error: the name '" + name + "' leaves the content folder, named by " + where;
+    GetLog().Print(LOG_ERROR, "%s", text.c_str());
+    if (refusal)
+        *refusal = text;
+    name.clear();
+    return false;
 }
 
 bool CXMLNode::SetAttribute(const std::string& name, const std::string& value)
@@ -574,6 +597,41 @@ CXMLNodeList CXMLFile::SelectNodes(const std::string& xpath, int max_count) cons
     const std::string where = "'" + _impl->_name + "' " + xpath;
     CutList(list._impl->_nodes, std::size_t(std::max(max_count, 0)), where);
     return list;
+}
+
+CXMLNodeList CXMLFile::SelectElementsWithAttributes(const std::vector<std::string>& names) const
+{
+    std::vector<pugi::xml_node> found;
+    // Most attributes are told apart by their first letter alone.
+    std::array<bool, 256> first{};
+    for (const std::string& name : names)
+        first[static_cast<unsigned char>(name.c_str()[0])] = true;
+    const auto named = [&names, &first](const pugi::xml_node& element) {
+        for (const pugi::xml_attribute& attribute : element.attributes()) {
+            const char* text = attribute.name();
+            if (!first[static_cast<unsigned char>(text[0])])
+                continue;
+            for (const std::string& name : names) {
+                if (std::strcmp(name.c_str(), text) == 0)
+                    return true;
+            }
+        }
+        return false;
+    };
+    // Depth first, in document order, without a query's node sets.
+    const pugi::xml_node root = _impl->Root();
+    for (pugi::xml_node node = root; node;) {
+        if (node.type() == pugi::node_element && named(node))
+            found.push_back(node);
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != root && !node.next_sibling())
+            node = node.parent();
+        node = node == root ? pugi::xml_node() : node.next_sibling();
+    }
+    return CXMLNodeList(std::make_shared<CXMLNodeList_Impl>(std::move(found), _impl->_shared_name));
 }
 
 bool CXMLFile::Save(const std::string& file_name)

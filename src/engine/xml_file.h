@@ -27,6 +27,8 @@ public:
     CXMLNode();
 
     bool IsValid() const;
+    // The element's name; "" for an invalid node.
+    std::string GetName() const;
 
     // The text of the element's first child when that child is text, else "".
     std::string GetText() const;
@@ -59,6 +61,15 @@ public:
     // "'<file>' <Element> attribute": where a value was read, for the cut lines
     // of numbers parsed from a list or a text by the caller (CutToRange).
     std::string Where(const std::string& attribute) const;
+
+    // The one way to read an attribute that names a content file (a texture,
+    // an animation, a curve, a sound, a language's fonts or labels file): true
+    // with the text as written in `name` ("" when the attribute is absent)
+    // when it stays inside the content folder (StaysInsideContent). A name
+    // that would leave it is taken as missing: false, `name` empty, and one
+    // logged line, also put in `refusal`: "Error: the name '<text>' leaves
+    // the content folder, named by '<file>' <Element> attribute".
+    bool ReadContentName(const std::string& attribute, std::string& name, std::string* refusal = nullptr) const;
 
     bool SetAttribute(const std::string& name, const std::string& value);
     bool SetAttributeInt(const std::string& name, int value);
@@ -167,6 +178,10 @@ public:
     CXMLNodeList SelectNodes(const std::string& xpath) const;
     // The bounded query of CXMLNode::SelectNodes.
     CXMLNodeList SelectNodes(const std::string& xpath, int max_count) const;
+    // Every element that has an attribute of one of the names, in document
+    // order: what "//*[@a or @b]" selects, found in one walk of the document,
+    // several times faster than the query for a large file.
+    CXMLNodeList SelectElementsWithAttributes(const std::vector<std::string>& names) const;
 
     // Writes the document under the name ("" for the name it was loaded
     // from) through a temporary file renamed over the target.

@@ -199,7 +199,7 @@ FrameDesc ReadFrameDesc(const CXMLNode& kind)
     frame.glass.mg_bottom = ReadPixels(glass, "mg_bottom", 0);
     frame.glass.mg_left = ReadPixels(glass, "mg_left", 0);
     frame.glass.mg_right = ReadPixels(glass, "mg_right", 0);
-    frame.texture = kind.GetAttribute("texture", "");
+    kind.ReadContentName("texture", frame.texture);
     return frame;
 }
 

@@ -1,6 +1,7 @@
 // Reading languages, fonts and labels, and printing labels by alias.
 #include "gui/language_keeper.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/base_graphics.h"
@@ -15,6 +16,14 @@ namespace {
 const std::string kSettingsFolder = "Settings\\";
 const std::string kLanguagesFile = kSettingsFolder + "Languages.xml";
 constexpr int kMaxCodePoint = 0x10FFFF;
+
+// A language that cannot be shown ends the program as a missing file does:
+// every text would be drawn without a font or a label.
+[[noreturn]] void RefuseContent(const std::string& reason)
+{
+    GetLog().Print(LOG_ERROR, "%s", reason.c_str());
+    throw CContentError(reason);
+}
 
 // Cuts a UTF-8 text to at most max_bytes bytes without splitting a letter.
 std::string CutUtf8(const std::string& text, size_t max_bytes)
@@ -65,19 +74,49 @@ void ResetLanguageKeeper()
 
 void CLanguageKeeper::LoadLanguages()
 {
-    _languages.clear();
-    CXMLFile file(kLanguagesFile);
+    _languages = ReadLanguages(CXMLFile(kLanguagesFile));
+}
+
+std::vector<CLanguageKeeper::LanguageDesc> CLanguageKeeper::ReadLanguages(const CXMLFile& file)
+{
+    std::vector<LanguageDesc> languages;
     const CXMLNodeList nodes = file.SelectNodes("//Languages/Language", GUI::kMaxKindItems);
     for (int i = 0; i < nodes.GetCount(); ++i) {
         const CXMLNode node = nodes[i];
         LanguageDesc language;
-        language.fonts_file = node.GetAttribute("fonts_file", "");
-        language.labels_file = node.GetAttribute("labels_file", "");
+        node.ReadContentName("fonts_file", language.fonts_file);
+        node.ReadContentName("labels_file", language.labels_file);
         language.name = node.GetAttribute("name", "");
         // A system language number: ten bits.
         language.primary_id = node.GetAttributeInt("primary_id", 0, 0, 1023);
-        _languages.push_back(language);
+        languages.push_back(language);
     }
+    return languages;
+}
+
+std::string CLanguageKeeper::FileOf(const LanguageDesc& language, FileKind kind)
+{
+    const std::string& name = kind == FileKind::Fonts ? language.fonts_file : language.labels_file;
+    return name.empty() ? std::string() : kSettingsFolder + name;
+}
+
+std::string CLanguageKeeper::MissingFile(const LanguageDesc& language, FileKind kind)
+{
+    if (!FileOf(language, kind).empty())
+        return "";
+    return "Error: the language '" + language.name + "' of 'Settings/Languages.xml' names no " +
+           (kind == FileKind::Fonts ? "fonts_file" : "labels_file");
+}
+
+std::string CLanguageKeeper::EmptyFile(const CXMLFile& file, const std::string& path, FileKind kind)
+{
+    const bool fonts = kind == FileKind::Fonts;
+    if (file.SelectNodes(fonts ? "//Fonts/Font" : "//labels/label").GetCount() > 0)
+        return "";
+    std::string shown = path;
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return fonts ? "Error: the fonts file '" + shown + "' holds no font"
+                 : "Error: the labels file '" + shown + "' holds no label";
 }
 
 std::string CLanguageKeeper::GetLanguageName(unsigned lang_index) const
@@ -111,14 +150,22 @@ void CLanguageKeeper::SelectLanguage(unsigned index)
         index = 0;
     }
     const LanguageDesc language = _languages[index];
-    LoadFonts(kSettingsFolder + language.fonts_file);
-    LoadLabels(kSettingsFolder + language.labels_file);
+    for (const FileKind kind : {FileKind::Fonts, FileKind::Labels}) {
+        const std::string missing = MissingFile(language, kind);
+        if (!missing.empty())
+            RefuseContent(missing);
+    }
+    LoadFonts(FileOf(language, FileKind::Fonts));
+    LoadLabels(FileOf(language, FileKind::Labels));
     _selected = int(index);
 }
 
 void CLanguageKeeper::LoadFonts(const std::string& path)
 {
     CXMLFile file(path);
+    const std::string empty = EmptyFile(file, path, FileKind::Fonts);
+    if (!empty.empty())
+        RefuseContent(empty);
     const CXMLNodeList nodes = file.SelectNodes("//Fonts/Font", GUI::kMaxKindItems);
     _font_descs.clear();
     for (int i = 0; i < nodes.GetCount(); ++i)
@@ -139,7 +186,7 @@ void CLanguageKeeper::LoadFonts(const std::string& path)
 CFontDescr CLanguageKeeper::LoadFontDesc(const CXMLNode& font)
 {
     CFontDescr desc;
-    desc.texture = font.GetAttribute("texture", "");
+    font.ReadContentName("texture", desc.texture);
     const CXMLNodeList lines = font.SelectNodes("Line", CFontDescr::kMaxLines);
     const int line_count = lines.GetCount();
     desc.line_count = line_count;
@@ -173,6 +220,9 @@ CFontDescr CLanguageKeeper::LoadFontDesc(const CXMLNode& font)
 void CLanguageKeeper::LoadLabels(const std::string& path)
 {
     CXMLFile file(path);
+    const std::string empty = EmptyFile(file, path, FileKind::Labels);
+    if (!empty.empty())
+        RefuseContent(empty);
     const CXMLNodeList nodes = file.SelectNodes("//labels/label", GUI::kMaxLabels);
     _labels.clear();
     _reported_formats.clear();

@@ -8,7 +8,9 @@
 // separates its lines; arguments are checked against it (label_format.h).
 //
 // Files (all UTF-8, read through the XML wrapper; a missing one ends the
-// program with the wrapper's message):
+// program with the wrapper's message, and so does a language that names no
+// fonts or labels file, or whose file holds no font or no label: every text
+// would be drawn without one):
 //   Settings/Languages.xml  <Languages><Language name="English" primary_id="9"
 //       fonts_file="Fonts.xml" labels_file="Labels_en.xml"/>...</Languages>
 //       primary_id is the primary part (low 10 bits) of a Windows language id.
@@ -37,6 +39,7 @@
 #include "gui/bitmap_font.h"
 #include "gui/label_format.h"
 
+class CXMLFile;
 class CXMLNode;
 class CStaticText;
 
@@ -79,8 +82,25 @@ public:
     CLanguageKeeper(const CLanguageKeeper&) = delete;
     CLanguageKeeper& operator=(const CLanguageKeeper&) = delete;
 
+    // The two files a language needs.
+    enum class FileKind { Fonts, Labels };
+
     // Reads the languages file (again).
     void LoadLanguages();
+    // The entries of a languages file, in file order. A file name that would
+    // leave the content folder is logged and read as none.
+    static std::vector<LanguageDesc> ReadLanguages(const CXMLFile& file);
+    // The file of the kind the language names, as the keeper reads it
+    // ("Settings\" + its name); "" when the language names none.
+    static std::string FileOf(const LanguageDesc& language, FileKind kind);
+    // "" when the entry names a file of the kind, else why it cannot be
+    // used: "Error: the language '<name>' of 'Settings/Languages.xml' names
+    // no fonts_file".
+    static std::string MissingFile(const LanguageDesc& language, FileKind kind);
+    // "" when the read file holds at least one font (one label) of the kind,
+    // else why it cannot serve: "Error: the fonts file '<path>' holds no
+    // font".
+    static std::string EmptyFile(const CXMLFile& file, const std::string& path, FileKind kind);
     unsigned GetLanguageCount() const { return unsigned(_languages.size()); }
     // "" (with a failed check) for an index that does not exist.
     std::string GetLanguageName(unsigned lang_index) const;

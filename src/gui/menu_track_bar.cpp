@@ -36,7 +36,7 @@ TrackBarButtonDesc ReadButton(const CXMLNode& node)
 TrackBarGraphicsDesc ReadTrackBarGraphics(const CXMLNode& kind)
 {
     TrackBarGraphicsDesc graphics;
-    graphics.texture = kind.GetAttribute("texture", "");
+    kind.ReadContentName("texture", graphics.texture);
     graphics.left_button = ReadButton(kind.SelectNode("LeftButton"));
     graphics.right_button = ReadButton(kind.SelectNode("RightButton"));
     const CXMLNode thumb = kind.SelectNode("Thumb");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/file_opener.h"
 #include "platform/file_system.h"
 
 namespace Pyro {
@@ -14,7 +15,13 @@ bool CPyroFile::Open(const char* path)
     if (path == nullptr) {
         return false;
     }
-    const std::string resolved = platform::ResolveContentPath(path);
+    // The path in the file opener's form: a relative path with a ".." step
+    // names no file.
+    const std::string collapsed = CollapseContentPath(path);
+    if (collapsed.empty()) {
+        return false;
+    }
+    const std::string resolved = platform::ResolveContentPath(collapsed);
     if (!platform::IsRegularFile(resolved)) {
         return false;
     }

@@ -24,8 +24,9 @@ public:
     CPyroFile(const CPyroFile&) = delete;
     CPyroFile& operator=(const CPyroFile&) = delete;
 
-    // Reads the file straight from the disk (never from the package); '\' in
-    // the path works as a separator. False when it cannot be read.
+    // Reads the file straight from the disk (never from the package), the
+    // path taken as the file opener takes it (CollapseContentPath). False
+    // when it cannot be read.
     bool Open(const char* path);
     // Reads from bytes the caller keeps alive (tests and the fuzzer).
     void OpenMemory(std::span<const uint8_t> bytes);

@@ -47,7 +47,7 @@ bool CreateBulletAnimation(const BaseShellDesc& desc, CAnimation* out)
         return false;
     }
     const BaseGraphics& g = desc.graphics;
-    if (g.animation_file != "default" && !g.animation_file.empty()) {
+    if (g.animation_file != kBuiltInBulletAnimation && !g.animation_file.empty()) {
         *out = GunAnimations().GetAnimation(g.animation_file);
         return true;
     }

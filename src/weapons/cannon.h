@@ -21,6 +21,16 @@
 
 class CBulletTailKeeper;
 
+// The animation name that gives a gun's picture its frames cut from the
+// texture (see CreateBulletAnimation) instead of naming a file.
+constexpr const char* kBuiltInBulletAnimation = "default";
+// The elements of the description files whose `graphics` child is a picture
+// the guns make as bullets are made, so that kBuiltInBulletAnimation is no
+// file name there: shells and their tails, slivers, infections, the
+// lightning's sparks and branches, the extra cannon's pods. Anywhere else an
+// animation named so is read from a file of that name.
+constexpr const char* kBulletPictureOwners[] = {"shell", "tail", "Slivers", "Infection", "Emitter", "Edge", "Elt"};
+
 // The animation a gun gives its bullets: for the file name "default", the
 // graphics' frames cut side by side from the top of the texture, each with a
 // collision rectangle 80 % of the frame; otherwise the animation file from

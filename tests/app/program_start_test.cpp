@@ -223,6 +223,48 @@ TEST(ProgramStart, TheDescriptionCheckFollowsEveryNameToWhatItNames)
          },
          "Error: unit type GID=0 Type=0 of 'Settings/Enemies.xml' has no state 'GONE', named by "
          "'Levels/Episode_0/Level_0.xml' troop 0"},
+        {"an animation named as the guns' built-in one, outside a gun's picture",
+         [](const LinkedContent& c) {
+             c.Edit("Settings/Enemies.xml", "file=\"Textures\\Enemies\\bomb.xml\"", "file=\"default\"");
+         },
+         "Error: can't find file: 'default', named by 'Settings/Enemies.xml' <animation> file"},
+        {"an animation file of the enemies named with a \".\" step",
+         [](const LinkedContent& c) {
+             c.Edit("Settings/Enemies.xml", "file=\"Textures\\Enemies\\bomb.xml\"",
+                    "file=\"Textures\\Enemies\\.\\bomb.xml\"");
+         },
+         ""},
+        {"a language without its fonts file",
+         [](const LinkedContent& c) { c.Edit("Settings/Languages.xml", " fonts_file=\"Fonts.xml\"", ""); },
+         "Error: the language 'English' of 'Settings/Languages.xml' names no fonts_file"},
+        {"a language without its labels file",
+         [](const LinkedContent& c) { c.Edit("Settings/Languages.xml", "labels_file=\"Labels_ru.xml\"", "labels_file=\"\""); },
+         "Error: the language '\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9' of 'Settings/Languages.xml' names no "
+         "labels_file"},
+        {"a fonts file that names the languages file",
+         [](const LinkedContent& c) {
+             c.Edit("Settings/Languages.xml", "fonts_file=\"Fonts.xml\"", "fonts_file=\"Languages.xml\"");
+         },
+         "Error: the fonts file 'Settings/Languages.xml' holds no font, named by 'Settings/Languages.xml' <Language> "
+         "fonts_file"},
+        {"fonts and labels files swapped",
+         [](const LinkedContent& c) {
+             c.Edit("Settings/Languages.xml", "fonts_file=\"Fonts.xml\" labels_file=\"Labels_en.xml\"",
+                    "fonts_file=\"Labels_en.xml\" labels_file=\"Fonts.xml\"");
+         },
+         "Error: the fonts file 'Settings/Labels_en.xml' holds no font, named by 'Settings/Languages.xml' <Language> "
+         "fonts_file"},
+        {"a labels file without a label",
+         [](const LinkedContent& c) { c.Write("Settings/Labels_ru.xml", "<labels><!-- to come --></labels>"); },
+         "Error: the labels file 'Settings/Labels_ru.xml' holds no label, named by 'Settings/Languages.xml' <Language> "
+         "labels_file"},
+        {"a troop switching later to a state its unit type lacks",
+         [](const LinkedContent& c) {
+             c.Edit("Levels/Episode_0/Level_0.xml", "<RotateFace ",
+                    "<StateMap><State time=\"0\" id=\"NORMAL\"/><State time=\"300\" id=\"GONE\"/></StateMap><RotateFace ");
+         },
+         "Error: unit type GID=0 Type=0 of 'Settings/Enemies.xml' has no state 'GONE', named by "
+         "'Levels/Episode_0/Level_0.xml' troop 0"},
         {"a broken level beyond the 64 levels once checked",
          [](const LinkedContent& c) {
              LongEpisode(c, 65);
@@ -248,6 +290,51 @@ TEST(ProgramStart, TheDescriptionCheckFollowsEveryNameToWhatItNames)
         if (*c.reason) {
             EXPECT_TRUE(log.Contains(c.reason)) << "the reason is in the log";
         }
+    }
+}
+
+// Every name a description file gives for a content file stays inside the
+// content folder, as its reader takes it: one that leaves it is refused as a
+// missing file is, naming the name, the file and the element that give it.
+TEST(ProgramStart, TheDescriptionCheckRefusesNamesLeavingTheContentFolder)
+{
+    const struct {
+        const char* file;
+        const char* from; // the first text of the shipped file replaced
+        const char* to;
+        const char* reason;
+    } cases[] = {
+        {"Settings/Enemies.xml", "file=\"Textures\\Enemies\\bomb.xml\"", "file=\"..\\outside\\bomb.xml\"",
+         "Error: the name '..\\outside\\bomb.xml' leaves the content folder, named by 'Settings/Enemies.xml' "
+         "<animation> file"},
+        {"Settings/Mouse.xml", "file=\"Textures\\Interface\\cursor_busy.xml\"", "file=\"/tmp/cursor_busy.xml\"",
+         "Error: the name '/tmp/cursor_busy.xml' leaves the content folder, named by 'Settings/Mouse.xml' "
+         "<animation> file"},
+        {"Settings/Fonts.xml", "texture=\"Textures\\Fonts\\sans_16.png\"", "texture=\"C:\\sans_16.png\"",
+         "Error: the name 'C:\\sans_16.png' leaves the content folder, named by 'Settings/Fonts.xml' <Font> texture"},
+        {"Settings/Samples.xml", "file_name=\"Sounds\\laser.wav\"", "file_name=\"Sounds\\..\\..\\laser.wav\"",
+         "Error: the name 'Sounds\\..\\..\\laser.wav' leaves the content folder, named by 'Settings/Samples.xml' "
+         "<Sample> file_name"},
+        {"Settings/Music.xml", "name=\"Music\\tunes.mod\"", "name=\"\\Music\\tunes.mod\"",
+         "Error: the name '\\Music\\tunes.mod' leaves the content folder, named by 'Settings/Music.xml' <File> name"},
+        {"Settings/Languages.xml", "labels_file=\"Labels_en.xml\"", "labels_file=\"../Settings/Labels_en.xml\"",
+         "Error: the name '../Settings/Labels_en.xml' leaves the content folder, named by 'Settings/Languages.xml' "
+         "<Language> labels_file"},
+        {"Levels/Episode_0/Level_0.xml", "curve=\"cv_appear_top.xml\"", "curve=\"..\\Curves\\cv_appear_top.xml\"",
+         "Error: the name '..\\Curves\\cv_appear_top.xml' leaves the content folder, named by "
+         "'Levels/Episode_0/Level_0.xml' <Appear> curve"},
+        {"Settings/Enemies.xml", "curve=\"", "curve=\"/",
+         "leaves the content folder, named by 'Settings/Enemies.xml' <Appear> curve"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        LinkedContent content;
+        content.Edit(c.file, c.from, c.to);
+        test_support::ScopedWorkingDir in_content(content.Path());
+        CScopedLogCapture log;
+        const std::string reason = CheckDescriptionFiles();
+        EXPECT_THAT(reason, testing::EndsWith(c.reason));
+        EXPECT_EQ(log.CountAt(LOG_ERROR), 1u) << "said once";
     }
 }
 

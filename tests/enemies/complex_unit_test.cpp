@@ -67,7 +67,7 @@ class ComplexTest : public EnemyRig {
 protected:
     ComplexTest()
     {
-        g_part_texture = SquareTexture();
+        g_part_texture = kContentSquare;
         std::ofstream("Settings/Enemies.xml") << ComplexTypes();
         RegisterUnitKindCreators();
         factories.Load();

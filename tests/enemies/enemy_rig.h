@@ -129,16 +129,22 @@ inline CTroopDescr SimpleTroop(unsigned count, int main_delay = 0)
 
 class EnemyRig : public WeaponRig {
 protected:
+    // The shipped white square as the rig's description files name it: they
+    // name what lies inside the content folder, which links the shipped
+    // textures.
+    static constexpr const char* kContentSquare = "Textures\\Common\\square.tga";
+
     EnemyRig()
     {
         const auto& root = _content.Path();
         std::filesystem::create_directories(root / "Settings");
         std::filesystem::create_directories(root / "Curves");
-        std::ofstream(root / "Settings" / "Enemies.xml") << UnitTypes(SquareTexture());
+        std::filesystem::create_directory_symlink(test_support::ShippedData("Textures"), root / "Textures");
+        std::ofstream(root / "Settings" / "Enemies.xml") << UnitTypes(kContentSquare);
         std::ofstream(root / "Settings" / "WeaponEnemy.xml") << "<WeaponEnemy><Weapon shoot_vector_correction=\"default\" DieWithShooter=\"1\"/></WeaponEnemy>";
         std::ofstream(root / "Settings" / "controls.xml")
             << "<Controls><ProgressBars><ProgressBar><Indicator type=\"LINEAR\"><Discrete><graphics texture=\"" +
-                   SquareTexture() + "\" width=\"20\" height=\"5\"/></Discrete></Indicator></ProgressBar>"
+                   std::string(kContentSquare) + "\" width=\"20\" height=\"5\"/></Discrete></Indicator></ProgressBar>"
                                      "</ProgressBars></Controls>";
         for (const auto& [name, text] : Curves())
             std::ofstream(root / "Curves" / name) << text;

@@ -64,7 +64,7 @@ class KindTest : public EnemyRig {
 protected:
     KindTest()
     {
-        g_texture = SquareTexture();
+        g_texture = kContentSquare;
         std::ofstream("Settings/Enemies.xml") << KindTypes();
         RegisterUnitKindCreators();
         factories.Load();

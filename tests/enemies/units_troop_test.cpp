@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 #include "enemies/unit_factories.h"
 #include "enemy_rig.h"
@@ -400,12 +401,22 @@ TEST_F(TroopTest, EdgeCountsAndCycles)
     EXPECT_NO_THROW(Frame(*empty));
 }
 
-TEST_F(TroopTest, FirstStateTheUnitTypeLacksFailsTheTroop)
+// Any state of the map that the unit type lacks fails the troop when it is
+// made, not each tick once the troop's time reaches it.
+TEST_F(TroopTest, AStateTheUnitTypeLacksFailsTheTroop)
 {
-    CTroopDescr desc = SimpleTroop(1);
-    desc.StateMap = {{0, "MISSING"}};
-    EXPECT_THROW(Make(desc), std::runtime_error);
-    EXPECT_TRUE(log.Contains("Error: Invalid unit state 'MISSING'!"));
+    const std::map<int, std::string> maps[] = {
+        {{0, "MISSING"}},
+        {{0, "NORMAL"}, {30, "WEAK"}, {60, "MISSING"}},
+        {{-5, "WEAK"}, {0, ""}},
+    };
+    for (const auto& map : maps) {
+        CTroopDescr desc = SimpleTroop(1);
+        desc.StateMap = map;
+        log.Clear();
+        EXPECT_THROW(Make(desc), std::runtime_error) << map.rbegin()->second;
+        EXPECT_TRUE(log.Contains("Error: Invalid unit state '" + map.rbegin()->second + "'!"));
+    }
 }
 
 // Whatever keeps a troop's units from being made, or from taking a state of

@@ -76,6 +76,38 @@ TEST(BaseGraphics, NumbersBeyondTheirRangesAreCutWithALineEach)
     EXPECT_EQ(log.CountAt(LOG_WARNING), 0u);
 }
 
+// A texture or animation name that would leave the content folder is read
+// as none, with one line naming it and the file and element that give it.
+TEST(BaseGraphics, NamesLeavingTheContentFolderAreReadAsNone)
+{
+    const std::string fixture = test_support::Fixture("content/graphics.xml").string();
+    const CXMLFile file(fixture);
+    const struct {
+        const char* name;
+        const char* texture;    // as read; "" when refused
+        const char* animation;
+    } cases[] = {
+        {"dotted", "Textures\\.\\Ships\\hero.tga", "./Textures/Ships/hero.xml"},
+        {"climbing", "", ""},
+        {"absolute", "", ""},
+        {"drive", "", ""},
+    };
+    for (const auto& c : cases) {
+        CScopedLogCapture log;
+        const BaseGraphics graph = ReadObject(file, c.name);
+        EXPECT_EQ(graph.texture, c.texture) << c.name;
+        EXPECT_EQ(graph.animation_file, c.animation) << c.name;
+        const size_t refused = size_t(!*c.texture) + size_t(!*c.animation);
+        EXPECT_EQ(log.CountAt(LOG_ERROR), refused) << c.name;
+    }
+    CScopedLogCapture log;
+    ReadObject(file, "climbing");
+    EXPECT_TRUE(log.Contains("Error: the name '..\\outside\\hero.tga' leaves the content folder, named by '" + fixture +
+                             "' <graphics> texture"));
+    EXPECT_TRUE(log.Contains("Error: the name 'Textures\\..\\..\\hero.xml' leaves the content folder, named by '" +
+                             fixture + "' <animation> file"));
+}
+
 TEST(BaseGraphics, NegativeSizesAreReportedAndKept)
 {
     const CXMLFile file(test_support::Fixture("content/graphics.xml").string());

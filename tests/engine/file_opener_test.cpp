@@ -95,6 +95,13 @@ TEST(PackagePath, KeysAreUpperCaseWithSingleBackslashes)
         {"a//b\\/c", "A\\B\\C"},
         {"\xc3\xa9t\xc3\xa9.xml", "\xc3\xa9T\xc3\xa9.XML"},
         {"", ""},
+        // "." steps name no step; a relative path that climbs names no file.
+        {"Textures\\Enemies\\.\\dart.xml", "TEXTURES\\ENEMIES\\DART.XML"},
+        {".\\Settings\\.\\.\\Mouse.xml\\.", "SETTINGS\\MOUSE.XML"},
+        {"Settings\\..\\Settings\\Mouse.xml", ""},
+        {"..\\outside\\dart.xml", ""},
+        {"/home/./player/Config.xml", "\\HOME\\PLAYER\\CONFIG.XML"},
+        {".", ""},
     };
     for (const auto& c : cases) {
         std::string key = c.path;
@@ -125,6 +132,8 @@ TEST(PackageFile, PackedFilesComeBeforeLooseOnes)
         {"Settings\\Both.xml", true, "packed both"},
         {"settings\\\\both.XML", true, "packed both"},
         {"Settings/Both.xml", true, "packed both"},
+        {"Settings\\.\\Both.xml", true, "packed both"},
+        {"./Settings/Both.xml", true, "packed both"},
         {"Settings\\Packed.xml", true, "packed only"},
         {"Settings\\Loose.xml", true, "loose only"},
         {"Settings\\Empty.xml", true, "loose behind an empty entry"},
@@ -227,21 +236,60 @@ TEST(PackageFile, HasFileAnswersAsReadFileReads)
     ASSERT_TRUE(FOP::BuildPackage({{"Settings/Packed.xml", BytesOf("packed")}, {"Settings/Empty.xml", {}}}, bytes, error));
     WriteText(dir.Path() / "Data.pak", Text(bytes));
     WriteText(dir.Path() / "Settings/Loose.xml", "loose");
+    WriteText(dir.Path() / "Settings/Blank.xml", "");
     ScopedWorkingDir cwd(dir.Path());
     FOP::CFileOpener opener("Data.pak");
     const struct {
         const char* path;
         bool there;
+        bool on_disk; // FileExists, which asks the disk alone and takes any file
     } cases[] = {
-        {"Settings\\Packed.xml", true}, {"settings/packed.XML", true}, {"Settings/Loose.xml", true},
-        {"Settings/Empty.xml", false}, // an empty entry falls back to the disk, which lacks it
-        {"Settings/Missing.xml", false}, {"", false},
+        {"Settings\\Packed.xml", true, false},
+        {"settings/packed.XML", true, false},
+        {"Settings/./Packed.xml", true, false},
+        {"Settings/Loose.xml", true, true},
+        {"./Settings/Loose.xml", true, true},
+        {"Settings/Empty.xml", false, false}, // an empty entry falls back to the disk, which lacks it
+        {"Settings/Blank.xml", false, true},  // an empty file is a failed read
+        {"Settings/../Settings/Loose.xml", false, true}, // the package could never hold it
+        {"Settings", false, false},
+        {"Settings/Missing.xml", false, false},
+        {"", false, false},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> read;
         EXPECT_EQ(opener.HasFile(c.path), c.there) << c.path;
         EXPECT_EQ(opener.ReadFile(c.path, read), c.there) << c.path;
-        EXPECT_EQ(FileExists(c.path), std::string(c.path) == "Settings/Loose.xml") << "the disk alone: " << c.path;
+        EXPECT_EQ(FileExists(c.path), c.on_disk) << "the disk alone: " << c.path;
+    }
+}
+
+// The rule every name a description file gives for a content file passes.
+TEST(ContentNames, StayInsideTheContentFolderOrAreRefused)
+{
+    const struct {
+        const char* name;
+        bool inside;
+        const char* normalized; // when inside
+    } cases[] = {
+        {"Textures\\Enemies\\dart.xml", true, "Textures/Enemies/dart.xml"},
+        {"Textures\\Enemies\\.\\dart.xml", true, "Textures/Enemies/dart.xml"},
+        {"./Curves//cv_a.xml", true, "Curves/cv_a.xml"},
+        {"Music\\tunes..mod", true, "Music/tunes..mod"},
+        {"..\\outside\\dart.xml", false, ""},
+        {"Textures\\..\\Settings\\Enemies.xml", false, ""},
+        {"..", false, ""},
+        {"/etc/passwd", false, ""},
+        {"\\Textures\\dart.xml", false, ""},
+        {"C:\\Textures\\dart.xml", false, ""},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string name = c.name;
+        CScopedLogCapture log;
+        EXPECT_EQ(NormalizeContentPath(name), c.inside) << c.name;
+        EXPECT_EQ(name, c.inside ? c.normalized : c.name) << c.name;
+        EXPECT_TRUE(log.Entries().empty()) << "the reader of the name says where it was given";
     }
 }
 
@@ -324,4 +372,25 @@ TEST(PackageTool, PacksAFolderThatTheOpenerReads)
     EXPECT_EQ(Text(read), std::string("\0\x01\x02", 3));
     EXPECT_TRUE(opener.ReadFile("Curves\\cv_a.xml", read));
     EXPECT_EQ(Text(read), "<Curve/>");
+}
+
+// The builder stores names in key form: one whose key would be empty or
+// too long could never be found, and the package is refused.
+TEST(PackageTool, RefusesNamesNoReadCouldFind)
+{
+    const struct {
+        std::string name;
+        std::string error; // "" when the package is built
+    } cases[] = {
+        {"./Settings/Mouse.xml", ""},
+        {"..\\Settings\\Mouse.xml", "name of no file inside the content: '..\\Settings\\Mouse.xml'"},
+        {".", "name of no file inside the content: '.'"},
+        {std::string(260, 'N'), "name longer than 259 bytes"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_EQ(FOP::BuildPackage({{c.name, BytesOf("<Mouse/>")}}, bytes, error), c.error.empty()) << c.name;
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.name;
+    }
 }

@@ -454,6 +454,34 @@ TEST_F(SoundKeeperTest, BadTableEntriesAndMissingFilesAreLogged)
     EXPECT_NEAR(static_cast<double>(FramesAbove(mix, LEVEL / 4)), 882.0, 4.0);
 }
 
+// Sound files named outside the content folder are taken as missing, though
+// each of these names reaches a file that is there.
+TEST_F(SoundKeeperTest, NamesLeavingTheContentFolderAreTakenAsMissing)
+{
+    const std::string absolute_wave = (_folder.Path() / "Sounds" / "level.wav").string();
+    std::ofstream("Settings/Samples.xml") << "<Samples>"
+                                             "<Sample alias=\"dotted\" file_name=\"Sounds\\.\\level.wav\"/>"
+                                             "<Sample alias=\"climbing\" file_name=\"Sounds\\..\\Sounds\\level.wav\"/>"
+                                             "<Sample alias=\"absolute\" file_name=\"" << absolute_wave << "\"/>"
+                                             "</Samples>";
+    _log.Clear();
+    auto keeper = CreateSoundKeeper();
+    EXPECT_TRUE(_log.Contains("Error: the name 'Sounds\\..\\Sounds\\level.wav' leaves the content folder, named by "
+                              "'Settings/Samples.xml' <Sample> file_name"));
+    EXPECT_TRUE(_log.Contains("Error: the name '" + absolute_wave + "' leaves the content folder"));
+    EXPECT_TRUE(keeper->LoadSample("dotted"));
+    EXPECT_FALSE(keeper->LoadSample("climbing"));
+    EXPECT_FALSE(keeper->LoadSample("absolute"));
+
+    const std::string absolute_module = (_folder.Path() / "Music" / "orders.mod").string();
+    for (const std::string& name : {absolute_module, std::string("Music\\..\\Music\\orders.mod")}) {
+        _log.Clear();
+        EXPECT_FALSE(Keeper().LoadMusic(MusicFileDesc{name, {0}}, "outside")) << name;
+        EXPECT_TRUE(_log.Contains("Error: the name '" + name + "' of the music 'outside' leaves the content folder!"));
+    }
+    EXPECT_TRUE(LoadOrders());
+}
+
 TEST_F(SoundKeeperTest, SamplesLoadOnceAndAgainAfterFreeAll)
 {
     EXPECT_TRUE(Keeper().LoadSample("full"));

@@ -64,6 +64,35 @@ TEST(XmlFileQuery, AbsoluteRelativeAndDoubleSlashFormsAgree)
     EXPECT_EQ(file.SelectNodes("//Config/Item").GetCount(), 3);
 }
 
+// The walk selects what the query "//*[@a or @b]" selects, in document order:
+// the root, nested and last elements alike, and no attribute whose name only
+// begins or ends like one of the names.
+TEST(XmlFileQuery, ElementsWithAttributesAreThoseTheQuerySelects)
+{
+    TempDir dir;
+    const fs::path path = dir.Path() / "walk.xml";
+    std::ofstream(path) << "<Root id=\"r\" texture=\"t\"><A id=\"a1\"><B id=\"b1\" curve=\"x\"/><B id=\"b2\"/></A>"
+                           "<!-- between --><A id=\"a2\" curvex=\"no\"><C id=\"c1\"><D id=\"d1\" texture=\"\"/></C></A>"
+                           "<E id=\"e1\" texture2=\"no\" ctexture=\"no\"/><F id=\"f1\" curve=\"y\"/></Root>";
+    const CXMLFile file(path.string());
+    const struct {
+        std::vector<std::string> names;
+        const char* query;
+        const char* ids;
+    } cases[] = {
+        {{"texture", "curve"}, "//*[@texture or @curve]", "r b1 d1 f1"},
+        {{"curve"}, "//*[@curve]", "b1 f1"},
+        {{"id"}, "//*[@id]", "r a1 b1 b2 a2 c1 d1 e1 f1"},
+        {{"missing"}, "//*[@missing]", ""},
+        {{}, "//*[@missing]", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Ids(file.SelectElementsWithAttributes(c.names)), c.ids) << c.query;
+        EXPECT_EQ(Ids(file.SelectNodes(c.query)), c.ids) << c.query;
+    }
+    EXPECT_EQ(CXMLFile().SelectElementsWithAttributes({"id"}).GetCount(), 0) << "an empty document";
+}
+
 TEST(XmlNodeQuery, PathsKeepToTheContextNode)
 {
     const CXMLFile file(FixturePath("units.xml"));

@@ -345,11 +345,12 @@ TEST_F(Bonuses, TypeSixDropsGunPowerUntilTheLevelsTopPowerUpThenPoints)
 
 TEST_F(Bonuses, ABonusWhosePictureHasNoFramesIsReportedAndThrown)
 {
+    // A content folder of its own: description files name what lies inside.
     test_support::TempDir dir;
-    const std::string animation = (dir.Path() / "frameless.xml").string();
-    std::ofstream(animation) << "<Animation speed=\"4\"/>";
+    test_support::ScopedWorkingDir in_dir(dir.Path());
+    std::ofstream(dir.Path() / "frameless.xml") << "<Animation speed=\"4\"/>";
     std::ofstream(dir.Path() / "Bonuses.xml") << "<Bonuses><Bonus type=\"7\"><graphics width=\"8\" height=\"8\">"
-                                                 "<animation file=\"" << animation << "\"/></graphics></Bonus></Bonuses>";
+                                                 "<animation file=\"frameless.xml\"/></graphics></Bonus></Bonuses>";
     CBonusDescTable broken;
     ASSERT_TRUE(broken.Load((dir.Path() / "Bonuses.xml").string(), Fixture("cv_fall.xml"), nullptr));
     CBonusContainer container(broken, world_owner);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -330,7 +331,13 @@ TEST_F(Dialogs, AGlyphWithAnOutlineMakesTheButtonAnswerOnlyOverItsShape)
     }
 
     // A glyph whose shown frame has no outline among frames that have: the
-    // rectangle decides, and the missing outline is reported.
+    // rectangle decides, and the missing outline is reported. Its animation
+    // lies in a content folder of its own beside the shipped one's folders.
+    test_support::TempDir content;
+    for (const auto& entry : std::filesystem::directory_iterator(test_support::ShippedData("")))
+        std::filesystem::create_symlink(entry.path(), content.Path() / entry.path().filename());
+    std::filesystem::copy_file(test_support::Fixture("gui/half_outline.xml"), content.Path() / "half_outline.xml");
+    test_support::ScopedWorkingDir in_content(content.Path());
     JournalDialog outline;
     LoadFixture(outline, "HalfOutline");
     auto* button = outline.GetControlAs<CMenuButton>("ID_OUTLINE"); // (100, 100) 64 x 64

@@ -4,7 +4,9 @@
 // instead of crashing.
 #include "gui/language_keeper.h"
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "gui/animated_label.h"
 #include "gui/control_kinds.h"
 #include "gui/static_text.h"
+#include "engine/xml_file.h"
 #include "gui_rig.h"
 
 namespace {
@@ -158,6 +161,63 @@ TEST_F(LanguageKeeper, LanguagesAreFoundByPrimaryIdAndBadIndicesFallBackToTheFir
     EXPECT_TRUE(keeper.HasLabel("two_numbers"));
     EXPECT_EQ(keeper.GetSelectedLanguage(), 0) << "the language in effect, not the one asked for";
     EXPECT_EQ(CLanguageKeeper().GetSelectedLanguage(), -1);
+}
+
+// A language that names no fonts or labels file, or whose file holds no font
+// or no label of its kind, would draw every text without one: it is refused
+// as a missing file is, when the language is selected.
+TEST_F(LanguageKeeper, ALanguageNeedsBothFilesEachHoldingOneOfItsKind)
+{
+    test_support::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Settings");
+    for (const char* file : {"fonts.xml", "labels.xml"})
+        std::filesystem::copy_file(test_support::Fixture("gui/Settings") / file, dir.Path() / "Settings" / file);
+    std::ofstream(dir.Path() / "Settings/Languages.xml")
+        << "<Languages>"
+           "<Language name=\"Whole\" fonts_file=\"fonts.xml\" labels_file=\"labels.xml\"/>"
+           "<Language name=\"NoFonts\" labels_file=\"labels.xml\"/>"
+           "<Language name=\"NoLabels\" fonts_file=\"fonts.xml\" labels_file=\"\"/>"
+           "<Language name=\"Outside\" fonts_file=\"..\\..\\fonts.xml\" labels_file=\"labels.xml\"/>"
+           "<Language name=\"SelfNamed\" fonts_file=\"Languages.xml\" labels_file=\"labels.xml\"/>"
+           "<Language name=\"Swapped\" fonts_file=\"labels.xml\" labels_file=\"fonts.xml\"/>"
+           "<Language name=\"NoLabelInside\" fonts_file=\"fonts.xml\" labels_file=\"fonts.xml\"/>"
+           "</Languages>";
+    test_support::ScopedWorkingDir in_dir(dir.Path());
+    const struct {
+        const char* reason; // "" when the language is selected
+        const char* logged; // a line read with the list of languages
+    } cases[] = {
+        {"", ""},
+        {"Error: the language 'NoFonts' of 'Settings/Languages.xml' names no fonts_file", ""},
+        {"Error: the language 'NoLabels' of 'Settings/Languages.xml' names no labels_file", ""},
+        {"Error: the language 'Outside' of 'Settings/Languages.xml' names no fonts_file",
+         "Error: the name '..\\..\\fonts.xml' leaves the content folder, named by 'Settings/Languages.xml' <Language> "
+         "fonts_file"},
+        {"Error: the fonts file 'Settings/Languages.xml' holds no font", ""},
+        {"Error: the fonts file 'Settings/labels.xml' holds no font", ""},
+        {"Error: the labels file 'Settings/fonts.xml' holds no label", ""},
+    };
+    for (unsigned index = 0; index < std::size(cases); ++index) {
+        const auto& c = cases[index];
+        SCOPED_TRACE(index);
+        CLanguageKeeper fresh;
+        CScopedLogCapture log;
+        if (!*c.reason) {
+            fresh.SelectLanguage(index);
+            EXPECT_EQ(fresh.GetSelectedLanguage(), int(index));
+            EXPECT_TRUE(fresh.HasLabel("two_numbers"));
+            continue;
+        }
+        try {
+            fresh.SelectLanguage(index);
+            ADD_FAILURE() << "selected";
+        } catch (const CContentError& error) {
+            EXPECT_EQ(std::string(error.what()), c.reason);
+        }
+        EXPECT_TRUE(log.Contains(c.reason));
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_EQ(fresh.GetSelectedLanguage(), -1);
+    }
 }
 
 TEST_F(LanguageKeeper, FaultsAreReportedAndPrintNothing)

@@ -382,4 +382,8 @@ TEST(PyroFile, OpensContentPathsWithBackslashesFromTheDisk)
     EXPECT_EQ(file.Remaining(), bytes.size());
     EXPECT_FALSE(file.Open("Textures\\Pyro\\Missing.pyro"));
     EXPECT_FALSE(file.Open("Textures\\Pyro")); // a folder
+    // Taken as the file opener takes a path: "." steps name no step, and a
+    // relative path with a ".." step names no file.
+    EXPECT_TRUE(file.Open(".\\Textures\\.\\Pyro\\Lib.pyro"));
+    EXPECT_FALSE(file.Open("Textures\\..\\Textures\\Pyro\\Lib.pyro"));
 }
