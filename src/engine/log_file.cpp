@@ -21,6 +21,7 @@
 
 #include "engine/save_dir.h"
 #include "platform/c_locale.h"
+#include "platform/clock.h"
 #include "platform/file_append.h"
 #include "platform/file_system.h"
 #include "platform/local_time.h"
@@ -90,6 +91,18 @@ std::string DroppedText(uint64_t limit, bool full, uint64_t dropped_full, uint64
     return text + ".";
 }
 
+// Whether the text has a letter or digit (any byte of a non-ASCII character
+// counts as one). Blank rows and rules of dashes only space the log out:
+// they come again and again by design and are never counted as repeats.
+bool HasWords(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x80 || (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
+               (byte >= 'A' && byte <= 'Z');
+    });
+}
+
 // Length of `text` cut to at most `limit` bytes without splitting a UTF-8 sequence.
 size_t CutAtCharacterBoundary(const std::string& text, size_t limit)
 {
@@ -150,8 +163,14 @@ void CLogFile::MarkFrame()
 {
     const std::lock_guard lock(_mutex);
     ++_frame;
+    EndStoppedRuns(platform::Clock().TickMs());
+}
+
+void CLogFile::EndStoppedRuns(uint32_t now_ms)
+{
     for (auto recent = _recent.begin(); recent != _recent.end();) {
-        if (_frame - recent->last_frame <= kRepeatFrames) {
+        // The tick wraps around; the difference does not, within 49 days.
+        if (_frame - recent->last_frame <= kRepeatFrames && uint32_t(now_ms - recent->last_ms) <= kRepeatMs) {
             ++recent;
             continue;
         }
@@ -196,7 +215,7 @@ void CLogFile::PrintV(int level, const char* format, va_list arguments)
         return;
     const std::string text = FormatLogText(format, arguments);
     Notify(level, text);
-    Submit(level, EscapeHtml(text));
+    Submit(level, EscapeHtml(text), HasWords(text));
 }
 
 void CLogFile::PrintBold(int level, const char* format, ...)
@@ -208,7 +227,7 @@ void CLogFile::PrintBold(int level, const char* format, ...)
     const std::string text = FormatLogText(format, arguments);
     va_end(arguments);
     Notify(level, text);
-    Submit(level, "<B>" + EscapeHtml(text) + "</B>");
+    Submit(level, "<B>" + EscapeHtml(text) + "</B>", HasWords(text));
 }
 
 void CLogFile::PrintRule()
@@ -219,7 +238,7 @@ void CLogFile::PrintRule()
 void CLogFile::PrintMarkup(int level, const std::string& markup)
 {
     Notify(level, markup);
-    Submit(level, markup);
+    Submit(level, markup, true);
 }
 
 void CLogFile::Write(const char* text)
@@ -230,14 +249,16 @@ void CLogFile::Write(const char* text)
     AppendWithinLimit(text, 1);
 }
 
-void CLogFile::Submit(int level, const std::string& content)
+void CLogFile::Submit(int level, const std::string& content, bool counted)
 {
     const std::lock_guard lock(_mutex);
     // After the footer nothing is held back: no later close would write a count.
-    if (_closed) {
+    if (_closed || !counted) {
         WriteMessageRow(level, content, 1);
         return;
     }
+    const uint32_t now_ms = platform::Clock().TickMs();
+    EndStoppedRuns(now_ms);
     const auto recent = std::find_if(_recent.begin(), _recent.end(), [&](const Recent& seen) {
         return seen.level == level && seen.content == content;
     });
@@ -247,6 +268,7 @@ void CLogFile::Submit(int level, const std::string& content)
         if (recent->last_frame != _frame || recent->repeats > 0) {
             ++recent->repeats;
             recent->last_frame = _frame;
+            recent->last_ms = now_ms;
             recent->last_stamp = TimeStamp();
             return;
         }
@@ -261,7 +283,7 @@ void CLogFile::Submit(int level, const std::string& content)
                 WriteRepeats(*oldest);
             _recent.erase(oldest);
         }
-        _recent.push_back({level, content, _frame, 0, {}});
+        _recent.push_back({level, content, _frame, now_ms, 0, {}});
     }
     WriteMessageRow(level, content, 1);
 }

@@ -8,6 +8,8 @@
 // The log is bounded. A message that comes again frame after frame (an error
 // in content met every frame) is written once, then counted, and one row
 // "... repeated N times" follows when it stops coming or the log is closed.
+// Rows without a letter or digit (blank lines, rules of dashes) only space
+// the log out and are always written.
 // One run writes at most a fixed number of bytes; past that, messages are
 // dropped and a last row says so and, at close, how many. Room for that row
 // and the page footer is kept, so they always fit under the limit.
@@ -50,9 +52,13 @@ public:
     // levels' worth, or some 20,000 rows of diagnostics from broken content,
     // while content that logs something new every frame cannot fill the disk.
     static constexpr uint64_t kSizeLimit = uint64_t(4) << 20;
-    // A message that comes again within this many frames of its last coming
-    // is counted instead of written (a second at the game's pace).
+    // A message that comes again within this many frames and milliseconds
+    // of its last coming is counted instead of written: a second at the
+    // game's pace. The time bound also ends a run once the frames stop (a
+    // level left, the program ending), so what is logged then is not taken
+    // for the last frames' repeats.
     static constexpr uint64_t kRepeatFrames = 60;
+    static constexpr uint32_t kRepeatMs = 1000;
     // How many different recent messages are watched for repeats; when more
     // come, the one seen longest ago is let go (its count written).
     static constexpr size_t kRepeatTableSize = 64;
@@ -81,9 +87,10 @@ public:
 
     // Marks the start of a frame; the frame cycle calls it once a frame. A
     // message that came in an earlier frame and comes again within
-    // kRepeatFrames frames is a repeat; one that comes twice within a frame
-    // (or while no frames run, as at start and exit) is written each time.
-    // Repeats that stopped are written out as their count here.
+    // kRepeatFrames frames and kRepeatMs milliseconds (by platform::Clock)
+    // is a repeat; one that comes twice within a frame (or while no frames
+    // run, as at start and exit) is written each time. The count of a run
+    // that stopped is written here or before the next message.
     void MarkFrame();
 
     // Writes the counts of repeats still open, the row on dropped messages
@@ -107,11 +114,16 @@ private:
         int level;
         std::string content;
         uint64_t last_frame;
+        uint32_t last_ms;
         uint64_t repeats;
         std::string last_stamp;
     };
 
-    void Submit(int level, const std::string& content);
+    // Writes or counts a row; `counted` is false for a row that only spaces
+    // the log out, which is always written.
+    void Submit(int level, const std::string& content, bool counted);
+    // Writes the counts of runs that stopped and forgets them.
+    void EndStoppedRuns(uint32_t now_ms);
     void WriteMessageRow(int level, const std::string& content, uint64_t messages);
     void WriteRepeats(const Recent& recent);
     bool AppendWithinLimit(const std::string& bytes, uint64_t messages);

@@ -16,6 +16,7 @@
 #include "engine/drawn_cursor.h"
 #include "support/log_capture.h"
 #include "engine/static_text_registry.h"
+#include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/input_state.h"
 #include "platform/recording_device.h"
@@ -471,6 +472,9 @@ TEST_F(EngineCore, CountersOfDrawsAndFrames)
 TEST_F(EngineCore, EveryFrameDrawnOrNotIsAFrameOfTheLogsRepeats)
 {
     Start();
+    // Frames alone tell the run's end here: time stands still.
+    platform::CManualClock clock;
+    const platform::CScopedClock scoped_clock(clock);
     const std::string text = "Error: logged in each of five frames of the core";
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(Frame());

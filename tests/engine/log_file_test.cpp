@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/curve.h"
+#include "platform/clock.h"
 #include "support/log_capture.h"
 #include "log_rows.h"
 #include "support/test_support.h"
@@ -34,6 +35,9 @@ class LogFileTest : public ::testing::Test {
 protected:
     test_support::TempDir dir;
     std::filesystem::path path = dir.Path() / "log.html";
+    // Repeats are told by frames and time: time stands still unless moved.
+    platform::CManualClock clock;
+    platform::CScopedClock scoped_clock{clock};
 };
 
 TEST_F(LogFileTest, WritesHeaderRowsPerLevelAndFooterInExactLayout)
@@ -192,6 +196,17 @@ TEST_F(LogFileTest, AMessageComingFrameAfterFrameIsWrittenOnceThenCounted)
              log.Print(LOG_ERROR, "%s", state.c_str());
          },
          Row("RED", state) + Row("RED", state + " ... repeated 1 time, the last at STAMP") + Row("RED", state)},
+        {"when the frames stop, a message after more than the time bound starts anew",
+         [&](CLogFile& log) {
+             log.MarkFrame();
+             log.Print(LOG_ERROR, "%s", state.c_str());
+             clock.AdvanceMs(CLogFile::kRepeatMs);
+             log.MarkFrame();
+             log.Print(LOG_ERROR, "%s", state.c_str());
+             clock.AdvanceMs(CLogFile::kRepeatMs + 1);
+             log.Print(LOG_ERROR, "%s", state.c_str());
+         },
+         Row("RED", state) + Row("RED", state + " ... repeated 1 time, the last at STAMP") + Row("RED", state)},
         {"two messages taking turns every frame, still coming at close",
          [&](CLogFile& log) {
              for (int frame = 0; frame < 50; ++frame) {
@@ -218,6 +233,16 @@ TEST_F(LogFileTest, AMessageComingFrameAfterFrameIsWrittenOnceThenCounted)
          Row("BLACK", "Enemies ...") + Row("BLACK", "Enemies ...") + Row("BLACK", " ") + Row("BLACK", " ") +
              Row("BLACK", "<hr width=100% noshade size='1px'>") + Row("BLACK", "<hr width=100% noshade size='1px'>") +
              Row("BLACK", "Enemies ... ... repeated 2 times, the last at STAMP")},
+        {"rows that only space the log out are never counted",
+         [&](CLogFile& log) {
+             for (int frame = 0; frame < 2; ++frame) {
+                 log.MarkFrame();
+                 log.Print(LOG_INFO, " ");
+                 log.Print(LOG_INFO, "--------------------------------");
+             }
+         },
+         Row("BLACK", " ") + Row("BLACK", "--------------------------------") + Row("BLACK", " ") +
+             Row("BLACK", "--------------------------------")},
         {"the same text at another level or in bold is another message",
          [&](CLogFile& log) {
              log.MarkFrame();
