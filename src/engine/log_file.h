@@ -9,12 +9,13 @@
 // in content met every frame) is written once, then counted, and one row
 // "... repeated N times" follows when it stops coming or the log is closed.
 // Rows without a letter or digit (blank lines, rules of dashes) only space
-// the log out and are always written.
-// One run writes at most a fixed number of bytes; past that, messages are
-// dropped and a last row says so and, at close, how many. Room for that row
-// and the page footer is kept, so they always fit under the limit.
-// Leans on the save folder (save_dir.h), the local time and the platform's
-// whole appends.
+// the log out and are always written. One run writes at most a fixed number
+// of bytes; past that, messages are dropped and a last row says so and, at
+// close, how many. Room for that row and the page footer is kept, so they
+// always fit under the limit.
+//
+// Leans on the save folder (save_dir.h), the local time, the program's clock
+// and the platform's whole appends.
 #pragma once
 
 #include <cstdarg>
