@@ -110,6 +110,8 @@ void CEngineCore::ResetLostDevice()
 
 bool CEngineCore::BeginFrame()
 {
+    // Every frame, drawn or not: the log tells repeats by frames.
+    GetLog().MarkFrame();
     const RenderCode level = _render_device->TestCooperativeLevel();
     if (level == RenderCode::DeviceLost)
         return false;

@@ -5,15 +5,24 @@
 //   <Table ...><tr><td width='15%'><Font Size = 1 Color = GREEN>STAMP&nbsp;&nbsp;-&nbsp;&nbsp;</Font></td>
 //   <td align=left><Font Size = 1 Color = COLOUR Face = Verdana>TEXT</Font></td></tr></Table>
 // and the footer pieces when the log is closed. STAMP is "dd.mm.yyyy hh:mm:ss".
+//
+// A repeat run ends in a row of the message's level whose text is the
+// message's followed by " ... repeated N times, the last at STAMP". When the
+// size limit is reached, a row (level 3) says the log is full; at close it is
+// replaced by one that also says how many messages were dropped.
 #include "engine/log_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/save_dir.h"
 #include "platform/c_locale.h"
+#include "platform/clock.h"
+#include "platform/file_append.h"
 #include "platform/file_system.h"
 #include "platform/local_time.h"
 
@@ -26,6 +35,14 @@ constexpr const char* kHeader[] = {
 };
 constexpr const char* kFooter[] = {"<Title>Log File</Title>", "</Body> </Html>"};
 
+std::string Joined(const auto& pieces)
+{
+    std::string text;
+    for (const char* piece : pieces)
+        text += piece;
+    return text;
+}
+
 std::string TimeStamp()
 {
     const platform::LocalTime now = platform::LocalTimeNow();
@@ -33,6 +50,57 @@ std::string TimeStamp()
     std::snprintf(stamp, sizeof stamp, "%02i.%02i.%i %02i:%02i:%02i", now.day, now.month, now.year, now.hour,
                   now.minute, now.second);
     return stamp;
+}
+
+std::string Row(const std::string& stamp, int level, const std::string& content)
+{
+    std::string row;
+    row.reserve(content.size() + 256);
+    row += "<Table cellspacing=0 cellpadding=0 border=0><tr><td width='15%'><Font Size = 1 Color = GREEN>";
+    row += stamp;
+    row += "&nbsp;&nbsp;-&nbsp;&nbsp;</Font></td><td align=left><Font Size = 1 Color = ";
+    row += CLogFile::LevelColour(level);
+    row += " Face = Verdana>";
+    row += content;
+    row += "</Font></td></tr></Table>\n";
+    return row;
+}
+
+std::string SizeText(uint64_t bytes)
+{
+    constexpr uint64_t kMiB = uint64_t(1) << 20;
+    if (bytes >= kMiB && bytes % kMiB == 0)
+        return FormatCount(bytes / kMiB) + " MiB";
+    return FormatCount(bytes) + " bytes";
+}
+
+std::string FullText(uint64_t limit)
+{
+    return "The log has reached its limit of " + SizeText(limit) + ": later messages are dropped.";
+}
+
+std::string DroppedText(uint64_t limit, bool full, uint64_t dropped_full, uint64_t dropped_failed)
+{
+    if (!full)
+        return FormatCount(dropped_failed) + (dropped_failed == 1 ? " message" : " messages") +
+               " could not be written to the file.";
+    std::string text = "The log reached its limit of " + SizeText(limit) + ": " + FormatCount(dropped_full) +
+                       (dropped_full == 1 ? " later message was" : " later messages were") + " dropped";
+    if (dropped_failed > 0)
+        text += ", and " + FormatCount(dropped_failed) + " could not be written to the file";
+    return text + ".";
+}
+
+// Whether the text has a letter or digit (any byte of a non-ASCII character
+// counts as one). Blank rows and rules of dashes only space the log out:
+// they come again and again by design and are never counted as repeats.
+bool HasWords(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x80 || (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
+               (byte >= 'A' && byte <= 'Z');
+    });
 }
 
 // Length of `text` cut to at most `limit` bytes without splitting a UTF-8 sequence.
@@ -53,14 +121,20 @@ size_t CutAtCharacterBoundary(const std::string& text, size_t limit)
 
 } // namespace
 
-CLogFile::CLogFile(std::string path)
+CLogFile::CLogFile(std::string path, uint64_t size_limit)
     : _path(std::move(path))
+    , _size_limit(size_limit)
 {
+    // The rows that close a full log, at their longest (a stamp may grow by
+    // a digit or so), and the footer always fit.
+    constexpr uint64_t kMost = std::numeric_limits<uint64_t>::max();
+    const std::string stamp = TimeStamp() + "    ";
+    _reserve = Row(stamp, LOG_WARNING, FullText(_size_limit)).size() +
+               Row(stamp, LOG_WARNING, DroppedText(_size_limit, true, kMost, kMost)).size() + Joined(kFooter).size();
     // Owner-only, as every file in the save folder: the log names players
     // and paths.
     platform::CreateEmptyOwnerFile(_path);
-    for (const char* piece : kHeader)
-        Write(piece);
+    AppendWithinLimit(Joined(kHeader), 0);
 }
 
 CLogFile::~CLogFile()
@@ -70,11 +144,40 @@ CLogFile::~CLogFile()
 
 void CLogFile::Close()
 {
+    const std::lock_guard lock(_mutex);
     if (_closed)
         return;
+    for (const Recent& recent : _recent) {
+        if (recent.repeats > 0)
+            WriteRepeats(recent);
+    }
+    _recent.clear();
     _closed = true;
-    for (const char* piece : kFooter)
-        Write(piece);
+    WriteDroppedRow();
+    const std::string footer = Joined(kFooter);
+    if (_size + footer.size() <= _size_limit)
+        Append(footer);
+}
+
+void CLogFile::MarkFrame()
+{
+    const std::lock_guard lock(_mutex);
+    ++_frame;
+    EndStoppedRuns(platform::Clock().TickMs());
+}
+
+void CLogFile::EndStoppedRuns(uint32_t now_ms)
+{
+    for (auto recent = _recent.begin(); recent != _recent.end();) {
+        // The tick wraps around; the difference does not, within 49 days.
+        if (_frame - recent->last_frame <= kRepeatFrames && uint32_t(now_ms - recent->last_ms) <= kRepeatMs) {
+            ++recent;
+            continue;
+        }
+        if (recent->repeats > 0)
+            WriteRepeats(*recent);
+        recent = _recent.erase(recent);
+    }
 }
 
 const char* CLogFile::LevelColour(int level)
@@ -112,7 +215,7 @@ void CLogFile::PrintV(int level, const char* format, va_list arguments)
         return;
     const std::string text = FormatLogText(format, arguments);
     Notify(level, text);
-    WriteRow(level, EscapeHtml(text));
+    Submit(level, EscapeHtml(text), HasWords(text));
 }
 
 void CLogFile::PrintBold(int level, const char* format, ...)
@@ -124,7 +227,7 @@ void CLogFile::PrintBold(int level, const char* format, ...)
     const std::string text = FormatLogText(format, arguments);
     va_end(arguments);
     Notify(level, text);
-    WriteRow(level, "<B>" + EscapeHtml(text) + "</B>");
+    Submit(level, "<B>" + EscapeHtml(text) + "</B>", HasWords(text));
 }
 
 void CLogFile::PrintRule()
@@ -135,34 +238,113 @@ void CLogFile::PrintRule()
 void CLogFile::PrintMarkup(int level, const std::string& markup)
 {
     Notify(level, markup);
-    WriteRow(level, markup);
+    Submit(level, markup, true);
 }
 
 void CLogFile::Write(const char* text)
 {
     if (text == nullptr)
         return;
-    std::FILE* file = std::fopen(_path.c_str(), "a");
-    if (file == nullptr)
-        return;
-    std::fputs(text, file);
-    std::fclose(file);
+    const std::lock_guard lock(_mutex);
+    AppendWithinLimit(text, 1);
 }
 
-void CLogFile::WriteRow(int level, const std::string& content)
+void CLogFile::Submit(int level, const std::string& content, bool counted)
 {
-    std::string row;
-    row.reserve(content.size() + 256);
-    row += "<Table cellspacing=0 cellpadding=0 border=0><tr><td width='15%'><Font Size = 1 Color = GREEN>";
-    row += TimeStamp();
-    row += "&nbsp;&nbsp;-&nbsp;&nbsp;</Font></td><td align=left><Font Size = 1 Color = ";
-    row += LevelColour(level);
-    row += " Face = Verdana>";
-    row += content;
-    row += "</Font></td></tr></Table>\n";
-    // A message that cannot be written (folder gone, disk full) is dropped;
-    // the next one tries again.
-    Write(row.c_str());
+    const std::lock_guard lock(_mutex);
+    // After the footer nothing is held back: no later close would write a count.
+    if (_closed || !counted) {
+        WriteMessageRow(level, content, 1);
+        return;
+    }
+    const uint32_t now_ms = platform::Clock().TickMs();
+    EndStoppedRuns(now_ms);
+    const auto recent = std::find_if(_recent.begin(), _recent.end(), [&](const Recent& seen) {
+        return seen.level == level && seen.content == content;
+    });
+    if (recent != _recent.end()) {
+        // Seen in an earlier frame (it is still in the table, so recently),
+        // or part of a run already counted: a repeat.
+        if (recent->last_frame != _frame || recent->repeats > 0) {
+            ++recent->repeats;
+            recent->last_frame = _frame;
+            recent->last_ms = now_ms;
+            recent->last_stamp = TimeStamp();
+            return;
+        }
+        // Again within the frame that wrote it: steps of one sequence may
+        // name the same thing twice, and each is kept.
+    } else {
+        if (_recent.size() >= kRepeatTableSize) {
+            const auto oldest = std::min_element(_recent.begin(), _recent.end(), [](const Recent& a, const Recent& b) {
+                return a.last_frame < b.last_frame;
+            });
+            if (oldest->repeats > 0)
+                WriteRepeats(*oldest);
+            _recent.erase(oldest);
+        }
+        _recent.push_back({level, content, _frame, now_ms, 0, {}});
+    }
+    WriteMessageRow(level, content, 1);
+}
+
+void CLogFile::WriteMessageRow(int level, const std::string& content, uint64_t messages)
+{
+    AppendWithinLimit(Row(TimeStamp(), level, content), messages);
+}
+
+void CLogFile::WriteRepeats(const Recent& recent)
+{
+    const std::string content = recent.content + " ... repeated " + FormatCount(recent.repeats) +
+                                (recent.repeats == 1 ? " time" : " times") + ", the last at " + recent.last_stamp;
+    WriteMessageRow(recent.level, content, recent.repeats);
+}
+
+bool CLogFile::AppendWithinLimit(const std::string& bytes, uint64_t messages)
+{
+    if (!_full && _size + bytes.size() + _reserve <= _size_limit) {
+        // A message that cannot be written (folder gone, disk full) is
+        // dropped; the next one tries again.
+        if (Append(bytes).has_value())
+            return true;
+        _dropped_failed += messages;
+        return false;
+    }
+    if (!_full && !_closed) {
+        _full = true;
+        _full_stamp = TimeStamp();
+        const std::string row = Row(_full_stamp, LOG_WARNING, FullText(_size_limit));
+        const auto at = _size + row.size() <= _size_limit ? Append(row) : std::nullopt;
+        if (at)
+            _full_row = {*at, *at + row.size()};
+    }
+    _dropped_full += messages;
+    return false;
+}
+
+std::optional<uint64_t> CLogFile::Append(const std::string& bytes)
+{
+    const auto at = platform::AppendWhole(_path, bytes);
+    if (at)
+        _size += bytes.size();
+    return at;
+}
+
+void CLogFile::WriteDroppedRow()
+{
+    if (_dropped_full == 0 && _dropped_failed == 0)
+        return;
+    // The row saying the log is full gives way to the one that also counts;
+    // it keeps its time, when dropping began. Where it cannot be cut away
+    // (not a regular file), the count follows it.
+    std::string stamp = TimeStamp();
+    if (_full_row && platform::CutFileBack(_path, _full_row->second, _full_row->first)) {
+        _size -= _full_row->second - _full_row->first;
+        stamp = _full_stamp;
+    }
+    const std::string row = Row(stamp, LOG_WARNING, DroppedText(_size_limit, _full, _dropped_full, _dropped_failed));
+    if (_size + row.size() <= _size_limit)
+        Append(row);
 }
 
 void CLogFile::Notify(int level, const std::string& text)
@@ -181,6 +363,18 @@ CLogFile& GetLog()
     };
     static FooterAtExit footer;
     return *log;
+}
+
+std::string FormatCount(uint64_t count)
+{
+    const std::string digits = std::to_string(count);
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return text;
 }
 
 std::string EscapeHtml(std::string_view text)

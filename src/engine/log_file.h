@@ -1,14 +1,32 @@
 // The program's HTML log (log.html in the save folder) and the check macros
 // that report failed checks to it. Each message opens the file, appends one
-// table row and closes it again, so the file is complete after every message.
-// Message text is HTML-escaped: names and paths from outside never become
-// markup. Leans on the save folder (save_dir.h) and the local time.
+// table row and closes it again, so the file is complete after every message;
+// a row is added whole or not at all, so a full disk leaves the file ending at
+// its last whole row. Message text is HTML-escaped: names and paths from
+// outside never become markup.
+//
+// The log is bounded. A message that comes again frame after frame (an error
+// in content met every frame) is written once, then counted, and one row
+// "... repeated N times" follows when it stops coming or the log is closed.
+// Rows without a letter or digit (blank lines, rules of dashes) only space
+// the log out and are always written. One run writes at most a fixed number
+// of bytes; past that, messages are dropped and a last row says so and, at
+// close, how many. Room for that row and the page footer is kept, so they
+// always fit under the limit.
+//
+// Leans on the save folder (save_dir.h), the local time, the program's clock
+// and the platform's whole appends.
 #pragma once
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // Log levels; any other value is written in green.
 enum : int {
@@ -18,7 +36,8 @@ enum : int {
     LOG_WARNING = 3, // failed checks and warnings
 };
 
-// Sees every message as plain text (before escaping), e.g. for tests.
+// Sees every message as plain text (before escaping), e.g. for tests: each
+// one as it comes, repeated or past the size limit alike.
 class ILogObserver {
 public:
     virtual ~ILogObserver() = default;
@@ -29,10 +48,26 @@ class CLogFile {
 public:
     // Longest message in bytes; a longer one is cut at a character boundary.
     static constexpr size_t kMaxMessageLength = 1023;
+    // The most one run writes to the file. A healthy run logs some 20 KB (the
+    // start and the menu) and a few KB more a level, so 4 MiB holds hundreds of
+    // levels' worth, or some 20,000 rows of diagnostics from broken content,
+    // while content that logs something new every frame cannot fill the disk.
+    static constexpr uint64_t kSizeLimit = uint64_t(4) << 20;
+    // A message that comes again within this many frames and milliseconds
+    // of its last coming is counted instead of written: a second at the
+    // game's pace. The time bound also ends a run once the frames stop (a
+    // level left, the program ending), so what is logged then is not taken
+    // for the last frames' repeats.
+    static constexpr uint64_t kRepeatFrames = 60;
+    static constexpr uint32_t kRepeatMs = 1000;
+    // How many different recent messages are watched for repeats; when more
+    // come, the one seen longest ago is let go (its count written).
+    static constexpr size_t kRepeatTableSize = 64;
 
     // Empties the file at `path` and writes the page header. The program uses
-    // GetLog(); tests build their own on a file of their choice.
-    explicit CLogFile(std::string path);
+    // GetLog(); tests build their own on a file of their choice, and may
+    // choose a smaller size limit.
+    explicit CLogFile(std::string path, uint64_t size_limit = kSizeLimit);
     // Writes the page footer (see Close).
     ~CLogFile();
     CLogFile(const CLogFile&) = delete;
@@ -51,8 +86,18 @@ public:
     // Appends text unchanged: no row, no time stamp, no line break.
     void Write(const char* text);
 
-    // Appends the page footer, once; later calls do nothing. Messages that
-    // arrive afterwards (from objects torn down late at exit) are still kept.
+    // Marks the start of a frame; the frame cycle calls it once a frame. A
+    // message that came in an earlier frame and comes again within
+    // kRepeatFrames frames and kRepeatMs milliseconds (by platform::Clock)
+    // is a repeat; one that comes twice within a frame (or while no frames
+    // run, as at start and exit) is written each time. The count of a run
+    // that stopped is written here or before the next message.
+    void MarkFrame();
+
+    // Writes the counts of repeats still open, the row on dropped messages
+    // if any were, and the page footer, once; later calls do nothing.
+    // Messages that arrive afterwards (from objects torn down late at exit)
+    // are still kept, as long as they fit under the size limit.
     void Close();
 
     const std::string& GetPath() const { return _path; }
@@ -64,18 +109,55 @@ public:
     static const char* LevelColour(int level);
 
 private:
-    void WriteRow(int level, const std::string& content);
+    // A message seen in the last frames, and how often it came again since
+    // it was written.
+    struct Recent {
+        int level;
+        std::string content;
+        uint64_t last_frame;
+        uint32_t last_ms;
+        uint64_t repeats;
+        std::string last_stamp;
+    };
+
+    // Writes or counts a row; `counted` is false for a row that only spaces
+    // the log out, which is always written.
+    void Submit(int level, const std::string& content, bool counted);
+    // Writes the counts of runs that stopped and forgets them.
+    void EndStoppedRuns(uint32_t now_ms);
+    void WriteMessageRow(int level, const std::string& content, uint64_t messages);
+    void WriteRepeats(const Recent& recent);
+    bool AppendWithinLimit(const std::string& bytes, uint64_t messages);
+    std::optional<uint64_t> Append(const std::string& bytes);
+    void WriteDroppedRow();
     void Notify(int level, const std::string& text);
 
     std::string _path;
+    const uint64_t _size_limit;
+    // Room kept under the limit for the row on dropped messages and the footer.
+    uint64_t _reserve = 0;
     ILogObserver* _observer = nullptr;
     bool _closed = false;
+
+    std::mutex _mutex;
+    uint64_t _frame = 0;
+    std::vector<Recent> _recent;
+    uint64_t _size = 0;            // bytes this run wrote to the file
+    bool _full = false;            // the size limit was reached
+    uint64_t _dropped_full = 0;    // messages dropped for the size limit
+    uint64_t _dropped_failed = 0;  // messages whose write failed
+    // Where the row saying the log is full begins and ends in the file.
+    std::optional<std::pair<uint64_t, uint64_t>> _full_row;
+    std::string _full_stamp;
 };
 
 // The process-wide log in the save folder, built on first use. It stays
 // usable until the process ends; its footer is written at exit in the place
 // where its destruction would have come.
 CLogFile& GetLog();
+
+// A count with a comma between thousands: 12000 gives "12,000".
+std::string FormatCount(uint64_t count);
 
 // Replaces '&', '<' and '>' by their HTML entities.
 std::string EscapeHtml(std::string_view text);

@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include "platform/interruptible_child.h"
+
 namespace platform {
 namespace {
 
@@ -51,8 +53,14 @@ void ShowErrorBox(const std::string& caption, const std::string& text)
     if (text.empty() || text.back() != '\n')
         std::fputc('\n', stderr);
     std::fflush(stderr);
-    if (HasDisplay())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    if (!HasDisplay())
+        return;
+    // In a child process, so that SIGTERM and SIGINT close the box (and the
+    // helper process SDL may show it from): in this process SDL's own signal
+    // handler, installed with its event system, would only note them.
+    const auto show = [&] { SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr); };
+    if (!RunInterruptibleChild(show).started)
+        show();
 }
 
 } // namespace platform

@@ -9,7 +9,8 @@ namespace platform {
 
 // Writes the text to standard error, then shows it with the caption and one
 // OK button, without an owner window, and returns when the user has closed
-// it (at once when there is no display).
+// it, or when SIGTERM or SIGINT came meanwhile (at once when there is no
+// display).
 void ShowErrorBox(const std::string& caption, const std::string& text);
 
 // True when a message box can be shown on a screen: a display server is named

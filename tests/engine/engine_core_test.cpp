@@ -16,6 +16,7 @@
 #include "engine/drawn_cursor.h"
 #include "support/log_capture.h"
 #include "engine/static_text_registry.h"
+#include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "platform/input_state.h"
 #include "platform/recording_device.h"
@@ -466,6 +467,28 @@ TEST_F(EngineCore, CountersOfDrawsAndFrames)
     Device().SetCooperativeLevel(RenderCode::DeviceLost);
     EXPECT_FALSE(core->EndFrame());
     EXPECT_EQ(core->GetFrameCount(), 2);
+}
+
+TEST_F(EngineCore, EveryFrameDrawnOrNotIsAFrameOfTheLogsRepeats)
+{
+    Start();
+    // Frames alone tell the run's end here: time stands still.
+    platform::CManualClock clock;
+    const platform::CScopedClock scoped_clock(clock);
+    const std::string text = "Error: logged in each of five frames of the core";
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(Frame());
+        GetLog().Print(LOG_ERROR, "%s", text.c_str());
+    }
+    // The run ends after a second of frames without it, lost ones too.
+    Device().SetCooperativeLevel(RenderCode::DeviceLost);
+    for (uint64_t i = 0; i <= CLogFile::kRepeatFrames; ++i)
+        EXPECT_FALSE(Frame());
+    const std::string log = test_support::ReadFile(GetLog().GetPath());
+    const size_t first = log.find(text + "</Font>");
+    ASSERT_NE(first, std::string::npos) << "written at its first coming";
+    EXPECT_EQ(log.find(text + "</Font>", first + 1), std::string::npos) << "and only then";
+    EXPECT_NE(log.find(text + " ... repeated 4 times", first), std::string::npos);
 }
 
 TEST_F(EngineCore, InvalidateStaticTextsMarksEveryLiveText)

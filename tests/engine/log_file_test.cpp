@@ -1,9 +1,16 @@
 // The HTML log: exact file layout, levels, escaping of outside text, bounded
-// messages, lost files, and the check macros' reports.
+// messages, repeats counted, the size limit of a run, a full disk, lost
+// files, and the check macros' reports.
 #include "engine/log_file.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/curve.h"
+#include "platform/clock.h"
 #include "support/log_capture.h"
 #include "log_rows.h"
 #include "support/test_support.h"
@@ -26,6 +34,9 @@ class LogFileTest : public ::testing::Test {
 protected:
     test_support::TempDir dir;
     std::filesystem::path path = dir.Path() / "log.html";
+    // Repeats are told by frames and time: time stands still unless moved.
+    platform::CManualClock clock;
+    platform::CScopedClock scoped_clock{clock};
 };
 
 TEST_F(LogFileTest, WritesHeaderRowsPerLevelAndFooterInExactLayout)
@@ -142,6 +153,263 @@ TEST_F(LogFileTest, MessageIsDroppedWhileTheFolderIsMissingAndTheNextOneTriesAga
     std::filesystem::create_directory(folder);
     log.Print(LOG_INFO, "kept");
     EXPECT_EQ(ReadWithoutStamps(late_path), Row("BLACK", "kept"));
+}
+
+// Frames as the frame cycle marks them.
+void LogFileFrames(CLogFile& log, uint64_t count)
+{
+    for (uint64_t i = 0; i < count; ++i)
+        log.MarkFrame();
+}
+
+TEST_F(LogFileTest, AMessageComingFrameAfterFrameIsWrittenOnceThenCounted)
+{
+    const std::string label = "Error: Label 'Menu_Start' printed without a font! Select a language first.";
+    const std::string state = "Error: Invalid unit state 'X'!";
+    // At most this many frames apart, a message continues its run.
+    const uint64_t gap = CLogFile::kRepeatFrames;
+    struct Case {
+        const char* name;
+        std::function<void(CLogFile&)> run;
+        std::string rows;
+    };
+    const Case cases[] = {
+        {"every frame, then no more: the count follows once the run is over",
+         [&](CLogFile& log) {
+             for (int frame = 0; frame < 12001; ++frame) {
+                 log.MarkFrame();
+                 log.Print(LOG_ERROR, "%s", label.c_str());
+             }
+             LogFileFrames(log, gap + 1);
+             log.Print(LOG_INFO, "Leaving MENU loop.");
+         },
+         Row("RED", label) + Row("RED", label + " ... repeated 12,000 times, the last at STAMP") +
+             Row("BLACK", "Leaving MENU loop.")},
+        {"a pause of up to the gap continues the run, a longer one ends it",
+         [&](CLogFile& log) {
+             log.MarkFrame();
+             log.Print(LOG_ERROR, "%s", state.c_str());
+             LogFileFrames(log, gap);
+             log.Print(LOG_ERROR, "%s", state.c_str());
+             LogFileFrames(log, gap + 1);
+             log.Print(LOG_ERROR, "%s", state.c_str());
+         },
+         Row("RED", state) + Row("RED", state + " ... repeated 1 time, the last at STAMP") + Row("RED", state)},
+        {"when the frames stop, a message after more than the time bound starts anew",
+         [&](CLogFile& log) {
+             log.MarkFrame();
+             log.Print(LOG_ERROR, "%s", state.c_str());
+             clock.AdvanceMs(CLogFile::kRepeatMs);
+             log.MarkFrame();
+             log.Print(LOG_ERROR, "%s", state.c_str());
+             clock.AdvanceMs(CLogFile::kRepeatMs + 1);
+             log.Print(LOG_ERROR, "%s", state.c_str());
+         },
+         Row("RED", state) + Row("RED", state + " ... repeated 1 time, the last at STAMP") + Row("RED", state)},
+        {"two messages taking turns every frame, still coming at close",
+         [&](CLogFile& log) {
+             for (int frame = 0; frame < 50; ++frame) {
+                 log.MarkFrame();
+                 log.Print(LOG_ERROR, "%s", label.c_str());
+                 log.Print(LOG_ERROR, "%s", state.c_str());
+             }
+         },
+         Row("RED", label) + Row("RED", state) + Row("RED", label + " ... repeated 49 times, the last at STAMP") +
+             Row("RED", state + " ... repeated 49 times, the last at STAMP")},
+        {"again within a frame, or while no frames run, each is written; a later frame counts both",
+         [&](CLogFile& log) {
+             log.Print(LOG_INFO, "Enemies ...");
+             log.Print(LOG_INFO, "Enemies ...");
+             log.MarkFrame();
+             log.Print(LOG_INFO, " ");
+             log.Print(LOG_INFO, " ");
+             log.PrintRule();
+             log.PrintRule();
+             log.MarkFrame();
+             log.Print(LOG_INFO, "Enemies ...");
+             log.Print(LOG_INFO, "Enemies ...");
+         },
+         Row("BLACK", "Enemies ...") + Row("BLACK", "Enemies ...") + Row("BLACK", " ") + Row("BLACK", " ") +
+             Row("BLACK", "<hr width=100% noshade size='1px'>") + Row("BLACK", "<hr width=100% noshade size='1px'>") +
+             Row("BLACK", "Enemies ... ... repeated 2 times, the last at STAMP")},
+        {"rows that only space the log out are never counted",
+         [&](CLogFile& log) {
+             for (int frame = 0; frame < 2; ++frame) {
+                 log.MarkFrame();
+                 log.Print(LOG_INFO, " ");
+                 log.Print(LOG_INFO, "--------------------------------");
+             }
+         },
+         Row("BLACK", " ") + Row("BLACK", "--------------------------------") + Row("BLACK", " ") +
+             Row("BLACK", "--------------------------------")},
+        {"the same text at another level or in bold is another message",
+         [&](CLogFile& log) {
+             log.MarkFrame();
+             log.Print(LOG_ERROR, "x");
+             log.PrintBold(LOG_ERROR, "x");
+             log.MarkFrame();
+             log.Print(LOG_WARNING, "x");
+         },
+         Row("RED", "x") + Row("RED", "<B>x</B>") + Row("#FF00FF", "x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            CLogFile log(path.string());
+            c.run(log);
+        }
+        EXPECT_EQ(ReadWithoutStamps(path), kHeader + c.rows + kFooter);
+    }
+}
+
+TEST_F(LogFileTest, MessagesBeyondTheWatchedOnesStillHaveTheirRepeatsCounted)
+{
+    // One message more than are watched for repeats: the one seen longest
+    // ago is let go with its count written, and comes again as new.
+    const auto text = [](size_t i) { return "Warning: cursor 'c" + std::to_string(i) + "' not found!"; };
+    const size_t watched = CLogFile::kRepeatTableSize;
+    std::string expected = kHeader;
+    {
+        CLogFile log(path.string());
+        for (int frame = 0; frame < 2; ++frame) {
+            log.MarkFrame();
+            for (size_t i = 0; i < watched; ++i)
+                log.Print(LOG_WARNING, "%s", text(i).c_str());
+        }
+        log.MarkFrame();
+        log.Print(LOG_WARNING, "%s", text(watched).c_str());
+        log.Print(LOG_WARNING, "%s", text(0).c_str());
+    }
+    for (size_t i = 0; i < watched; ++i)
+        expected += Row("#FF00FF", text(i));
+    expected += Row("#FF00FF", text(0) + " ... repeated 1 time, the last at STAMP") + Row("#FF00FF", text(watched));
+    // Making room for the message that came back lets the next oldest go.
+    expected += Row("#FF00FF", text(1) + " ... repeated 1 time, the last at STAMP") + Row("#FF00FF", text(0));
+    for (size_t i = 2; i < watched; ++i)
+        expected += Row("#FF00FF", text(i) + " ... repeated 1 time, the last at STAMP");
+    EXPECT_EQ(ReadWithoutStamps(path), expected + kFooter);
+}
+
+// Counts what an observer is told.
+class LogFileCountingObserver : public ILogObserver {
+public:
+    void OnLogMessage(int, const std::string&) override { ++messages; }
+    int messages = 0;
+};
+
+TEST_F(LogFileTest, ARunStopsWritingAtItsLimitAndSaysHowManyMessagesWereDropped)
+{
+    // Rows of "message <n>" that fit come first, in order, then the row on
+    // the dropped ones and the footer, all within the limit.
+    struct Case {
+        const char* name;
+        uint64_t limit;
+        size_t length; // of each message
+        bool repeating; // a message coming every frame, still at close
+        std::string limit_text;
+    };
+    const Case cases[] = {
+        {"short messages", 4000, 0, false, "4,000 bytes"},
+        {"a repeat run still counting when the log is full", 4000, 0, true, "4,000 bytes"},
+        {"long messages under a limit in MiB", uint64_t(1) << 20, 1000, false, "1 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int messages = int(c.limit / 100);
+        LogFileCountingObserver observer;
+        int written = 0;
+        std::string while_open;
+        {
+            CLogFile log(path.string(), c.limit);
+            log.SetObserver(&observer);
+            for (int i = 0; i < messages; ++i) {
+                log.MarkFrame();
+                log.Print(LOG_INFO, "message %d%s", i, std::string(c.length, '.').c_str());
+                if (c.repeating)
+                    log.Print(LOG_ERROR, "Error: again");
+            }
+            while_open = ReadWithoutStamps(path);
+            log.SetObserver(nullptr);
+        }
+        EXPECT_EQ(observer.messages, c.repeating ? 2 * messages : messages) << "the observer hears every one";
+        EXPECT_LE(std::filesystem::file_size(path), c.limit);
+
+        const std::string text = ReadWithoutStamps(path);
+        ASSERT_EQ(text.rfind(kHeader, 0), 0u);
+        std::string rows;
+        for (written = 0;; ++written) {
+            const std::string row = Row("BLACK", "message " + std::to_string(written) + std::string(c.length, '.'));
+            if (text.compare(kHeader.size() + rows.size(), row.size(), row) != 0)
+                break;
+            rows += row;
+            if (c.repeating && written == 0)
+                rows += Row("RED", "Error: again");
+        }
+        ASSERT_GT(written, 1);
+        ASSERT_LT(written, messages);
+        // The repeats, never written out, are among the dropped.
+        const int dropped = messages - written + (c.repeating ? messages - 1 : 0);
+        EXPECT_EQ(text, kHeader + rows +
+                            Row("#FF00FF", "The log reached its limit of " + c.limit_text + ": " +
+                                               FormatCount(uint64_t(dropped)) + " later messages were dropped.") +
+                            kFooter);
+        EXPECT_EQ(while_open, kHeader + rows +
+                                  Row("#FF00FF", "The log has reached its limit of " + c.limit_text +
+                                                     ": later messages are dropped."))
+            << "a run that ends without closing the log still says why it stops";
+    }
+}
+
+TEST_F(LogFileTest, OnAFullDiskRowsAreWholeAndTheFooterComesWheneverThereIsRoom)
+{
+    // Each case runs in a child process whose files may grow only so far
+    // (as on a disk that fills up): room for a number of bytes beyond two
+    // rows. A long row does not fit, a short one may, then the row on what
+    // was lost and the footer, each whole or not at all. The child goes on
+    // and ends normally.
+    const std::string long_text(1000, 'l');
+    const auto size_on_disk = [](const std::string& row) { return row.size() - 5 + 19; }; // STAMP is 19 characters
+    const std::string short_row = Row("BLACK", "short");
+    const std::string lost_row = Row("#FF00FF", "1 message could not be written to the file.");
+    const uint64_t footer = kFooter.size();
+    struct Case {
+        const char* name;
+        uint64_t room;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {"no room at all", 0, ""},
+        {"room for the footer only", footer, kFooter},
+        {"room for the short row and the footer", size_on_disk(short_row) + footer, short_row + kFooter},
+        {"room for the short row, the count of the lost one and the footer",
+         size_on_disk(short_row) + size_on_disk(lost_row) + footer, short_row + lost_row + kFooter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            {
+                CLogFile log(path.string());
+                log.Print(LOG_INFO, "first");
+                log.Print(LOG_INFO, "second");
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = std::filesystem::file_size(path) + c.room;
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                    _exit(9);
+                log.Print(LOG_INFO, "%s", long_text.c_str());
+                log.Print(LOG_INFO, "short");
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(ReadWithoutStamps(path), kHeader + Row("BLACK", "first") + Row("BLACK", "second") + c.tail);
+    }
 }
 
 TEST(LogChecks, FailedChecksReportTheirTextLevelAndSite)

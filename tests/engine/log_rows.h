@@ -21,13 +21,14 @@ inline std::string Row(const std::string& colour, const std::string& content)
            colour + " Face = Verdana>" + content + "</Font></td></tr></Table>\n";
 }
 
-// The file with every time stamp replaced by "STAMP"; a stamp not of the form
+// The file with every time stamp replaced by "STAMP", those of the rows and
+// the one a count of repeats ends with; a stamp not of the form
 // dd.mm.yyyy hh:mm:ss stays and so fails the comparison.
 inline std::string ReadWithoutStamps(const std::filesystem::path& path)
 {
     const std::string text = test_support::ReadFile(path);
-    static const std::regex stamp(R"(GREEN>[0-9]{2}\.[0-9]{2}\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}&nbsp;)");
-    return std::regex_replace(text, stamp, "GREEN>STAMP&nbsp;");
+    static const std::regex stamp(R"((GREEN>|, the last at )[0-9]{2}\.[0-9]{2}\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2})");
+    return std::regex_replace(text, stamp, "$1STAMP");
 }
 
 } // namespace log_rows
