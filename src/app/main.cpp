@@ -16,6 +16,7 @@
 #include "app/menu_wiring.h"
 #include "app/program_start.h"
 #include "app/report_exception.h"
+#include "app/save_folder_check.h"
 #include "app/startup_globals.h"
 #include "app/vantrel3.h"
 #include "engine/engine_core.h"
@@ -120,6 +121,7 @@ int main(int argc, char** argv)
             if (!core.Init(windowed))
                 throw std::runtime_error("Failed to initialize core!");
             g_profiles.Init();
+            WarnWhenProgressIsNotSaved();
         } catch (...) {
             failure = "Error: " + ReportException("WinMain");
             started = false;
