@@ -335,7 +335,21 @@ std::string CProfiles::GetKeyFieldName(std::size_t level) const
 
 void CProfiles::Select(const CQueryText& text, db::query& result)
 {
-    _db.Prepare(text.Sql(), result, text.Params());
+    try {
+        _db.Prepare(text.Sql(), result, text.Params());
+    } catch (const db::sqlite_exception& error) {
+        // A file that went bad or was taken by another program while the
+        // game runs is named, with the way on, like one found so at start.
+        switch (error.GetCode() & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            throw Unusable(error.GetCode(), _path, error.what());
+        default:
+            throw;
+        }
+    }
 }
 
 bool CProfiles::CheckLevelCoords(std::size_t level, const LevelCoords& pos) const

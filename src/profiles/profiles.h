@@ -83,6 +83,9 @@ public:
     std::string GetTableName(std::size_t level) const;
     std::string GetKeyFieldName(std::size_t level) const;
 
+    // Prepares the statement into result, on its first row. A database that
+    // is damaged or held by another program throws with the file's name and
+    // the way on, as Open does.
     void Select(const CQueryText& text, db::query& result);
 
     bool GetRow(std::size_t level, const LevelCoords& pos, Tuple& row);

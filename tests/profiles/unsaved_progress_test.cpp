@@ -2,7 +2,8 @@
 // every save of the profile store fails, tells why (standard error, the log
 // and the failures waiting for the menu) and changes nothing in the file; a
 // database that cannot be written from the start is read as it is, or kept
-// in memory for the run when there is none, and never changed.
+// in memory for the run when there is none, and never changed; a file that
+// another program takes meanwhile is named.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "profile_test_env.h"
+#include "profiles/database.h"
 #include "profiles/user_profiles.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
@@ -165,4 +167,41 @@ TEST(UnsavedProgress, ADatabaseThatCannotBeWrittenFromTheStartIsReadOrKeptInMemo
             EXPECT_EQ(test_support::ReadFile(env.DatabasePath()), before);
         }
     }
+}
+
+// Another program takes the file while the game runs: a save waits for it a
+// while, then fails and says so; a read that cannot get at the file at all
+// ends with the file's name and the way on.
+TEST(UnsavedProgress, AProfileTakenByAnotherProgramWhileTheGameRunsIsNamed)
+{
+    CProfileTestEnv env;
+    MakeUnsavedProfile(env);
+    CUserProfiles store(env.SaveDir());
+    store.Init();
+    db::database holder(env.DatabasePath().string());
+
+    holder.Execute("begin immediate"); // writing: others may still read
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.SetPlayerSuspendedGame(0, GameStateDesc()));
+    testing::internal::GetCapturedStderr();
+    const std::vector<SaveFailure> failures = store.SaveFailures().Take();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].fault, SaveFault::Locked);
+    EXPECT_EQ(failures[0].reason, "database is locked");
+    holder.Execute("commit");
+
+    holder.Execute("begin exclusive"); // no reading either
+    GameStateDesc game;
+    try {
+        store.GetPlayerSuspendedGame(0, game);
+        ADD_FAILURE() << "the read went through";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "the profile database '" + env.DatabasePath().string() +
+                      "' is locked by another program (database is locked). Close the program that holds it "
+                      "(another copy of the game or a database tool), then start the game again.");
+    }
+    holder.Execute("commit");
+    EXPECT_TRUE(store.GetPlayerSuspendedGame(0, game));
+    EXPECT_EQ(game.score, 1200) << "the stored game, untouched";
 }
