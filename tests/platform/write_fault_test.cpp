@@ -29,7 +29,7 @@ void PutWriteFault(const fs::path& path, const std::string& text)
 }
 
 // The folder's entries, one name a line, in name order.
-std::string EntriesOf(const fs::path& folder)
+std::string WriteFaultEntries(const fs::path& folder)
 {
     std::set<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
@@ -75,11 +75,11 @@ TEST(WriteFault, EveryWriterInTheFolderFailsWithTheErrorAndLeavesItsFilesAlone)
             }
             {
                 test_support::ScopedWriteFault fault(inside.string() + "/", error);
-                const std::string before = EntriesOf(inside);
+                const std::string before = WriteFaultEntries(inside);
                 errno = 0;
                 EXPECT_FALSE(writer.write(inside));
                 EXPECT_EQ(errno, error);
-                EXPECT_EQ(EntriesOf(inside), before);
+                EXPECT_EQ(WriteFaultEntries(inside), before);
                 EXPECT_EQ(ReadFile(inside / "old.xml"), "old");
                 EXPECT_TRUE(writer.write(outside)) << "a folder whose name only begins alike";
             }
@@ -106,7 +106,7 @@ TEST(WriteFault, TheProbeFindsWhatStopsAWriteAndLeavesNothingBehind)
         EXPECT_EQ(platform::ProbeFolderWrite(dir.Path().string()), EFBIG);
     }
 
-    EXPECT_EQ(EntriesOf(dir.Path()), "");
+    EXPECT_EQ(WriteFaultEntries(dir.Path()), "");
 }
 
 TEST(MoveToNewName, NeverReplacesAnEarlierFileAndLeavesTheMovedOneToItsOwner)

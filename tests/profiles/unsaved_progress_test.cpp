@@ -27,7 +27,7 @@ using namespace PROFILES;
 using profiles_test::CProfileTestEnv;
 using test_support::ScopedWriteFault;
 
-std::string FolderOf(const CProfileTestEnv& env)
+std::string UnsavedFolderOf(const CProfileTestEnv& env)
 {
     return env.DatabasePath().parent_path().string();
 }
@@ -82,7 +82,7 @@ TEST(UnsavedProgress, EverySaveFailsTellsWhyAndLeavesTheFileAsItWas)
             store.Init();
             const std::string before = test_support::ReadFile(env.DatabasePath());
             {
-                ScopedWriteFault full(FolderOf(env), fault.error);
+                ScopedWriteFault full(UnsavedFolderOf(env), fault.error);
                 CScopedLogCapture log;
                 testing::internal::CaptureStderr();
                 EXPECT_FALSE(save.call(store));
@@ -110,7 +110,7 @@ TEST(UnsavedProgress, OnceThePlayerWasToldAtStartFailuresAreOnlyLogged)
     CUserProfiles store(env.SaveDir());
     store.Init();
     store.SaveFailures().SetToldAtStart(true);
-    ScopedWriteFault full(FolderOf(env), ENOSPC);
+    ScopedWriteFault full(UnsavedFolderOf(env), ENOSPC);
     CScopedLogCapture log;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(store.AddPlayer("Bren"));
@@ -148,7 +148,7 @@ TEST(UnsavedProgress, ADatabaseThatCannotBeWrittenFromTheStartIsReadOrKeptInMemo
         const bool existed = fs::exists(env.DatabasePath());
         const std::string before = existed ? test_support::ReadFile(env.DatabasePath()) : "";
 
-        ScopedWriteFault fault(FolderOf(env), c.error);
+        ScopedWriteFault fault(UnsavedFolderOf(env), c.error);
         CUserProfiles store(env.SaveDir());
         testing::internal::CaptureStderr();
         store.Init();
