@@ -4,9 +4,18 @@
 #include <algorithm>
 
 #include "app/player_name.h"
+#include "app/save_notice_dialog.h"
 #include "engine/log_file.h"
 #include "gui/menu_edit.h"
+#include "gui/menu_label.h"
 #include "platform/virtual_keys.h"
+
+namespace {
+
+// The two lines under the field that tell a failed save.
+const char* const kNotSavedLines[] = {"ID_NOT_SAVED", "ID_NOT_SAVED_WHY"};
+
+} // namespace
 
 void CAddUserDialog::Activate(bool hide_back)
 {
@@ -22,6 +31,20 @@ void CAddUserDialog::Activate(bool hide_back)
         field->SetEditing(true);
         field->SetVisible(true);
         field->ClearText();
+    }
+    for (const char* id : kNotSavedLines) {
+        if (HasControl(id))
+            GetControl(id)->SetVisible(false);
+    }
+}
+
+void CAddUserDialog::ShowNotSaved(SaveFault fault)
+{
+    if (auto* why = HasControl("ID_NOT_SAVED_WHY") ? GetControlAs<CMenuLabel>("ID_NOT_SAVED_WHY") : nullptr)
+        why->SetCaption(SaveFaultLabel(fault));
+    for (const char* id : kNotSavedLines) {
+        if (HasControl(id))
+            GetControl(id)->SetVisible(true);
     }
 }
 

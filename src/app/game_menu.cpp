@@ -199,7 +199,10 @@ void CGameMenu::CreatePanels()
     _load_suspended.Load(file.SelectNode("//Dialogs/LoadSuspendedDialog"));
     log.Print(LOG_INFO, "Publish panel...");
     _publish.Load(file.SelectNode("//Dialogs/PublishDialog"));
-    Panels = {&_main, &_options, &_mission, &_profile, &_load_suspended, &_publish};
+    log.Print(LOG_INFO, "SaveNotice panel...");
+    // Without it failed saves are only in the log and on standard error.
+    _save_notice_loaded = _save_notice.Load(file.SelectNode("//Dialogs/SaveNoticeDialog"));
+    Panels = {&_main, &_options, &_mission, &_profile, &_load_suspended, &_publish, &_save_notice};
 }
 
 void CGameMenu::DestroyPanels()
@@ -383,6 +386,8 @@ void CGameMenu::RenderBackground()
 void CGameMenu::ProcessPanels()
 {
     RenderBackground();
+    if (nActiveWindow != PANEL_SAVE_NOTICE)
+        ShowSaveFailures();
     switch (nActiveWindow) {
     case PANEL_MAIN:
         _main.Update();
@@ -428,6 +433,13 @@ void CGameMenu::ProcessPanels()
         _publish.Render(false);
         if (_publish.GetResult() != 0)
             ActivateMainDialog();
+        break;
+    case PANEL_SAVE_NOTICE:
+        _save_notice.Render(false);
+        if (_save_notice.GetResult() != 0) {
+            nActiveWindow = _panel_under_notice;
+            ShowPointer();
+        }
         break;
     default:
         break;
@@ -510,6 +522,21 @@ bool CGameMenu::ActivatePublishDialog(const std::string& player_name, int score)
     _publish.Activate(player_name, score);
     ShowPointer();
     return true;
+}
+
+void CGameMenu::ShowSaveFailures()
+{
+    if (!_save_notice_loaded)
+        return;
+    CSaveFailures& progress = _s.profiles->SaveFailures();
+    CSaveFailures& settings = _s.settings->SaveFailures();
+    if (!progress.HasPending() && !settings.HasPending())
+        return;
+    GetLog().Print(LOG_INFO, "Activating SaveNoticeDialog...");
+    _panel_under_notice = nActiveWindow;
+    nActiveWindow = PANEL_SAVE_NOTICE;
+    _save_notice.Activate(progress.Take(), settings.Take());
+    ShowPointer();
 }
 
 void CGameMenu::StoreActivePlayer()

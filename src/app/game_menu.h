@@ -2,7 +2,10 @@
 // background with the back dialog and one panel at a time (main, options,
 // missions, pilots, resume, publish). Its own loop draws a frame every 10 ms
 // and ends with what the player chose (MenuExitCode). On the main panel 30
-// seconds without input, or the D key, start the demonstration.
+// seconds without input, or the D key, start the demonstration. Saves of the
+// profiles or the settings that failed since the player last heard of it
+// (in a game, or in the menu itself) are told by a notice over the panel
+// at the next frame; its OK goes back to that panel.
 //
 // Settings\Menu.xml:
 //   <MainMenu>
@@ -10,8 +13,9 @@
 //     <Music alias="menu" track="0"/>    optional
 //   </MainMenu>
 // Panels are the elements BackDialog, MainDialog, OptionsDialog,
-// MissionDialog, ProfileDialog with AddUserDialog, LoadSuspendedDialog and
-// PublishDialog of Settings\Dialogs.xml, loaded afresh at every visit.
+// MissionDialog, ProfileDialog with AddUserDialog, LoadSuspendedDialog,
+// PublishDialog and SaveNoticeDialog of Settings\Dialogs.xml, loaded afresh
+// at every visit.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +31,7 @@
 #include "app/options_dialog.h"
 #include "app/profile_dialog.h"
 #include "app/publish_dialog.h"
+#include "app/save_notice_dialog.h"
 #include "app/splash_screens.h"
 #include "gameplay/c3d_game.h"
 #include "gui/base_dialog.h"
@@ -52,6 +57,7 @@ public:
         PANEL_PROFILES,
         PANEL_LOAD_SUSPENDED,
         PANEL_PUBLISH,
+        PANEL_SAVE_NOTICE,
     };
     static constexpr int MENU_NONE = 0;
     static constexpr uint32_t kFrameMs = 10;
@@ -108,6 +114,7 @@ public:
     CProfileDialog& GetProfileDialog() { return _profile; }
     CLoadSuspendedDialog& GetLoadSuspendedDialog() { return _load_suspended; }
     CPublishDialog& GetPublishDialog() { return _publish; }
+    CSaveNoticeDialog& GetSaveNoticeDialog() { return _save_notice; }
     CSplashScreens* GetLogo() { return _logo.get(); }
 
 private:
@@ -131,6 +138,9 @@ private:
     void ActivateLoadSuspendedDialog();
     void ActivateMissionDialog();
     bool ActivatePublishDialog(const std::string& player_name, int score);
+    // Opens the notice over the active panel when saves failed since the
+    // last one.
+    void ShowSaveFailures();
     void StoreActivePlayer();
     void ShowPointer();
 
@@ -146,6 +156,9 @@ private:
     CProfileDialog _profile;
     CLoadSuspendedDialog _load_suspended;
     CPublishDialog _publish;
+    CSaveNoticeDialog _save_notice;
+    bool _save_notice_loaded = false;
+    int _panel_under_notice = PANEL_MAIN;
     std::vector<CBaseDialog*> Panels;
     std::unique_ptr<CSplashScreens> _logo;
     std::string _music_alias;

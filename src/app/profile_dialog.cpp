@@ -85,13 +85,19 @@ void CProfileDialog::Update()
             }
         }
         // A refusal here is a failure of the store (names were matched
-        // above): the entry stays open.
+        // above): the entry stays open and says why; the failure is told
+        // there, not again by the menu's notice.
         _name_entry.SetResult(0);
+        CSaveFailures& failures = _profiles.SaveFailures();
+        const std::size_t reports = failures.GetReportCount();
         if (_profiles.AddPlayer(name)) {
             _add_mode = false;
             RefreshList();
             SetResult(1);
+            return;
         }
+        failures.Take();
+        _name_entry.ShowNotSaved(failures.GetReportCount() != reports ? failures.GetLast().fault : SaveFault::Other);
     } else if (_name_entry.GetResult() == 3) {
         _add_mode = false;
         RefreshList();

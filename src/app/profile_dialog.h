@@ -2,7 +2,8 @@
 // make the selected one active (result 1), Back (result 3), New pilot to open
 // the name entry in place of the list, Delete to remove the selected player.
 // With no player at all the panel opens on the name entry. A typed name that
-// a player already has selects that player instead of adding another.
+// a player already has selects that player instead of adding another; a new
+// one that cannot be stored keeps the entry open with the reason under it.
 //
 // Loaded from the //Dialogs element: its children ProfileDialog and
 // AddUserDialog.

@@ -15,6 +15,7 @@
 #include "app/menu_wiring.h"
 #include "app/program_start.h"
 #include "app/report_exception.h"
+#include "app/save_folder_check.h"
 #include "app/startup_globals.h"
 #include "app/vantrel3.h"
 #include "engine/engine_core.h"
@@ -143,6 +144,7 @@ bool RunRoad(const std::vector<std::string>& args, const StartStepHook& before_s
     if (!core.Init(windowed))
         throw std::runtime_error("Failed to initialize core!");
     g_profiles.Init();
+    WarnWhenProgressIsNotSaved();
 
     Before(before_step, StartStep::Assembly);
     WireCore(core);

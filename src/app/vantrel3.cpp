@@ -235,6 +235,12 @@ bool CVantrel3::PlayGame(bool resume, bool& game_over, int& publish_score, int& 
     _s.game->StartGameTimer();
 
     int episode = g_StartEpisode;
+    if (static_cast<unsigned>(episode) >= static_cast<unsigned>(g_EpisodeCount))
+        log.Print(LOG_ERROR, "Error: Cannot start episode %d! There are %d episodes.", episode, g_EpisodeCount);
+    // Whether a level of this game was started: a game that never began
+    // (its start lies past the last episode or level) leaves no trace in
+    // the profile.
+    bool began = false;
     while (static_cast<unsigned>(episode) < static_cast<unsigned>(g_EpisodeCount) && !quit) {
         CEpisodeDescr descr;
         if (!_s.loader->LoadEpisode(episode, descr)) {
@@ -259,6 +265,7 @@ bool CVantrel3::PlayGame(bool resume, bool& game_over, int& publish_score, int& 
                 Fail("the level cannot be started (see the log)");
                 return false;
             }
+            began = true;
             LogBlank();
             log.PrintBold(LOG_INFO, "Entering GAME loop...");
             int code = GAME_EXIT_QUIT;
@@ -325,7 +332,8 @@ bool CVantrel3::PlayGame(bool resume, bool& game_over, int& publish_score, int& 
     _s.game->StopEpisodeTimer();
     g_StartLevel = 0;
     _s.game->EndGame();
-    UpdatePlayerAfterGame();
+    if (began)
+        UpdatePlayerAfterGame();
     return true;
 }
 

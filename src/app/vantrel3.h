@@ -14,7 +14,8 @@
 //   3 leave / lost   erased           back to the menu (game over)
 //   4 won            erased           back to the menu
 //
-// At the end of every game the standing, rank and hiscores are updated.
+// At the end of every game the standing, rank and hiscores are updated; a
+// game whose first level could not start is no game and updates nothing.
 // Without a menu (settings "run_menu" off, or no menu given) every pass is a
 // new game, from the command line's start position the first time.
 #pragma once

@@ -18,6 +18,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The folder whose writes fail on purpose (tests only), kept as an absolute,
+// normal path without a trailing '/'.
+struct WriteFault {
+    std::string folder;
+    int error = 0;
+};
+
+WriteFault& Fault()
+{
+    static WriteFault fault;
+    return fault;
+}
+
+std::string AbsoluteFolder(const std::string& path)
+{
+    std::error_code error;
+    std::string normal = fs::absolute(path, error).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
+
+// True, with errno set, when a write to the path is to fail on purpose.
+bool FailsOnPurpose(const std::string& path)
+{
+    const int error = InjectedWriteFault(path);
+    if (error == 0)
+        return false;
+    errno = error;
+    return true;
+}
+
 bool SameIgnoringCase(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
@@ -60,7 +92,7 @@ bool FindIgnoringCase(const fs::path& folder, const std::string& name, fs::path&
     return true;
 }
 
-// Writes all bytes, going on after interrupted calls.
+// Writes all bytes, going on after interrupted calls; false with errno set.
 bool WriteAll(int fd, const void* data, std::size_t size)
 {
     const char* bytes = static_cast<const char*>(data);
@@ -69,11 +101,27 @@ bool WriteAll(int fd, const void* data, std::size_t size)
         const ssize_t n = write(fd, bytes + written, size - written);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = EIO;
         if (n <= 0)
             return false;
         written += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Writes the bytes, flushes them to the disk and closes the file; 0, or the
+// errno of the first step that failed. The file is closed either way.
+int WriteSyncClose(int fd, const void* data, std::size_t size, bool sync)
+{
+    int error = 0;
+    if (!WriteAll(fd, data, size))
+        error = errno;
+    else if (sync && fsync(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
 }
 
 // Some file systems cannot sync a folder; the file's own data is on disk
@@ -149,7 +197,11 @@ bool IsRegularFile(const std::string& path)
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size)
 {
     const fs::path target = WriteTarget(path);
-    if (target.empty())
+    if (target.empty()) {
+        errno = ELOOP;
+        return false;
+    }
+    if (FailsOnPurpose(target.string()))
         return false;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string name = ".";
@@ -165,12 +217,12 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
     if (stat(target.c_str(), &existing) == 0)
         fchmod(fd, existing.st_mode & 07777);
 
-    bool ok = WriteAll(fd, data, size);
-    ok = ok && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && std::rename(pattern.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    int error = WriteSyncClose(fd, data, size, true);
+    if (error == 0 && std::rename(pattern.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
         unlink(pattern.c_str());
+        errno = error;
         return false;
     }
     // The rename lives in the folder: until the folder itself reaches the
@@ -181,26 +233,91 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
 
 NewFileResult WriteNewFile(const std::string& path, const void* data, std::size_t size)
 {
+    if (InjectedWriteFault(path) != 0) {
+        // An entry that is there is found on any file system; only a new
+        // one meets the fault.
+        struct stat entry {};
+        if (lstat(path.c_str(), &entry) == 0)
+            return NewFileResult::Exists;
+        FailsOnPurpose(path);
+        return NewFileResult::Failed;
+    }
     // O_EXCL with O_CREAT refuses any existing entry, a dangling link too;
     // O_NOFOLLOW keeps that true on systems that would resolve a final link.
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno == EEXIST ? NewFileResult::Exists : NewFileResult::Failed;
-    bool ok = WriteAll(fd, data, size);
-    ok = (close(fd) == 0) && ok;
-    if (!ok)
+    const int error = WriteSyncClose(fd, data, size, false);
+    if (error != 0) {
         unlink(path.c_str());
-    return ok ? NewFileResult::Written : NewFileResult::Failed;
+        errno = error;
+        return NewFileResult::Failed;
+    }
+    return NewFileResult::Written;
 }
 
 bool CreateEmptyOwnerFile(const std::string& path)
 {
+    if (FailsOnPurpose(path))
+        return false;
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     // The mode above only applies to a file that is new.
     const bool ok = fchmod(fd, 0600) == 0;
     return (close(fd) == 0) && ok;
+}
+
+NewFileResult MoveToNewName(const std::string& path, const std::string& new_path)
+{
+    if (FailsOnPurpose(new_path))
+        return NewFileResult::Failed;
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, new_path.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST)
+            return NewFileResult::Exists;
+        if (errno != EINVAL && errno != ENOSYS)
+            return NewFileResult::Failed;
+        // A file system that cannot rename without replacing: a second
+        // link, which refuses an existing name as well, then the old name goes.
+        if (link(path.c_str(), new_path.c_str()) != 0)
+            return errno == EEXIST ? NewFileResult::Exists : NewFileResult::Failed;
+        unlink(path.c_str());
+    }
+    chmod(new_path.c_str(), 0600);
+    return NewFileResult::Written;
+}
+
+int ProbeFolderWrite(const std::string& folder)
+{
+    std::string pattern = (fs::path(folder.empty() ? "." : folder) / ".write-probe.XXXXXX").string();
+    if (const int injected = InjectedWriteFault(pattern))
+        return injected;
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return errno;
+    // A block's worth: an empty file takes no room on the disk, so only
+    // bytes that must reach it find a full one.
+    const std::vector<char> bytes(4096, 0);
+    const int error = WriteSyncClose(fd, bytes.data(), bytes.size(), true);
+    unlink(pattern.c_str());
+    return error;
+}
+
+void InjectWriteFault(const std::string& folder, int error)
+{
+    Fault() = error != 0 ? WriteFault{AbsoluteFolder(folder), error} : WriteFault{};
+}
+
+int InjectedWriteFault(const std::string& path)
+{
+    const WriteFault& fault = Fault();
+    if (fault.error == 0 || fault.folder.empty())
+        return 0;
+    const std::string target = AbsoluteFolder(path);
+    const bool inside = target == fault.folder ||
+                        (target.size() > fault.folder.size() && target.compare(0, fault.folder.size(), fault.folder) == 0 &&
+                         (target[fault.folder.size()] == '/' || fault.folder == "/"));
+    return inside ? fault.error : 0;
 }
 
 } // namespace platform

@@ -18,6 +18,9 @@ std::string ResolveContentPath(const std::string& path);
 // True when the path names a regular file (after ResolveContentPath).
 bool IsRegularFile(const std::string& path);
 
+// The writers below leave errno at the error of the step that failed, so a
+// caller can say why (ErrorText of system_facts.h).
+
 // Writes the bytes to a temporary file in the target's folder, flushes it to
 // the disk and renames it over the target, so the target holds either its old
 // or its new contents. An existing target's permission bits are kept. A
@@ -36,5 +39,26 @@ NewFileResult WriteNewFile(const std::string& path, const void* data, std::size_
 // by its owner only (0600, also when it existed with looser rights). A
 // symbolic link of that name is not followed. False when it cannot be done.
 bool CreateEmptyOwnerFile(const std::string& path);
+
+// Renames the file to the new name in the same folder, but only when no
+// entry of that name exists: an earlier file there is never replaced
+// (NewFileResult::Exists). Written means moved; the file is then readable
+// and writable by its owner only (0600), like every file the program keeps.
+NewFileResult MoveToNewName(const std::string& path, const std::string& new_path);
+
+// Whether a file can be written into the folder ("" is the working folder):
+// a small scratch file is written, flushed to the disk and removed again. 0
+// when that worked, else the errno of the step that failed (EROFS on a
+// read-only file system, ENOSPC on a full disk, EACCES without the right).
+int ProbeFolderWrite(const std::string& folder);
+
+// For tests, which run as a user whom no folder refuses: every write of the
+// functions above into the folder (or below it) fails with the error, as on
+// a read-only file system (EROFS) or a full disk (ENOSPC). The profile
+// database's file layer asks InjectedWriteFault as well. An error of 0
+// lifts it; one folder at a time.
+void InjectWriteFault(const std::string& folder, int error);
+// The injected error for a write to the path, 0 for none.
+int InjectedWriteFault(const std::string& path);
 
 } // namespace platform

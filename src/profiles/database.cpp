@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include "profiles/database_files.h"
 #include "profiles/query.h"
 #include "profiles/sqlite_exception.h"
 
@@ -21,7 +22,8 @@ database::~database()
 void database::Open(const std::string& path)
 {
     Close();
-    const int result = sqlite3_open(path.c_str(), &_handle);
+    const int result = sqlite3_open_v2(path.c_str(), &_handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                       DatabaseFilesName());
     if (result != SQLITE_OK) {
         Close();
         throw sqlite_exception(result, "Can't open file " + path);
@@ -38,6 +40,11 @@ void database::Close()
         return;
     sqlite3_close(_handle);
     _handle = nullptr;
+}
+
+bool database::IsReadOnly() const
+{
+    return _handle != nullptr && sqlite3_db_readonly(_handle, "main") == 1;
 }
 
 int database::GetErrorCode() const

@@ -31,10 +31,13 @@ public:
     database(const database&) = delete;
     database& operator=(const database&) = delete;
 
-    // Closes a held connection first; throws "Can't open file <path>" on failure.
+    // Closes a held connection first; throws "Can't open file <path>" on
+    // failure. A file that may not be written opens for reading only.
     void Open(const std::string& path);
     void Close();
     bool IsOpen() const { return _handle != nullptr; }
+    // Open, but for reading only: the file or its folder refuse writes.
+    bool IsReadOnly() const;
     sqlite3* GetHandle() const { return _handle; }
 
     int GetErrorCode() const;

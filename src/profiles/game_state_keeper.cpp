@@ -2,6 +2,8 @@
 // wrapper, the save folder, the log and the platform's locale lookup.
 #include "profiles/game_state_keeper.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <variant>
 
@@ -10,6 +12,8 @@
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
 #include "engine/xml_file.h"
+#include "platform/file_system.h"
+#include "platform/system_facts.h"
 #include "platform/user_locale.h"
 #include "profiles/language_selector.h"
 
@@ -17,6 +21,9 @@ namespace {
 
 constexpr const char* kConfigFile = "Config.xml";
 constexpr const char* kOptionsPath = "//Config/Options";
+// Damaged settings files kept side by side at most; past them the next one
+// stays where it is.
+constexpr int kMaxKeptCopies = 100;
 
 using Field = std::variant<int GameSettings::*, bool GameSettings::*>;
 
@@ -103,6 +110,33 @@ CXMLNode OptionsOf(std::unique_ptr<CXMLFile>& document)
     return options;
 }
 
+// Moves a damaged settings file to the first free name beside it
+// ("Config.damaged.xml", then "Config.damaged-2.xml", ...). The new path, or
+// "" with errno set when the file stays where it is.
+std::string KeepDamagedAside(const std::string& path)
+{
+    const std::string stem = path.substr(0, path.size() - std::string(".xml").size());
+    for (int n = 1; n <= kMaxKeptCopies; ++n) {
+        const std::string aside = stem + ".damaged" + (n > 1 ? "-" + std::to_string(n) : "") + ".xml";
+        switch (platform::MoveToNewName(path, aside)) {
+        case platform::NewFileResult::Written:
+            return aside;
+        case platform::NewFileResult::Exists:
+            continue;
+        case platform::NewFileResult::Failed:
+            return {};
+        }
+    }
+    errno = EEXIST;
+    return {};
+}
+
+bool IsEmptyFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::file_size(path, error) == 0 && !error;
+}
+
 } // namespace
 
 std::string CGameStateKeeper::UserConfigPath() const
@@ -111,16 +145,32 @@ std::string CGameStateKeeper::UserConfigPath() const
     return folder.GetPath() + kConfigFile;
 }
 
-std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource() const
+std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(int* unkept_error) const
 {
     auto document = std::make_unique<CXMLFile>();
     const std::string user_path = UserConfigPath();
-    if (FileExists(user_path)) {
-        if (document->TryLoad(user_path) && document->SelectNode(kOptionsPath).IsValid())
-            return document;
-        GetLog().Print(LOG_ERROR, "Error: the settings file '%s' is damaged; the shipped settings are used.",
-                       user_path.c_str());
+    if (!FileExists(user_path)) {
+        document->Load(kConfigFile);
+        return document;
     }
+    if (IsEmptyFile(user_path)) {
+        // Nothing in it to keep.
+        GetLog().Print(LOG_ERROR, "Error: the settings file '%s' is empty; the shipped settings are used.",
+                       user_path.c_str());
+    } else if (document->TryLoad(user_path) && document->SelectNode(kOptionsPath).IsValid()) {
+        return document;
+    } else if (const std::string aside = KeepDamagedAside(user_path); !aside.empty()) {
+        GetLog().Print(LOG_ERROR, "Error: the settings file '%s' is damaged; it is kept as '%s' and the shipped "
+                       "settings are used.", user_path.c_str(), aside.c_str());
+    } else {
+        const int error = errno;
+        GetLog().Print(LOG_ERROR, "Error: the settings file '%s' is damaged and cannot be kept aside (%s); the "
+                       "shipped settings are used, and the file is not written over.", user_path.c_str(),
+                       platform::ErrorText(error).c_str());
+        if (unkept_error)
+            *unkept_error = error;
+    }
+    document = std::make_unique<CXMLFile>();
     document->Load(kConfigFile);
     return document;
 }
@@ -145,11 +195,24 @@ bool CGameStateKeeper::LoadGameSettings(GameSettings& settings)
 
 bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
 {
-    std::unique_ptr<CXMLFile> document = OpenSource();
+    const std::string path = UserConfigPath();
+    int unkept_error = 0;
+    std::unique_ptr<CXMLFile> document = OpenSource(&unkept_error);
+    if (unkept_error != 0) {
+        GetLog().Print(LOG_ERROR, "Error: unable to save game settings!");
+        _save_failures.Report(path, "the damaged file there cannot be kept aside (" +
+                                        platform::ErrorText(unkept_error) + ")",
+                              SaveFaultOfError(unkept_error));
+        return false;
+    }
     CXMLNode options = OptionsOf(document);
     WriteOptions(options, settings);
-    if (!options.IsValid() || !document->Save(UserConfigPath())) {
+    errno = 0;
+    if (!options.IsValid() || !document->Save(path)) {
+        const int error = errno;
         GetLog().Print(LOG_ERROR, "Error: unable to save game settings!");
+        _save_failures.Report(path, error != 0 ? platform::ErrorText(error) : "the document cannot be written",
+                              SaveFaultOfError(error));
         return false;
     }
     _reload = 1;

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "profiles/save_failures.h"
+
 class CSaveDir;
 class CXMLFile;
 class ILanguageSelector;
@@ -49,15 +51,20 @@ public:
     // Fills the record: from the cache, or else from the save folder's
     // Config.xml, or else from the shipped one. A save folder's copy that does
     // not parse or holds no options is reported and passed over, so a broken
-    // file never keeps the program from starting. False, with "Error: unable
-    // to load game settings!", when the document read holds no
+    // file never keeps the program from starting; it is first moved aside to
+    // a free name beside it (Config.damaged.xml, Config.damaged-2.xml, ...),
+    // so the shipped settings that take its place never write over it. An
+    // empty copy is reported as empty and passed over. False, with "Error:
+    // unable to load game settings!", when the document read holds no
     // //Config/Options; the record is then left as it was.
     bool LoadGameSettings(GameSettings& settings);
 
     // Writes the saved fields into the document (creating the Options
     // element when it is missing) and saves it atomically into the save
     // folder. False, with "Error: unable to save game settings!", when the
-    // file cannot be written; the file on disk then keeps its old contents.
+    // file cannot be written (the failure waits in SaveFailures for the
+    // player); the file on disk then keeps its old contents. A damaged copy
+    // that could not be moved aside is never written over.
     bool SaveGameSettings(const GameSettings& settings);
 
     // Loads, sets `windowed` and saves; false when either fails.
@@ -76,14 +83,20 @@ public:
     // Path of the save folder's Config.xml.
     std::string UserConfigPath() const;
 
+    // Saves that failed, for the player.
+    CSaveFailures& SaveFailures() { return _save_failures; }
+
 private:
-    // The document a load or save starts from; see LoadGameSettings.
-    std::unique_ptr<CXMLFile> OpenSource() const;
+    // The document a load or save starts from; see LoadGameSettings. A
+    // damaged user copy that could not be moved aside sets unkept_error to
+    // the errno of the move.
+    std::unique_ptr<CXMLFile> OpenSource(int* unkept_error = nullptr) const;
 
     const CSaveDir* _save_dir = nullptr;
     ILanguageSelector* _languages = nullptr;
     int _reload = 1; // 1: the next load reads the file; 0: _settings is current
     GameSettings _settings;
+    CSaveFailures _save_failures{"your settings"};
 };
 
 // The process-wide keeper, built on first call.

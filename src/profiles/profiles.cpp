@@ -1,13 +1,18 @@
 // Generic profile tables; see profiles.h.
 #include "profiles/profiles.h"
 
-#include <climits>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <set>
 #include <stdexcept>
 
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
 #include "platform/file_system.h"
+#include "platform/system_facts.h"
 #include "profiles/sqlite_exception.h"
 #include "profiles/transaction.h"
 
@@ -16,6 +21,87 @@ namespace PROFILES {
 namespace {
 
 const char* const DATABASE_FILE = "profile.db";
+
+// Problems of the quick check that a damaged file's message quotes: the
+// first says what is wrong, the rest mostly follow from it.
+constexpr int kMaxReportedProblems = 1;
+
+// The player's way on from a file the game cannot use; it is never changed.
+const char* const MOVE_ASIDE =
+    "To start afresh, move the file aside (rename it or move it to another folder); the game then makes a new one.";
+const char* const CLOSE_HOLDER =
+    "Close the program that holds it (another copy of the game or a database tool), then start the game again.";
+
+SaveFault FaultOfDatabaseCode(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return SaveFault::ReadOnly;
+    case SQLITE_FULL:
+        return SaveFault::DiskFull;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return SaveFault::Locked;
+    default:
+        return SaveFault::Other;
+    }
+}
+
+// A failure to write at all, as a read-only file system or a full disk gives.
+bool IsWriteFault(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The error that ends the start for a database file that cannot be used.
+db::sqlite_exception Unusable(int code, const std::string& path, const std::string& detail)
+{
+    const std::string file = "the profile database '" + path + "'";
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {code, file + " is locked by another program (" + detail + "). " + CLOSE_HOLDER};
+    case SQLITE_CORRUPT:
+        return {code, file + " is damaged (" + detail + "). " + MOVE_ASIDE};
+    case SQLITE_NOTADB:
+        return {code, file + " is not a database (" + detail + "). " + MOVE_ASIDE};
+    default:
+        return {code, file + " cannot be read (" + detail + "). Check that you may read the file and its folder."};
+    }
+}
+
+std::string Joined(const std::vector<std::string>& items, const char* separator)
+{
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : separator) + item;
+    return text;
+}
+
+// The problems a quick check reports, without its heading: a row may hold
+// several lines.
+void AddProblems(const std::string& text, std::vector<std::string>& problems)
+{
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        if (!line.empty() && line != "*** in database main ***")
+            problems.push_back(line);
+        start = end + 1;
+    }
+}
 
 // Appends the value to the statement; false for a type the tuple may not hold.
 bool AppendValue(CQueryText& text, const TupleValue& item)
@@ -90,27 +176,64 @@ bool CProfiles::ReadFields(const CXMLNodeList& nodes, std::vector<TableField>& f
     return true;
 }
 
-void CProfiles::Open(bool& created, const std::function<void()>& fill_new)
+void CProfiles::Open(bool& created, const std::function<void()>& fill_new,
+                     const std::vector<std::string>& other_tables)
 {
     const CSaveDir& folder = _save_dir ? *_save_dir : CSaveDir::Instance();
-    const std::string path = folder.GetPath() + DATABASE_FILE;
+    _path = folder.GetPath() + DATABASE_FILE;
+    _in_memory_reason.clear();
+    created = false;
     // SQLite would create a missing file with the process's default rights;
     // like everything else in the save folder it is the owner's alone. An
     // empty file is an empty database, and its journals take its rights.
-    if (platform::WriteNewFile(path, "", 0) == platform::NewFileResult::Failed)
-        GetLog().Print(LOG_WARNING, "Warning: unable to create '%s' for its owner only!", path.c_str());
-    _db.Open(path);
+    if (platform::WriteNewFile(_path, "", 0) == platform::NewFileResult::Failed) {
+        OpenInMemory("cannot be created (" + platform::ErrorText(errno) + ")");
+    } else {
+        try {
+            _db.Open(_path);
+        } catch (const db::sqlite_exception& error) {
+            throw Unusable(error.GetCode(), _path, sqlite3_errstr(error.GetCode()));
+        }
+    }
     LoadSchema();
+    if (CheckContents(other_tables))
+        return;
+    if (_db.IsReadOnly())
+        OpenInMemory("is read-only and holds no profiles yet");
 
-    created = false;
-    db::transaction creation(_db);
-    if (!TablesExist()) {
+    const auto create = [&] {
+        db::transaction creation(_db);
         CreateTables();
         if (fill_new)
             fill_new();
-        created = true;
+        creation.Commit();
+    };
+    try {
+        create();
+    } catch (const db::sqlite_exception& error) {
+        // A new database that cannot be written (a full disk): this run
+        // plays on from memory.
+        if (!_in_memory_reason.empty() || !IsWriteFault(error.GetCode()))
+            throw;
+        OpenInMemory("cannot be written (" + std::string(error.what()) + ")");
+        create();
     }
-    creation.Commit();
+    created = true;
+}
+
+void CProfiles::OpenInMemory(const std::string& reason)
+{
+    GetLog().Print(LOG_ERROR, "Error: the profile database '%s' %s; the profiles of this run are kept in memory only!",
+                   _path.c_str(), reason.c_str());
+    _db.Open(":memory:");
+    _in_memory_reason = reason;
+}
+
+std::string CProfiles::UnwritableReason() const
+{
+    if (!_in_memory_reason.empty())
+        return _in_memory_reason;
+    return _db.IsReadOnly() ? "is read-only" : "";
 }
 
 void CProfiles::LoadSchema()
@@ -134,17 +257,52 @@ void CProfiles::LoadSchema()
     }
 }
 
-bool CProfiles::TablesExist()
+bool CProfiles::CheckContents(const std::vector<std::string>& other_tables)
 {
     LOG_ASSERT(!_levels.empty());
-    // Looked up in the catalogue rather than by selecting from the table, so
-    // that only a missing table counts as missing: a locked or damaged file
-    // throws here as what it is and is never taken for a new one.
-    db::query sel;
-    Select(CQueryText("select count(*) as tables from sqlite_master where type='table' and name=")
-               .AppendString(GetTableName(0)),
-           sel);
-    return !sel.Empty() && sel.GetInt("tables") > 0;
+    std::vector<std::string> problems;
+    std::set<std::string> tables;
+    try {
+        // The quick check reads every page and record and their order,
+        // without comparing each index with its table: a damaged file is
+        // found at start rather than in the middle of a game.
+        db::query check;
+        Select(CQueryText("pragma quick_check(" + std::to_string(kMaxReportedProblems) + ")"), check);
+        for (bool row = !check.Empty(); row; row = check.Step()) {
+            const std::string text = check.GetString("quick_check");
+            if (text != "ok")
+                AddProblems(text, problems);
+        }
+        // Looked up in the catalogue rather than by selecting from each
+        // table, so that only missing tables count as missing.
+        db::query names;
+        Select(CQueryText("select name from sqlite_master where type='table'"), names);
+        for (bool row = !names.Empty(); row; row = names.Step()) {
+            const std::string name = names.GetString("name");
+            if (name.rfind("sqlite_", 0) != 0)
+                tables.insert(name);
+        }
+    } catch (const db::sqlite_exception& error) {
+        throw Unusable(error.GetCode(), _path, sqlite3_errstr(error.GetCode()));
+    }
+    if (!problems.empty())
+        throw Unusable(SQLITE_CORRUPT, _path, problems.front());
+    if (tables.empty())
+        return false;
+    std::vector<std::string> missing;
+    std::vector<std::string> wanted;
+    for (std::size_t level = 0; level < _levels.size(); ++level)
+        wanted.push_back(GetTableName(level));
+    wanted.insert(wanted.end(), other_tables.begin(), other_tables.end());
+    for (const std::string& table : wanted) {
+        if (tables.count(table) == 0)
+            missing.push_back(table);
+    }
+    if (!missing.empty())
+        throw db::sqlite_exception(SQLITE_NOTADB, "the file '" + _path +
+                                                      "' is not the game's profile database: it has no table " +
+                                                      Joined(missing, ", ") + ". " + MOVE_ASIDE);
+    return true;
 }
 
 void CProfiles::CreateTables()
@@ -177,7 +335,21 @@ std::string CProfiles::GetKeyFieldName(std::size_t level) const
 
 void CProfiles::Select(const CQueryText& text, db::query& result)
 {
-    _db.Prepare(text.Sql(), result, text.Params());
+    try {
+        _db.Prepare(text.Sql(), result, text.Params());
+    } catch (const db::sqlite_exception& error) {
+        // A file that went bad or was taken by another program while the
+        // game runs is named, with the way on, like one found so at start.
+        switch (error.GetCode() & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            throw Unusable(error.GetCode(), _path, error.what());
+        default:
+            throw;
+        }
+    }
 }
 
 bool CProfiles::CheckLevelCoords(std::size_t level, const LevelCoords& pos) const
@@ -287,6 +459,9 @@ bool CProfiles::ExecuteLogged(const CQueryText& text)
     } catch (const std::exception& error) {
         GetLog().Print(LOG_ERROR, "Error: executing query. Query: '%s', error: '%s'", text.Shown().c_str(),
                        error.what());
+        const auto* database_error = dynamic_cast<const db::sqlite_exception*>(&error);
+        _save_failures.Report(_path, error.what(),
+                              database_error ? FaultOfDatabaseCode(database_error->GetCode()) : SaveFault::Other);
         return false;
     }
     return true;

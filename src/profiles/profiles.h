@@ -18,6 +18,7 @@
 #include "profiles/database.h"
 #include "profiles/query.h"
 #include "profiles/query_text.h"
+#include "profiles/save_failures.h"
 
 namespace PROFILES {
 
@@ -57,16 +58,34 @@ public:
     CProfiles(const CProfiles&) = delete;
     CProfiles& operator=(const CProfiles&) = delete;
 
-    // Opens the database and reads the schema. When the tables are missing
-    // they are created and fill_new runs, all in one transaction: a start
-    // that is interrupted leaves no tables, so the next one builds them again.
-    void Open(bool& created, const std::function<void()>& fill_new = {});
+    // Opens the database and reads the schema. When the database holds no
+    // table yet, the tables are created and fill_new runs, all in one
+    // transaction: a start that is interrupted leaves no tables, so the next
+    // one builds them again. A file that is damaged, is no database, is
+    // another program's (it lacks a level's table or one of other_tables) or
+    // is locked by another program throws a sqlite_exception whose text
+    // names the file, what is wrong and what the player can do; such a file
+    // is left as it was. When no file can be made (or a read-only one holds
+    // no tables), the profiles of this run live in memory.
+    void Open(bool& created, const std::function<void()>& fill_new = {},
+              const std::vector<std::string>& other_tables = {});
+
+    // The database file's path (set by Open).
+    const std::string& GetPath() const { return _path; }
+    // Why nothing written to the profiles will last ("it is read-only"), or
+    // "" when the file can be written.
+    std::string UnwritableReason() const;
+    // Writes to the database that failed, for the player.
+    CSaveFailures& SaveFailures() { return _save_failures; }
 
     std::size_t GetLevelCount() const { return _levels.size(); }
     std::string GetLevelName(std::size_t level) const;
     std::string GetTableName(std::size_t level) const;
     std::string GetKeyFieldName(std::size_t level) const;
 
+    // Prepares the statement into result, on its first row. A database that
+    // is damaged or held by another program throws with the file's name and
+    // the way on, as Open does.
     void Select(const CQueryText& text, db::query& result);
 
     bool GetRow(std::size_t level, const LevelCoords& pos, Tuple& row);
@@ -99,7 +118,9 @@ public:
 protected:
     static constexpr const char* SCHEMA_FILE = "Settings\\Profiles.xml";
 
-    bool TablesExist();
+    // Whether the database holds the game's tables (false: none at all);
+    // see Open for what throws.
+    bool CheckContents(const std::vector<std::string>& other_tables);
     void CreateTables();
     // Runs a statement that changes rows; a failure is logged with the shown
     // text and gives false.
@@ -114,8 +135,14 @@ private:
     // then the row's values.
     Tuple WithKeys(int id, const LevelCoords& pos, const Tuple& row) const;
 
+    // Opens an empty database in memory for this run, for the reason given.
+    void OpenInMemory(const std::string& reason);
+
     const CSaveDir* _save_dir;
     std::vector<std::vector<TableField>> _level_fields;
+    std::string _path;
+    std::string _in_memory_reason;
+    CSaveFailures _save_failures{"your progress"};
 };
 
 } // namespace PROFILES

@@ -32,7 +32,7 @@ void CUserProfiles::Init()
     LoadRanks();
     bool created = false;
     try {
-        Open(created, [this] { InitNewDatabase(); });
+        Open(created, [this] { InitNewDatabase(); }, {HISCORES_TABLE});
     } catch (...) {
         // The filling of a new database was undone; what it loaded is gone too.
         _players.clear();

@@ -32,6 +32,8 @@ constexpr int INVALID_PLAYER_ID = -1;
 
 class CUserProfiles : public CProfiles {
 public:
+    static constexpr const char* HISCORES_TABLE = "hiscoresData";
+
     struct RankDesc {
         std::string name;
         BaseGraphics image;

@@ -5,12 +5,6 @@
 
 namespace PROFILES {
 
-namespace {
-
-const char* const HISCORES_TABLE = "hiscoresData";
-
-} // namespace
-
 bool CUserProfiles::AddHiScore(unsigned index, int score)
 {
     if (!CheckPlayerIndex(index))

@@ -44,7 +44,7 @@ void CUserProfiles::CreateHiScoresTable()
     std::vector<TableField> fields{{"id", "integer"}, {GetKeyFieldName(0), "integer"}};
     if (!ReadFields(file.SelectNodes("//Profile/HiScores/Value"), fields))
         throw std::runtime_error("Invalid profile schema!");
-    CreateTable("hiscoresData", fields);
+    CreateTable(HISCORES_TABLE, fields);
     SeedHiScores();
 }
 

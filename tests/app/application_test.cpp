@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -23,6 +24,24 @@ namespace {
 bool HasEntry(const Journal& journal, const std::string& entry)
 {
     return std::find(journal.begin(), journal.end(), entry) != journal.end();
+}
+
+// A suspended game of the player whose start lies where no level is.
+void UnstartableStoredGame(PROFILES::CUserProfiles& profiles, unsigned player, int episode, int level)
+{
+    GameStateDesc stored;
+    stored.episode = episode;
+    stored.level = level;
+    stored.score = 4000;
+    ASSERT_TRUE(profiles.SetPlayerSuspendedGame(player, stored));
+}
+
+// The campaign's episodes with a third one that has no levels.
+void UnstartableEpisode(const std::filesystem::path& content)
+{
+    std::ofstream(content / "Levels" / "Episodes.xml")
+        << "<Episodes><Episode name=\"First\" level_count=\"2\"/><Episode name=\"Last\" "
+           "level_count=\"1\"/><Episode name=\"Empty\" level_count=\"0\"/></Episodes>";
 }
 
 Journal Levels(const Journal& journal)
@@ -239,9 +258,11 @@ TEST_F(Application, StartLevelBeyondTheEpisodeEndsTheGameWithTheErrorLine)
     EXPECT_EQ(Levels(journal), (Journal{"level 0/0 left 1 tick 0"}));
 }
 
-// A game that could not begin does not come back: the next new game starts
-// at the mission the menu chose.
-TEST_F(Application, AGameThatCannotBeginLeavesTheNextGameToTheMenusMission)
+// A game that could not begin is no game and does not come back: tried
+// twice, it changes nothing of the player's profile (no hiscore row, no
+// rank, no standing, no score to publish), and the next new game starts at
+// the mission the menu chose.
+TEST_F(Application, AGameThatCannotBeginLeavesNoTraceAndTheNextGameToTheMenusMission)
 {
     struct Case {
         const char* what;
@@ -253,24 +274,21 @@ TEST_F(Application, AGameThatCannotBeginLeavesTheNextGameToTheMenusMission)
     };
     const Case cases[] = {
         {"a suspended game stored past the end of its episode",
-         [this] {
-             GameStateDesc stored;
-             stored.episode = 1;
-             stored.level = 3;
-             ASSERT_TRUE(profiles.SetPlayerSuspendedGame(player, stored));
-         },
-         {MENU_RESUME_GAME, MENU_NEW_GAME, MENU_EXIT},
-         {0, 0, 0},
+         [this] { UnstartableStoredGame(profiles, player, 1, 3); },
+         {MENU_RESUME_GAME, MENU_RESUME_GAME, MENU_NEW_GAME, MENU_EXIT},
+         {0, 0, 0, 0},
          "Error: Cannot start episode 1 from level 3! Not enough levels.",
          {"level 0/0 left 1 tick 0"}},
+        {"a suspended game stored past the last episode",
+         [this] { UnstartableStoredGame(profiles, player, 7, 0); },
+         {MENU_RESUME_GAME, MENU_RESUME_GAME, MENU_NEW_GAME, MENU_EXIT},
+         {0, 0, 0, 0},
+         "Error: Cannot start episode 7! There are 2 episodes.",
+         {"level 0/0 left 1 tick 0"}},
         {"a mission whose episode has no levels",
-         [this] {
-             std::ofstream(content.Path() / "Levels" / "Episodes.xml")
-                 << "<Episodes><Episode name=\"First\" level_count=\"2\"/><Episode name=\"Last\" "
-                    "level_count=\"1\"/><Episode name=\"Empty\" level_count=\"0\"/></Episodes>";
-         },
-         {MENU_NEW_GAME, MENU_NEW_GAME, MENU_EXIT},
-         {2, 1, 0},
+         [this] { UnstartableEpisode(content.Path()); },
+         {MENU_NEW_GAME, MENU_NEW_GAME, MENU_NEW_GAME, MENU_EXIT},
+         {2, 2, 1, 0},
          "Error: Cannot start episode 2 from level 0! Not enough levels.",
          {"level 1/0 last left 1 tick 0"}},
     };
@@ -283,7 +301,20 @@ TEST_F(Application, AGameThatCannotBeginLeavesTheNextGameToTheMenusMission)
         journal.clear();
         menu.choices = c.choices;
         menu.missions = c.missions;
+        menu.visits.clear();
         game.codes = {GAME_EXIT_LEAVE};
+        // What the games that cannot begin would count: a score and time.
+        // The game that plays is scoreless and takes no time.
+        game.score = 4000;
+        game.game_time_ms = 90000;
+        game.in_init_level = [this] {
+            game.score = 0;
+            game.game_time_ms = 0;
+        };
+        int standing_before = 0;
+        std::vector<PROFILES::HiScoresRow> rows_before;
+        ASSERT_TRUE(profiles.GetPlayerStanding(player, standing_before));
+        profiles.GetHiScores(rows_before, 100);
         g_StartEpisode = kStartNotGiven;
         CScopedLogCapture log;
 
@@ -291,6 +322,20 @@ TEST_F(Application, AGameThatCannotBeginLeavesTheNextGameToTheMenusMission)
 
         EXPECT_TRUE(log.Contains(c.error));
         EXPECT_EQ(Levels(journal), c.levels);
+        float rank = 0;
+        int standing = 0;
+        std::vector<PROFILES::HiScoresRow> rows;
+        ASSERT_TRUE(profiles.GetPlayerRank(player, rank));
+        ASSERT_TRUE(profiles.GetPlayerStanding(player, standing));
+        profiles.GetHiScores(rows, 100);
+        // A score of 4000 would have made the rank 0.018; a scoreless game
+        // makes it about 0.00001.
+        EXPECT_LT(rank, 0.001f);
+        EXPECT_EQ(standing, standing_before);
+        EXPECT_EQ(rows.size(), rows_before.size());
+        for (const MenuOpenParams& visit : menu.visits)
+            EXPECT_EQ(visit.publish_score, -999);
+        game.in_init_level = nullptr;
     }
 }
 

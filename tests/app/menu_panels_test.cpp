@@ -2,6 +2,7 @@
 // rank and the last episode; pilots added, chosen and deleted.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "gui/menu_page_control.h"
 #include "gui/menu_progress_bar.h"
 #include "menu_rig.h"
+#include "support/write_fault.h"
 
 namespace {
 
@@ -276,6 +278,103 @@ TEST_F(MenuPanels, WithoutPilotsTheNameEntryOpensAndEscapeOnTheListDoesNothing)
     Key(SDLK_ESCAPE);
     EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_PROFILES) << "no pilot selected";
     EXPECT_FALSE(pilots.GetControl("ID_OK")->IsEnabled());
+}
+
+// Saves that failed are told at the menu's next frame by a notice over the
+// panel it shows: what was not saved and why. Its OK goes back to that
+// panel, and the same failures are not told again.
+TEST_F(MenuPanels, SavesThatFailedAreToldByANoticeOverThePanel)
+{
+    struct Case {
+        const char* what;
+        int error;
+        bool progress; // the suspended game, as a game left stores it
+        bool settings; // the settings, as the options' Back stores them
+        const char* told_what;
+        const char* told_why;
+    };
+    const Case cases[] = {
+        {"the suspended game on a full disk", ENOSPC, true, false, "SaveNoticeProgress", "SaveReasonDiskFull"},
+        {"the settings in a read-only folder", EROFS, false, true, "SaveNoticeSettings", "SaveReasonReadOnly"},
+        {"both on a full disk", ENOSPC, true, true, "SaveNoticeBoth", "SaveReasonDiskFull"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            test_support::ScopedWriteFault fault(save_dir.GetPath(), c.error);
+            testing::internal::CaptureStderr();
+            if (c.progress) {
+                EXPECT_FALSE(profiles.SetPlayerSuspendedGame(profiles.GetActivePlayer(), GameStateDesc()));
+            }
+            if (c.settings) {
+                GameSettings stored;
+                ASSERT_TRUE(settings.LoadGameSettings(stored));
+                EXPECT_FALSE(settings.SaveGameSettings(stored));
+            }
+            EXPECT_NE(testing::internal::GetCapturedStderr(), "") << "standard error has it at once";
+        }
+        Open();
+        Frame();
+        ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_SAVE_NOTICE);
+        CSaveNoticeDialog& notice = menu->GetSaveNoticeDialog();
+        EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_WHAT")->GetCaption(), c.told_what);
+        EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_WHY")->GetCaption(), c.told_why);
+        Click(notice, "ID_OK");
+        EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+        Frames(3);
+        EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN) << "told once";
+        menu->FinishLoop();
+    }
+
+    // A save of the menu itself: the options' Back on a full disk. The
+    // notice comes over the main panel that Back opens, and Escape closes it.
+    Open();
+    test_support::ScopedWriteFault fault(save_dir.GetPath(), ENOSPC);
+    Click(menu->GetMainDialog(), "ID_OPTIONS");
+    testing::internal::CaptureStderr();
+    Click(menu->GetOptionsDialog(), "ID_BACK");
+    Frame();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_SAVE_NOTICE);
+    EXPECT_EQ(menu->GetSaveNoticeDialog().GetControlAs<CMenuLabel>("ID_NOTICE_WHAT")->GetCaption(),
+              "SaveNoticeSettings");
+    Key(SDLK_ESCAPE);
+    EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+}
+
+// A new pilot that cannot be stored keeps the name entry open, which says
+// so and why, the name still in the field; the menu's notice does not tell
+// it again. Once the disk takes it, Enter stores the same name.
+TEST_F(MenuPanels, APilotThatCannotBeStoredKeepsTheEntryOpenWithTheReason)
+{
+    Open();
+    CProfileDialog& pilots = menu->GetProfileDialog();
+    CAddUserDialog& entry = pilots.GetNameEntry();
+    const unsigned count = profiles.GetPlayerCount();
+    Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
+    Click(pilots, "ID_ADD");
+    EXPECT_FALSE(entry.GetControl("ID_NOT_SAVED")->IsVisible());
+    {
+        test_support::ScopedWriteFault fault(save_dir.GetPath(), ENOSPC);
+        testing::internal::CaptureStderr();
+        TypeName("Bren");
+        Frames(3);
+        testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_PROFILES);
+    EXPECT_TRUE(pilots.IsAddMode());
+    EXPECT_EQ(profiles.GetPlayerCount(), count);
+    EXPECT_TRUE(entry.GetControl("ID_NOT_SAVED")->IsVisible());
+    EXPECT_TRUE(entry.GetControl("ID_NOT_SAVED_WHY")->IsVisible());
+    EXPECT_EQ(entry.GetControlAs<CMenuLabel>("ID_NOT_SAVED_WHY")->GetCaption(), "SaveReasonDiskFull");
+
+    Key(SDLK_RETURN);
+    Frame();
+    EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+    EXPECT_EQ(profiles.GetPlayerName(profiles.GetActivePlayer()), "Bren");
+    Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
+    Click(pilots, "ID_ADD");
+    EXPECT_FALSE(entry.GetControl("ID_NOT_SAVED")->IsVisible()) << "hidden again for the next name";
 }
 
 } // namespace

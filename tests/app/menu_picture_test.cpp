@@ -3,6 +3,7 @@
 // picture is written there (menu_<panel>.tga) for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
@@ -10,6 +11,8 @@
 #include "app/vantrel3_load_progress.h"
 #include "gameplay/background.h"
 #include "menu_rig.h"
+#include "support/sdl_test_events.h"
+#include "support/write_fault.h"
 
 namespace {
 
@@ -127,6 +130,55 @@ TEST_F(MenuPicture, EveryPanelIsDrawnOverTheBackdrop)
     Shoot("publish");
     EXPECT_TRUE(AnyBright(300, 255, 500, 290)) << "the score";
     menu->FinishLoop();
+}
+
+// The notice of failed saves and the name entry's reason, in both shipped
+// languages: every line drawn where the panel leaves room for it.
+TEST_F(MenuPicture, SaveNoticeAndTheNameEntrysReasonAreDrawnInEveryLanguage)
+{
+    menu->PrepareMenu({});
+    menu->StartLoop();
+    Frames(60);
+    Key(SDLK_SPACE);
+    menu->FinishLoop();
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        GetLanguageKeeper()->SelectLanguage(unsigned(language));
+        const std::string suffix = language == 0 ? "_en" : "_ru";
+        test_support::ScopedWriteFault full(save_dir.GetPath(), ENOSPC);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(profiles.SetPlayerSuspendedGame(profiles.GetActivePlayer(), GameStateDesc()));
+        GameSettings stored;
+        ASSERT_TRUE(settings.LoadGameSettings(stored));
+        EXPECT_FALSE(settings.SaveGameSettings(stored));
+
+        menu->PrepareMenu({});
+        menu->StartLoop();
+        Frames(30);
+        ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_SAVE_NOTICE);
+        Shoot("save_notice" + suffix);
+        EXPECT_TRUE(AnyBright(330, 215, 470, 245)) << "the title";
+        EXPECT_TRUE(AnyBright(200, 268, 600, 290)) << "what was not saved";
+        EXPECT_TRUE(AnyBright(300, 292, 500, 314)) << "why";
+        EXPECT_EQ(CountLighterThan(178, 262, 196, 320, 500), 0) << "the lines keep off the panel's border";
+        Click(menu->GetSaveNoticeDialog(), "ID_OK");
+
+        Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
+        Click(menu->GetProfileDialog(), "ID_ADD");
+        for (const char c : std::string("bren")) {
+            Pass({DialogRig::Key(true, SDL_Keycode(c)), test_support::TextEvent(std::string(1, c))});
+            Frame({DialogRig::Key(false, SDL_Keycode(c))});
+        }
+        Key(SDLK_RETURN);
+        Frames(30);
+        Shoot("add_user_not_saved" + suffix);
+        EXPECT_TRUE(AnyBright(250, 288, 550, 308)) << "the pilot was not saved";
+        EXPECT_TRUE(AnyBright(300, 310, 500, 328)) << "why";
+        EXPECT_EQ(CountLighterThan(224, 286, 246, 330, 500), 0) << "the lines keep off the panel's border";
+        testing::internal::GetCapturedStderr();
+        menu->FinishLoop();
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
 }
 
 TEST_F(MenuPicture, EpisodeLoadingScreenShowsItsPageTheLoadedMissionBarAndPrompt)

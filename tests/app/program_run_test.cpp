@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "app/program_run.h"
 #include "gameplay/c3d_game.h"
 #include "platform/file_lock.h"
+#include "profiles/database.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 
@@ -210,4 +212,51 @@ TEST(ProgramRun, AFailureAtAnyStepOfTheRoadEndsThroughTheOneWayOut)
                                    testing::HasSubstr(game_made ? "[the game ended]" : "")));
     }
     GTEST_FLAG_SET(death_test_style, style);
+}
+
+// A profile database the program cannot use ends the start with status 1
+// and a message naming the file, what is wrong and the way on; the file is
+// left as it was.
+TEST(ProgramRun, AnUnusableProfileDatabaseEndsTheStartAndIsLeftAsItWas)
+{
+    struct Case {
+        const char* what;
+        std::string text; // the file's bytes
+        bool locked;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a garbage file", std::string(5000, 'x'), false,
+         "is not a database (file is not a database). To start afresh, move the file aside (rename it or move it "
+         "to another folder); the game then makes a new one.\n"},
+        {"a database held by another program", "", true,
+         "is locked by another program (database is locked). Close the program that holds it (another copy of the "
+         "game or a database tool), then start the game again.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir home;
+        const fs::path saves = SaveFolder(home.Path());
+        fs::create_directories(saves);
+        const fs::path database = saves / "profile.db";
+        std::unique_ptr<db::database> holder;
+        std::string before;
+        if (c.locked) {
+            holder = std::make_unique<db::database>(database.string());
+            holder->Execute("create table playerData(id integer)");
+            // Read before the lock is taken: closing any file of the
+            // process's own would give the lock up.
+            before = test_support::ReadFile(database);
+            holder->Execute("begin exclusive");
+        } else {
+            std::ofstream(database, std::ios::binary) << c.text;
+            before = c.text;
+        }
+
+        const ProgramEnd run = RunProgram(test_support::ShippedData(""), home.Path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors, "Error: the profile database '" + database.string() + "' " + c.reason);
+        holder.reset();
+        EXPECT_EQ(test_support::ReadFile(database), before);
+    }
 }

@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <sys/resource.h>
-
 #include "support/test_support.h"
+#include "support/write_fault.h"
 
 namespace fs = std::filesystem;
 using platform::NewFileResult;
@@ -67,16 +65,13 @@ TEST(NewFile, WriteThatFailsRemovesThePartialFile)
     const fs::path path = dir.Path() / "big.tga";
 
     // A file-size limit makes the write stop part way, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string bytes(10000, 'x');
-    const NewFileResult result = WriteNewFile(path.string(), bytes.data(), bytes.size());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
+    NewFileResult result = NewFileResult::Written;
+    {
+        test_support::ScopedFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.IsSet());
+        const std::string bytes(10000, 'x');
+        result = WriteNewFile(path.string(), bytes.data(), bytes.size());
+    }
 
     EXPECT_EQ(result, NewFileResult::Failed);
     EXPECT_FALSE(fs::exists(path));

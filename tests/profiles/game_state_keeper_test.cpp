@@ -1,14 +1,17 @@
 // The settings keeper: reading Config.xml with its defaults, the cache, saves
 // into the save folder that keep the rest of the document, a damaged user
-// copy passed over, failed loads and saves, the language chosen from the
+// copy kept aside and passed over, failed loads and saves told to the player, the language chosen from the
 // user's locale, and the window mode stored after a display switch.
 #include "profiles/game_state_keeper.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -23,6 +26,7 @@
 #include "profiles/language_selector.h"
 #include "support/sdl_test_events.h"
 #include "support/test_support.h"
+#include "support/write_fault.h"
 
 namespace {
 
@@ -165,24 +169,81 @@ TEST_F(GameStateKeeper, FirstSaveCreatesTheUserCopyAndKeepsWhatTheKeeperDoesNotO
     EXPECT_EQ(Describe(LoadFresh()), Describe(expected));
 }
 
-TEST_F(GameStateKeeper, DamagedUserCopyIsPassedOverAndTheNextSaveReplacesIt)
+TEST_F(GameStateKeeper, DamagedUserCopyIsKeptAsideBeforeTheShippedSettingsReplaceIt)
 {
-    const char* damaged[] = {"", "<Config><Options player=\"1\"", "<Config/>", "<Other><Options player=\"1\"/></Other>"};
-    for (const char* text : damaged) {
-        SCOPED_TRACE(testing::Message() << "user copy: '" << text << "'");
-        _place.WriteUser(text);
+    struct Case {
+        const char* text;
+        const char* kept_as; // earlier copies are never written over
+    };
+    const Case cases[] = {
+        {"<Config><Options player=\"1\"", "Config.damaged.xml"},
+        {"<Config/>", "Config.damaged-2.xml"},
+        {"<Other><Options player=\"1\"/></Other>", "Config.damaged-3.xml"},
+    };
+    const fs::path folder = _place.UserPath().parent_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "user copy: '" << c.text << "'");
+        _place.WriteUser(c.text);
         CGameStateKeeper keeper(_place.SaveDir());
         CScopedLogCapture log;
         GameSettings settings;
         ASSERT_TRUE(keeper.LoadGameSettings(settings));
         EXPECT_EQ(settings.player, 2) << "the shipped file's value";
-        EXPECT_TRUE(log.Contains("damaged; the shipped settings are used")) << "the fallback is reported";
+        const fs::path kept = folder / c.kept_as;
+        EXPECT_TRUE(log.Contains("Error: the settings file '" + _place.UserPath().string() + "' is damaged; it is kept as '" +
+                                 kept.string() + "' and the shipped settings are used."));
+        EXPECT_EQ(test_support::ReadFile(kept), c.text);
+        EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
         settings.player = 4;
         ASSERT_TRUE(keeper.SaveGameSettings(settings));
         EXPECT_EQ(LoadFresh().player, 4);
         EXPECT_NE(_place.User().find("<Executables"), std::string::npos) << "rebuilt from the shipped document";
+        EXPECT_EQ(test_support::ReadFile(kept), c.text);
     }
+    EXPECT_EQ(test_support::ReadFile(folder / "Config.damaged.xml"), cases[0].text);
+}
+
+TEST_F(GameStateKeeper, EmptyUserCopyIsReportedAsEmptyAndReplaced)
+{
+    _place.WriteUser("");
+    CScopedLogCapture log;
+    GameSettings settings = Load();
+    EXPECT_EQ(settings.player, 2);
+    EXPECT_TRUE(log.Contains("Error: the settings file '" + _place.UserPath().string() +
+                             "' is empty; the shipped settings are used."));
+    EXPECT_FALSE(log.Contains("can't find file"));
+    EXPECT_FALSE(fs::exists(_place.UserPath().parent_path() / "Config.damaged.xml")) << "nothing in it to keep";
+    settings.player = 4;
+    ASSERT_TRUE(_keeper.SaveGameSettings(settings));
+    EXPECT_EQ(LoadFresh().player, 4);
+}
+
+TEST_F(GameStateKeeper, ADamagedCopyWithNoFreeNameBesideItIsNeverWrittenOver)
+{
+    const fs::path folder = _place.UserPath().parent_path();
+    WriteText(folder / "Config.damaged.xml", "kept 1");
+    for (int n = 2; n <= 100; ++n)
+        WriteText(folder / ("Config.damaged-" + std::to_string(n) + ".xml"), "kept " + std::to_string(n));
+    _place.WriteUser("<Config><Options");
+    CScopedLogCapture log;
+    GameSettings settings = Load();
+    EXPECT_EQ(settings.player, 2);
+    EXPECT_TRUE(log.Contains("is damaged and cannot be kept aside (File exists); the shipped settings are used, "
+                             "and the file is not written over."));
+    settings.player = 4;
+    EXPECT_FALSE(_keeper.SaveGameSettings(settings));
+    EXPECT_EQ(_place.User(), "<Config><Options");
+    EXPECT_EQ(test_support::ReadFile(folder / "Config.damaged-100.xml"), "kept 100");
+    const std::vector<SaveFailure> failures = _keeper.SaveFailures().Take();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].reason, "the damaged file there cannot be kept aside (File exists)");
+
+    // Room made beside it: the next save keeps it and writes.
+    fs::remove(folder / "Config.damaged-7.xml");
+    ASSERT_TRUE(_keeper.SaveGameSettings(settings));
+    EXPECT_EQ(test_support::ReadFile(folder / "Config.damaged-7.xml"), "<Config><Options");
+    EXPECT_EQ(LoadFresh().player, 4);
 }
 
 TEST_F(GameStateKeeper, MissingOptionsFailTheLoadAndTheSaveCreatesThem)
@@ -208,16 +269,58 @@ TEST_F(GameStateKeeper, MissingOptionsFailTheLoadAndTheSaveCreatesThem)
 
 TEST_F(GameStateKeeper, FailedSaveIsReportedAndLeavesFileAndCacheAlone)
 {
-    GameSettings settings = Load();
-    // A folder where the file should be: the rename over it fails.
-    fs::create_directory(_place.UserPath());
-    CScopedLogCapture log;
-    settings.gamma = 5;
-    EXPECT_FALSE(_keeper.SaveGameSettings(settings));
-    EXPECT_TRUE(log.Contains("Error: unable to save game settings!"));
-    EXPECT_TRUE(fs::is_directory(_place.UserPath()));
-    EXPECT_EQ(Load().gamma, -3) << "the cache stays current: the change was not saved";
-    EXPECT_EQ(test_support::ReadFile(_place.ShippedPath()).find("gamma=\"5\""), std::string::npos);
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<test_support::ScopedWriteFault>(const fs::path& user_copy)> spoil;
+        std::string reason;
+        SaveFault fault;
+    };
+    using test_support::ScopedWriteFault;
+    const Case cases[] = {
+        // A folder where the file should be: the rename over it fails.
+        {"a folder in the way",
+         [](const fs::path& user_copy) {
+             fs::create_directory(user_copy);
+             return nullptr;
+         },
+         "Is a directory", SaveFault::Other},
+        {"a full disk",
+         [](const fs::path& user_copy) {
+             return std::make_unique<ScopedWriteFault>(user_copy.parent_path().string(), ENOSPC);
+         },
+         "No space left on device", SaveFault::DiskFull},
+        {"a read-only folder",
+         [](const fs::path& user_copy) {
+             return std::make_unique<ScopedWriteFault>(user_copy.parent_path().string(), EROFS);
+         },
+         "Read-only file system", SaveFault::ReadOnly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsPlace place;
+        CGameStateKeeper keeper(place.SaveDir());
+        GameSettings settings;
+        ASSERT_TRUE(keeper.LoadGameSettings(settings));
+        const auto fault = c.spoil(place.UserPath());
+        CScopedLogCapture log;
+        testing::internal::CaptureStderr();
+        settings.gamma = 5;
+        EXPECT_FALSE(keeper.SaveGameSettings(settings));
+        const std::string shown = testing::internal::GetCapturedStderr();
+        const std::string line =
+            "Error: your settings could not be saved in '" + place.UserPath().string() + "': " + c.reason;
+        EXPECT_TRUE(log.Contains("Error: unable to save game settings!"));
+        EXPECT_TRUE(log.Contains(line));
+        EXPECT_EQ(shown, line + "\n");
+        const std::vector<SaveFailure> failures = keeper.SaveFailures().Take();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].fault, c.fault);
+        EXPECT_FALSE(keeper.SaveFailures().HasPending()) << "taken";
+        GameSettings cached;
+        ASSERT_TRUE(keeper.LoadGameSettings(cached));
+        EXPECT_EQ(cached.gamma, -3) << "the cache stays current: the change was not saved";
+        EXPECT_FALSE(fs::is_regular_file(place.UserPath()));
+    }
 }
 
 // A language list of English (id 9) and Russian (id 25) that notes what it

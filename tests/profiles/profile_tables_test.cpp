@@ -212,7 +212,16 @@ TEST(ProfileSchema, OnlyAMissingTableCountsAsANewDatabase)
         holder.Execute("create table other(id integer)");
         EXPECT_EQ(OpenErrorCode(env), 5) << "busy";
         holder.Execute("commit");
-        EXPECT_EQ(OpenErrorCode(env), 0);
+        // Another program's database is not taken for a new one: it is
+        // refused and left as it was.
+        EXPECT_EQ(OpenErrorCode(env), 26) << "not the game's";
+        EXPECT_EQ(env.Sqlite3("select group_concat(name) from sqlite_master"), "other");
+    }
+    {
+        CProfileTestEnv env;
+        std::filesystem::create_directories(env.DatabasePath().parent_path());
+        std::ofstream(env.DatabasePath(), std::ios::binary).flush();
+        EXPECT_EQ(OpenErrorCode(env), 0) << "an empty file is a new database";
     }
 }
 

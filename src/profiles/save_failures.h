@@ -1,0 +1,52 @@
+// Saves that failed, kept until the player has been told. The profile store
+// and the settings keeper each keep one record: a failure is written to the
+// log and to standard error when it happens and then waits here until the
+// menu takes it to show at its next chance. When the player was told at
+// start that this place cannot be saved, later failures only go to the log.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Why a save failed, in the words the menu has labels for.
+enum class SaveFault { ReadOnly, DiskFull, Locked, Other };
+
+// The kind of fault of an errno value from a failed write.
+SaveFault SaveFaultOfError(int error);
+
+struct SaveFailure {
+    std::string file;   // the file that was not written
+    std::string reason; // the system's or the database's own words
+    SaveFault fault = SaveFault::Other;
+};
+
+class CSaveFailures {
+public:
+    // Failures kept for the menu; later ones are only logged until it took them.
+    static constexpr std::size_t kMaxPending = 16;
+
+    // `what` names what was lost, for the lines: "your progress".
+    explicit CSaveFailures(std::string what) : _what(std::move(what)) {}
+
+    void Report(const std::string& file, const std::string& reason, SaveFault fault);
+    // The failures since the last call, oldest first.
+    std::vector<SaveFailure> Take();
+    bool HasPending() const { return !_pending.empty(); }
+    // Every failure counts, also one the player is not told of again; a
+    // caller that tried a save learns from the count whether it failed to
+    // write, and from the last failure why.
+    std::size_t GetReportCount() const { return _reports; }
+    const SaveFailure& GetLast() const { return _last; }
+
+    // The player was told at start that nothing of this place will be saved.
+    void SetToldAtStart(bool told) { _told_at_start = told; }
+    bool WasToldAtStart() const { return _told_at_start; }
+
+private:
+    std::string _what;
+    std::vector<SaveFailure> _pending;
+    SaveFailure _last;
+    std::size_t _reports = 0;
+    bool _told_at_start = false;
+};

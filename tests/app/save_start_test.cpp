@@ -1,0 +1,243 @@
+// Where progress is kept, at the start as the entry point runs it: the
+// profile database opened, the save folder looked at, and a start that
+// cannot go on ended with its message. Each case gives what the player is
+// shown (standard error, which a box repeats where there is a display), what
+// is kept of the profile, and the exit status. A folder that takes no writes
+// is told once and the game plays on; a database that is damaged, is no
+// database, is another program's or is held by another program ends the
+// start with the file's path, what is wrong and the way on, untouched.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/program_start.h"
+#include "app/save_folder_check.h"
+#include "engine/save_dir.h"
+#include "profiles/database.h"
+#include "profiles/game_state_keeper.h"
+#include "profiles/user_profiles.h"
+#include "support/test_support.h"
+#include "support/write_fault.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ScopedWriteFault;
+
+struct SaveStartEnd {
+    int status = -1;
+    std::string shown;
+};
+
+// The output of the sqlite3 program for the statement on the file.
+std::string SaveStartSqlite3(const fs::path& file, const std::string& statement)
+{
+    const fs::path output = file.parent_path() / "sqlite3.out";
+    const std::string command =
+        "sqlite3 '" + file.string() + "' \"" + statement + "\" > '" + output.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::string text = test_support::ReadFile(output);
+    fs::remove(output);
+    return status == 0 ? text.substr(0, text.find('\n')) : "sqlite3 failed: " + text;
+}
+
+// Overwrites the bytes of the file from `at` on with a pattern.
+void SaveStartScribble(const fs::path& file, std::size_t at, std::size_t count)
+{
+    std::fstream stream(file, std::ios::binary | std::ios::in | std::ios::out);
+    stream.seekp(std::streamoff(at));
+    const std::string pattern(count, '\xA5');
+    stream.write(pattern.data(), std::streamsize(pattern.size()));
+}
+
+class SaveStart : public testing::Test {
+protected:
+    SaveStart()
+    {
+        fs::copy(test_support::Fixture("app"), content.Path(), fs::copy_options::recursive);
+        fs::copy_file(test_support::Fixture("profiles/Profiles.xml"), content.Path() / "Settings" / "Profiles.xml");
+    }
+
+    fs::path Folder() const { return save_dir.GetPath(); }
+    fs::path Database() const { return Folder() / "profile.db"; }
+
+    // A profile on disk with the pilot "Tamsin" and a thousand hiscores,
+    // so that it spans many pages.
+    void MakeProfile()
+    {
+        PROFILES::CUserProfiles profiles(&save_dir);
+        profiles.Init();
+        ASSERT_TRUE(profiles.AddPlayer("Tamsin"));
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_TRUE(profiles.AddHiScore(0, 100 + i));
+    }
+
+    // The start's steps up to the menu, as the entry point runs them.
+    SaveStartEnd Start()
+    {
+        PROFILES::CUserProfiles profiles(&save_dir);
+        CGameStateKeeper settings(&save_dir);
+        std::string failure;
+        testing::internal::CaptureStderr();
+        try {
+            profiles.Init();
+            WarnWhenProgressIsNotSaved(save_dir.GetPath(), profiles, settings);
+        } catch (const std::exception& error) {
+            failure = std::string("Error: ") + error.what();
+        }
+        SaveStartEnd end;
+        end.status = EndProgram(true, failure);
+        end.shown = testing::internal::GetCapturedStderr();
+        if (end.status == 0)
+            pilots = profiles.GetPlayerCount() > 0 ? profiles.GetPlayerName(0) : "";
+        return end;
+    }
+
+    test_support::ScopedDataHome home;
+    test_support::TempDir content;
+    test_support::ScopedWorkingDir in_content{content.Path()};
+    CSaveDir save_dir;
+    std::string pilots; // the first pilot a start that went on found
+};
+
+TEST_F(SaveStart, EachWayTheSaveFolderFailsIsToldWithWhatIsKeptAndTheStatus)
+{
+    const std::string way_on_folder =
+        " The game plays on, but the pilots, scores, suspended games and settings of this run are lost when it "
+        "ends. To keep them, make the save folder and its files writable or free some disk space, then start the "
+        "game again.\n";
+    const std::string move_aside =
+        "To start afresh, move the file aside (rename it or move it to another folder); the game then makes a new "
+        "one.\n";
+    std::unique_ptr<db::database> holder;
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<ScopedWriteFault>()> spoil;
+        int status;
+        std::string shown; // the path of the folder or file comes before it
+        bool plays_on;
+    };
+    const std::string folder = Folder().string();
+    const std::string file = Database().string();
+    const Case cases[] = {
+        {"a writable folder", [] { return nullptr; }, 0, "", true},
+        {"a read-only save folder",
+         [&] { return std::make_unique<ScopedWriteFault>(folder, EROFS); }, 0,
+         "Progress will not be saved: the save folder '" + folder + "' cannot be written (Read-only file system)." +
+             way_on_folder,
+         true},
+        {"a full disk", [&] { return std::make_unique<ScopedWriteFault>(folder, ENOSPC); }, 0,
+         "Progress will not be saved: the save folder '" + folder + "' cannot be written (No space left on device)." +
+             way_on_folder,
+         true},
+        {"a read-only database in a writable folder",
+         [&] { return std::make_unique<ScopedWriteFault>(file, EROFS); }, 0,
+         "Progress will not be saved: the profile database '" + file + "' is read-only." + way_on_folder, true},
+        {"a damaged page",
+         [&] {
+             // The page of the episode table, overwritten.
+             const int page = std::stoi(
+                 SaveStartSqlite3(Database(), "select rootpage from sqlite_master where name='episodeData'"));
+             SaveStartScribble(Database(), std::size_t(page - 1) * 4096, 4096);
+             return nullptr;
+         },
+         1, "Error: the profile database '" + file + "' is damaged (", false},
+        {"a damaged page among the hiscores",
+         [&] {
+             // Within a leaf of the hiscore table: the file opens, and the
+             // check's own words say what it found.
+             const int pages = std::stoi(SaveStartSqlite3(Database(), "pragma page_count"));
+             SaveStartScribble(Database(), std::size_t(pages - 2) * 4096 + 100, 3000);
+             return nullptr;
+         },
+         1, "Error: the profile database '" + file + "' is damaged (On tree page ", false},
+        {"a file cut in the middle of a page",
+         [&] {
+             fs::resize_file(Database(), fs::file_size(Database()) / 2 + 1000);
+             return nullptr;
+         },
+         1, "Error: the profile database '" + file + "' is damaged (database disk image is malformed). " + move_aside,
+         false},
+        {"a garbage file",
+         [&] {
+             std::ofstream(Database(), std::ios::binary) << std::string(5000, 'x');
+             return nullptr;
+         },
+         1, "Error: the profile database '" + file + "' is not a database (file is not a database). " + move_aside,
+         false},
+        {"a foreign database",
+         [&] {
+             fs::remove(Database());
+             SaveStartSqlite3(Database(), "create table notes(id integer, text text)");
+             return nullptr;
+         },
+         1,
+         "Error: the file '" + file +
+             "' is not the game's profile database: it has no table playerData, episodeData, hiscoresData. " +
+             move_aside,
+         false},
+        {"a database locked by another program",
+         [&] {
+             holder = std::make_unique<db::database>(file);
+             holder->Execute("begin exclusive");
+             return nullptr;
+         },
+         1,
+         "Error: the profile database '" + file +
+             "' is locked by another program (database is locked). Close the program that holds it (another copy "
+             "of the game or a database tool), then start the game again.\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        MakeProfile();
+        std::unique_ptr<ScopedWriteFault> fault = c.spoil();
+        const std::string kept = test_support::ReadFile(Database());
+        pilots.clear();
+
+        const SaveStartEnd end = Start();
+        EXPECT_EQ(end.status, c.status);
+        if (c.status == 0) {
+            EXPECT_EQ(end.shown, c.shown);
+        } else {
+            EXPECT_EQ(end.shown.rfind(c.shown, 0), 0u) << end.shown;
+            EXPECT_TRUE(end.shown.ends_with(move_aside) || end.shown.ends_with("then start the game again.\n"))
+                << "a way on: " << end.shown;
+        }
+        EXPECT_EQ(pilots, c.plays_on ? "Tamsin" : "") << "a readable profile is never reset";
+        EXPECT_EQ(test_support::ReadFile(Database()), kept) << "the file is left as it was";
+        holder.reset();
+    }
+}
+
+// Told once at start, a folder that takes no writes is not told again by
+// each save that fails: the failures are only logged.
+TEST_F(SaveStart, AFolderToldAtStartIsNotToldAgainBySavesThatFail)
+{
+    fs::create_directories(Folder());
+    MakeProfile();
+    PROFILES::CUserProfiles profiles(&save_dir);
+    CGameStateKeeper settings(&save_dir);
+    profiles.Init();
+    ScopedWriteFault full(Folder().string(), ENOSPC);
+    testing::internal::CaptureStderr();
+    WarnWhenProgressIsNotSaved(save_dir.GetPath(), profiles, settings);
+    GameSettings gs;
+    ASSERT_TRUE(settings.LoadGameSettings(gs));
+    EXPECT_FALSE(settings.SaveGameSettings(gs));
+    EXPECT_FALSE(profiles.AddHiScore(0, 5000));
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown.find("Progress will not be saved"), 0u) << shown;
+    EXPECT_EQ(shown.find("could not be saved"), std::string::npos) << shown;
+    EXPECT_FALSE(profiles.SaveFailures().HasPending());
+    EXPECT_FALSE(settings.SaveFailures().HasPending());
+}
+
+} // namespace
