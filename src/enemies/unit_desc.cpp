@@ -141,6 +141,10 @@ ComplexPartDesc ReadComplexPartDesc(const CXMLNode& part)
 
 const std::string* MissingState(const CTroopDescr& troop, const UnitDesc& unit)
 {
+    // An empty map starts the units in the state of no name.
+    static const std::string kNoName;
+    if (troop.StateMap.empty())
+        return unit.states.count(kNoName) ? nullptr : &kNoName;
     for (const auto& entry : troop.StateMap) {
         if (!unit.states.count(entry.second))
             return &entry.second;

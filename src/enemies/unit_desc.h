@@ -143,4 +143,5 @@ ComplexPartDesc ReadComplexPartDesc(const CXMLNode& part);
 // The first state the troop's state map names that the unit type lacks, or
 // null when it has every one: the troop switches its units into each of them
 // in turn, so a troop whose map names a state its unit lacks cannot be made.
+// An empty map names the state of no name.
 const std::string* MissingState(const CTroopDescr& troop, const UnitDesc& unit);

@@ -89,15 +89,11 @@ bool CUnitsTroop::Create(CUnitFactories* factories, CRendererKeeper* keeper, con
     LogAssertCheck(!Descr.StateMap.empty(), "!Descr.StateMap.empty()", __FILE__, __LINE__);
     LogAssertCheck(!_unit_desc.states.empty(), "!_unit_desc.states.empty()", __FILE__, __LINE__);
     // Every state the map switches to is there before any unit is made.
-    // An empty map starts the units in the state of no name.
-    const std::string initial = Descr.StateMap.empty() ? std::string() : Descr.StateMap.begin()->second;
-    const std::string* missing = MissingState(Descr, _unit_desc);
-    if (!missing && !_unit_desc.states.count(initial))
-        missing = &initial;
-    if (missing) {
+    if (const std::string* missing = MissingState(Descr, _unit_desc)) {
         GetLog().Print(LOG_ERROR, "Error: Invalid unit state '%s'!", missing->c_str());
         throw std::runtime_error(ErrorText(UnitTypeName(Descr), "Unit creation failed!"));
     }
+    const std::string initial = Descr.StateMap.empty() ? std::string() : Descr.StateMap.begin()->second;
     const auto initial_state = _unit_desc.states.find(initial);
 
     // Start points name the units' centres; the picture's halves are whole pixels.
