@@ -22,7 +22,6 @@
 #include "engine/save_dir.h"
 #include "platform/c_locale.h"
 #include "platform/clock.h"
-#include "platform/file_append.h"
 #include "platform/file_system.h"
 #include "platform/local_time.h"
 

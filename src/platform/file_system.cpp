@@ -1,4 +1,5 @@
-// Content-path resolution and atomic writes over std::filesystem and POSIX;
+// Content-path resolution, atomic writes and whole appends over
+// std::filesystem and POSIX;
 // see file_system.h.
 #include "platform/file_system.h"
 
@@ -318,6 +319,46 @@ int InjectedWriteFault(const std::string& path)
                         (target.size() > fault.folder.size() && target.compare(0, fault.folder.size(), fault.folder) == 0 &&
                          (target[fault.folder.size()] == '/' || fault.folder == "/"));
     return inside ? fault.error : 0;
+}
+
+std::optional<uint64_t> AppendWhole(const std::string& path, std::string_view bytes)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::nullopt;
+    // The size before the write is where a write that stops short is cut back
+    // to. Only a regular file can be cut; a device (/dev/null) takes all or
+    // fails as it likes.
+    struct stat before {};
+    const bool regular = fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+    const bool whole = WriteAll(fd, bytes.data(), bytes.size());
+    if (!whole && regular) {
+        while (ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
+        }
+    }
+    close(fd);
+    if (!whole)
+        return std::nullopt;
+    return regular ? static_cast<uint64_t>(before.st_size) : 0;
+}
+
+bool CutFileBack(const std::string& path, uint64_t size, uint64_t new_size)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    bool cut = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && static_cast<uint64_t>(status.st_size) == size &&
+               new_size <= size;
+    if (cut) {
+        int result;
+        do {
+            result = ftruncate(fd, static_cast<off_t>(new_size));
+        } while (result != 0 && errno == EINTR);
+        cut = result == 0;
+    }
+    close(fd);
+    return cut;
 }
 
 } // namespace platform
