@@ -384,7 +384,8 @@ void CVantrel3::LoadMusicList()
     for (int i = 0; i < files.GetCount(); ++i) {
         const CXMLNode node = files.GetNode(i);
         MusicFileDesc desc;
-        desc.file_name = node.GetAttribute("name");
+        if (!node.ReadContentName("name", desc.file_name))
+            continue; // refused and logged, naming the list
         desc.track_orders = ReadTrackStarts(node.GetAttribute("patterns", "0"), desc.file_name);
         const std::string alias = node.GetAttribute("alias");
         if (!sounds || !sounds->LoadMusic(desc, alias))
