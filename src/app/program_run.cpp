@@ -183,6 +183,10 @@ int RunProgram(const std::vector<std::string>& args, const StartStepHook& before
         return 1;
     }
     CLogFile& log = GetLog();
+    // The program's last word, however it ends from here: it follows the
+    // counts of repeats and the row on dropped messages, and room is kept
+    // for it however full the log gets.
+    log.SetLastRow(LOG_INFO, "Game Finished.");
     log.Print(LOG_INFO, "Running game...");
     // Without a display the game would run unseen until something kills it.
     // Tests and tools that want a headless window choose the driver themselves.
@@ -191,6 +195,7 @@ int RunProgram(const std::vector<std::string>& args, const StartStepHook& before
                    "with SDL_VIDEODRIVER)\n",
                    stderr);
         log.Print(LOG_ERROR, "Error: no display is available!");
+        log.Close();
         return 1;
     }
 
@@ -205,7 +210,8 @@ int RunProgram(const std::vector<std::string>& args, const StartStepHook& before
         started = false;
     }
     platform::SetDisplayErrorHandlers(nullptr);
-    log.Print(LOG_INFO, "Game Finished.");
+    // Ended before a failure's box waits for the player.
+    log.Close();
     // A start or a game that failed says so to the player and to scripts as
     // well as in the log.
     return EndProgram(started, failure);

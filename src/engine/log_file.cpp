@@ -9,7 +9,8 @@
 // A repeat run ends in a row of the message's level whose text is the
 // message's followed by " ... repeated N times, the last at STAMP". When the
 // size limit is reached, a row (level 3) says the log is full; at close it is
-// replaced by one that also says how many messages were dropped.
+// replaced by one that also says how many messages were dropped. The last
+// row its owner chose follows that, just before the footer.
 #include "engine/log_file.h"
 
 #include <algorithm>
@@ -63,6 +64,12 @@ std::string Row(const std::string& stamp, int level, const std::string& content)
     row += content;
     row += "</Font></td></tr></Table>\n";
     return row;
+}
+
+// The room a row takes at its longest: a stamp may grow by a digit or so.
+uint64_t RowRoom(int level, const std::string& content)
+{
+    return Row(TimeStamp() + "    ", level, content).size();
 }
 
 std::string SizeText(uint64_t bytes)
@@ -124,12 +131,13 @@ CLogFile::CLogFile(std::string path, uint64_t size_limit)
     : _path(std::move(path))
     , _size_limit(size_limit)
 {
-    // The rows that close a full log, at their longest (a stamp may grow by
-    // a digit or so), and the footer always fit.
+    // The rows that close a full log, at their longest, and the footer
+    // always fit.
     constexpr uint64_t kMost = std::numeric_limits<uint64_t>::max();
-    const std::string stamp = TimeStamp() + "    ";
-    _reserve = Row(stamp, LOG_WARNING, FullText(_size_limit)).size() +
-               Row(stamp, LOG_WARNING, DroppedText(_size_limit, true, kMost, kMost)).size() + Joined(kFooter).size();
+    _reserve_without_last = RowRoom(LOG_WARNING, FullText(_size_limit)) +
+                            RowRoom(LOG_WARNING, DroppedText(_size_limit, true, kMost, kMost)) +
+                            Joined(kFooter).size();
+    _reserve = _reserve_without_last;
     // Owner-only, as every file in the save folder: the log names players
     // and paths.
     platform::CreateEmptyOwnerFile(_path);
@@ -153,9 +161,22 @@ void CLogFile::Close()
     _recent.clear();
     _closed = true;
     WriteDroppedRow();
-    const std::string footer = Joined(kFooter);
-    if (_size + footer.size() <= _size_limit)
-        Append(footer);
+    if (_last_row) {
+        Notify(_last_row->level, _last_row->text);
+        AppendIfRoom(Row(TimeStamp(), _last_row->level, EscapeHtml(_last_row->text)));
+    }
+    AppendIfRoom(Joined(kFooter));
+}
+
+void CLogFile::SetLastRow(int level, std::string_view text)
+{
+    std::string bounded(text);
+    bounded.resize(CutAtCharacterBoundary(bounded, kMaxMessageLength));
+    const std::lock_guard lock(_mutex);
+    if (_closed)
+        return;
+    _reserve = _reserve_without_last + RowRoom(level, EscapeHtml(bounded));
+    _last_row = LastRow{level, std::move(bounded)};
 }
 
 void CLogFile::MarkFrame()
@@ -313,8 +334,7 @@ bool CLogFile::AppendWithinLimit(const std::string& bytes, uint64_t messages)
         _full = true;
         _full_stamp = TimeStamp();
         const std::string row = Row(_full_stamp, LOG_WARNING, FullText(_size_limit));
-        const auto at = _size + row.size() <= _size_limit ? Append(row) : std::nullopt;
-        if (at)
+        if (const auto at = AppendIfRoom(row))
             _full_row = {*at, *at + row.size()};
     }
     _dropped_full += messages;
@@ -341,9 +361,14 @@ void CLogFile::WriteDroppedRow()
         _size -= _full_row->second - _full_row->first;
         stamp = _full_stamp;
     }
-    const std::string row = Row(stamp, LOG_WARNING, DroppedText(_size_limit, _full, _dropped_full, _dropped_failed));
-    if (_size + row.size() <= _size_limit)
-        Append(row);
+    AppendIfRoom(Row(stamp, LOG_WARNING, DroppedText(_size_limit, _full, _dropped_full, _dropped_failed)));
+}
+
+std::optional<uint64_t> CLogFile::AppendIfRoom(const std::string& bytes)
+{
+    if (_size + bytes.size() > _size_limit)
+        return std::nullopt;
+    return Append(bytes);
 }
 
 void CLogFile::Notify(int level, const std::string& text)

@@ -11,8 +11,12 @@
 // Rows without a letter or digit (blank lines, rules of dashes) only space
 // the log out and are always written. One run writes at most a fixed number
 // of bytes; past that, messages are dropped and a last row says so and, at
-// close, how many. Room for that row and the page footer is kept, so they
-// always fit under the limit.
+// close, how many.
+//
+// The log ends in this order: the counts of repeat runs still open, the row
+// on dropped messages, the row the owner chose to end it (the program's last
+// word, see SetLastRow), the page footer. Room for the last three is kept, so
+// they always fit under the limit.
 //
 // Leans on the save folder (save_dir.h), the local time, the program's clock
 // and the platform's whole appends.
@@ -37,7 +41,8 @@ enum : int {
 };
 
 // Sees every message as plain text (before escaping), e.g. for tests: each
-// one as it comes, repeated or past the size limit alike.
+// one as it comes, repeated or past the size limit alike. The last row is
+// told as the log closes, while the log is locked: an observer logs nothing.
 class ILogObserver {
 public:
     virtual ~ILogObserver() = default;
@@ -94,10 +99,17 @@ public:
     // that stopped is written here or before the next message.
     void MarkFrame();
 
+    // Chooses the row that ends the log, before the footer: a message at a
+    // level, bounded and escaped as any. Room for it is kept under the size
+    // limit from now on, so it is chosen before the log can fill; a later
+    // choice replaces it, and one made after Close is not written.
+    void SetLastRow(int level, std::string_view text);
+
     // Writes the counts of repeats still open, the row on dropped messages
-    // if any were, and the page footer, once; later calls do nothing.
-    // Messages that arrive afterwards (from objects torn down late at exit)
-    // are still kept, as long as they fit under the size limit.
+    // if any were, the last row if one was chosen, and the page footer,
+    // once; later calls do nothing. Messages that arrive afterwards (from
+    // objects torn down late at exit) are still kept, as long as they fit
+    // under the size limit.
     void Close();
 
     const std::string& GetPath() const { return _path; }
@@ -130,12 +142,21 @@ private:
     bool AppendWithinLimit(const std::string& bytes, uint64_t messages);
     std::optional<uint64_t> Append(const std::string& bytes);
     void WriteDroppedRow();
+    // Appends bytes that belong to the room kept under the limit.
+    std::optional<uint64_t> AppendIfRoom(const std::string& bytes);
     void Notify(int level, const std::string& text);
 
     std::string _path;
     const uint64_t _size_limit;
-    // Room kept under the limit for the row on dropped messages and the footer.
+    // Room kept under the limit for the rows that end the log and the footer:
+    // all of it, and the part the last row does not take.
     uint64_t _reserve = 0;
+    uint64_t _reserve_without_last = 0;
+    struct LastRow {
+        int level;
+        std::string text;
+    };
+    std::optional<LastRow> _last_row;
     ILogObserver* _observer = nullptr;
     bool _closed = false;
 
@@ -152,8 +173,9 @@ private:
 };
 
 // The process-wide log in the save folder, built on first use. It stays
-// usable until the process ends; its footer is written at exit in the place
-// where its destruction would have come.
+// usable until the process ends; unless closed before, it is closed at exit
+// (its last row and footer written) in the place where its destruction
+// would have come.
 CLogFile& GetLog();
 
 // A count with a comma between thousands: 12000 gives "12,000".

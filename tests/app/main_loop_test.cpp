@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/engine_core.h"
+#include "engine/log_rows.h"
 #include "engine/sound_keeper.h"
 #include "platform/event_pump.h"
 #include "platform/input_state.h"
@@ -91,11 +92,17 @@ TEST(Program, WithoutADisplayItSaysSoAndEndsWithStatusOne)
     // No display server named and no driver chosen: SDL falls back to a
     // headless driver. The time limit stands for a user waiting in vain.
     const std::string command = "cd '" + test_support::ShippedData("").string() +
-                                "' && env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY timeout 20 '" +
-                                program.string() + "' >/dev/null 2>'" + errors.string() + "'";
+                                "' && env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" +
+                                dir.Path().string() + "' timeout 20 '" + program.string() + "' >/dev/null 2>'" +
+                                errors.string() + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
     EXPECT_EQ(WEXITSTATUS(status), 1) << "124 is the time limit: the program ran on unseen";
     EXPECT_NE(test_support::ReadFile(errors).find("no display is available"), std::string::npos)
         << test_support::ReadFile(errors);
+    // The log ends as every run's does.
+    const fs::path log = dir.Path() / "Kestrune" / "Vantrel 3" / "log.html";
+    EXPECT_TRUE(log_rows::EndsWith(log, log_rows::Row("RED", "Error: no display is available!") +
+                                            log_rows::Row("BLACK", "Game Finished.") + log_rows::kFooter))
+        << test_support::ReadFile(log);
 }

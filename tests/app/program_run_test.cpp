@@ -19,6 +19,8 @@
 
 #include "app/instance_guard.h"
 #include "app/program_run.h"
+#include "engine/log_file.h"
+#include "engine/log_rows.h"
 #include "gameplay/c3d_game.h"
 #include "platform/file_lock.h"
 #include "profiles/database.h"
@@ -82,6 +84,12 @@ std::string LogText(const std::string& line)
     return text;
 }
 
+// Whether the log's last row is the program's last word, the footer after it.
+bool LogEndsWithTheLastWord(const fs::path& log)
+{
+    return log_rows::EndsWith(log, log_rows::Row("BLACK", "Game Finished.") + log_rows::kFooter);
+}
+
 } // namespace
 
 TEST(ProgramRun, ASecondCopyLeavesTheRunningOnesLogAloneAndEndsWithStatusOne)
@@ -133,6 +141,7 @@ TEST(ProgramRun, AMissingOrBrokenDescriptionFileEndsTheStartBeforeAnythingIsWrit
         const std::string log = test_support::ReadFile(SaveFolder(home) / "log.html");
         EXPECT_NE(log.find(LogText(std::string(c.reason, c.reason + std::strlen(c.reason) - 1))), std::string::npos)
             << log;
+        EXPECT_TRUE(LogEndsWithTheLastWord(SaveFolder(home) / "log.html")) << log;
         EXPECT_FALSE(fs::exists(SaveFolder(home) / "profile.db"));
         EXPECT_FALSE(fs::exists(SaveFolder(home) / "Config.xml"));
     }
@@ -158,7 +167,8 @@ namespace {
             throw std::runtime_error(text);
         });
         const std::vector<CScopedLogCapture::Entry>& entries = log.Entries();
-        if (!entries.empty() && entries.back().text == "Game Finished.")
+        if (!entries.empty() && entries.back().text == "Game Finished." &&
+            LogEndsWithTheLastWord(GetLog().GetPath()))
             std::fputs("[the log ends]\n", stderr);
         for (const auto& entry : entries) {
             if (entry.level == LOG_ERROR && entry.text.rfind("Error: ", 0) == 0)

@@ -290,28 +290,103 @@ TEST_F(LogFileTest, MessagesBeyondTheWatchedOnesStillHaveTheirRepeatsCounted)
     EXPECT_EQ(ReadWithoutStamps(path), expected + kFooter);
 }
 
-// Counts what an observer is told.
+// Counts what an observer is told, and keeps the last text.
 class LogFileCountingObserver : public ILogObserver {
 public:
-    void OnLogMessage(int, const std::string&) override { ++messages; }
+    void OnLogMessage(int, const std::string& text) override
+    {
+        ++messages;
+        last = text;
+    }
     int messages = 0;
+    std::string last;
 };
+
+TEST_F(LogFileTest, TheLastRowFollowsTheOpenCountsAndComesJustBeforeTheFooter)
+{
+    const std::string state = "Error: Invalid unit state 'X'!";
+    struct Case {
+        const char* name;
+        std::function<void(CLogFile&)> run;
+        std::string rows; // after the header
+        std::string heard_last;
+    };
+    const Case cases[] = {
+        {"after the messages",
+         [](CLogFile& log) {
+             log.SetLastRow(LOG_INFO, "Game Finished.");
+             log.Print(LOG_INFO, "Leaving MENU loop.");
+         },
+         Row("BLACK", "Leaving MENU loop.") + Row("BLACK", "Game Finished.") + kFooter, "Game Finished."},
+        {"after the counts of repeat runs still open",
+         [&](CLogFile& log) {
+             log.SetLastRow(LOG_INFO, "Game Finished.");
+             for (int frame = 0; frame < 36000; ++frame) {
+                 log.MarkFrame();
+                 log.Print(LOG_ERROR, "%s", state.c_str());
+             }
+         },
+         Row("RED", state) + Row("RED", state + " ... repeated 35,999 times, the last at STAMP") +
+             Row("BLACK", "Game Finished.") + kFooter,
+         "Game Finished."},
+        {"the later choice at its level, escaped as any message",
+         [](CLogFile& log) {
+             log.SetLastRow(LOG_INFO, "Game Finished.");
+             log.SetLastRow(LOG_ERROR, "Ended <early> & said so");
+         },
+         Row("RED", "Ended &lt;early&gt; &amp; said so") + kFooter, "Ended <early> & said so"},
+        {"once, when closed early: a late message follows the footer",
+         [](CLogFile& log) {
+             log.SetLastRow(LOG_INFO, "Game Finished.");
+             log.Close();
+             log.Print(LOG_INFO, "late");
+         },
+         Row("BLACK", "Game Finished.") + kFooter + Row("BLACK", "late"), "late"},
+        {"not at all when chosen after the close",
+         [](CLogFile& log) {
+             log.Close();
+             log.SetLastRow(LOG_INFO, "Game Finished.");
+         },
+         kFooter, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogFileCountingObserver observer;
+        {
+            CLogFile log(path.string());
+            log.SetObserver(&observer);
+            c.run(log);
+        }
+        EXPECT_EQ(ReadWithoutStamps(path), kHeader + c.rows);
+        EXPECT_EQ(observer.last, c.heard_last) << "the observer hears the last row as any message";
+    }
+}
 
 TEST_F(LogFileTest, ARunStopsWritingAtItsLimitAndSaysHowManyMessagesWereDropped)
 {
     // Rows of "message <n>" that fit come first, in order, then the row on
-    // the dropped ones and the footer, all within the limit.
+    // the dropped ones, the last row if one was chosen and the footer, all
+    // within the limit.
+    std::string lt_longest;
+    for (size_t i = 0; i < CLogFile::kMaxMessageLength; ++i)
+        lt_longest += "&lt;";
     struct Case {
         const char* name;
         uint64_t limit;
         size_t length; // of each message
         bool repeating; // a message coming every frame, still at close
         std::string limit_text;
+        std::string last; // the last row chosen; none when empty
+        std::string last_written;
     };
     const Case cases[] = {
-        {"short messages", 4000, 0, false, "4,000 bytes"},
-        {"a repeat run still counting when the log is full", 4000, 0, true, "4,000 bytes"},
-        {"long messages under a limit in MiB", uint64_t(1) << 20, 1000, false, "1 MiB"},
+        {"short messages", 4000, 0, false, "4,000 bytes", "", ""},
+        {"a repeat run still counting when the log is full", 4000, 0, true, "4,000 bytes", "", ""},
+        {"long messages under a limit in MiB", uint64_t(1) << 20, 1000, false, "1 MiB", "", ""},
+        {"a last row, a repeat run still counting", 4000, 0, true, "4,000 bytes", "Game Finished.",
+         "Game Finished."},
+        {"a last row beyond the longest message, each character growing when escaped", 8000, 0, false,
+         "8,000 bytes", std::string(CLogFile::kMaxMessageLength + 50, '<'), lt_longest},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,6 +397,8 @@ TEST_F(LogFileTest, ARunStopsWritingAtItsLimitAndSaysHowManyMessagesWereDropped)
         {
             CLogFile log(path.string(), c.limit);
             log.SetObserver(&observer);
+            if (!c.last.empty())
+                log.SetLastRow(LOG_INFO, c.last);
             for (int i = 0; i < messages; ++i) {
                 log.MarkFrame();
                 log.Print(LOG_INFO, "message %d%s", i, std::string(c.length, '.').c_str());
@@ -352,7 +429,7 @@ TEST_F(LogFileTest, ARunStopsWritingAtItsLimitAndSaysHowManyMessagesWereDropped)
         EXPECT_EQ(text, kHeader + rows +
                             Row("#FF00FF", "The log reached its limit of " + c.limit_text + ": " +
                                                FormatCount(uint64_t(dropped)) + " later messages were dropped.") +
-                            kFooter);
+                            (c.last.empty() ? "" : Row("BLACK", c.last_written)) + kFooter);
         EXPECT_EQ(while_open, kHeader + rows +
                                   Row("#FF00FF", "The log has reached its limit of " + c.limit_text +
                                                      ": later messages are dropped."))
@@ -365,12 +442,13 @@ TEST_F(LogFileTest, OnAFullDiskRowsAreWholeAndTheFooterComesWheneverThereIsRoom)
     // Each case runs in a child process whose files may grow only so far
     // (as on a disk that fills up): room for a number of bytes beyond two
     // rows. A long row does not fit, a short one may, then the row on what
-    // was lost and the footer, each whole or not at all. The child goes on
-    // and ends normally.
+    // was lost, the last row and the footer, each whole or not at all. The
+    // child goes on and ends normally.
     const std::string long_text(1000, 'l');
     const auto size_on_disk = [](const std::string& row) { return row.size() - 5 + 19; }; // STAMP is 19 characters
     const std::string short_row = Row("BLACK", "short");
     const std::string lost_row = Row("#FF00FF", "1 message could not be written to the file.");
+    const std::string last_row = Row("BLACK", "Game Finished.");
     const uint64_t footer = kFooter.size();
     struct Case {
         const char* name;
@@ -383,6 +461,11 @@ TEST_F(LogFileTest, OnAFullDiskRowsAreWholeAndTheFooterComesWheneverThereIsRoom)
         {"room for the short row and the footer", size_on_disk(short_row) + footer, short_row + kFooter},
         {"room for the short row, the count of the lost one and the footer",
          size_on_disk(short_row) + size_on_disk(lost_row) + footer, short_row + lost_row + kFooter},
+        {"room for the short row and the last row, not for the footer",
+         size_on_disk(short_row) + size_on_disk(last_row), short_row + last_row},
+        {"room for all",
+         size_on_disk(short_row) + size_on_disk(lost_row) + size_on_disk(last_row) + footer,
+         short_row + lost_row + last_row + kFooter},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,6 +476,7 @@ TEST_F(LogFileTest, OnAFullDiskRowsAreWholeAndTheFooterComesWheneverThereIsRoom)
             std::signal(SIGXFSZ, SIG_IGN);
             {
                 CLogFile log(path.string());
+                log.SetLastRow(LOG_INFO, "Game Finished.");
                 log.Print(LOG_INFO, "first");
                 log.Print(LOG_INFO, "second");
                 rlimit limit{};
@@ -486,8 +570,8 @@ TEST(LogChecks, ThrowingAssertLogsThenThrowsAssertionFailed)
     EXPECT_TRUE(capture.Contains("Assert failed: 'value < 0'"));
 }
 
-// Logs one line to the process log, saving into `data_home`, and ends the
-// process normally or abruptly.
+// Logs one line to the process log, saving into `data_home`, with a last row
+// chosen, and ends the process normally or abruptly.
 void LogThenEnd(const std::string& data_home, bool normal_exit)
 {
     // An abrupt end skips the removal of the test runner's own temporary data
@@ -495,6 +579,7 @@ void LogThenEnd(const std::string& data_home, bool normal_exit)
     const char* runner_home = std::getenv("XDG_DATA_HOME");
     const std::string runner_folder = runner_home != nullptr ? runner_home : "";
     setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+    GetLog().SetLastRow(LOG_INFO, "Game Finished.");
     GetLog().Print(LOG_INFO, "last words");
     if (normal_exit)
         std::exit(0);
@@ -503,7 +588,7 @@ void LogThenEnd(const std::string& data_home, bool normal_exit)
     std::_Exit(3);
 }
 
-TEST(ProcessLog, FooterIsWrittenAtTheVeryEndOnlyAfterANormalExit)
+TEST(ProcessLog, LastRowAndFooterAreWrittenAtTheVeryEndOnlyAfterANormalExit)
 {
     // Each case runs in a fresh process (the log singleton must start in the
     // chosen folder), which runs this test again from the start: the folder
@@ -523,7 +608,8 @@ TEST(ProcessLog, FooterIsWrittenAtTheVeryEndOnlyAfterANormalExit)
     EXPECT_EXIT(LogThenEnd(home + "/abrupt", false), testing::ExitedWithCode(3), "");
     unsetenv(kHandOver);
     const std::string file = "/Kestrune/Vantrel 3/log.html";
-    EXPECT_EQ(ReadWithoutStamps(home + "/normal" + file), kHeader + Row("BLACK", "last words") + kFooter);
+    EXPECT_EQ(ReadWithoutStamps(home + "/normal" + file),
+              kHeader + Row("BLACK", "last words") + Row("BLACK", "Game Finished.") + kFooter);
     EXPECT_EQ(ReadWithoutStamps(home + "/abrupt" + file), kHeader + Row("BLACK", "last words"));
 }
 

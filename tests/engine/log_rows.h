@@ -31,4 +31,11 @@ inline std::string ReadWithoutStamps(const std::filesystem::path& path)
     return std::regex_replace(text, stamp, "$1STAMP");
 }
 
+// Whether the file, its stamps replaced, ends with `rows`.
+inline bool EndsWith(const std::filesystem::path& path, const std::string& rows)
+{
+    const std::string text = ReadWithoutStamps(path);
+    return text.size() >= rows.size() && text.compare(text.size() - rows.size(), rows.size(), rows) == 0;
+}
+
 } // namespace log_rows
