@@ -15,8 +15,9 @@ using TextMeasure = std::function<int(const std::string&)>;
 // breaks after its last '/' when that leaves it at least half full, else
 // after the last letter that fits. A text that still needs more lines loses
 // letters from its middle, the ellipsis standing in their place, as few as
-// make it fit, so that both ends stay. Letters are whole code points (bytes
-// that are no UTF-8 become '?', as the fonts draw them); a line holds at most
-// as many as the fonts lay out. No line when not even the ellipsis fits.
+// make it fit, so that both ends stay. Letters are whole code points, read
+// from the UTF-8 as the fonts read it (a letter a font lacks is its '?'); a
+// line holds at most as many as the fonts lay out. No line when not even the
+// ellipsis fits.
 std::vector<std::string> FitTextInLines(std::string_view text, int max_width, int max_lines,
                                         std::string_view ellipsis, const TextMeasure& width);
