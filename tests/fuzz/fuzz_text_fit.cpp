@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_font.h"
 #include "fuzz_log.h"
 #include "gui/base_bitmap_font.h"
 #include "gui/text_fit.h"
@@ -24,21 +25,9 @@ CBaseBitmapFont& Font()
         // Printable ASCII of growing widths and the ellipsis; everything else
         // is drawn as the '?'.
         CFontDescr descr;
-        descr.line_count = 1;
-        CFontLine& letters = descr.lines[0];
-        letters.y_top = 0;
-        letters.y_bottom = 16;
-        uint32_t x = 0;
-        const auto add = [&](uint32_t code, uint32_t width) {
-            letters.codes[letters.letter_count] = code;
-            letters.pos_x[letters.letter_count] = x;
-            ++letters.letter_count;
-            x += width;
-        };
-        for (uint32_t c = 0x20; c < 0x7F; ++c)
-            add(c, 4 + c % 9);
-        add(0x2026, 14);
-        letters.pos_x[letters.letter_count] = x;
+        descr.line_count = 2;
+        FillStrip(descr.lines[0], 0, 16, 0x20, 0x7E, [](uint32_t code) { return 4 + code % 9; });
+        FillStrip(descr.lines[1], 20, 36, 0x2026, 0x2026, [](uint32_t) { return 14u; });
         auto* f = new CBaseBitmapFont();
         f->AddFont(descr, nullptr);
         f->SetStyle(2, 16.0f, 1.0f);
