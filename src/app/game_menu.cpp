@@ -1,6 +1,8 @@
 // The menu scene: loop, panels, logo, background and music.
 #include "app/game_menu.h"
 
+#include <optional>
+
 #include "app/outside_programs.h"
 #include "app/startup_globals.h"
 #include "engine/engine_core.h"
