@@ -8,8 +8,8 @@
 #include "engine/save_dir.h"
 #include "platform/file_system.h"
 #include "platform/system_facts.h"
-#include "profiles/save_failures.h"
 #include "profiles/game_state_keeper.h"
+#include "profiles/save_failures.h"
 #include "profiles/user_profiles.h"
 
 namespace {
