@@ -17,8 +17,7 @@
 // Panels are the elements BackDialog, MainDialog, OptionsDialog,
 // MissionDialog, ProfileDialog with AddUserDialog, LoadSuspendedDialog,
 // PublishDialog, SaveNoticeDialog and UnsavedStartDialog of
-// Settings\Dialogs.xml, loaded afresh
-// at every visit.
+// Settings\Dialogs.xml, loaded afresh at every visit.
 #pragma once
 
 #include <cstdint>
