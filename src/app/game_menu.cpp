@@ -1,6 +1,8 @@
 // The menu scene: loop, panels, logo, background and music.
 #include "app/game_menu.h"
 
+#include <optional>
+
 #include "app/outside_programs.h"
 #include "app/startup_globals.h"
 #include "engine/engine_core.h"
@@ -202,7 +204,9 @@ void CGameMenu::CreatePanels()
     log.Print(LOG_INFO, "SaveNotice panel...");
     // Without it failed saves are only in the log and on standard error.
     _save_notice_loaded = _save_notice.Load(file.SelectNode("//Dialogs/SaveNoticeDialog"));
-    Panels = {&_main, &_options, &_mission, &_profile, &_load_suspended, &_publish, &_save_notice};
+    log.Print(LOG_INFO, "UnsavedStart panel...");
+    _unsaved_start_loaded = _unsaved_start.Load(file.SelectNode("//Dialogs/UnsavedStartDialog"));
+    Panels = {&_main, &_options, &_mission, &_profile, &_load_suspended, &_publish, &_save_notice, &_unsaved_start};
 }
 
 void CGameMenu::DestroyPanels()
@@ -386,7 +390,7 @@ void CGameMenu::RenderBackground()
 void CGameMenu::ProcessPanels()
 {
     RenderBackground();
-    if (nActiveWindow != PANEL_SAVE_NOTICE)
+    if (!IsNoticeActive())
         ShowSaveFailures();
     switch (nActiveWindow) {
     case PANEL_MAIN:
@@ -435,12 +439,15 @@ void CGameMenu::ProcessPanels()
             ActivateMainDialog();
         break;
     case PANEL_SAVE_NOTICE:
-        _save_notice.Render(false);
-        if (_save_notice.GetResult() != 0) {
+    case PANEL_UNSAVED_START: {
+        CSaveNoticeDialog& notice = nActiveWindow == PANEL_SAVE_NOTICE ? _save_notice : _unsaved_start;
+        notice.Render(false);
+        if (notice.GetResult() != 0) {
             nActiveWindow = _panel_under_notice;
             ShowPointer();
         }
         break;
+    }
     default:
         break;
     }
@@ -524,12 +531,30 @@ bool CGameMenu::ActivatePublishDialog(const std::string& player_name, int score)
     return true;
 }
 
+bool CGameMenu::IsNoticeActive() const
+{
+    return nActiveWindow == PANEL_SAVE_NOTICE || nActiveWindow == PANEL_UNSAVED_START;
+}
+
 void CGameMenu::ShowSaveFailures()
 {
-    if (!_save_notice_loaded)
-        return;
     CSaveFailures& progress = _s.profiles->SaveFailures();
     CSaveFailures& settings = _s.settings->SaveFailures();
+    // Without its panel the warning stays on standard error and in the log.
+    if (_unsaved_start_loaded) {
+        const std::optional<SaveFailure> progress_warning = progress.TakeStartWarning();
+        const std::optional<SaveFailure> settings_warning = settings.TakeStartWarning();
+        if (progress_warning || settings_warning) {
+            GetLog().Print(LOG_INFO, "Activating UnsavedStartDialog...");
+            _panel_under_notice = nActiveWindow;
+            nActiveWindow = PANEL_UNSAVED_START;
+            _unsaved_start.ActivateAtStart(progress_warning, settings_warning);
+            ShowPointer();
+            return;
+        }
+    }
+    if (!_save_notice_loaded)
+        return;
     if (!progress.HasPending() && !settings.HasPending())
         return;
     GetLog().Print(LOG_INFO, "Activating SaveNoticeDialog...");

@@ -5,7 +5,9 @@
 // seconds without input, or the D key, start the demonstration. Saves of the
 // profiles or the settings that failed since the player last heard of it
 // (in a game, or in the menu itself) are told by a notice over the panel
-// at the next frame; its OK goes back to that panel.
+// at the next frame; its OK goes back to that panel. The start's warning
+// that this run's progress will not be saved is told the same way, at the
+// first frame a panel shows, by a notice of its own.
 //
 // Settings\Menu.xml:
 //   <MainMenu>
@@ -14,8 +16,8 @@
 //   </MainMenu>
 // Panels are the elements BackDialog, MainDialog, OptionsDialog,
 // MissionDialog, ProfileDialog with AddUserDialog, LoadSuspendedDialog,
-// PublishDialog and SaveNoticeDialog of Settings\Dialogs.xml, loaded afresh
-// at every visit.
+// PublishDialog, SaveNoticeDialog and UnsavedStartDialog of
+// Settings\Dialogs.xml, loaded afresh at every visit.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +60,7 @@ public:
         PANEL_LOAD_SUSPENDED,
         PANEL_PUBLISH,
         PANEL_SAVE_NOTICE,
+        PANEL_UNSAVED_START,
     };
     static constexpr int MENU_NONE = 0;
     static constexpr uint32_t kFrameMs = 10;
@@ -115,6 +118,7 @@ public:
     CLoadSuspendedDialog& GetLoadSuspendedDialog() { return _load_suspended; }
     CPublishDialog& GetPublishDialog() { return _publish; }
     CSaveNoticeDialog& GetSaveNoticeDialog() { return _save_notice; }
+    CSaveNoticeDialog& GetUnsavedStartDialog() { return _unsaved_start; }
     CSplashScreens* GetLogo() { return _logo.get(); }
 
 private:
@@ -138,9 +142,11 @@ private:
     void ActivateLoadSuspendedDialog();
     void ActivateMissionDialog();
     bool ActivatePublishDialog(const std::string& player_name, int score);
-    // Opens the notice over the active panel when saves failed since the
-    // last one.
+    // Opens a notice over the active panel: the start's warning while it
+    // waits, else the notice of saves that failed since the last one.
     void ShowSaveFailures();
+    // Whether a notice of ShowSaveFailures is the active panel.
+    bool IsNoticeActive() const;
     void StoreActivePlayer();
     void ShowPointer();
 
@@ -158,6 +164,8 @@ private:
     CPublishDialog _publish;
     CSaveNoticeDialog _save_notice;
     bool _save_notice_loaded = false;
+    CSaveNoticeDialog _unsaved_start;
+    bool _unsaved_start_loaded = false;
     int _panel_under_notice = PANEL_MAIN;
     std::vector<CBaseDialog*> Panels;
     std::unique_ptr<CSplashScreens> _logo;

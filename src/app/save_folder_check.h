@@ -1,8 +1,9 @@
 // The start's look at where progress is kept: whether the save folder takes
 // a file and the profile database may be written. When one of them cannot,
-// the player is told once, before play, that this run's progress will not be
-// saved and why; the game then plays on, and later failures of the same
-// place are only logged.
+// the player is told once that this run's progress will not be saved and
+// why: on standard error and in the log at once, and by the menu's notice at
+// its first frame (a start without the menu has only the first two). The
+// game then plays on, and later failures of the same place are only logged.
 #pragma once
 
 #include <string>
@@ -17,8 +18,10 @@ class CUserProfiles;
 // down with it.
 std::string UnsavedProgressWarning(const std::string& folder, PROFILES::CUserProfiles& profiles);
 
-// At start, once the profile database is open: shows the warning (if any)
-// in a box and on standard error and marks the places it names as told.
+// At start, once the profile database is open: writes the warning (if any)
+// to standard error and the log, and leaves it with the save failures of the
+// places it names (both for the folder, the profiles' for their database
+// alone) for the menu to show; later failures there are only logged.
 // The defaults are the program's own save folder, profiles and settings.
 void WarnWhenProgressIsNotSaved();
 void WarnWhenProgressIsNotSaved(const std::string& folder, PROFILES::CUserProfiles& profiles,

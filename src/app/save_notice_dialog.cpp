@@ -1,7 +1,11 @@
-// The notice of failed saves.
+// The notices of saves that fail.
 #include "app/save_notice_dialog.h"
 
+#include <algorithm>
+
+#include "gui/language_keeper.h"
 #include "gui/menu_label.h"
+#include "gui/text_fit.h"
 #include "platform/virtual_keys.h"
 
 namespace {
@@ -40,6 +44,24 @@ void CSaveNoticeDialog::Activate(const std::vector<SaveFailure>& progress, const
     SetLabelCaption(*this, "ID_NOTICE_WHY", SaveFaultLabel(first.fault));
 }
 
+void CSaveNoticeDialog::ActivateAtStart(const std::optional<SaveFailure>& progress,
+                                        const std::optional<SaveFailure>& settings)
+{
+    CBaseDialog::OnShow();
+    const SaveFailure& warning = progress ? *progress : *settings;
+    const bool database = !settings;
+    SetLabelCaption(*this, "ID_NOTICE_PLACE", database ? "UnsavedStartDatabase" : "UnsavedStartFolder");
+    // The folder's own words would say the folder is read-only.
+    SetLabelCaption(*this, "ID_NOTICE_WHY",
+                    database && warning.fault == SaveFault::ReadOnly ? "SaveReasonDatabaseReadOnly"
+                                                                     : SaveFaultLabel(warning.fault));
+    _path = warning.file;
+    _path_lines.clear();
+    _path_printed = false;
+    if (auto* path = HasControl("ID_NOTICE_PATH") ? GetControlAs<CMenuLabel>("ID_NOTICE_PATH") : nullptr)
+        path->SetOwnerDraw(true);
+}
+
 void CSaveNoticeDialog::OnClick(CBaseControl* control)
 {
     if (control->GetId() == "ID_OK")
@@ -51,4 +73,28 @@ void CSaveNoticeDialog::OnKeyDown(int virtual_key)
     CBaseDialog::OnKeyDown(virtual_key);
     if (virtual_key == VK_ESCAPE || virtual_key == VK_RETURN)
         SetResult(1);
+}
+
+void CSaveNoticeDialog::OnDrawText(CBaseControl* control, int /*index*/, int /*x*/, int /*y*/,
+                                   const std::string& alias)
+{
+    if (control->GetId() != "ID_NOTICE_PATH")
+        return;
+    // A change of language marks the text dirty: the new font measures anew.
+    if (!_path_printed || _path_text.TestAndClearDirty())
+        PrintPath(*control, alias);
+    _path_text.Render();
+}
+
+void CSaveNoticeDialog::PrintPath(const CBaseControl& label, const std::string& alias)
+{
+    _path_printed = true;
+    CLanguageKeeper* labels = GetLanguageKeeper();
+    if (!labels->HasLabel(alias))
+        return;
+    const CLanguageKeeper::TextDescEx look = labels->GetLabel(alias);
+    const int lines = look.height > 0.0f ? std::max(1, int(label.GetHeight() / look.height)) : 1;
+    _path_lines = FitTextInLines(_path, int(label.GetWidth()), lines, look.text,
+                                 [&](const std::string& line) { return labels->MeasureText(alias, line); });
+    labels->PrintLinesTo(_path_text, label.GetX(), label.GetY(), alias, _path_lines);
 }

@@ -1,11 +1,17 @@
-// The menu's notice that saves failed since the player last heard of it:
-// what was not saved (progress, settings or both) and why, in the words of
-// the labels. OK, Enter or Escape close it (result 1).
+// The menu's notices that progress is not saved, in the words of the labels.
+// One class serves two panels: the notice of saves that failed since the
+// player last heard of it (what was not saved, progress, settings or both,
+// and why), and the start's warning that nothing of this run will be saved
+// (the place that takes no writes, its path fitted into the panel, why, and
+// what to do). OK, Enter or Escape close either (result 1).
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "gui/base_dialog.h"
+#include "gui/static_text.h"
 #include "profiles/save_failures.h"
 
 // The label alias that says why a save failed.
@@ -16,6 +22,25 @@ public:
     // Opens the notice for the failures of the profile database and of the
     // settings file (at least one of them not empty).
     void Activate(const std::vector<SaveFailure>& progress, const std::vector<SaveFailure>& settings);
+    // Opens the start's warning for the profile database and the settings
+    // (at least one given): both, or the settings alone, mean the save
+    // folder; the database alone means its file. The path is printed into
+    // ID_NOTICE_PATH, an owner-drawn label: in its label's look, in as many
+    // lines as the control's height holds, none wider than its width, the
+    // first at its position; the label's text marks a middle left out.
+    void ActivateAtStart(const std::optional<SaveFailure>& progress, const std::optional<SaveFailure>& settings);
     void OnClick(CBaseControl* control) override;
     void OnKeyDown(int virtual_key) override;
+    void OnDrawText(CBaseControl* control, int index, int x, int y, const std::string& alias) override;
+
+    // The path's lines as last printed.
+    const std::vector<std::string>& GetPathLines() const { return _path_lines; }
+
+private:
+    void PrintPath(const CBaseControl& label, const std::string& alias);
+
+    std::string _path;
+    std::vector<std::string> _path_lines;
+    CStaticText _path_text;
+    bool _path_printed = false;
 };

@@ -297,25 +297,25 @@ void CLanguageKeeper::SetStyleOverrideByAlias(const std::string& alias)
     SetStyleOverride(GetLabel(alias));
 }
 
-bool CLanguageKeeper::BuildLabel(float x, float y, const std::string& alias, std::span<const CLabelArg> args)
+CLanguageKeeper::TextDescEx* CLanguageKeeper::UseLook(const std::string& alias, float& height)
 {
     if (!_font || _font->GetFontCount() == 0) {
         GetLog().Print(LOG_ERROR, "Error: Label '%s' printed without a font! Select a language first.",
                        alias.c_str());
-        return false;
+        return nullptr;
     }
     const auto found = _labels.find(alias);
     if (found == _labels.end()) {
         GetLog().Print(LOG_ERROR, "Error: Label '%s' not found!", alias.c_str());
-        return false;
+        return nullptr;
     }
     TextDescEx& label = found->second;
 
-    const float h = _override_enabled && _height_override != float(kNotSet) ? _height_override : label.height;
+    height = _override_enabled && _height_override != float(kNotSet) ? _height_override : label.height;
     const uint32_t color =
         _override_enabled && _color_override != kNotSet ? uint32_t(_color_override) : label.color;
     _font->SetActiveFont(label.font_id);
-    _font->SetStyle(label.align, h, float(label.spacing));
+    _font->SetStyle(label.align, height, float(label.spacing));
     _font->SetColor(color);
     _font->SetZ(_z);
     _font->SetShadow(label.shadow);
@@ -324,6 +324,24 @@ bool CLanguageKeeper::BuildLabel(float x, float y, const std::string& alias, std
     _font->SetOutline(label.outline);
     _font->SetAlpha(_override_enabled && _alpha_override != kNotSet ? unsigned(_alpha_override)
                                                                      : GetColorAlpha(label.color));
+    return &label;
+}
+
+void CLanguageKeeper::AddLines(float x, float y, float height, std::span<const std::string> lines)
+{
+    _font->Begin();
+    const float step = height + height * 0.01f;
+    for (size_t i = 0; i < lines.size(); ++i)
+        _font->AddString(x, y + step * float(i), lines[i].c_str());
+}
+
+bool CLanguageKeeper::BuildLabel(float x, float y, const std::string& alias, std::span<const CLabelArg> args)
+{
+    float h = 0.0f;
+    TextDescEx* const found = UseLook(alias, h);
+    if (!found)
+        return false;
+    TextDescEx& label = *found;
 
     LabelFormatResult formatted = FormatLabel(label.text, args);
     if (!formatted.complete && _reported_formats.insert(alias).second) {
@@ -333,14 +351,29 @@ bool CLanguageKeeper::BuildLabel(float x, float y, const std::string& alias, std
 
     if (label.line_count == 0 || label.line_count >= 2)
         label.line_count = SplitString(&_lines, formatted.text, "|");
-
-    _font->Begin();
-    const float step = h + h * 0.01f;
-    for (int i = 0; i < label.line_count; ++i) {
-        const std::string& line = label.line_count >= 2 ? _lines[i] : formatted.text;
-        _font->AddString(x, y + step * float(i), line.c_str());
-    }
+    if (label.line_count >= 2)
+        AddLines(x, y, h, std::span<const std::string>(_lines).first(size_t(label.line_count)));
+    else
+        AddLines(x, y, h, std::span<const std::string>(&formatted.text, 1));
     return true;
+}
+
+int CLanguageKeeper::MeasureText(const std::string& alias, const std::string& text)
+{
+    float height = 0.0f;
+    if (!UseLook(alias, height))
+        return 0;
+    return _font->GetStringWidth(text.c_str());
+}
+
+void CLanguageKeeper::PrintLinesTo(CStaticText& text, float x, float y, const std::string& alias,
+                                   std::span<const std::string> lines)
+{
+    float height = 0.0f;
+    if (!UseLook(alias, height))
+        return;
+    AddLines(x, y, height, lines);
+    text.Assign(_font->GetRenderer());
 }
 
 bool CLanguageKeeper::PrintLabelArgs(float x, float y, const std::string& alias, std::span<const CLabelArg> args)

@@ -155,6 +155,14 @@ public:
         const std::array<CLabelArg, sizeof...(Args)> list{CLabelArg(args)...};
         PrintLabelToArgs(text, x, y, alias, list);
     }
+    // Text from outside the labels (a folder's path), which may hold "|" and
+    // "%", in the look of a label whose own text is not used: each line laid
+    // out as it is, the lines placed as BuildLabel places them. Letters the
+    // font lacks are drawn as its "?". A missing alias (logged) prints nothing
+    // and measures 0.
+    int MeasureText(const std::string& alias, const std::string& text);
+    void PrintLinesTo(CStaticText& text, float x, float y, const std::string& alias,
+                      std::span<const std::string> lines);
     bool PrintLabelArgs(float x, float y, const std::string& alias, std::span<const CLabelArg> args);
     void PrintLabelToArgs(CStaticText& text, float x, float y, const std::string& alias,
                           std::span<const CLabelArg> args);
@@ -163,6 +171,12 @@ public:
     CBitmapFont* GetBitmapFont() { return _font.get(); }
 
 private:
+    // Sets the font to the label's look; null when no language is loaded or
+    // the alias is missing (both logged). `height` is the height in effect.
+    TextDescEx* UseLook(const std::string& alias, float& height);
+    // Lays the lines out into the font's batch, one under the other.
+    void AddLines(float x, float y, float height, std::span<const std::string> lines);
+
     float _z = 0.0f;
     std::vector<CFontDescr> _font_descs;
     std::unique_ptr<CBitmapFont> _font;

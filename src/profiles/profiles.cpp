@@ -187,7 +187,8 @@ void CProfiles::Open(bool& created, const std::function<void()>& fill_new,
     // like everything else in the save folder it is the owner's alone. An
     // empty file is an empty database, and its journals take its rights.
     if (platform::WriteNewFile(_path, "", 0) == platform::NewFileResult::Failed) {
-        OpenInMemory("cannot be created (" + platform::ErrorText(errno) + ")");
+        const int error = errno;
+        OpenInMemory("cannot be created (" + platform::ErrorText(error) + ")", SaveFaultOfError(error));
     } else {
         try {
             _db.Open(_path);
@@ -199,7 +200,7 @@ void CProfiles::Open(bool& created, const std::function<void()>& fill_new,
     if (CheckContents(other_tables))
         return;
     if (_db.IsReadOnly())
-        OpenInMemory("is read-only and holds no profiles yet");
+        OpenInMemory("is read-only and holds no profiles yet", SaveFault::ReadOnly);
 
     const auto create = [&] {
         db::transaction creation(_db);
@@ -215,18 +216,19 @@ void CProfiles::Open(bool& created, const std::function<void()>& fill_new,
         // plays on from memory.
         if (!_in_memory_reason.empty() || !IsWriteFault(error.GetCode()))
             throw;
-        OpenInMemory("cannot be written (" + std::string(error.what()) + ")");
+        OpenInMemory("cannot be written (" + std::string(error.what()) + ")", FaultOfDatabaseCode(error.GetCode()));
         create();
     }
     created = true;
 }
 
-void CProfiles::OpenInMemory(const std::string& reason)
+void CProfiles::OpenInMemory(const std::string& reason, SaveFault fault)
 {
     GetLog().Print(LOG_ERROR, "Error: the profile database '%s' %s; the profiles of this run are kept in memory only!",
                    _path.c_str(), reason.c_str());
     _db.Open(":memory:");
     _in_memory_reason = reason;
+    _in_memory_fault = fault;
 }
 
 std::string CProfiles::UnwritableReason() const
@@ -234,6 +236,11 @@ std::string CProfiles::UnwritableReason() const
     if (!_in_memory_reason.empty())
         return _in_memory_reason;
     return _db.IsReadOnly() ? "is read-only" : "";
+}
+
+SaveFault CProfiles::UnwritableFault() const
+{
+    return _in_memory_reason.empty() ? SaveFault::ReadOnly : _in_memory_fault;
 }
 
 void CProfiles::LoadSchema()

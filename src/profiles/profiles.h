@@ -75,6 +75,8 @@ public:
     // Why nothing written to the profiles will last ("it is read-only"), or
     // "" when the file can be written.
     std::string UnwritableReason() const;
+    // The kind of that reason, in the words the menu has labels for.
+    SaveFault UnwritableFault() const;
     // Writes to the database that failed, for the player.
     CSaveFailures& SaveFailures() { return _save_failures; }
 
@@ -136,12 +138,13 @@ private:
     Tuple WithKeys(int id, const LevelCoords& pos, const Tuple& row) const;
 
     // Opens an empty database in memory for this run, for the reason given.
-    void OpenInMemory(const std::string& reason);
+    void OpenInMemory(const std::string& reason, SaveFault fault);
 
     const CSaveDir* _save_dir;
     std::vector<std::vector<TableField>> _level_fields;
     std::string _path;
     std::string _in_memory_reason;
+    SaveFault _in_memory_fault = SaveFault::Other;
     CSaveFailures _save_failures{"your progress"};
 };
 

@@ -41,3 +41,14 @@ std::vector<SaveFailure> CSaveFailures::Take()
 {
     return std::exchange(_pending, {});
 }
+
+void CSaveFailures::ReportAtStart(const SaveFailure& failure)
+{
+    _told_at_start = true;
+    _start_warning = failure;
+}
+
+std::optional<SaveFailure> CSaveFailures::TakeStartWarning()
+{
+    return std::exchange(_start_warning, std::nullopt);
+}

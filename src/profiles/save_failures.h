@@ -1,11 +1,13 @@
 // Saves that failed, kept until the player has been told. The profile store
 // and the settings keeper each keep one record: a failure is written to the
 // log and to standard error when it happens and then waits here until the
-// menu takes it to show at its next chance. When the player was told at
-// start that this place cannot be saved, later failures only go to the log.
+// menu takes it to show at its next chance. When the start found that this
+// place cannot be saved, the menu tells that instead, once, and later
+// failures only go to the log.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,11 +44,18 @@ public:
     // The player was told at start that nothing of this place will be saved.
     void SetToldAtStart(bool told) { _told_at_start = told; }
     bool WasToldAtStart() const { return _told_at_start; }
+    // The start found that nothing of this place will be saved (the failure
+    // names the folder or file and why): the player is told so at start, and
+    // the warning waits for the menu to show it; only the last one is kept.
+    void ReportAtStart(const SaveFailure& failure);
+    // The start's warning, if it is still to be shown; it is gone afterwards.
+    std::optional<SaveFailure> TakeStartWarning();
 
 private:
     std::string _what;
     std::vector<SaveFailure> _pending;
     SaveFailure _last;
+    std::optional<SaveFailure> _start_warning;
     std::size_t _reports = 0;
     bool _told_at_start = false;
 };

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <string>
 
+#include "app/save_folder_check.h"
 #include "engine/xml_file.h"
 #include "support/log_capture.h"
 #include "gui/menu_edit.h"
@@ -35,6 +37,17 @@ protected:
             Frame({DialogRig::Key(false, key)});
         }
         Key(SDLK_RETURN);
+    }
+    // A visit up to its first frame with a panel: the logo skipped where it
+    // shows, else the visit's first frame.
+    void OpenOnFirstPanelFrame()
+    {
+        menu->PrepareMenu({});
+        menu->StartLoop();
+        if (menu->IsLogoShowing())
+            Key(SDLK_SPACE);
+        else
+            Frame();
     }
 };
 
@@ -340,6 +353,95 @@ TEST_F(MenuPanels, SavesThatFailedAreToldByANoticeOverThePanel)
               "SaveNoticeSettings");
     Key(SDLK_ESCAPE);
     EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+}
+
+// The start's warning that this run's progress will not be saved is the
+// notice over the menu's first frame, in the player's language, naming the
+// place and why (standard error has it in English at once); OK, Enter or
+// Escape close it and the menu goes on. Saves of the same place that fail
+// later are only logged.
+TEST_F(MenuPanels, TheStartsWarningIsTheNoticeOverTheFirstMenuFrame)
+{
+    struct Case {
+        const char* what;
+        int error;     // of the save folder; 0: the profile file alone is read-only
+        int language;
+        SDL_Keycode close; // 0: a click on OK
+        const char* place;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a read-only folder, in English, closed by OK", EROFS, 0, 0, "UnsavedStartFolder", "SaveReasonReadOnly"},
+        {"a full disk, in Russian, closed by Enter", ENOSPC, 1, SDLK_RETURN, "UnsavedStartFolder",
+         "SaveReasonDiskFull"},
+        {"a read-only profile file, in Russian, closed by Escape", 0, 1, SDLK_ESCAPE, "UnsavedStartDatabase",
+         "SaveReasonDatabaseReadOnly"},
+    };
+    const std::string folder = save_dir.GetPath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetLanguageKeeper()->SelectLanguage(unsigned(c.language));
+        std::unique_ptr<test_support::ScopedWriteFault> fault;
+        std::string place = profiles.GetPath();
+        if (c.error != 0) {
+            fault = std::make_unique<test_support::ScopedWriteFault>(folder, c.error);
+            place = folder;
+            testing::internal::CaptureStderr();
+            WarnWhenProgressIsNotSaved(folder, profiles, settings);
+            const std::string shown = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(shown.rfind("Progress will not be saved: the save folder '" + folder + "'", 0), 0u) << shown;
+        } else {
+            // The database opened read-only, as the start finds it.
+            profiles.SaveFailures().ReportAtStart({place, "is read-only", SaveFault::ReadOnly});
+        }
+
+        OpenOnFirstPanelFrame();
+        ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_UNSAVED_START);
+        CSaveNoticeDialog& notice = menu->GetUnsavedStartDialog();
+        for (const char* id : {"ID_NOTICE_TITLE", "ID_NOTICE_PLACE", "ID_NOTICE_WHY", "ID_NOTICE_WAY"})
+            EXPECT_TRUE(menu_test::LabelShows(notice, id)) << id << " in the language in effect";
+        EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_PLACE")->GetCaption(), c.place);
+        EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_WHY")->GetCaption(), c.why);
+        std::string path;
+        for (const std::string& line : notice.GetPathLines())
+            path += line;
+        EXPECT_EQ(path, place);
+
+        if (c.close == 0)
+            Click(notice, "ID_OK");
+        else
+            Key(c.close);
+        EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+        if (fault) {
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(profiles.SetPlayerSuspendedGame(profiles.GetActivePlayer(), GameStateDesc()));
+            GameSettings stored;
+            ASSERT_TRUE(settings.LoadGameSettings(stored));
+            EXPECT_FALSE(settings.SaveGameSettings(stored));
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "only logged";
+        }
+        Frames(3);
+        EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN) << "told once";
+        menu->FinishLoop();
+        for (CSaveFailures* failures : {&profiles.SaveFailures(), &settings.SaveFailures()})
+            failures->SetToldAtStart(false);
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
+}
+
+// A signal while the start's warning is up ends the menu as everywhere else:
+// SDL's handler makes it a quit, and the menu ends with Exit.
+TEST_F(MenuPanels, ASignalWhileTheStartsWarningIsUpEndsTheMenu)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        profiles.SaveFailures().ReportAtStart({save_dir.GetPath(), "Read-only file system", SaveFault::ReadOnly});
+        OpenOnFirstPanelFrame();
+        ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_UNSAVED_START);
+        std::raise(signal);
+        EXPECT_FALSE(Frames(3));
+        EXPECT_EQ(menu->FinishLoop(), MENU_EXIT);
+    }
 }
 
 // A new pilot that cannot be stored keeps the name entry open, which says

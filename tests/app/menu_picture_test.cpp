@@ -181,6 +181,53 @@ TEST_F(MenuPicture, SaveNoticeAndTheNameEntrysReasonAreDrawnInEveryLanguage)
     GetLanguageKeeper()->SelectLanguage(0);
 }
 
+// The start's warning in both shipped languages, for the save folder's path
+// and for a long one with letters the fonts lack, a "|" and a "%": every
+// line drawn where the panel leaves room for it, the path in at most three
+// lines and never past the panel's border.
+TEST_F(MenuPicture, TheStartsWarningFitsThePathIntoThePanelInEveryLanguage)
+{
+    menu->PrepareMenu({});
+    menu->StartLoop();
+    Frames(60);
+    Key(SDLK_SPACE);
+    menu->FinishLoop();
+    std::string long_path = "/home/p\u00eflot \u65e5\u672c|100%s";
+    while (long_path.size() < 400)
+        long_path += "/a folder with a rather long name";
+    long_path += "/Kestrune/Vantrel 3/";
+    for (const int language : {0, 1}) {
+        for (const std::string& path : {save_dir.GetPath(), long_path}) {
+            const bool is_long = path == long_path;
+            SCOPED_TRACE(std::to_string(language) + (is_long ? " long" : " short"));
+            GetLanguageKeeper()->SelectLanguage(unsigned(language));
+            for (CSaveFailures* failures : {&profiles.SaveFailures(), &settings.SaveFailures()})
+                failures->ReportAtStart({path, "Read-only file system", SaveFault::ReadOnly});
+
+            menu->PrepareMenu({});
+            menu->StartLoop();
+            Frames(30);
+            ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_UNSAVED_START);
+            Shoot(std::string("unsaved_start") + (language == 0 ? "_en" : "_ru") + (is_long ? "_long" : ""));
+            const std::vector<std::string>& lines = menu->GetUnsavedStartDialog().GetPathLines();
+            EXPECT_EQ(lines.size(), is_long ? 3u : 1u);
+            EXPECT_EQ(lines.back().ends_with("/Kestrune/Vantrel 3/"), true) << "the path's end stays";
+            EXPECT_TRUE(AnyBright(250, 140, 550, 165)) << "the title";
+            EXPECT_TRUE(AnyBright(200, 185, 600, 203)) << "the place";
+            EXPECT_TRUE(AnyBright(200, 210, 600, 226)) << "the path";
+            EXPECT_EQ(AnyBright(200, 246, 600, 262), is_long) << "the path's third line";
+            EXPECT_TRUE(AnyBright(250, 277, 550, 295)) << "why";
+            EXPECT_TRUE(AnyBright(200, 310, 600, 360)) << "the way on";
+            EXPECT_EQ(CountLighterThan(128, 140, 142, 380, 500), 0) << "the lines keep off the left border";
+            EXPECT_EQ(CountLighterThan(658, 140, 672, 380, 500), 0) << "the lines keep off the right border";
+            Key(SDLK_ESCAPE);
+            EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+            menu->FinishLoop();
+        }
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
+}
+
 TEST_F(MenuPicture, EpisodeLoadingScreenShowsItsPageTheLoadedMissionBarAndPrompt)
 {
     CVantrel3LoadProgress loading(1, 4, 0, profiles, &pump);

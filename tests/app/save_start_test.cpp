@@ -1,9 +1,11 @@
 // Where progress is kept, at the start as the entry point runs it: the
 // profile database opened, the save folder looked at, and a start that
 // cannot go on ended with its message. Each case gives what the player is
-// shown (standard error, which a box repeats where there is a display), what
-// is kept of the profile, and the exit status. A folder that takes no writes
-// is told once and the game plays on; a database that is damaged, is no
+// shown (standard error; a start that ends repeats it in a box where there is
+// a display), what waits for the menu's notice, what is kept of the profile,
+// and the exit status. A folder that takes no writes is told once, on
+// standard error at once and by the menu later, never in a box, and the game
+// plays on; a database that is damaged, is no
 // database, is another program's or is held by another program ends the
 // start with the file's path, what is wrong and the way on, untouched.
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/program_start.h"
@@ -32,6 +35,9 @@ using test_support::ScopedWriteFault;
 struct SaveStartEnd {
     int status = -1;
     std::string shown;
+    // The start's warnings left for the menu: the place, why, and its kind.
+    std::optional<SaveFailure> progress_warning;
+    std::optional<SaveFailure> settings_warning;
 };
 
 // The output of the sqlite3 program for the statement on the file.
@@ -93,6 +99,8 @@ protected:
         SaveStartEnd end;
         end.status = EndProgram(true, failure);
         end.shown = testing::internal::GetCapturedStderr();
+        end.progress_warning = profiles.SaveFailures().TakeStartWarning();
+        end.settings_warning = settings.SaveFailures().TakeStartWarning();
         if (end.status == 0)
             pilots = profiles.GetPlayerCount() > 0 ? profiles.GetPlayerName(0) : "";
         return end;
@@ -121,6 +129,11 @@ TEST_F(SaveStart, EachWayTheSaveFolderFailsIsToldWithWhatIsKeptAndTheStatus)
         int status;
         std::string shown; // the path of the folder or file comes before it
         bool plays_on;
+        // What the menu's notice names: the place ("" for no notice), why, and
+        // whether the settings are lost too.
+        std::string place = "";
+        SaveFault fault = SaveFault::Other;
+        bool settings_lost = false;
     };
     const std::string folder = Folder().string();
     const std::string file = Database().string();
@@ -130,14 +143,15 @@ TEST_F(SaveStart, EachWayTheSaveFolderFailsIsToldWithWhatIsKeptAndTheStatus)
          [&] { return std::make_unique<ScopedWriteFault>(folder, EROFS); }, 0,
          "Progress will not be saved: the save folder '" + folder + "' cannot be written (Read-only file system)." +
              way_on_folder,
-         true},
+         true, folder, SaveFault::ReadOnly, true},
         {"a full disk", [&] { return std::make_unique<ScopedWriteFault>(folder, ENOSPC); }, 0,
          "Progress will not be saved: the save folder '" + folder + "' cannot be written (No space left on device)." +
              way_on_folder,
-         true},
+         true, folder, SaveFault::DiskFull, true},
         {"a read-only database in a writable folder",
          [&] { return std::make_unique<ScopedWriteFault>(file, EROFS); }, 0,
-         "Progress will not be saved: the profile database '" + file + "' is read-only." + way_on_folder, true},
+         "Progress will not be saved: the profile database '" + file + "' is read-only." + way_on_folder, true, file,
+         SaveFault::ReadOnly, false},
         {"a damaged page",
          [&] {
              // The page of the episode table, overwritten.
@@ -212,6 +226,15 @@ TEST_F(SaveStart, EachWayTheSaveFolderFailsIsToldWithWhatIsKeptAndTheStatus)
                 << "a way on: " << end.shown;
         }
         EXPECT_EQ(pilots, c.plays_on ? "Tamsin" : "") << "a readable profile is never reset";
+        ASSERT_EQ(end.progress_warning.has_value(), !c.place.empty());
+        if (end.progress_warning) {
+            EXPECT_EQ(end.progress_warning->file, c.place);
+            EXPECT_EQ(end.progress_warning->fault, c.fault);
+        }
+        EXPECT_EQ(end.settings_warning.has_value(), c.settings_lost);
+        if (end.settings_warning) {
+            EXPECT_EQ(end.settings_warning->file, c.place);
+        }
         EXPECT_EQ(test_support::ReadFile(Database()), kept) << "the file is left as it was";
         holder.reset();
     }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_font.h"
 #include "fuzz_log.h"
 #include "gui/base_bitmap_font.h"
 #include "gui/label_format.h"
@@ -26,24 +27,9 @@ CBaseBitmapFont& Font()
         DiscardLog("vantrel_fuzz_label_text");
         CFontDescr descr;
         descr.line_count = 2;
-        CFontLine& letters = descr.lines[0];
-        letters.y_top = 0;
-        letters.y_bottom = 20;
-        for (uint32_t c = 0x20; c < 0x7F; ++c) {
-            letters.codes[letters.letter_count] = c;
-            letters.pos_x[letters.letter_count] = 8 * letters.letter_count;
-            ++letters.letter_count;
-        }
-        letters.pos_x[letters.letter_count] = 8 * letters.letter_count;
+        FillStrip(descr.lines[0], 0, 20, 0x20, 0x7E, [](uint32_t) { return 8u; });
         // A strip without height, for the letters of Cyrillic.
-        CFontLine& flat = descr.lines[1];
-        flat.y_top = flat.y_bottom = 30;
-        for (uint32_t c = 0x410; c < 0x450; ++c) {
-            flat.codes[flat.letter_count] = c;
-            flat.pos_x[flat.letter_count] = 4 * flat.letter_count;
-            ++flat.letter_count;
-        }
-        flat.pos_x[flat.letter_count] = 4 * flat.letter_count;
+        FillStrip(descr.lines[1], 30, 30, 0x410, 0x44F, [](uint32_t) { return 4u; });
         auto* f = new CBaseBitmapFont();
         f->AddFont(descr, nullptr);
         f->SetStyle(2, 20.0f, 1.0f);

@@ -63,6 +63,30 @@ TEST_F(LanguageKeeper, FirstPrintingDecidesWhetherALabelIsSplit)
     EXPECT_TRUE(log.Entries().empty());
 }
 
+// Text from outside the labels (a folder's path) is printed as it is, in a
+// label's look: "|" and "%" are letters, not lines or conversions, the lines
+// are placed as a label's lines are, and the measure is what is drawn.
+TEST_F(LanguageKeeper, LinesFromOutsideArePrintedAsTheyAreInALabelsLook)
+{
+    const std::vector<std::string> lines = {"A|%sB", "AB"};
+    CStaticText text;
+    keeper.PrintLinesTo(text, 100, 50, "one_line", lines);
+    const auto quads = gui_rig::Quads(&text);
+    ASSERT_EQ(quads.size(), 7u) << "'|', '%' and 's' are the font's '?'";
+    EXPECT_FLOAT_EQ(quads[0].left, 100.0f);
+    EXPECT_FLOAT_EQ(quads[4].top, 50.0f);
+    EXPECT_FLOAT_EQ(quads[5].left, 100.0f);
+    EXPECT_FLOAT_EQ(quads[5].top, 50.0f + (20.0f + 20.0f * 0.01f));
+    EXPECT_EQ(keeper.MeasureText("one_line", lines[0]), int(quads[4].right - quads[0].left));
+    EXPECT_EQ(keeper.GetLabel("one_line").line_count, 0) << "the label's own text was not printed";
+
+    CScopedLogCapture log;
+    keeper.PrintLinesTo(text, 0, 0, "missing", lines);
+    EXPECT_EQ(gui_rig::Quads(&text).size(), 7u) << "left as it was";
+    EXPECT_EQ(keeper.MeasureText("missing", "AB"), 0);
+    EXPECT_FALSE(log.Entries().empty());
+}
+
 TEST_F(LanguageKeeper, LabelKeysAreReadAsWritten)
 {
     struct Case {

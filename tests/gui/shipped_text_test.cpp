@@ -80,6 +80,11 @@ TEST_F(ShippedText, BothLanguagesHoldTheSameLabelsWithTheSameArguments)
         {"VersionNumber", ""},  {"Loading", ""},     {"UserName", "s"},    {"PlayerNumber", "d"},
         {"PlayerName", "s"},    {"PlayerScore", "d"}, {"PressAnyKey", ""},
     };
+    // The notices of saves that fail set these captions themselves.
+    for (const char* alias : {"SaveNoticeProgress", "SaveNoticeSettings", "SaveNoticeBoth", "SaveReasonReadOnly",
+                              "SaveReasonDiskFull", "SaveReasonLocked", "SaveReasonOther", "SaveReasonDatabaseReadOnly",
+                              "UnsavedStartFolder", "UnsavedStartDatabase", "UnsavedStartPath"})
+        required[alias] = "";
     for (const std::string& rank : NamesOf("Settings\\Profiles.xml", "//Ranks/Rank")) {
         required[rank + "_STATUS"] = "";
         required[rank + "_HISCORES"] = "";

@@ -129,13 +129,15 @@ TEST(UnsavedProgress, ADatabaseThatCannotBeWrittenFromTheStartIsReadOrKeptInMemo
         enum { Profile, EmptyFile, NoFile } file;
         const char* reason; // "" where the database itself takes writes
         bool pilot_added;   // in memory, for this run
+        SaveFault fault;    // the reason's kind, where there is one
     };
     const Case cases[] = {
-        {"a read-only folder with a profile", EROFS, Case::Profile, "is read-only", false},
-        {"a read-only folder without one", EROFS, Case::NoFile, "cannot be created (Read-only file system)", true},
-        {"a full disk with a profile", ENOSPC, Case::Profile, "", false},
+        {"a read-only folder with a profile", EROFS, Case::Profile, "is read-only", false, SaveFault::ReadOnly},
+        {"a read-only folder without one", EROFS, Case::NoFile, "cannot be created (Read-only file system)", true,
+         SaveFault::ReadOnly},
+        {"a full disk with a profile", ENOSPC, Case::Profile, "", false, SaveFault::Other},
         {"a full disk with an empty file", ENOSPC, Case::EmptyFile,
-         "cannot be written (database or disk is full)", true},
+         "cannot be written (database or disk is full)", true, SaveFault::DiskFull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,6 +156,9 @@ TEST(UnsavedProgress, ADatabaseThatCannotBeWrittenFromTheStartIsReadOrKeptInMemo
         store.Init();
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(store.UnwritableReason(), c.reason);
+        if (*c.reason != '\0') {
+            EXPECT_EQ(store.UnwritableFault(), c.fault);
+        }
         EXPECT_EQ(store.GetPlayerCount(), c.file == Case::Profile ? 1u : 0u);
         std::vector<HiScoresRow> hiscores;
         store.GetHiScores(hiscores, 5);
