@@ -154,6 +154,7 @@ TEST(ProgramStart, StartupKeysComeFromTheSaveFoldersCopyFirstAndBoundsFromTheGam
     EXPECT_THROW(ReadPlayfieldBounds(), std::runtime_error);
     g_AutoRefreshRate = true;
     g_ShowPoly = false;
+    g_PublisherProgram.clear();
 }
 
 namespace {
