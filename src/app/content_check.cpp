@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <deque>
 #include <exception>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <set>
+#include <system_error>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -102,10 +105,27 @@ std::string NamedBy(const std::string& referrer)
     return referrer.empty() ? std::string() : ", named by " + referrer;
 }
 
+// Not one file the program names is there, packed or loose: the program was
+// started from another folder than the content's, which a missing file's
+// name alone would not tell the player.
+std::string ContentNotFound()
+{
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    const std::string where = error ? std::string("the working folder") : "'" + here.string() + "'";
+    return "Error: the game's content (Data.pak, or the folders Settings and Levels) was not found in " + where +
+           ". Start the game with ./play.sh in the game's folder, or start the program from the game's data/ "
+           "folder.";
+}
+
 class CContentCheck {
 public:
     std::string Run()
     {
+        if (std::none_of(std::begin(kFixedFiles), std::end(kFixedFiles), ContentExists)) {
+            Fail(ContentNotFound());
+            return _reason;
+        }
         for (const char* file : kFixedFiles)
             Add(file, Kind::Description, "");
         for (; !_queue.empty() && _reason.empty(); _queue.pop_front())

@@ -15,5 +15,8 @@
 // both its files and they hold a font and a label, every troop's unit type has
 // each state its map names. The reason the first missing or broken one gives
 // (see CXMLFile::TryLoad, which also logs it), naming the file that names it,
-// or "" when all of them read.
+// or "" when all of them read. When not one of the files the program names
+// is there, packed or loose, the reason (logged too) says that the content was
+// not found in the working folder, naming its full path, and how to start the
+// game.
 std::string CheckDescriptionFiles();

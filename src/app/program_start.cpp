@@ -23,7 +23,9 @@ int EndProgram(bool started, const std::string& failure)
 void ReadStartupKeys(const std::string& user_config_path)
 {
     CXMLFile config;
-    const bool user_copy = !user_config_path.empty() && FileExists(user_config_path) &&
+    // An empty copy was reported by the settings keeper, which passed it
+    // over for the shipped file: so is it here, and not reported again.
+    const bool user_copy = FileExists(user_config_path) && !IsEmptyFile(user_config_path) &&
                            config.TryLoad(user_config_path);
     if (!user_copy && !config.TryLoad("Config.xml"))
         throw std::runtime_error("Config.xml cannot be read");

@@ -10,8 +10,9 @@ class CVantrel3;
 
 // Reads auto_refresh_rate and show_poly (//Config/Options) and publisher
 // (//Config/Executables) from the save folder's Config.xml when there is
-// one, else from the shipped Config.xml in the content folder. Throws when
-// neither reads.
+// one with something in it, else from the shipped Config.xml in the content
+// folder; an empty copy is passed over without a word, the settings keeper
+// having reported it. Throws when neither reads.
 void ReadStartupKeys(const std::string& user_config_path);
 
 // Reads the playfield bounds (//GameScreenPanel/Params left_bound and

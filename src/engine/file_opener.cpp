@@ -272,6 +272,12 @@ bool FileExists(const std::string& path)
     return true;
 }
 
+bool IsEmptyFile(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && platform::IsRegularFile(path) && std::filesystem::file_size(path, error) == 0 && !error;
+}
+
 bool ContentExists(const std::string& path)
 {
     return FOP::CFileOpener::Instance().HasFile(path);

@@ -87,6 +87,10 @@ void NormalizePackagePath(std::string& path);
 // is not consulted. For files outside the content (the save folder's).
 bool FileExists(const std::string& path);
 
+// True when the path names a regular file of no bytes on the disk (a
+// settings file cut short, say): there is nothing in it to read or keep.
+bool IsEmptyFile(const std::string& path);
+
 // True when the content reader would find the file: in Data.pak first, then
 // on the disk (CFileOpener::HasFile of the process-wide opener). Every check
 // that a content file is there asks this, not FileExists.

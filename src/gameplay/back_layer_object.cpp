@@ -259,10 +259,11 @@ void CBackLayerObject::MoveEmitter(float dx, float dy)
     manager->MoveEmitter(_emitter_id, dx, dy);
     float x = 0.0f;
     float y = 0.0f;
-    if (!LOG_VERIFY(manager->GetEmitterPos(_emitter_id, x, y))) {
-        // The manager no longer has the effect (it died out, or the manager
-        // was made anew): the tile lets it go and is done, with this one
-        // line in the log rather than one every frame.
+    if (!manager->GetEmitterPos(_emitter_id, x, y)) {
+        // The manager no longer has the effect: it died out, as a ground
+        // effect with a lifetime of its own does, or the manager was made
+        // anew (whose ids the old ones never name). Either way the tile
+        // lets it go and is done; there is nothing wrong to log.
         _emitter_running = false;
         _finished = true;
         return;

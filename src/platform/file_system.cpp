@@ -158,6 +158,21 @@ fs::path WriteTarget(const fs::path& path)
     return {};
 }
 
+// Makes a regular file readable and writable by its owner only. The mode is
+// changed through a descriptor opened without following a symbolic link (nor
+// waiting on a pipe), so a link keeps its target's mode as it was, and what
+// is no regular file is left alone.
+void KeepToOwner(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        fchmod(fd, 0600);
+    close(fd);
+}
+
 } // namespace
 
 std::string ResolveContentPath(const std::string& path)
@@ -284,7 +299,7 @@ NewFileResult MoveToNewName(const std::string& path, const std::string& new_path
             return errno == EEXIST ? NewFileResult::Exists : NewFileResult::Failed;
         unlink(path.c_str());
     }
-    chmod(new_path.c_str(), 0600);
+    KeepToOwner(new_path);
     return NewFileResult::Written;
 }
 

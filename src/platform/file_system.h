@@ -47,6 +47,7 @@ bool CreateEmptyOwnerFile(const std::string& path);
 // entry of that name exists: an earlier file there is never replaced
 // (NewFileResult::Exists). Written means moved; the file is then readable
 // and writable by its owner only (0600), like every file the program keeps.
+// A symbolic link is moved as a link, and its target's mode never changes.
 NewFileResult MoveToNewName(const std::string& path, const std::string& new_path);
 
 // Whether a file can be written into the folder ("" is the working folder):

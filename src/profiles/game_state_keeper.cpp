@@ -3,8 +3,8 @@
 #include "profiles/game_state_keeper.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <memory>
+#include <utility>
 #include <variant>
 
 #include "engine/engine_core.h"
@@ -131,12 +131,6 @@ std::string KeepDamagedAside(const std::string& path)
     return {};
 }
 
-bool IsEmptyFile(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::file_size(path, error) == 0 && !error;
-}
-
 } // namespace
 
 std::string CGameStateKeeper::UserConfigPath() const
@@ -145,18 +139,22 @@ std::string CGameStateKeeper::UserConfigPath() const
     return folder.GetPath() + kConfigFile;
 }
 
-std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(int* unkept_error) const
+std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(int* unkept_error)
 {
     auto document = std::make_unique<CXMLFile>();
     const std::string user_path = UserConfigPath();
+    const bool was_empty = std::exchange(_empty_reported, false);
     if (!FileExists(user_path)) {
         document->Load(kConfigFile);
         return document;
     }
     if (IsEmptyFile(user_path)) {
-        // Nothing in it to keep.
-        GetLog().Print(LOG_ERROR, "Error: the settings file '%s' is empty; the shipped settings are used.",
-                       user_path.c_str());
+        // Nothing in it to keep. Told once while it stays empty: the save
+        // that follows the load reads it again.
+        _empty_reported = true;
+        if (!was_empty)
+            GetLog().Print(LOG_ERROR, "Error: the settings file '%s' is empty; the shipped settings are used.",
+                           user_path.c_str());
     } else if (document->TryLoad(user_path) && document->SelectNode(kOptionsPath).IsValid()) {
         return document;
     } else if (const std::string aside = KeepDamagedAside(user_path); !aside.empty()) {
@@ -216,6 +214,7 @@ bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
         return false;
     }
     _reload = 1;
+    _empty_reported = false; // the file has the saved settings in it now
     return true;
 }
 

@@ -54,9 +54,10 @@ public:
     // file never keeps the program from starting; it is first moved aside to
     // a free name beside it (Config.damaged.xml, Config.damaged-2.xml, ...),
     // so the shipped settings that take its place never write over it. An
-    // empty copy is reported as empty and passed over. False, with "Error:
-    // unable to load game settings!", when the document read holds no
-    // //Config/Options; the record is then left as it was.
+    // empty copy is reported as empty (once while it stays empty) and passed
+    // over. False, with "Error: unable to load game settings!", when the
+    // document read holds no //Config/Options; the record is then left as it
+    // was.
     bool LoadGameSettings(GameSettings& settings);
 
     // Writes the saved fields into the document (creating the Options
@@ -90,11 +91,12 @@ private:
     // The document a load or save starts from; see LoadGameSettings. A
     // damaged user copy that could not be moved aside sets unkept_error to
     // the errno of the move.
-    std::unique_ptr<CXMLFile> OpenSource(int* unkept_error = nullptr) const;
+    std::unique_ptr<CXMLFile> OpenSource(int* unkept_error = nullptr);
 
     const CSaveDir* _save_dir = nullptr;
     ILanguageSelector* _languages = nullptr;
     int _reload = 1; // 1: the next load reads the file; 0: _settings is current
+    bool _empty_reported = false; // the save folder's copy was found empty and said so
     GameSettings _settings;
     CSaveFailures _save_failures{"your settings"};
 };

@@ -147,6 +147,29 @@ TEST(ProgramRun, AMissingOrBrokenDescriptionFileEndsTheStartBeforeAnythingIsWrit
     }
 }
 
+// Started from a folder that holds none of the content (say, the build
+// folder), the start says so, where it looked and how to start the game,
+// rather than naming the first file it missed.
+TEST(ProgramRun, StartedWhereTheContentIsNotItSaysWhereItLookedAndHowToStart)
+{
+    test_support::TempDir dir;
+    const fs::path elsewhere = dir.Path() / "build";
+    const fs::path home = dir.Path() / "home";
+    fs::create_directories(elsewhere / "Settings"); // a folder of that name is not the content
+    fs::create_directories(home);
+
+    const ProgramEnd run = RunProgram(elsewhere, home);
+    EXPECT_EQ(run.status, 1);
+    const std::string reason = "Error: the game's content (Data.pak, or the folders Settings and Levels) was not "
+                               "found in '" + fs::canonical(elsewhere).string() + "'. Start the game with ./play.sh "
+                               "in the game's folder, or start the program from the game's data/ folder.";
+    EXPECT_EQ(run.errors, reason + "\n");
+    const std::string log = test_support::ReadFile(SaveFolder(home) / "log.html");
+    EXPECT_NE(log.find(LogText(reason)), std::string::npos) << log;
+    EXPECT_EQ(log.find("can't find file"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(SaveFolder(home) / "profile.db"));
+}
+
 namespace {
 
 // In a process of its own: the program's road over the shipped content, made

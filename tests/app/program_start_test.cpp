@@ -135,6 +135,17 @@ TEST(ProgramStart, StartupKeysComeFromTheSaveFoldersCopyFirstAndBoundsFromTheGam
     EXPECT_FALSE(g_ShowPoly);
     EXPECT_EQ(g_PublisherProgram, "");
 
+    // An empty copy, which the settings keeper has reported: the shipped
+    // file, with nothing more in the log.
+    std::ofstream(user_copy, std::ios::trunc).close();
+    {
+        CScopedLogCapture log;
+        ReadStartupKeys(user_copy);
+        EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().text;
+    }
+    EXPECT_TRUE(g_ShowPoly);
+    EXPECT_EQ(g_PublisherProgram, "publish.sh");
+
     ReadPlayfieldBounds();
     EXPECT_EQ(g_PlayfieldLeft, 100);
     EXPECT_EQ(g_PlayfieldRight, 501);
@@ -143,6 +154,7 @@ TEST(ProgramStart, StartupKeysComeFromTheSaveFoldersCopyFirstAndBoundsFromTheGam
     EXPECT_THROW(ReadPlayfieldBounds(), std::runtime_error);
     g_AutoRefreshRate = true;
     g_ShowPoly = false;
+    g_PublisherProgram.clear();
 }
 
 namespace {

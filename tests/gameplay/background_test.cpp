@@ -363,9 +363,9 @@ TEST_F(BackgroundTest, DestroyEmptiesTheBackgroundAndGivesTheEmittersBack)
 }
 
 // The manager drops an effect that stopped showing, and a new manager knows
-// none of the old one's: a tile whose effect is gone lets it go, with one
-// line in the log, instead of a failed check every frame.
-TEST_F(BackgroundTest, EmitterTileWhoseEffectIsGoneLetsItGoWithOneLogLine)
+// none of the old one's: a tile whose effect is gone lets it go as the
+// normal end of its effect, with nothing in the log.
+TEST_F(BackgroundTest, EmitterTileWhoseEffectIsGoneLetsItGoQuietly)
 {
     const struct {
         const char* name;
@@ -391,8 +391,7 @@ TEST_F(BackgroundTest, EmitterTileWhoseEffectIsGoneLetsItGoWithOneLogLine)
         c.lose(lent, source, fresh);
         for (int i = 0; i < 200; ++i)
             own.RenderLowLayers(true, 3 + i);
-        EXPECT_EQ(log.Entries().size(), 1u);
-        EXPECT_TRUE(log.Contains("Verify failed: 'manager->GetEmitterPos(_emitter_id, x, y)'"));
+        EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().text;
         EXPECT_LE(lent.rendered.size(), 4u) << "the lost effect is drawn no more";
         EXPECT_TRUE(fresh.names.empty()) << "nothing is asked of the new manager";
         EXPECT_LE(fresh.rendered.size(), 1u) << "drawn in the frame it was found gone at most";

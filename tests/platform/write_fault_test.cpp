@@ -129,3 +129,25 @@ TEST(MoveToNewName, NeverReplacesAnEarlierFileAndLeavesTheMovedOneToItsOwner)
     EXPECT_EQ(ReadFile(free), "<broken");
     EXPECT_EQ(fs::status(free).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
+
+// A Config.xml that is a symbolic link is moved as the link: the file it
+// points to, wherever it lies, keeps its mode and its bytes.
+TEST(MoveToNewName, MovesALinkAsItIsAndLeavesItsTargetsModeAlone)
+{
+    test_support::TempDir dir;
+    const fs::path target = dir.Path() / "elsewhere.xml";
+    PutWriteFault(target, "<broken");
+    const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                             fs::perms::others_read;
+    fs::permissions(target, shared);
+    const fs::path from = dir.Path() / "Config.xml";
+    fs::create_symlink(target, from);
+
+    const fs::path aside = dir.Path() / "Config.damaged.xml";
+    EXPECT_EQ(platform::MoveToNewName(from.string(), aside.string()), NewFileResult::Written);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(from)));
+    ASSERT_TRUE(fs::is_symlink(aside));
+    EXPECT_EQ(fs::read_symlink(aside), target);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, shared);
+    EXPECT_EQ(ReadFile(target), "<broken");
+}

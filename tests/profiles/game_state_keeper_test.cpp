@@ -216,7 +216,16 @@ TEST_F(GameStateKeeper, EmptyUserCopyIsReportedAsEmptyAndReplaced)
     EXPECT_FALSE(fs::exists(_place.UserPath().parent_path() / "Config.damaged.xml")) << "nothing in it to keep";
     settings.player = 4;
     ASSERT_TRUE(_keeper.SaveGameSettings(settings));
+    EXPECT_EQ(log.Entries().size(), 1u) << "the save that reads it again says it once more";
     EXPECT_EQ(LoadFresh().player, 4);
+
+    // Emptied again after the save: told again.
+    _place.WriteUser("");
+    log.Clear();
+    settings.player = 5;
+    ASSERT_TRUE(_keeper.SaveGameSettings(settings));
+    EXPECT_EQ(log.Entries().size(), 1u);
+    EXPECT_TRUE(log.Contains("' is empty; the shipped settings are used."));
 }
 
 TEST_F(GameStateKeeper, ADamagedCopyWithNoFreeNameBesideItIsNeverWrittenOver)
