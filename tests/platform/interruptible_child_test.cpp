@@ -13,7 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -60,16 +61,6 @@ std::vector<pid_t> InterruptibleChildPids(const fs::path& path)
     return {};
 }
 
-// The descriptors a process has open.
-std::set<int> InterruptibleChildDescriptors(pid_t pid)
-{
-    std::set<int> fds;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
-        fds.insert(std::atoi(entry.path().filename().c_str()));
-    return fds;
-}
-
 // A shell script that stands for the box: it keeps what came on its input,
 // starts a helper that ignores the end signals (as the video library shows
 // its box from a copy of the process, with the process's handlers), tells
@@ -90,7 +81,7 @@ void InterruptibleChildProgramHandler(int)
 
 } // namespace
 
-TEST(InterruptibleChild, TerminateOrInterruptEndsTheChildAndAllItStartedWhichHeldOnlyItsInput)
+TEST(InterruptibleChild, TerminateOrInterruptEndsTheChildAndAllItStartedWhichGotItsInputWhole)
 {
     for (const int end_signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(end_signal == SIGTERM ? "SIGTERM" : "SIGINT");
@@ -103,17 +94,12 @@ TEST(InterruptibleChild, TerminateOrInterruptEndsTheChildAndAllItStartedWhichHel
         sigaction(SIGTERM, &own, &saved_term);
         sigaction(SIGINT, &own, &saved_interrupt);
         g_interruptible_child_program_saw = 0;
-        // What the program holds open (a lock, the log), close-on-exec or not.
-        const int held = open("/dev/null", O_RDONLY);
-        ASSERT_GE(held, 3);
 
         std::vector<pid_t> up;
-        std::set<int> descriptors;
         std::string standard_input;
         std::thread user([&] {
             up = InterruptibleChildPids(folder.Path() / "up");
             if (up.size() == 2) {
-                descriptors = InterruptibleChildDescriptors(up[0]);
                 std::error_code error;
                 standard_input = fs::read_symlink("/proc/" + std::to_string(up[0]) + "/fd/0", error).string();
             }
@@ -123,13 +109,11 @@ TEST(InterruptibleChild, TerminateOrInterruptEndsTheChildAndAllItStartedWhichHel
         const platform::ChildEnd end = platform::RunInterruptibleProgram(
             {"/bin/sh", "-c", kInterruptibleChildBox, "box", folder.Path().string()}, message);
         user.join();
-        close(held);
 
         EXPECT_TRUE(end.started) << end.error;
         EXPECT_EQ(end.signal, end_signal);
         ASSERT_EQ(up.size(), 2u) << "the box never came up";
         EXPECT_EQ(test_support::ReadFile(folder.Path() / "input"), message) << "the input, whole";
-        EXPECT_EQ(descriptors, (std::set<int>{0, 1, 2})) << "nothing of the program's";
         EXPECT_EQ(standard_input.rfind("pipe:", 0), 0u) << standard_input;
         EXPECT_TRUE(InterruptibleChildEnded(up[0])) << "the box is gone";
         EXPECT_TRUE(InterruptibleChildEnded(up[1])) << "its helper is gone";
@@ -140,6 +124,38 @@ TEST(InterruptibleChild, TerminateOrInterruptEndsTheChildAndAllItStartedWhichHel
         EXPECT_EQ(now_term.sa_handler, &InterruptibleChildProgramHandler) << "the program's handler is back";
         EXPECT_EQ(now_interrupt.sa_handler, &InterruptibleChildProgramHandler);
     }
+}
+
+TEST(InterruptibleChild, TheChildHoldsNoDescriptorOfTheProgramButItsInputAndOutput)
+{
+    // What the program holds open (a lock, the log) without close-on-exec;
+    // the capture of standard output holds a file and a copy of the
+    // terminal's descriptor too.
+    const int held = open("/dev/null", O_RDONLY);
+    ASSERT_GE(held, 3);
+    testing::internal::CaptureStdout();
+    const platform::ChildEnd end = platform::RunInterruptibleProgram({"/bin/ls", "-l", "/proc/self/fd/"}, "message");
+    const std::string listing = testing::internal::GetCapturedStdout();
+    close(held);
+    EXPECT_EQ(end.status, 0) << end.error;
+
+    // "lr-x------ 1 user user 64 Dec 14 23:39 0 -> pipe:[212238]", less the
+    // folder ls reads the list from.
+    std::map<int, std::string> descriptors;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t arrow = line.find(" -> ");
+        if (arrow == std::string::npos)
+            continue;
+        const std::string target = line.substr(arrow + 4);
+        if (target.starts_with("/proc/") && target.ends_with("/fd"))
+            continue;
+        const size_t number = line.rfind(' ', arrow - 1) + 1;
+        descriptors[std::atoi(line.c_str() + number)] = target;
+    }
+    ASSERT_EQ(descriptors.size(), 3u) << listing;
+    EXPECT_EQ(descriptors.count(0) + descriptors.count(1) + descriptors.count(2), 3u) << listing;
+    EXPECT_TRUE(descriptors[0].starts_with("pipe:")) << "its input: " << descriptors[0];
 }
 
 TEST(InterruptibleChild, HowTheChildEndedIsReported)
