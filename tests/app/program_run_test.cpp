@@ -34,14 +34,17 @@ struct ProgramEnd {
     std::string errors;
 };
 
-// Runs the program in the content folder with its save folder below `home`.
-ProgramEnd RunProgram(const fs::path& content, const fs::path& home)
+// Runs the program in the content folder with its save folder below `home`,
+// headless, or on X11 with `display`.
+ProgramEnd RunProgram(const fs::path& content, const fs::path& home, const std::string& display = "")
 {
     const fs::path program = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
     const fs::path errors = home / "stderr.txt";
-    const std::string command = "cd '" + content.string() + "' && env XDG_DATA_HOME='" + home.string() +
-                                "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 30 '" + program.string() +
-                                "' >/dev/null 2>'" + errors.string() + "'";
+    const std::string video =
+        display.empty() ? "SDL_VIDEODRIVER=offscreen" : "-u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DISPLAY=" + display;
+    const std::string command = "cd '" + content.string() + "' && env " + video + " XDG_DATA_HOME='" + home.string() +
+                                "' SDL_AUDIODRIVER=dummy timeout 30 '" + program.string() + "' >/dev/null 2>'" +
+                                errors.string() + "'";
     const int status = std::system(command.c_str());
     ProgramEnd run;
     if (WIFEXITED(status))
@@ -194,6 +197,26 @@ TEST(ProgramRun, AMissingOrBrokenDescriptionFileEndsTheStartBeforeAnythingIsWrit
         EXPECT_FALSE(fs::exists(SaveFolder(home) / "profile.db"));
         EXPECT_FALSE(fs::exists(SaveFolder(home) / "Config.xml"));
     }
+}
+
+// A display is named but none answers: the box's process fails, and the
+// player still learns why the start failed, and why no box came.
+TEST(ProgramRun, AFailedStartWhoseBoxCannotBeShownIsStillToldOnStandardErrorAndInTheLog)
+{
+    test_support::TempDir dir;
+    const fs::path content = dir.Path() / "content";
+    const fs::path home = dir.Path() / "home";
+    fs::create_directories(home);
+    MakeContent(content, "Enemies.xml", "");
+
+    const ProgramEnd run = RunProgram(content, home, ":987654");
+    EXPECT_EQ(run.status, 1);
+    const std::string reason = "Error: can't find file: 'Settings/Enemies.xml'";
+    EXPECT_THAT(run.errors, testing::StartsWith(reason + "\n"));
+    EXPECT_THAT(run.errors, testing::HasSubstr("Error: the error box cannot be shown: "));
+    EXPECT_THAT(run.errors,
+                testing::EndsWith("(the message could not be shown in a box: its process ended with status 1)\n"));
+    EXPECT_NE(test_support::ReadFile(SaveFolder(home) / "log.html").find(LogText(reason)), std::string::npos);
 }
 
 namespace {
