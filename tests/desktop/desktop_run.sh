@@ -312,13 +312,26 @@ run_window_loss() {
     "background, level), and nothing asks the server about it afterwards"
 }
 
+# The processes whose parent is <pid>.
+children_of() { # <pid>
+  local stat line rest
+  for stat in /proc/[0-9]*/stat; do
+    { read -r line <"$stat"; } 2>/dev/null || continue
+    # After the command's name in parentheses: the state, then the parent.
+    rest=${line##*) }
+    rest=${rest#* }
+    [ "${rest%% *}" = "$1" ] && { line=${stat#/proc/}; echo "${line%/stat}"; }
+  done
+  return 0
+}
+
 # The processes of the box the program shows: its child and that child's
 # own children (the video library shows the box from a copy of itself).
 box_processes() { # <program's pid>
   local box
-  for box in $(pgrep -P "$1"); do
+  for box in $(children_of "$1"); do
     echo "$box"
-    pgrep -P "$box"
+    children_of "$box"
   done
 }
 
