@@ -342,7 +342,7 @@ start_failing() { # <content folder> <what>
   game_pid=$!
   if ! "$probe" wait Error 30; then
     grep -q "Application has already run" "$work/err.log" && fail "the start was refused as a second copy ($2)"
-    fail "no box ($2): $(cat "$work/err.log")"
+    fail "no box ($2; SDL draws it with X core fonts: is xfonts-base installed?): $(cat "$work/err.log")"
   fi
   local x y w h root_w root_h
   read -r root_w root_h < <("$probe" root) || fail "cannot read the screen's size"
