@@ -1,13 +1,21 @@
-// Program entry point: processor faults become exceptions from here on, then
-// the program's road runs (program_run.h) and gives the exit status.
+// Program entry point: with the error box's flag the program only shows a
+// box (for a copy of itself whose start failed); otherwise processor faults
+// become exceptions from here on, then the program's road runs
+// (program_run.h) and gives the exit status.
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/program_run.h"
 #include "engine/seh_translator.h"
+#include "platform/message_box.h"
 
 int main(int argc, char** argv)
 {
+    // Before anything of the game: no lock, no log, no content.
+    if (argc == 2 && std::strcmp(argv[1], platform::kErrorBoxFlag) == 0)
+        return platform::ShowErrorBoxFromInput();
+    platform::EnableErrorBoxProcess();
     InstallSEHTranslator();
     return RunProgram(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -166,8 +166,10 @@ bool RunRoad(const std::vector<std::string>& args, const StartStepHook& before_s
 
     Before(before_step, StartStep::Run);
     const platform::CWindowLossCloses window_loss_closes;
-    if (!RunApplication(app, g_GameStateKeeper, &failure) && failure.empty())
+    if (!RunApplication(app, g_GameStateKeeper, &failure) && failure.empty()) {
         failure = "Error: the game cannot start (see the log)";
+        GetLog().Print(LOG_ERROR, "%s", failure.c_str());
+    }
     return true;
 }
 

@@ -1,12 +1,17 @@
-// Interruptible child processes over fork, process groups and sigaction;
-// see interruptible_child.h.
+// Interruptible child programs over fork, exec, process groups and
+// sigaction; see interruptible_child.h.
 #include "platform/interruptible_child.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -28,8 +33,10 @@ void OnEndSignal(int signal)
     errno = saved_errno;
 }
 
-// Catches SIGTERM and SIGINT for its lifetime, unblocked on this thread; the
-// handlers and mask from before come back with its end.
+// Catches SIGTERM and SIGINT for its lifetime, unblocked on this thread, and
+// ignores SIGPIPE, so that a child that ended before it read its input
+// fails the write instead of ending the program; the handlers and mask
+// from before come back with its end.
 class CEndSignalsCaught {
 public:
     CEndSignalsCaught()
@@ -37,10 +44,14 @@ public:
         struct sigaction action {};
         action.sa_handler = OnEndSignal;
         sigemptyset(&action.sa_mask);
-        // No SA_RESTART: the wait returns to look at what happened.
+        // No SA_RESTART: the waits return to look at what happened.
         action.sa_flags = 0;
         sigaction(SIGTERM, &action, &_term);
         sigaction(SIGINT, &action, &_interrupt);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, &_pipe);
         sigset_t ends;
         sigemptyset(&ends);
         sigaddset(&ends, SIGTERM);
@@ -50,6 +61,7 @@ public:
     ~CEndSignalsCaught()
     {
         pthread_sigmask(SIG_SETMASK, &_mask, nullptr);
+        sigaction(SIGPIPE, &_pipe, nullptr);
         sigaction(SIGINT, &_interrupt, nullptr);
         sigaction(SIGTERM, &_term, nullptr);
     }
@@ -59,10 +71,58 @@ public:
 private:
     struct sigaction _term {};
     struct sigaction _interrupt {};
+    struct sigaction _pipe {};
     sigset_t _mask{};
 };
 
-[[noreturn]] void RunAsChild(const std::function<void()>& work)
+// A pipe whose ends close with it (or one at a time, earlier); neither end
+// reaches a program started through exec.
+class CPipe {
+public:
+    CPipe() { ok = pipe2(_fds, O_CLOEXEC) == 0; }
+    ~CPipe()
+    {
+        CloseRead();
+        CloseWrite();
+    }
+    CPipe(const CPipe&) = delete;
+    CPipe& operator=(const CPipe&) = delete;
+
+    int Read() const { return _fds[0]; }
+    int Write() const { return _fds[1]; }
+    void CloseRead() { Close(_fds[0]); }
+    void CloseWrite() { Close(_fds[1]); }
+    bool ok = false;
+
+private:
+    static void Close(int& fd)
+    {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+    int _fds[2] = {-1, -1};
+};
+
+// Closes every descriptor from `first` to `last`, both included.
+void CloseDescriptors(unsigned first, unsigned last)
+{
+    if (first > last)
+        return;
+    if (close_range(first, last, 0) == 0)
+        return;
+    // Kernels before 5.9: one at a time, up to the process's limit.
+    struct rlimit limit {};
+    const unsigned top = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < UINT_MAX ? unsigned(limit.rlim_cur)
+                                                                                             : 65536u;
+    for (unsigned fd = first; fd <= last && fd < top; ++fd)
+        close(int(fd));
+}
+
+// Runs in the child between fork and exec: only calls that are safe after a
+// fork of a process with threads. An exec that fails sends its errno on
+// `report`, whose end at exec tells the parent that it succeeded.
+[[noreturn]] void ExecAsChild(char* const argv[], pid_t parent, int input, int report)
 {
     // The child and all it starts end by the default action of a signal,
     // never by a handler copied from the program. A group of its own lets
@@ -70,28 +130,86 @@ private:
     // background must not stop them.
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);
+    signal(SIGPIPE, SIG_DFL);
     signal(SIGTTOU, SIG_IGN);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     setpgid(0, 0);
-    work();
-    // Nothing of the program's own is torn down in the copy.
-    _exit(0);
+    // The child ends with the program, however the program ends; a parent
+    // that ended before this line was reached is seen by the new parent's id.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(127);
+    // The input becomes descriptor 0 (and loses close-on-exec there); of
+    // the rest, 1 and 2 stay, the report closes at exec, the others now.
+    if (input == STDIN_FILENO ? fcntl(input, F_SETFD, 0) != 0 : dup2(input, STDIN_FILENO) < 0)
+        _exit(127);
+    CloseDescriptors(3, unsigned(report) - 1);
+    CloseDescriptors(unsigned(report) + 1, UINT_MAX);
+    execv(argv[0], argv);
+    const int error = errno;
+    [[maybe_unused]] const ssize_t sent = write(report, &error, sizeof error);
+    _exit(127);
+}
+
+// Whether exec succeeded: the report pipe ends without a word. A signal that
+// ends the child meanwhile ends the pipe too.
+int ExecError(int report)
+{
+    int error = 0;
+    ssize_t got = 0;
+    while ((got = read(report, &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    return got == ssize_t(sizeof error) ? error : 0;
+}
+
+// Writes the input whole, unless the child ends first (EPIPE) or an end
+// signal came.
+void SendInput(int fd, std::string_view input)
+{
+    while (!input.empty() && g_end_signal == 0) {
+        const ssize_t written = write(fd, input.data(), input.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        input.remove_prefix(size_t(written));
+    }
 }
 
 } // namespace
 
-ChildEnd RunInterruptibleChild(const std::function<void()>& work)
+ChildEnd RunInterruptibleProgram(const std::vector<std::string>& command, std::string_view input)
 {
+    ChildEnd end;
+    if (command.empty()) {
+        end.error = "no program was named";
+        return end;
+    }
+    // Everything the child needs is made before the fork.
+    std::vector<std::string> words = command;
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    CPipe to_child, report;
+    if (!to_child.ok || !report.ok) {
+        end.error = std::string("no pipe: ") + std::strerror(errno);
+        return end;
+    }
+
     g_end_signal = 0;
     g_child_group = 0;
     const CEndSignalsCaught caught;
+    const pid_t parent = getpid();
     const pid_t child = fork();
-    if (child < 0)
-        return {};
+    if (child < 0) {
+        end.error = std::string("no process: ") + std::strerror(errno);
+        return end;
+    }
     if (child == 0)
-        RunAsChild(work);
+        ExecAsChild(argv.data(), parent, to_child.Read(), report.Write());
     // The group exists before the handler may name it, whichever of the two
     // processes gets there first.
     setpgid(child, child);
@@ -99,11 +217,28 @@ ChildEnd RunInterruptibleChild(const std::function<void()>& work)
     // A signal that came before the group was known.
     if (g_end_signal != 0)
         kill(-child, SIGKILL);
+    to_child.CloseRead();
+    report.CloseWrite();
+    const int exec_error = ExecError(report.Read());
+    if (exec_error == 0)
+        SendInput(to_child.Write(), input);
+    to_child.CloseWrite();
+
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     g_child_group = 0;
-    return {true, g_end_signal};
+    end.signal = g_end_signal;
+    if (exec_error != 0) {
+        end.error = "'" + command.front() + "' cannot be run: " + std::strerror(exec_error);
+        return end;
+    }
+    end.started = true;
+    if (WIFEXITED(status))
+        end.status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status) && end.signal == 0)
+        end.killed_by = WTERMSIG(status);
+    return end;
 }
 
 } // namespace platform

@@ -7,11 +7,29 @@
 
 namespace platform {
 
+// The flag on the command line that makes the program show a box and
+// nothing else (ShowErrorBoxFromInput).
+inline constexpr const char* kErrorBoxFlag = "--error-box";
+
+// Called by a program whose entry point answers kErrorBoxFlag: only such a
+// program is started anew to show a box. Others (test programs, tools) write
+// the text to standard error alone.
+void EnableErrorBoxProcess();
+
 // Writes the text to standard error, then shows it with the caption and one
 // OK button, without an owner window, and returns when the user has closed
 // it, or when SIGTERM or SIGINT came meanwhile (at once when there is no
-// display).
+// display). The box is shown by this program started anew with
+// kErrorBoxFlag, which ends with this process; when it cannot be shown,
+// standard error says why.
 void ShowErrorBox(const std::string& caption, const std::string& text);
+
+// The box's own process: reads a message (EncodeBoxMessage) from standard
+// input, shows its text in lines that fit a small screen and returns 0 once
+// it is closed. Input that is refused, or a box that cannot be shown, is
+// told on standard error and returns 2 or 1. The program's own SIGTERM and
+// SIGINT, and its end, close the box with every process it was shown from.
+int ShowErrorBoxFromInput();
 
 // True when a message box can be shown on a screen: a display server is named
 // in the environment and SDL's video driver is not a headless one.

@@ -83,4 +83,19 @@ int CountSpawnedChildren()
     return int(g_children.size());
 }
 
+std::string OwnProgramPath()
+{
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0)
+            return {};
+        if (size_t(length) < path.size()) {
+            path.resize(size_t(length));
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
 } // namespace platform

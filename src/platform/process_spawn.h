@@ -26,4 +26,8 @@ int ReapSpawnedChildren();
 // Children started and not yet reaped.
 int CountSpawnedChildren();
 
+// The path of this program's own executable (from /proc/self/exe), to start
+// another copy of it; empty when the system does not tell.
+std::string OwnProgramPath();
+
 } // namespace platform

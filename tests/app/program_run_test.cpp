@@ -36,14 +36,17 @@ struct ProgramEnd {
     std::string errors;
 };
 
-// Runs the program in the content folder with its save folder below `home`.
-ProgramEnd RunProgram(const fs::path& content, const fs::path& home)
+// Runs the program in the content folder with its save folder below `home`,
+// headless, or on X11 with `display`.
+ProgramEnd RunProgram(const fs::path& content, const fs::path& home, const std::string& display = "")
 {
     const fs::path program = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
     const fs::path errors = home / "stderr.txt";
-    const std::string command = "cd '" + content.string() + "' && env XDG_DATA_HOME='" + home.string() +
-                                "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 30 '" + program.string() +
-                                "' >/dev/null 2>'" + errors.string() + "'";
+    const std::string video =
+        display.empty() ? "SDL_VIDEODRIVER=offscreen" : "-u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DISPLAY=" + display;
+    const std::string command = "cd '" + content.string() + "' && env " + video + " XDG_DATA_HOME='" + home.string() +
+                                "' SDL_AUDIODRIVER=dummy timeout 30 '" + program.string() + "' >/dev/null 2>'" +
+                                errors.string() + "'";
     const int status = std::system(command.c_str());
     ProgramEnd run;
     if (WIFEXITED(status))
@@ -89,25 +92,82 @@ bool LogEndsWithTheLastWord(const fs::path& log)
 {
     return log_rows::EndsWith(log, log_rows::Row("BLACK", "Game Finished.") + log_rows::kFooter);
 }
+// A copy of the program that runs: its save folder holds its log, and it
+// holds the lock for as long as it runs.
+struct ProgramRunRunningCopy {
+    static constexpr const char* kLog = "<Html>the running copy's log</Html>\n";
+
+    ProgramRunRunningCopy()
+    {
+        fs::create_directories(SaveFolder(home.Path()));
+        std::ofstream(SaveFolder(home.Path()) / "log.html") << kLog;
+        lock.TryLock((SaveFolder(home.Path()) / CInstanceGuard::kLockFile).string());
+    }
+
+    // Whether another start left the running copy's log and folder alone.
+    bool Untouched() const
+    {
+        return test_support::ReadFile(SaveFolder(home.Path()) / "log.html") == kLog &&
+               !fs::exists(SaveFolder(home.Path()) / "profile.db");
+    }
+
+    test_support::TempDir home;
+    platform::CFileLock lock;
+};
 
 } // namespace
 
 TEST(ProgramRun, ASecondCopyLeavesTheRunningOnesLogAloneAndEndsWithStatusOne)
 {
-    test_support::TempDir home;
-    const fs::path saves = SaveFolder(home.Path());
-    fs::create_directories(saves);
-    const std::string running_log = "<Html>the running copy's log</Html>\n";
-    std::ofstream(saves / "log.html") << running_log;
-    // The running copy: it holds the lock for as long as it runs.
-    platform::CFileLock running;
-    ASSERT_EQ(running.TryLock((saves / CInstanceGuard::kLockFile).string()), platform::CFileLock::Result::Locked);
+    const ProgramRunRunningCopy running;
+    ASSERT_TRUE(running.lock.IsLocked());
 
-    const ProgramEnd run = RunProgram(test_support::ShippedData(""), home.Path());
+    const ProgramEnd run = RunProgram(test_support::ShippedData(""), running.home.Path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, "Error: Application has already run!\n");
-    EXPECT_EQ(test_support::ReadFile(saves / "log.html"), running_log);
-    EXPECT_FALSE(fs::exists(saves / "profile.db"));
+    EXPECT_TRUE(running.Untouched());
+}
+
+// The box's own process is the program started with the box's flag by a copy
+// whose start failed, which still holds the lock and writes the log: the box
+// takes neither, reads no content, and says what is wrong with its input.
+TEST(ProgramRun, TheErrorBoxFlagReadsOnlyItsMessageAndRefusesMalformedOnes)
+{
+    using namespace std::string_literals;
+    const ProgramRunRunningCopy running;
+    ASSERT_TRUE(running.lock.IsLocked());
+    const test_support::TempDir& home = running.home;
+
+    const struct {
+        const char* name;
+        std::string input;
+        int status;
+        const char* error;
+    } cases[] = {
+        // Read, then refused by the video library: no display here.
+        {"a message", "Error\0Error: can't find file: 'Settings/Mouse.xml'\n"s, 1, "the error box cannot be shown"},
+        {"no separator", "Error: can't find file", 2, "cannot read its message: the message has no NUL"},
+        {"too long", "Error\0"s + std::string(20000, 'x'), 2, "cannot read its message: the message is longer"},
+        {"not UTF-8", "Error\0caf\xE9"s, 2, "cannot read its message: the message is not UTF-8"},
+    };
+    const fs::path program = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path input = home.Path() / "input", errors = home.Path() / "stderr.txt";
+        std::ofstream(input, std::ios::binary) << c.input;
+        // From an empty folder: there is no content to read.
+        const std::string command = "cd '" + home.Path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" +
+                                    home.Path().string() + "' timeout 30 '" + program.string() +
+                                    "' --error-box <'" + input.string() + "' >/dev/null 2>'" + errors.string() + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        const std::string said = test_support::ReadFile(errors);
+        EXPECT_THAT(said, testing::StartsWith(std::string("Error: ") + "the error box")) << said;
+        EXPECT_THAT(said, testing::HasSubstr(c.error));
+        EXPECT_THAT(said, testing::Not(testing::HasSubstr("already run")));
+    }
+    EXPECT_TRUE(running.Untouched());
 }
 
 TEST(ProgramRun, AMissingOrBrokenDescriptionFileEndsTheStartBeforeAnythingIsWritten)
@@ -168,6 +228,26 @@ TEST(ProgramRun, StartedWhereTheContentIsNotItSaysWhereItLookedAndHowToStart)
     EXPECT_NE(log.find(LogText(reason)), std::string::npos) << log;
     EXPECT_EQ(log.find("can't find file"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(SaveFolder(home) / "profile.db"));
+}
+
+// A display is named but none answers: the box's process fails, and the
+// player still learns why the start failed, and why no box came.
+TEST(ProgramRun, AFailedStartWhoseBoxCannotBeShownIsStillToldOnStandardErrorAndInTheLog)
+{
+    test_support::TempDir dir;
+    const fs::path content = dir.Path() / "content";
+    const fs::path home = dir.Path() / "home";
+    fs::create_directories(home);
+    MakeContent(content, "Enemies.xml", "");
+
+    const ProgramEnd run = RunProgram(content, home, ":987654");
+    EXPECT_EQ(run.status, 1);
+    const std::string reason = "Error: can't find file: 'Settings/Enemies.xml'";
+    EXPECT_THAT(run.errors, testing::StartsWith(reason + "\n"));
+    EXPECT_THAT(run.errors, testing::HasSubstr("Error: the error box cannot be shown: "));
+    EXPECT_THAT(run.errors,
+                testing::EndsWith("(the message could not be shown in a box: its process ended with status 1)\n"));
+    EXPECT_NE(test_support::ReadFile(SaveFolder(home) / "log.html").find(LogText(reason)), std::string::npos);
 }
 
 namespace {

@@ -9,6 +9,10 @@
 //   desktop_probe destroy <title>              destroy it from outside (XDestroyWindow);
 //        prints the window's id and the server's mask of a client's ids
 //        ("0x1a00002 0x1fffff"), which tell the ids the game's connection made
+//   desktop_probe gone  <title> <seconds>      exit 0 once no window has the title
+//   desktop_probe geometry <title>             print where the window lies on the
+//        screen: "x y width height", its border included
+//   desktop_probe root                         print the screen's "width height"
 //   desktop_probe grab  <image.png>            save what the whole screen shows
 //   desktop_probe check <image> [x y w h rrggbb tolerance share]...
 //        exit 0 when the image is not blank and every listed rectangle has at
@@ -40,10 +44,12 @@ int IgnoreErrors(Display*, XErrorEvent*)
 
 Window FindByTitle(Display* display, Window parent, const std::string& title)
 {
-    char* name = nullptr;
-    if (XFetchName(display, parent, &name) && name != nullptr) {
-        const bool same = title == name;
-        XFree(name);
+    // The name's bytes whatever its encoding (STRING, or the compound text
+    // SDL's message box sets): the titles looked for are plain ASCII.
+    XTextProperty name{};
+    if (XGetWMName(display, parent, &name) && name.value != nullptr) {
+        const bool same = title == std::string(reinterpret_cast<const char*>(name.value), name.nitems);
+        XFree(name.value);
         if (same)
             return parent;
     }
@@ -75,6 +81,18 @@ int Wait(Display* display, const std::string& title, double seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::fprintf(stderr, "desktop_probe: no window '%s' within %g s\n", title.c_str(), seconds);
+    return 1;
+}
+
+int Gone(Display* display, const std::string& title, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (FindByTitle(display, DefaultRootWindow(display), title) == 0)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::fprintf(stderr, "desktop_probe: the window '%s' is still there after %g s\n", title.c_str(), seconds);
     return 1;
 }
 
@@ -177,6 +195,33 @@ int Destroy(Display* display, const std::string& title)
     return 0;
 }
 
+// Where the window lies, in the root's coordinates (without a window
+// manager a top-level window's parent is the root).
+int Geometry(Display* display, const std::string& title)
+{
+    const Window window = Require(display, title);
+    XWindowAttributes attributes;
+    if (window == 0 || !XGetWindowAttributes(display, window, &attributes))
+        return 1;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return 1;
+    const int border = attributes.border_width;
+    std::printf("%d %d %d %d\n", x - border, y - border, attributes.width + 2 * border,
+                attributes.height + 2 * border);
+    return 0;
+}
+
+int Root(Display* display)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, DefaultRootWindow(display), &attributes))
+        return 1;
+    std::printf("%d %d\n", attributes.width, attributes.height);
+    return 0;
+}
+
 // The screen as the player sees it, whatever the program believes it drew.
 int Grab(Display* display, const char* path)
 {
@@ -257,8 +302,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "check") == 0)
         return Check(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: desktop_probe wait|key|close|blur|destroy|grab|check ...\n");
+    if (argc < 3 && !(argc == 2 && std::strcmp(argv[1], "root") == 0)) {
+        std::fprintf(stderr, "usage: desktop_probe wait|gone|key|close|blur|destroy|geometry|root|grab|check ...\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -279,6 +324,12 @@ int main(int argc, char** argv)
         result = Blur(display, argv[2]);
     else if (command == "destroy")
         result = Destroy(display, argv[2]);
+    else if (command == "gone" && argc == 4)
+        result = Gone(display, argv[2], std::atof(argv[3]));
+    else if (command == "geometry")
+        result = Geometry(display, argv[2]);
+    else if (command == "root")
+        result = Root(display);
     else if (command == "grab")
         result = Grab(display, argv[2]);
     XCloseDisplay(display);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the real program on a virtual X server without a window manager, the
-# way a player starts it. One of three runs:
+# way a player starts it. One of these runs:
 #
 #   desktop_run.sh menu <vantrel> <desktop_probe> <data folder> [check arguments...]
 #     A fresh start on a screen larger than the logical one (full screen is
@@ -28,6 +28,14 @@
 #     none before it naming a resource the program never made (an id made of
 #     stale memory). Run with the program and, when it exists, the sanitized
 #     one (whose memory differs, so stale ids show in the first).
+#   desktop_run.sh boxes <vantrel> <desktop_probe> <data folder>
+#     Each failed start's box on a 1024x768 screen with X core fonts only (a
+#     damaged profile database; a description check naming a long path): the
+#     box must lie within the screen; SIGTERM and SIGINT while it shows must
+#     end the program with status 1 and take the box along; after a SIGKILL
+#     of the program the box's processes must end within a few seconds, and
+#     the next start must not be refused as a second copy.
+#     VANTREL_DESKTOP_KEEP=<prefix> keeps a screenshot of each box.
 set -uo pipefail
 mode=$1
 program=$(realpath "$2") probe=$(realpath "$3") data=$(realpath "$4")
@@ -304,10 +312,106 @@ run_window_loss() {
     "background, level), and nothing asks the server about it afterwards"
 }
 
+# The processes whose parent is <pid>.
+children_of() { # <pid>
+  local stat line rest
+  for stat in /proc/[0-9]*/stat; do
+    { read -r line <"$stat"; } 2>/dev/null || continue
+    # After the command's name in parentheses: the state, then the parent.
+    rest=${line##*) }
+    rest=${rest#* }
+    [ "${rest%% *}" = "$1" ] && { line=${stat#/proc/}; echo "${line%/stat}"; }
+  done
+  return 0
+}
+
+# The processes of the box the program shows: its child and that child's
+# own children (the video library shows the box from a copy of itself).
+box_processes() { # <program's pid>
+  local box
+  for box in $(children_of "$1"); do
+    echo "$box"
+    children_of "$box"
+  done
+}
+
+# Starts the program where its start fails and waits for the box; the box
+# must lie within the screen.
+start_failing() { # <content folder> <what>
+  (cd "$1" && exec "$program") >"$work/out.log" 2>"$work/err.log" &
+  game_pid=$!
+  if ! "$probe" wait Error 30; then
+    grep -q "Application has already run" "$work/err.log" && fail "the start was refused as a second copy ($2)"
+    fail "no box ($2; SDL draws it with X core fonts: is xfonts-base installed?): $(cat "$work/err.log")"
+  fi
+  local x y w h root_w root_h
+  read -r root_w root_h < <("$probe" root) || fail "cannot read the screen's size"
+  read -r x y w h < <("$probe" geometry Error) || fail "cannot find the box ($2)"
+  ((x >= 0 && y >= 0 && x + w <= root_w && y + h <= root_h)) ||
+    fail "the box (${w}x${h} at $x,$y) does not lie within the ${root_w}x${root_h} screen ($2)"
+}
+
+# Each way out while the box shows, in the order that lets the SIGKILL's
+# aftermath be seen by the next start.
+box_ways_out() { # <content folder> <what> <text on standard error>
+  local way boxes pid
+  for way in KILL TERM INT; do
+    start_failing "$1" "$2, $way"
+    grep -q -- "$3" "$work/err.log" || fail "standard error lacks the message ($2): $(cat "$work/err.log")"
+    if [ -n "${VANTREL_DESKTOP_KEEP:-}" ] && [ "$way" = KILL ]; then
+      "$probe" grab "$VANTREL_DESKTOP_KEEP.$2.png" || fail "cannot read the screen"
+    fi
+    boxes=$(box_processes "$game_pid")
+    [ -n "$boxes" ] || fail "the box has no process of its own ($2)"
+    kill "-$way" "$game_pid"
+    wait_end 50 || fail "the program did not end on SIG$way ($2)"
+    if [ "$way" = KILL ]; then
+      # Nothing is left to hold the lock or the screen.
+      for pid in $boxes; do
+        for _ in $(seq 50); do
+          [ -d "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ] || break
+          sleep 0.1
+        done
+        [ -d "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ] &&
+          { kill -KILL "$pid"; fail "the box's process $pid outlived the program's SIGKILL ($2)"; }
+      done
+    else
+      [ "$status" -eq 1 ] || fail "SIG$way ended the program with status $status ($2)"
+    fi
+    "$probe" gone Error 5 || fail "the box is still there after SIG$way ($2)"
+  done
+}
+
+run_boxes() {
+  screen_w=1024 screen_h=768
+  start_server
+  # A damaged profile database, met when the start opens it.
+  fresh_player "-database"
+  mkdir -p "$saves"
+  head -c 8192 /dev/urandom >"$saves/profile.db"
+  box_ways_out "$data" "damaged database" "is not a database"
+  # A copy of the content deep in folders of long names, whose bonus
+  # settings name a broken animation file far down in it.
+  fresh_player "-check"
+  local content deep
+  content="$work/$(printf 'folder-of-the-players-games-%.0s' {1..4})/content"
+  deep="Textures/$(printf 'a-folder-with-a-long-name-%.0s' {1..5})/$(printf 'and-another-one-%.0s' {1..5})"
+  mkdir -p "$content"
+  cp -R "$data/." "$content/"
+  mkdir -p "$content/$deep"
+  echo '<Animation><broken' >"$content/$deep/gun_plasma.xml"
+  sed -i "s|Textures\\\\Bonuses\\\\gun_plasma.xml|$deep/gun_plasma.xml|" "$content/Settings/Bonuses.xml"
+  grep -q "and-another-one" "$content/Settings/Bonuses.xml" || fail "the bonus settings were not rewritten"
+  box_ways_out "$content" "description check" "gun_plasma.xml"
+  echo "desktop run: each failed start's box fits the screen, closes on SIGTERM and SIGINT, and ends with" \
+    "the program"
+}
+
 case $mode in
   menu) run_menu "$@" ;;
   exits) run_exits "$@" ;;
   display-loss) run_display_loss ;;
   window-loss) run_window_loss "$@" ;;
+  boxes) run_boxes ;;
   *) echo "desktop run: unknown run '$mode'" >&2; exit 2 ;;
 esac

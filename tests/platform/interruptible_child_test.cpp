@@ -1,42 +1,30 @@
-// Work run in a child process that SIGTERM and SIGINT end: the error box of a
-// failed start closes on them, with whatever helper process it was shown
-// from, and the program's own handlers are back afterwards.
+// Programs run as interruptible children: the error box of a failed start
+// is shown by a copy of the program started through exec, which must get
+// its message and nothing else of the program (no descriptor, no lock),
+// close with whatever helper it was shown from on SIGTERM and SIGINT, and
+// end with the program however the program ends.
 #include "platform/interruptible_child.h"
 
+#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "support/test_support.h"
+
 namespace {
 
-// A pipe whose ends close with it.
-class InterruptibleChildPipe {
-public:
-    InterruptibleChildPipe() { ok = pipe(_fds) == 0; }
-    ~InterruptibleChildPipe()
-    {
-        if (ok) {
-            close(_fds[0]);
-            close(_fds[1]);
-        }
-    }
-    InterruptibleChildPipe(const InterruptibleChildPipe&) = delete;
-    InterruptibleChildPipe& operator=(const InterruptibleChildPipe&) = delete;
-
-    int Read() const { return _fds[0]; }
-    int Write() const { return _fds[1]; }
-    bool ok = false;
-
-private:
-    int _fds[2] = {-1, -1};
-};
+namespace fs = std::filesystem;
 
 // Whether the process has ended: gone, or a zombie its new parent has not
 // collected yet. A killed process may take a moment to die; a few seconds
@@ -56,6 +44,34 @@ bool InterruptibleChildEnded(pid_t pid)
     return false;
 }
 
+// The whole-line numbers a child wrote to `path` once it was up (written
+// aside and renamed, so a file that is there is whole); empty when none
+// came within a few seconds.
+std::vector<pid_t> InterruptibleChildPids(const fs::path& path)
+{
+    for (int tries = 0; tries < 1000; ++tries) {
+        std::ifstream file(path);
+        std::vector<pid_t> pids;
+        for (long pid = 0; file >> pid;)
+            pids.push_back(pid_t(pid));
+        if (!pids.empty())
+            return pids;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return {};
+}
+
+// A shell script that stands for the box: it keeps what came on its input,
+// starts a helper that ignores the end signals (as the video library shows
+// its box from a copy of the process, with the process's handlers), tells
+// both ids and waits for the user, who never comes. Its output goes nowhere,
+// so that no reader of the program's output waits for its end.
+const char* const kInterruptibleChildBox = R"(exec >/dev/null 2>&1
+cat >"$1/input"
+(trap '' TERM INT; exec sleep 60) &
+echo "$$ $!" >"$1/up.tmp" && mv "$1/up.tmp" "$1/up"
+exec sleep 60)";
+
 volatile sig_atomic_t g_interruptible_child_program_saw = 0;
 
 void InterruptibleChildProgramHandler(int)
@@ -65,19 +81,11 @@ void InterruptibleChildProgramHandler(int)
 
 } // namespace
 
-TEST(InterruptibleChild, TerminateOrInterruptEndsTheWorkAndAllItStartedOtherwiseItsEndReturns)
+TEST(InterruptibleChild, TerminateOrInterruptEndsTheChildAndAllItStartedWhichGotItsInputWhole)
 {
-    // The work stands for a message box: it starts a helper process that
-    // ignores the end signals (as the video library shows its box from a
-    // copy of the program, with the program's handlers), says it is up,
-    // then waits for the user to close it.
-    struct Case {
-        const char* name;
-        int signal; // 0: the user closes the box
-    };
-    const Case cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"closed by the user", 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const int end_signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(end_signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        const test_support::TempDir folder;
         // The program's own handlers, as SDL installs them with its events.
         struct sigaction own {};
         own.sa_handler = InterruptibleChildProgramHandler;
@@ -87,43 +95,28 @@ TEST(InterruptibleChild, TerminateOrInterruptEndsTheWorkAndAllItStartedOtherwise
         sigaction(SIGINT, &own, &saved_interrupt);
         g_interruptible_child_program_saw = 0;
 
-        InterruptibleChildPipe shown, closed;
-        ASSERT_TRUE(shown.ok && closed.ok);
-        pid_t box[2] = {0, 0}; // the box and its helper
+        std::vector<pid_t> up;
+        std::string standard_input;
         std::thread user([&] {
-            if (read(shown.Read(), box, sizeof box) != sizeof box)
-                return;
-            if (c.signal != 0)
-                kill(getpid(), c.signal);
-            else if (write(closed.Write(), "x", 1) != 1)
-                return;
-        });
-        const platform::ChildEnd end = platform::RunInterruptibleChild([&] {
-            const pid_t helper = fork();
-            if (helper == 0) {
-                signal(SIGTERM, SIG_IGN);
-                signal(SIGINT, SIG_IGN);
-                for (;;)
-                    pause();
+            up = InterruptibleChildPids(folder.Path() / "up");
+            if (up.size() == 2) {
+                std::error_code error;
+                standard_input = fs::read_symlink("/proc/" + std::to_string(up[0]) + "/fd/0", error).string();
             }
-            const pid_t up[2] = {getpid(), helper};
-            if (write(shown.Write(), up, sizeof up) != sizeof up)
-                return;
-            char answer = 0;
-            if (read(closed.Read(), &answer, 1) == 1) {
-                // The box's helper ends with the box.
-                kill(helper, SIGKILL);
-                waitpid(helper, nullptr, 0);
-            }
+            kill(getpid(), end_signal);
         });
+        const std::string message(5000, 'm');
+        const platform::ChildEnd end = platform::RunInterruptibleProgram(
+            {"/bin/sh", "-c", kInterruptibleChildBox, "box", folder.Path().string()}, message);
         user.join();
 
-        EXPECT_TRUE(end.started);
-        EXPECT_EQ(end.signal, c.signal);
-        ASSERT_GT(box[0], 0);
-        ASSERT_GT(box[1], 0);
-        EXPECT_TRUE(InterruptibleChildEnded(box[0])) << "the box is gone";
-        EXPECT_TRUE(InterruptibleChildEnded(box[1])) << "its helper is gone";
+        EXPECT_TRUE(end.started) << end.error;
+        EXPECT_EQ(end.signal, end_signal);
+        ASSERT_EQ(up.size(), 2u) << "the box never came up";
+        EXPECT_EQ(test_support::ReadFile(folder.Path() / "input"), message) << "the input, whole";
+        EXPECT_EQ(standard_input.rfind("pipe:", 0), 0u) << standard_input;
+        EXPECT_TRUE(InterruptibleChildEnded(up[0])) << "the box is gone";
+        EXPECT_TRUE(InterruptibleChildEnded(up[1])) << "its helper is gone";
         EXPECT_EQ(g_interruptible_child_program_saw, 0) << "the signal closed the box and went no further";
         struct sigaction now_term {}, now_interrupt {};
         sigaction(SIGTERM, &saved_term, &now_term);
@@ -131,4 +124,99 @@ TEST(InterruptibleChild, TerminateOrInterruptEndsTheWorkAndAllItStartedOtherwise
         EXPECT_EQ(now_term.sa_handler, &InterruptibleChildProgramHandler) << "the program's handler is back";
         EXPECT_EQ(now_interrupt.sa_handler, &InterruptibleChildProgramHandler);
     }
+}
+
+TEST(InterruptibleChild, TheChildHoldsNoDescriptorOfTheProgramButItsInputAndOutput)
+{
+    // What the program holds open (a lock, the log) without close-on-exec;
+    // the capture of standard output holds a file and a copy of the
+    // terminal's descriptor too.
+    const int held = open("/dev/null", O_RDONLY);
+    ASSERT_GE(held, 3);
+    testing::internal::CaptureStdout();
+    const platform::ChildEnd end = platform::RunInterruptibleProgram({"/bin/ls", "-l", "/proc/self/fd/"}, "message");
+    const std::string listing = testing::internal::GetCapturedStdout();
+    close(held);
+    EXPECT_EQ(end.status, 0) << end.error;
+
+    // "lr-x------ 1 user user 64 Dec 14 23:39 0 -> pipe:[212238]", less the
+    // folder ls reads the list from.
+    std::map<int, std::string> descriptors;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t arrow = line.find(" -> ");
+        if (arrow == std::string::npos)
+            continue;
+        const std::string target = line.substr(arrow + 4);
+        if (target.starts_with("/proc/") && target.ends_with("/fd"))
+            continue;
+        const size_t number = line.rfind(' ', arrow - 1) + 1;
+        descriptors[std::atoi(line.c_str() + number)] = target;
+    }
+    ASSERT_EQ(descriptors.size(), 3u) << listing;
+    EXPECT_EQ(descriptors.count(0) + descriptors.count(1) + descriptors.count(2), 3u) << listing;
+    EXPECT_TRUE(descriptors[0].starts_with("pipe:")) << "its input: " << descriptors[0];
+}
+
+TEST(InterruptibleChild, HowTheChildEndedIsReported)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> command;
+        bool started;
+        int status, killed_by;
+    };
+    const Case cases[] = {
+        {"closed by the user", {"/bin/sh", "-c", "cat >/dev/null"}, true, 0, 0},
+        {"failed", {"/bin/sh", "-c", "exit 3"}, true, 3, 0},
+        {"killed from outside", {"/bin/sh", "-c", "kill -KILL $$"}, true, -1, SIGKILL},
+        {"not there", {"/nonexistent/vantrel", "--error-box"}, false, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::ChildEnd end = platform::RunInterruptibleProgram(c.command, "message");
+        EXPECT_EQ(end.started, c.started);
+        EXPECT_EQ(end.signal, 0);
+        EXPECT_EQ(end.status, c.status);
+        EXPECT_EQ(end.killed_by, c.killed_by);
+        if (!c.started) {
+            EXPECT_NE(end.error.find("'/nonexistent/vantrel' cannot be run"), std::string::npos) << end.error;
+        }
+    }
+}
+
+TEST(InterruptibleChild, TheChildEndsWhenTheProgramIsKilled)
+{
+    const auto style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The program in the middle is the death test's own process: it starts
+    // the child, then kills itself with SIGKILL (no handler, no teardown)
+    // once the child is up. The folder is named after the test's process.
+    const auto folder = [](pid_t test) {
+        return fs::temp_directory_path() / ("vantrel_child_of_killed_" + std::to_string(test));
+    };
+    const fs::path here = folder(getpid());
+    fs::remove_all(here);
+    fs::create_directories(here);
+    EXPECT_EXIT(
+        {
+            const fs::path there = folder(getppid());
+            std::thread killer([&] {
+                InterruptibleChildPids(there / "up");
+                kill(getpid(), SIGKILL);
+            });
+            platform::RunInterruptibleProgram({"/bin/sh", "-c", kInterruptibleChildBox, "box", there.string()}, "");
+            killer.join();
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    const std::vector<pid_t> up = InterruptibleChildPids(here / "up");
+    ASSERT_EQ(up.size(), 2u) << "the box never came up";
+    EXPECT_TRUE(InterruptibleChildEnded(up[0])) << "the box outlived its program";
+    // The helper is no child of the program; the box's own end takes it
+    // along in the program itself (message_box.cpp), not in this script.
+    kill(up[1], SIGKILL);
+    kill(up[0], SIGKILL); // when it did outlive it
+    fs::remove_all(here);
+    GTEST_FLAG_SET(death_test_style, style);
 }

@@ -1,0 +1,52 @@
+// The error box's text: the message as the program hands it to the box's own
+// process (caption and text through a pipe), read back there with every
+// fault of outside input refused, and laid out in lines that keep the box
+// inside a small screen. Pure functions over bytes; nothing here touches the
+// system.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The most bytes a message may take, caption, separator and text together:
+// far more than a box can show, and under a pipe's buffer, so the program's
+// write never waits on the box's process.
+inline constexpr size_t kMaxBoxMessageBytes = 16 * 1024;
+
+// SDL's X11 box draws with a core font of about 7 pixels a character: 96
+// columns make a box of about 700 pixels, and 32 rows one of about 560,
+// well inside a 1024x768 screen.
+inline constexpr size_t kBoxColumns = 96;
+inline constexpr size_t kBoxRows = 32;
+
+// The message on the pipe: the caption, one NUL, the text. Bytes that are
+// no UTF-8 become '?', NULs become blanks, and the text is cut (at a whole
+// character) to keep the message within kMaxBoxMessageBytes.
+std::string EncodeBoxMessage(std::string_view caption, std::string_view text);
+
+struct BoxMessage {
+    std::string caption;
+    std::string text;
+    std::string error; // why the input was refused; empty when it was read
+};
+
+// Reads a message as EncodeBoxMessage writes it. Refused, with the reason in
+// `error`: more than kMaxBoxMessageBytes, no NUL after the caption, a second
+// NUL, or bytes that are no UTF-8 (overlong forms and surrogates included).
+BoxMessage DecodeBoxMessage(std::string_view input);
+
+// The text in lines of at most `columns` characters (code points, never
+// split): lines break at blanks; a word longer than a line (a path) breaks
+// after its last '/' or '\' that fits, else where the line is full. The
+// text's own line breaks are kept. Beyond `rows` lines the last one says
+// that the text goes on. Expects UTF-8 (as DecodeBoxMessage gives it);
+// columns and rows of at least 1.
+std::string WrapBoxText(std::string_view text, size_t columns, size_t rows);
+
+// True when the bytes are UTF-8 throughout.
+bool IsUtf8(std::string_view text);
+
+} // namespace platform
