@@ -6,9 +6,13 @@
 #include "gui/language_keeper.h"
 #include "gui/menu_label.h"
 #include "gui/text_fit.h"
+#include "platform/float_to_int.h"
 #include "platform/virtual_keys.h"
 
 namespace {
+
+// A path takes at most this many lines, whatever the panel's label allows.
+constexpr int kMaxPathLines = 8;
 
 void SetLabelCaption(CBaseDialog& dialog, const char* id, const char* alias)
 {
@@ -93,8 +97,11 @@ void CSaveNoticeDialog::PrintPath(const CBaseControl& label, const std::string& 
     if (!labels->HasLabel(alias))
         return;
     const CLanguageKeeper::TextDescEx look = labels->GetLabel(alias);
-    const int lines = look.height > 0.0f ? std::max(1, int(label.GetHeight() / look.height)) : 1;
-    _path_lines = FitTextInLines(_path, int(label.GetWidth()), lines, look.text,
+    // The label's size and the look's height come from the description files.
+    const int lines = look.height > 0.0f
+                          ? std::clamp(platform::TruncateToInt(label.GetHeight() / look.height), 1, kMaxPathLines)
+                          : 1;
+    _path_lines = FitTextInLines(_path, platform::TruncateToInt(label.GetWidth()), lines, look.text,
                                  [&](const std::string& line) { return labels->MeasureText(alias, line); });
     labels->PrintLinesTo(_path_text, label.GetX(), label.GetY(), alias, _path_lines);
 }

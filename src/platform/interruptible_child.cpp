@@ -111,10 +111,12 @@ void CloseDescriptors(unsigned first, unsigned last)
         return;
     if (close_range(first, last, 0) == 0)
         return;
-    // Kernels before 5.9: one at a time, up to the process's limit.
+    // Kernels before 5.9: one at a time, up to the process's limit (which
+    // the kernel keeps far below INT_MAX), or a generous guess without one.
     struct rlimit limit {};
-    const unsigned top = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < UINT_MAX ? unsigned(limit.rlim_cur)
-                                                                                             : 65536u;
+    const unsigned top = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur <= rlim_t(INT_MAX)
+                             ? unsigned(limit.rlim_cur)
+                             : 65536u;
     for (unsigned fd = first; fd <= last && fd < top; ++fd)
         close(int(fd));
 }
