@@ -158,18 +158,21 @@ fs::path WriteTarget(const fs::path& path)
     return {};
 }
 
-// Makes a regular file readable and writable by its owner only. The mode is
-// changed through a descriptor opened without following a symbolic link (nor
-// waiting on a pipe), so a link keeps its target's mode as it was, and what
-// is no regular file is left alone.
+// Makes a regular file readable and writable by its owner only, whatever
+// its mode was: the file is held by a path descriptor, which needs no right
+// to read it, opened without following a symbolic link (nor waiting on a
+// pipe), so a link keeps its target's mode as it was, and what is no regular
+// file is left alone. Such a descriptor takes no fchmod; the mode is set
+// through its entry in /proc, which names that very file, not the path that
+// may have changed meanwhile.
 void KeepToOwner(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        fchmod(fd, 0600);
+        chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), 0600);
     close(fd);
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "support/test_support.h"
+#include "support/unprivileged.h"
 #include "support/write_fault.h"
 
 namespace fs = std::filesystem;
@@ -150,4 +151,45 @@ TEST(MoveToNewName, MovesALinkAsItIsAndLeavesItsTargetsModeAlone)
     EXPECT_EQ(fs::read_symlink(aside), target);
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, shared);
     EXPECT_EQ(ReadFile(target), "<broken");
+}
+
+// A player (not root, whom no mode stops) moves aside a file whose mode
+// denies even its owner the reading: it still ends up readable and writable
+// by its owner alone; a link is still moved as it is, its target untouched.
+TEST(MoveToNewName, LeavesTheMovedFileToItsOwnerWhateverItsModeForAPlayer)
+{
+    const struct {
+        const char* what;
+        fs::perms mode;  // of the file, or of the link's target
+        bool link;
+        fs::perms moved; // the moved file's mode, or the target's
+    } cases[] = {
+        {"writable by its owner, readable by others", fs::perms(0244), false, fs::perms(0600)},
+        {"no right for anyone", fs::perms(0000), false, fs::perms(0600)},
+        {"readable by anyone", fs::perms(0644), false, fs::perms(0600)},
+        {"a link to such a file", fs::perms(0244), true, fs::perms(0244)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir dir;
+        const fs::path saves = dir.Path() / "saves";
+        fs::create_directories(saves);
+        test_support::HandToUnprivileged(saves);
+        const fs::path from = saves / "Config.xml";
+        const fs::path target = c.link ? saves / "elsewhere.xml" : from;
+        const fs::path aside = saves / "Config.damaged.xml";
+
+        const int status = test_support::RunUnprivileged([&] {
+            PutWriteFault(target, "<broken");
+            if (c.link)
+                fs::create_symlink(target, from);
+            fs::permissions(target, c.mode);
+            return platform::MoveToNewName(from.string(), aside.string()) == NewFileResult::Written ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(from)));
+        EXPECT_EQ(fs::is_symlink(aside), c.link);
+        EXPECT_EQ(fs::status(c.link ? target : aside).permissions() & fs::perms::all, c.moved);
+        EXPECT_EQ(ReadFile(aside), "<broken");
+    }
 }
