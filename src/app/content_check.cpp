@@ -105,17 +105,45 @@ std::string NamedBy(const std::string& referrer)
     return referrer.empty() ? std::string() : ", named by " + referrer;
 }
 
+// What the player can do about content that is there but incomplete,
+// broken or changed: nothing in the game mends it.
+const char* const kCopyAgain = "The game's files are incomplete, damaged or changed: copy the game's folder again "
+                               "(or install the game anew), then start it with ./play.sh.";
+
+// The reason, then the way on, as one message.
+std::string WithWayOn(const std::string& reason)
+{
+    const bool ended = !reason.empty() && (reason.back() == '.' || reason.back() == '!');
+    return reason + (ended ? " " : ". ") + kCopyAgain;
+}
+
+// The working folder's full path, quoted, or where it could not be told,
+// the words for it; with `file`, the path of that file in it.
+std::string InWorkingFolder(const char* file = nullptr)
+{
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    if (error)
+        return file ? std::string("'") + file + "' in the working folder" : "the working folder";
+    return "'" + (file ? here / file : here).string() + "'";
+}
+
 // Not one file the program names is there, packed or loose: the program was
 // started from another folder than the content's, which a missing file's
 // name alone would not tell the player.
 std::string ContentNotFound()
 {
-    std::error_code error;
-    const std::filesystem::path here = std::filesystem::current_path(error);
-    const std::string where = error ? std::string("the working folder") : "'" + here.string() + "'";
-    return "Error: the game's content (Data.pak, or the folders Settings and Levels) was not found in " + where +
+    return "Error: the game's content (Data.pak, or the folders Settings and Levels) was not found in " +
+           InWorkingFolder() +
            ". Start the game with ./play.sh in the game's folder, or start the program from the game's data/ "
            "folder.";
+}
+
+// Not one file is there, but the package is, and cannot be read: that is
+// why, not the folder the program was started from.
+std::string PackageUnreadable(const std::string& error)
+{
+    return WithWayOn("Error: the game's content package " + InWorkingFolder("Data.pak") + " cannot be read: " + error);
 }
 
 class CContentCheck {
@@ -123,14 +151,19 @@ public:
     std::string Run()
     {
         if (std::none_of(std::begin(kFixedFiles), std::end(kFixedFiles), ContentExists)) {
-            Fail(ContentNotFound());
+            const std::string& package = FOP::CFileOpener::Instance().PackageError();
+            Fail(package.empty() ? ContentNotFound() : PackageUnreadable(package));
             return _reason;
         }
         for (const char* file : kFixedFiles)
             Add(file, Kind::Description, "");
         for (; !_queue.empty() && _reason.empty(); _queue.pop_front())
             Check(_queue.front());
-        return _reason;
+        if (_reason.empty())
+            return _reason;
+        // The reason is in the log once already; the way on follows it.
+        GetLog().Print(LOG_INFO, "%s", kCopyAgain);
+        return WithWayOn(_reason);
     }
 
 private:

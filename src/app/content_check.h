@@ -15,8 +15,11 @@
 // both its files and they hold a font and a label, every troop's unit type has
 // each state its map names. The reason the first missing or broken one gives
 // (see CXMLFile::TryLoad, which also logs it), naming the file that names it,
-// or "" when all of them read. When not one of the files the program names
-// is there, packed or loose, the reason (logged too) says that the content was
-// not found in the working folder, naming its full path, and how to start the
-// game.
+// followed by what the player can do (copy the game's files again; logged as
+// a row of its own after the reason), or "" when all of them read. When not
+// one of the files the program names is there, packed or loose, the reason
+// (logged as it stands) says that the content was not found in the working
+// folder, naming its full path, and how to start the game; or, when Data.pak
+// is there but cannot be read, names it, its fault and the same way on as a
+// broken file.
 std::string CheckDescriptionFiles();

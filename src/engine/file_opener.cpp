@@ -3,14 +3,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <new>
 #include <string_view>
 #include <system_error>
 
+#include "engine/engine_helpers.h"
 #include "engine/log_file.h"
 #include "platform/file_system.h"
+#include "platform/system_facts.h"
 
 namespace FOP {
 namespace {
@@ -65,7 +68,18 @@ CFileOpener& CFileOpener::Instance()
 CFileOpener::CFileOpener(const std::string& package_path)
 {
     _pk_file = std::fopen(package_path.c_str(), "rb");
-    if (_pk_file != nullptr && ReadTable()) {
+    if (_pk_file == nullptr) {
+        // No package is the plain case of loose content; one that is there
+        // but cannot be opened (no right to read it) is a fault.
+        const int error = platform::LastErrorCode();
+        if (error != ENOENT && error != ENOTDIR) {
+            const std::string text = platform::ErrorText(error);
+            _package_error = "opening it failed (" + text + ")";
+            GetLog().Print(LOG_ERROR, "Error: package %s cannot be opened: %s", package_path.c_str(), text.c_str());
+        }
+        return;
+    }
+    if (ReadTable()) {
         _files_packed = true;
         return;
     }
@@ -85,36 +99,52 @@ void CFileOpener::Unscramble(uint8_t* data, std::size_t length)
         data[i] ^= kPackageKey;
 }
 
+// The package's fault for the player; the log has the reader's own line.
+bool CFileOpener::RefuseTable(std::string error)
+{
+    _package_error = std::move(error);
+    return false;
+}
+
 bool CFileOpener::ReadTable()
 {
     LOG_ASSERT(_fat.empty());
 
     const long package_size = FileSize(_pk_file);
     std::array<uint8_t, 4> number{};
-    const uint32_t version = ReadBytes(_pk_file, number.data(), 2) ? LittleEndian(number.data(), 2) : 0;
+    const bool version_read = ReadBytes(_pk_file, number.data(), 2);
+    const int read_error = std::ferror(_pk_file) ? platform::LastErrorCode() : 0;
+    const uint32_t version = version_read ? LittleEndian(number.data(), 2) : 0;
     if (version != kPackageVersion) {
         GetLog().Print(LOG_ERROR, "Error: Invalid file package version %X! Current version is %X", version,
                        unsigned(kPackageVersion));
-        return false;
+        std::string error;
+        if (version_read)
+            FormatString(error, "its version is %X where %X is expected", version, unsigned(kPackageVersion));
+        else if (read_error != 0)
+            error = "reading it failed (" + platform::ErrorText(read_error) + ")";
+        else
+            error = package_size == 0 ? "it is empty" : "it ends before its version";
+        return RefuseTable(error);
     }
     const uint32_t count = ReadBytes(_pk_file, number.data(), 4) ? LittleEndian(number.data(), 4) : 0;
 
+    const auto cut_short = [&](uint32_t i) {
+        GetLog().Print(LOG_ERROR, "Error: Reading package. The table ends after %u of %u entries.", i, count);
+        return RefuseTable("its table ends after " + std::to_string(i) + " of " + std::to_string(count) + " entries");
+    };
     for (uint32_t i = 0; i < count; ++i) {
-        if (!ReadBytes(_pk_file, number.data(), 2)) {
-            GetLog().Print(LOG_ERROR, "Error: Reading package. The table ends after %u of %u entries.", i, count);
-            return false;
-        }
+        if (!ReadBytes(_pk_file, number.data(), 2))
+            return cut_short(i);
         const std::size_t length = LittleEndian(number.data(), 2);
         if (length > kMaxPackageName) {
             GetLog().Print(LOG_ERROR, "Error: Reading package. File name %d is too long.", int(i));
-            return false;
+            return RefuseTable("the name of its entry " + std::to_string(i) + " is too long");
         }
         std::array<uint8_t, kMaxPackageName + 1> name{};
         std::array<uint8_t, 8> place{};
-        if (!ReadBytes(_pk_file, name.data(), length) || !ReadBytes(_pk_file, place.data(), place.size())) {
-            GetLog().Print(LOG_ERROR, "Error: Reading package. The table ends after %u of %u entries.", i, count);
-            return false;
-        }
+        if (!ReadBytes(_pk_file, name.data(), length) || !ReadBytes(_pk_file, place.data(), place.size()))
+            return cut_short(i);
         Unscramble(name.data(), length);
         Unscramble(place.data(), place.size());
 
@@ -122,7 +152,7 @@ bool CFileOpener::ReadTable()
         const uint64_t end = uint64_t(info.offset) + info.size;
         if (package_size < 0 || end > uint64_t(package_size)) {
             GetLog().Print(LOG_ERROR, "Error: Reading package. File %u lies outside the package.", i);
-            return false;
+            return RefuseTable("its entry " + std::to_string(i) + " lies past its end");
         }
         // The name ends at its first NUL byte; the first entry of a name counts.
         const char* text = reinterpret_cast<const char*>(name.data());

@@ -52,6 +52,10 @@ public:
 
     // True when the package opened and its whole table was accepted.
     bool IsPackageUsable() const { return _files_packed; }
+    // Why a package that is there is not used, in words for the player ("it
+    // is empty", "it cannot be opened (Permission denied)", ...); "" when it
+    // is used or there is none.
+    const std::string& PackageError() const { return _package_error; }
     // The stored names of the accepted table, in key order.
     std::vector<std::string> PackedNames() const;
 
@@ -60,6 +64,7 @@ public:
 
 private:
     bool ReadTable();
+    bool RefuseTable(std::string error);
     const FileInfo* FindPacked(const std::string& path) const;
     bool ReadFromPackage(const std::string& path, std::vector<uint8_t>& out);
     bool ReadFromDisk(const std::string& path, std::vector<uint8_t>& out);
@@ -67,6 +72,7 @@ private:
     std::FILE* _pk_file = nullptr;
     bool _files_packed = false;
     std::map<std::string, FileInfo> _fat;
+    std::string _package_error;
 };
 
 } // namespace FOP

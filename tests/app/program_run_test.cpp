@@ -10,22 +10,24 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/instance_guard.h"
 #include "app/program_run.h"
 #include "engine/log_file.h"
 #include "engine/log_rows.h"
+#include "engine/package_builder.h"
 #include "gameplay/c3d_game.h"
 #include "platform/file_lock.h"
 #include "profiles/database.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -86,6 +88,10 @@ std::string LogText(const std::string& line)
         text += c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
     return text;
 }
+
+// What a failed start over the game's own, damaged files tells the player to do.
+const std::string kCopyTheGameAgain = "The game's files are incomplete, damaged or changed: copy the game's folder "
+                                      "again (or install the game anew), then start it with ./play.sh.";
 
 // Whether the log's last row is the program's last word, the footer after it.
 bool LogEndsWithTheLastWord(const fs::path& log)
@@ -175,17 +181,17 @@ TEST(ProgramRun, AMissingOrBrokenDescriptionFileEndsTheStartBeforeAnythingIsWrit
     const struct {
         const char* file;
         const char* text; // "" leaves the file out
-        const char* reason;
+        std::string reason; // the way on follows it
     } cases[] = {
-        {"Enemies.xml", "", "Error: can't find file: 'Settings/Enemies.xml'\n"},
-        {"Music.xml", "", "Error: can't find file: 'Settings/Music.xml'\n"},
+        {"Enemies.xml", "", "Error: can't find file: 'Settings/Enemies.xml'"},
+        {"Music.xml", "", "Error: can't find file: 'Settings/Music.xml'"},
         {"GameScreenPanel.xml", "<GameScreenPanel>\n  <Params left_bound=\"10\">\n</GameScreenPanel>\n",
          "Error: failed to parse xml file: 'Settings/GameScreenPanel.xml' (line 3, column 3: Start-end tags "
-         "mismatch)\n"},
+         "mismatch)"},
         // Named by Languages.xml, not by the program.
         {"Labels_ru.xml", "",
          "Error: can't find file: 'Settings/Labels_ru.xml', named by 'Settings/Languages.xml' <Language> "
-         "labels_file\n"},
+         "labels_file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -197,10 +203,10 @@ TEST(ProgramRun, AMissingOrBrokenDescriptionFileEndsTheStartBeforeAnythingIsWrit
 
         const ProgramEnd run = RunProgram(content, home);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.errors, c.reason);
+        EXPECT_EQ(run.errors, c.reason + ". " + kCopyTheGameAgain + "\n");
         const std::string log = test_support::ReadFile(SaveFolder(home) / "log.html");
-        EXPECT_NE(log.find(LogText(std::string(c.reason, c.reason + std::strlen(c.reason) - 1))), std::string::npos)
-            << log;
+        EXPECT_NE(log.find(LogText(c.reason)), std::string::npos) << log;
+        EXPECT_NE(log.find(LogText(kCopyTheGameAgain)), std::string::npos) << log;
         EXPECT_TRUE(LogEndsWithTheLastWord(SaveFolder(home) / "log.html")) << log;
         EXPECT_FALSE(fs::exists(SaveFolder(home) / "profile.db"));
         EXPECT_FALSE(fs::exists(SaveFolder(home) / "Config.xml"));
@@ -230,6 +236,56 @@ TEST(ProgramRun, StartedWhereTheContentIsNotItSaysWhereItLookedAndHowToStart)
     EXPECT_FALSE(fs::exists(SaveFolder(home) / "profile.db"));
 }
 
+// A Data.pak that is there but cannot be read, and no loose content beside
+// it: the start names the package and what is wrong with it, and the way on,
+// rather than saying that no content was found. Run as a player, whom a
+// file's mode can refuse (root reads any).
+TEST(ProgramRun, ADamagedPackageWithoutLooseContentIsToldAsDamagedNotMissing)
+{
+    std::vector<uint8_t> whole;
+    std::string error;
+    const std::string mouse = test_support::ReadFile(test_support::ShippedData("Settings/Mouse.xml"));
+    const std::string hero = test_support::ReadFile(test_support::ShippedData("Settings/Hero.xml"));
+    ASSERT_TRUE(FOP::BuildPackage({{"Settings/Mouse.xml", {mouse.begin(), mouse.end()}},
+                                   {"Settings/Hero.xml", {hero.begin(), hero.end()}}},
+                                  whole, error))
+        << error;
+    const std::string package(whole.begin(), whole.end());
+    const struct {
+        const char* what;
+        std::string bytes;
+        fs::perms mode;
+        const char* error;
+    } cases[] = {
+        {"not readable by the player", package, fs::perms::owner_write | fs::perms::group_write,
+         "opening it failed (Permission denied)"},
+        {"cut short", package.substr(0, package.size() - 10), fs::perms(0644), "its entry 1 lies past its end"},
+        {"garbage", std::string(4096, '\xA5'), fs::perms(0644), "its version is A5A5 where 1 is expected"},
+        {"empty", "", fs::perms(0644), "it is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir dir;
+        const fs::path content = dir.Path() / "content";
+        const fs::path home = dir.Path() / "home";
+        fs::create_directories(content);
+        fs::create_directories(home);
+        test_support::HandToUnprivileged(home);
+        std::ofstream(content / "Data.pak", std::ios::binary) << c.bytes;
+        fs::permissions(content / "Data.pak", c.mode);
+
+        EXPECT_EQ(test_support::RunUnprivileged([&] { return RunProgram(content, home).status; }), 1);
+        const std::string reason = "Error: the game's content package '" +
+                                   (fs::canonical(content) / "Data.pak").string() + "' cannot be read: " + c.error +
+                                   ". " + kCopyTheGameAgain;
+        EXPECT_EQ(test_support::ReadFile(home / "stderr.txt"), reason + "\n");
+        const std::string log = test_support::ReadFile(SaveFolder(home) / "log.html");
+        EXPECT_NE(log.find(LogText(reason)), std::string::npos) << log;
+        EXPECT_EQ(log.find("was not found"), std::string::npos) << log;
+        EXPECT_FALSE(fs::exists(SaveFolder(home) / "profile.db"));
+    }
+}
+
 // A display is named but none answers: the box's process fails, and the
 // player still learns why the start failed, and why no box came.
 TEST(ProgramRun, AFailedStartWhoseBoxCannotBeShownIsStillToldOnStandardErrorAndInTheLog)
@@ -243,7 +299,7 @@ TEST(ProgramRun, AFailedStartWhoseBoxCannotBeShownIsStillToldOnStandardErrorAndI
     const ProgramEnd run = RunProgram(content, home, ":987654");
     EXPECT_EQ(run.status, 1);
     const std::string reason = "Error: can't find file: 'Settings/Enemies.xml'";
-    EXPECT_THAT(run.errors, testing::StartsWith(reason + "\n"));
+    EXPECT_THAT(run.errors, testing::StartsWith(reason + ". " + kCopyTheGameAgain + "\n"));
     EXPECT_THAT(run.errors, testing::HasSubstr("Error: the error box cannot be shown: "));
     EXPECT_THAT(run.errors,
                 testing::EndsWith("(the message could not be shown in a box: its process ended with status 1)\n"));

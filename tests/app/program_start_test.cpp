@@ -161,6 +161,10 @@ namespace {
 
 using app_test::LinkedContent;
 
+// The way on that ends the reason of a failed check.
+const std::string kCheckWayOn = ". The game's files are incomplete, damaged or changed: copy the game's folder again "
+                                "(or install the game anew), then start it with ./play.sh.";
+
 // Episode 0 with `count` levels, all but the shipped three copies of its first.
 void LongEpisode(const LinkedContent& content, int count)
 {
@@ -298,9 +302,10 @@ TEST(ProgramStart, TheDescriptionCheckFollowsEveryNameToWhatItNames)
         test_support::ScopedWorkingDir in_content(content.Path());
         CScopedLogCapture log;
         const std::string reason = CheckDescriptionFiles();
-        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(reason, *c.reason ? c.reason + kCheckWayOn : "");
         if (*c.reason) {
             EXPECT_TRUE(log.Contains(c.reason)) << "the reason is in the log";
+            EXPECT_TRUE(log.Contains(kCheckWayOn.substr(2))) << "the way on is in the log";
         }
     }
 }
@@ -345,7 +350,7 @@ TEST(ProgramStart, TheDescriptionCheckRefusesNamesLeavingTheContentFolder)
         test_support::ScopedWorkingDir in_content(content.Path());
         CScopedLogCapture log;
         const std::string reason = CheckDescriptionFiles();
-        EXPECT_THAT(reason, testing::EndsWith(c.reason));
+        EXPECT_THAT(reason, testing::EndsWith(c.reason + kCheckWayOn));
         EXPECT_EQ(log.CountAt(LOG_ERROR), 1u) << "said once";
     }
 }
@@ -396,6 +401,7 @@ TEST(ProgramStart, TheDescriptionCheckSeesThePackageBeforeTheDisk)
                 std::fprintf(stderr, "[%s]\n", reason.c_str());
                 std::exit(enemies && reason.empty() ? 0 : 1);
             },
-            testing::ExitedWithCode(c.reason.empty() ? 0 : 1), testing::HasSubstr("[" + c.reason + "]"));
+            testing::ExitedWithCode(c.reason.empty() ? 0 : 1),
+            testing::HasSubstr("[" + (c.reason.empty() ? "" : c.reason + kCheckWayOn) + "]"));
     }
 }

@@ -2,6 +2,7 @@
 // rules and hostile tables, disk reads with Linux path mapping, the package tool.
 #include "engine/file_opener.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "support/log_capture.h"
 #include "engine/package_builder.h"
 #include "support/test_support.h"
+#include "support/unprivileged.h"
 
 namespace fs = std::filesystem;
 using test_support::ScopedWorkingDir;
@@ -165,8 +167,9 @@ TEST(PackageFile, FileExistsAsksOnlyTheDisk)
     EXPECT_FALSE(FileExists(""));
 }
 
-// Every malformed table is refused as a whole, with its reason in the log,
-// and reads then go to the disk.
+// Every malformed table is refused as a whole, with its reason in the log
+// and, for the player, in words (PackageError), and reads then go to the
+// disk.
 TEST(PackageFile, MalformedTablesAreRefused)
 {
     const std::string name259(259, 'N');
@@ -175,27 +178,31 @@ TEST(PackageFile, MalformedTablesAreRefused)
         std::string bytes;
         bool usable;
         std::string logged;
+        std::string error; // PackageError
     } cases[] = {
         {"version 2", RawPackage().U16(2).U32(0).Str(), false,
-         "Error: Invalid file package version 2! Current version is 1"},
+         "Error: Invalid file package version 2! Current version is 1", "its version is 2 where 1 is expected"},
+        {"garbage", "not a package at all", false, "Error: Invalid file package version 6F6E! Current version is 1",
+         "its version is 6F6E where 1 is expected"},
         {"header cut short", RawPackage().Contents("\x01").Str(), false,
-         "Error: Invalid file package version 0! Current version is 1"},
-        {"name of 259 bytes", RawPackage().U16(1).U32(1).Entry(name259, 0, 2).Str(), true, ""},
+         "Error: Invalid file package version 0! Current version is 1", "it ends before its version"},
+        {"empty", "", false, "Error: Invalid file package version 0! Current version is 1", "it is empty"},
+        {"name of 259 bytes", RawPackage().U16(1).U32(1).Entry(name259, 0, 2).Str(), true, "", ""},
         {"name of 260 bytes in entry 1",
          RawPackage().U16(1).U32(2).Entry("A", 0, 1).Entry(std::string(260, 'N'), 0, 1).Str(), false,
-         "Error: Reading package. File name 1 is too long."},
+         "Error: Reading package. File name 1 is too long.", "the name of its entry 1 is too long"},
         {"fewer entries than counted", RawPackage().U16(1).U32(3).Entry("A", 0, 1).Str(), false,
-         "The table ends after 1 of 3 entries"},
+         "The table ends after 1 of 3 entries", "its table ends after 1 of 3 entries"},
         {"count far beyond the file", RawPackage().U16(1).U32(0xFFFFFFFF).Str(), false,
-         "The table ends after 0 of 4294967295 entries"},
+         "The table ends after 0 of 4294967295 entries", "its table ends after 0 of 4294967295 entries"},
         {"entry cut inside its numbers", RawPackage().U16(1).U32(1).Name("A").U16(0).Str(), false,
-         "The table ends after 0 of 1 entries"},
+         "The table ends after 0 of 1 entries", "its table ends after 0 of 1 entries"},
         {"offset past the end", RawPackage().U16(1).U32(1).Entry("A", 1000, 1).Str(), false,
-         "Error: Reading package. File 0 lies outside the package."},
+         "Error: Reading package. File 0 lies outside the package.", "its entry 0 lies past its end"},
         {"size past the end", RawPackage().U16(1).U32(2).Entry("A", 0, 1).Entry("B", 10, 0x7FFFFFFF).Str(), false,
-         "Error: Reading package. File 1 lies outside the package."},
+         "Error: Reading package. File 1 lies outside the package.", "its entry 1 lies past its end"},
         {"offset and size wrapping 32 bits", RawPackage().U16(1).U32(1).Entry("A", 0xFFFFFFF0u, 0x20).Str(), false,
-         "Error: Reading package. File 0 lies outside the package."},
+         "Error: Reading package. File 0 lies outside the package.", "its entry 0 lies past its end"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -203,11 +210,34 @@ TEST(PackageFile, MalformedTablesAreRefused)
         CScopedLogCapture log;
         FOP::CFileOpener opener((dir.Path() / "Data.pak").string());
         EXPECT_EQ(opener.IsPackageUsable(), c.usable) << c.what;
+        EXPECT_EQ(opener.PackageError(), c.error) << c.what;
         if (!c.logged.empty())
             EXPECT_TRUE(log.Contains(c.logged)) << c.what;
         else
             EXPECT_EQ(log.CountAt(LOG_ERROR), 0u) << c.what;
     }
+}
+
+// A package the player may not read (root reads any file, so the opener
+// runs as a player) is there all the same: not used, and not silently so.
+TEST(PackageFile, APackageThePlayerMayNotReadIsToldAsSuch)
+{
+    TempDir dir;
+    const fs::path package = dir.Path() / "Data.pak";
+    WritePackage(package, {{"A.xml", BytesOf("packed")}});
+    fs::permissions(package, fs::perms::owner_write);
+
+    const int status = test_support::RunUnprivileged([&] {
+        CScopedLogCapture log;
+        FOP::CFileOpener opener(package.string());
+        const std::string said = "Error: package " + package.string() + " cannot be opened: Permission denied";
+        std::fprintf(stderr, "[%s] [logged: %d]\n", opener.PackageError().c_str(), int(log.Contains(said)));
+        return !opener.IsPackageUsable() && opener.PackageError() == "opening it failed (Permission denied)" &&
+                       log.Contains(said)
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 TEST(PackageFile, RefusedPackageLeavesReadsToTheDisk)
@@ -301,6 +331,7 @@ TEST(PackageFile, NoPackageMeansDiskOnlyWithoutComplaint)
     FOP::CFileOpener opener((dir.Path() / "Data.pak").string());
     std::vector<uint8_t> read;
     EXPECT_FALSE(opener.IsPackageUsable());
+    EXPECT_EQ(opener.PackageError(), "");
     EXPECT_TRUE(opener.ReadFile((dir.Path() / "A.xml").string(), read));
     EXPECT_EQ(Text(read), "loose");
     EXPECT_TRUE(log.Entries().empty());
