@@ -22,7 +22,8 @@ database::~database()
 void database::Open(const std::string& path)
 {
     Close();
-    const int result = sqlite3_open_v2(path.c_str(), &_handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    _name.emplace(path);
+    const int result = sqlite3_open_v2(_name->Get().c_str(), &_handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                        DatabaseFilesName());
     if (result != SQLITE_OK) {
         Close();
@@ -36,10 +37,10 @@ void database::Open(const std::string& path)
 
 void database::Close()
 {
-    if (_handle == nullptr)
-        return;
-    sqlite3_close(_handle);
+    if (_handle != nullptr)
+        sqlite3_close(_handle);
     _handle = nullptr;
+    _name.reset();
 }
 
 bool database::IsReadOnly() const

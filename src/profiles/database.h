@@ -6,9 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "profiles/database_files.h"
 
 struct sqlite3;
 
@@ -32,7 +35,8 @@ public:
     database& operator=(const database&) = delete;
 
     // Closes a held connection first; throws "Can't open file <path>" on
-    // failure. A file that may not be written opens for reading only.
+    // failure. A file that may not be written opens for reading only. Any
+    // path the system allows will do, however long (see file_name).
     void Open(const std::string& path);
     void Close();
     bool IsOpen() const { return _handle != nullptr; }
@@ -54,6 +58,9 @@ public:
     bool GetAutoCommit() const;
 
 private:
+    // What the file was opened by; it outlives the connection, whose journal
+    // may be reached through it.
+    std::optional<file_name> _name;
     sqlite3* _handle = nullptr;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/file_system.h"
 
@@ -20,6 +21,19 @@ sqlite3_vfs* Own();
 sqlite3_vfs* Real()
 {
     return static_cast<sqlite3_vfs*>(Own()->pAppData);
+}
+
+// SQLite's journal is named after its database with "-journal" added.
+constexpr std::size_t kJournalSuffix = 8;
+
+// Whether SQLite takes the path as it is: its full form, and so its
+// journal's name, within the longest path SQLite's own layer keeps.
+bool FitsSqlite(const std::string& path)
+{
+    sqlite3_vfs* real = Real();
+    std::string full(std::size_t(real->mxPathname) + 1, '\0');
+    const int result = real->xFullPathname(real, path.c_str(), real->mxPathname + 1, full.data());
+    return (result & 0xff) == SQLITE_OK && std::strlen(full.c_str()) + kJournalSuffix <= std::size_t(real->mxPathname);
 }
 
 struct FaultyFile {
@@ -146,7 +160,7 @@ const sqlite3_io_methods kFaultyMethods = {
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* out_flags)
 {
-    const int error = name != nullptr ? platform::InjectedWriteFault(name) : 0;
+    const int error = name != nullptr ? platform::InjectedWriteFault(platform::CHeldFolder::LongName(name)) : 0;
     if (error == 0)
         return Real()->xOpen(Real(), name, file, flags, out_flags);
     if (ReadOnlyFault(error)) {
@@ -179,6 +193,15 @@ int Access(sqlite3_vfs*, const char* name, int flags, int* out)
 
 int FullPathname(sqlite3_vfs*, const char* name, int size, char* out)
 {
+    // A name through a held folder is kept as it is: SQLite's own would
+    // follow /proc's link back to the folder's long path.
+    if (platform::CHeldFolder::IsShortName(name)) {
+        const std::size_t length = std::strlen(name);
+        if (size <= 0 || length >= std::size_t(size))
+            return SQLITE_CANTOPEN;
+        std::memcpy(out, name, length + 1);
+        return SQLITE_OK;
+    }
     return Real()->xFullPathname(Real(), name, size, out);
 }
 
@@ -264,6 +287,23 @@ const char* DatabaseFilesName()
 {
     static const bool registered = sqlite3_vfs_register(Own(), 0) == SQLITE_OK;
     return registered ? kName : nullptr;
+}
+
+file_name::file_name(const std::string& path) : _name(path)
+{
+    if (path.empty() || path == ":memory:" || FitsSqlite(path))
+        return;
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string file = path.substr(folder.size());
+    // A file that is a symbolic link keeps its path: SQLite follows the link
+    // to put the journal beside the file it names, which the short name
+    // would not do.
+    if (file.empty() || !_folder.Hold(folder) || _folder.IsLink(file)) {
+        _folder.Release();
+        return;
+    }
+    _name = _folder.ShortName() + "/" + file;
 }
 
 } // namespace db

@@ -5,11 +5,40 @@
 // for reading only, and no journal can be made beside it; where the disk is
 // full, every write of a file fails with SQLITE_FULL. Without a fault every
 // file is SQLite's own, untouched.
+//
+// SQLite takes database paths of up to 512 bytes, its journal's name
+// included, and copies them into buffers of that size. A database in a
+// folder whose path is longer is opened by a short name through the folder,
+// held open (file_name): the layer keeps that name as the file's full path,
+// so the journal, its deletion and the folder's sync all go through the
+// folder itself, as they would by the long path.
 #pragma once
+
+#include <string>
+
+#include "platform/held_folder.h"
 
 namespace db {
 
 // The name to open connections with; the layer is registered on first call.
 const char* DatabaseFilesName();
+
+// The name a database file is opened by: the path itself when SQLite takes
+// it, else a short one through its folder, valid while this object lives
+// (longer than the connection opened by it). A path too long for the system
+// itself, or a folder that cannot be held (no /proc), keeps the path, which
+// then fails as SQLite fails it. Messages name the path, never this name.
+class file_name {
+public:
+    explicit file_name(const std::string& path);
+    file_name(const file_name&) = delete;
+    file_name& operator=(const file_name&) = delete;
+
+    const std::string& Get() const { return _name; }
+
+private:
+    platform::CHeldFolder _folder;
+    std::string _name;
+};
 
 } // namespace db

@@ -140,6 +140,20 @@ private:
     Journal& _journal;
 };
 
+// The application's services over the game and the menu (none: games follow
+// each other without one), with these settings and profiles.
+inline CVantrel3::Services TestServices(IAppGame& game, IAppMenu* menu, CGameStateKeeper& settings,
+                                        PROFILES::CUserProfiles& profiles)
+{
+    CVantrel3::Services services;
+    services.game = &game;
+    services.menu = menu;
+    services.settings = &settings;
+    services.profiles = &profiles;
+    services.version = [] { return std::string("test"); };
+    return services;
+}
+
 class AppRig : public testing::Test {
 protected:
     AppRig()
@@ -166,13 +180,7 @@ protected:
     // The application with the menu when `with_menu`, else without one.
     std::unique_ptr<CVantrel3> MakeApp(bool with_menu = false)
     {
-        CVantrel3::Services services;
-        services.game = &game;
-        services.menu = with_menu ? &menu : nullptr;
-        services.settings = &settings;
-        services.profiles = &profiles;
-        services.version = [] { return std::string("test"); };
-        return std::make_unique<CVantrel3>(std::move(services));
+        return std::make_unique<CVantrel3>(TestServices(game, with_menu ? &menu : nullptr, settings, profiles));
     }
 
     // Sets run_menu in the shipped settings.

@@ -170,13 +170,8 @@ TEST_F(LoadingScreens, TheMissionBeingLoadedIsFramedAndInColourHoweverTheGameSta
         scripted_menu.missions = {c.menu_mission};
         LoadingScreensNoted screens(profiles, pump);
         CLevelLoader loader(&screens);
-        CVantrel3::Services services;
-        services.game = &game;
-        services.menu = &scripted_menu;
-        services.settings = &settings;
-        services.profiles = &profiles;
+        CVantrel3::Services services = app_test::TestServices(game, &scripted_menu, settings, profiles);
         services.loader = &loader;
-        services.version = [] { return std::string("test"); };
         CVantrel3 app(std::move(services));
         app.Run();
         EXPECT_EQ(app.GetFailure(), "");

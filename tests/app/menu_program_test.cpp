@@ -50,13 +50,7 @@ TEST_F(MenuProgram, NewPilotPlaysSuspendsAndResumes)
     script.Wait(30);
     script.ClickOn([this]() -> CBaseDialog& { return menu->GetLoadSuspendedDialog(); }, "ID_LOAD");
 
-    CVantrel3::Services services;
-    services.game = &game;
-    services.menu = menu.get();
-    services.settings = &settings;
-    services.profiles = &profiles;
-    services.version = [] { return std::string("test"); };
-    CVantrel3 app(std::move(services));
+    CVantrel3 app(app_test::TestServices(game, menu.get(), settings, profiles));
     ASSERT_TRUE(app.Init());
     app.Run();
 
@@ -134,13 +128,7 @@ TEST_F(MenuProgram, ADeletedPilotLeavesTheSamePilotActiveAfterARestart)
         game.score = 4321;
         scripted.choices = {MENU_NEW_GAME, MENU_EXIT};
         g_StartEpisode = kStartNotGiven;
-        CVantrel3::Services services;
-        services.game = &game;
-        services.menu = &scripted;
-        services.settings = &restarted_settings;
-        services.profiles = &restarted;
-        services.version = [] { return std::string("test"); };
-        CVantrel3(std::move(services)).Run();
+        CVantrel3(app_test::TestServices(game, &scripted, restarted_settings, restarted)).Run();
         for (unsigned i = 0; i < restarted.GetPlayerCount(); ++i) {
             int best = -1;
             EXPECT_TRUE(restarted.GetPlayerHiScore(i, best));

@@ -206,4 +206,50 @@ TEST(NewDatabase, FileIsSoundAfterARunOfOperations)
     EXPECT_EQ(env.Sqlite3("select count(*) from hiscoresData"), "8");
 }
 
+// A save folder at a long path, its folders named in any letters, holds the
+// profile database as any other: a filling cut off leaves no tables, the
+// next start builds and seeds them, and what the store writes is found by
+// the start after, in a sound file with no journal left.
+TEST(NewDatabase, ASaveFolderAtALongPathWorksAsAnyOther)
+{
+    const struct {
+        std::size_t length; // of the database file's path
+        const char* letter;
+    } cases[] = {{600, "d"}, {3000, "\xe6\xa1\xa3"} /* CJK */, {3000, "\xd0\xb6"} /* Cyrillic */};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " bytes of " << c.letter);
+        CProfileTestEnv env(c.length, c.letter);
+        ASSERT_EQ(env.DatabasePath().string().size(), c.length);
+        env.WriteSchema(Replaced(CProfileTestEnv::FixtureSchema(),
+                                 "<Value name=\"casualty\" type=\"integer default 0\"/>", ""));
+        {
+            CUserProfiles store(env.SaveDir());
+            EXPECT_THROW(store.Init(), std::exception);
+        }
+        EXPECT_EQ(env.Sqlite3("select count(*) from sqlite_master"), "0");
+
+        env.WriteSchema(CProfileTestEnv::FixtureSchema());
+        {
+            CUserProfiles store(env.SaveDir());
+            store.Init();
+            EXPECT_EQ(ListedHiScores(store, 10), kHouseScores);
+            ASSERT_TRUE(store.AddPlayer("Ann"));
+            ASSERT_TRUE(store.AddHiScore(0, 12000));
+            GameStateDesc game;
+            game.score = 4000;
+            ASSERT_TRUE(store.SetPlayerSuspendedGame(0, game));
+        }
+        CUserProfiles again(env.SaveDir());
+        again.Init();
+        ASSERT_EQ(again.GetPlayerCount(), 1u);
+        EXPECT_EQ(again.GetPlayerName(0), "Ann");
+        EXPECT_EQ(ListedHiScores(again, 1), std::vector<std::string>{"Ann 12000"});
+        GameStateDesc kept;
+        ASSERT_TRUE(again.GetPlayerSuspendedGame(0, kept));
+        EXPECT_EQ(kept.score, 4000);
+        EXPECT_EQ(env.Sqlite3("PRAGMA integrity_check"), "ok");
+        EXPECT_FALSE(std::filesystem::exists(env.DatabasePath().string() + "-journal"));
+    }
+}
+
 } // namespace

@@ -23,6 +23,17 @@ CProfileTestEnv::CProfileTestEnv() : _previous_folder(std::filesystem::current_p
     std::filesystem::current_path(_content.Path());
 }
 
+CProfileTestEnv::CProfileTestEnv(std::size_t path_length, const std::string& letter)
+    : _long_home(std::in_place, "XDG_DATA_HOME",
+                 test_support::MakeLongFolder(_home.Path(), path_length, letter, "/Kestrune/Vantrel 3/profile.db")
+                     .string()),
+      _previous_folder(std::filesystem::current_path())
+{
+    WriteSchema(FixtureSchema());
+    WriteEpisodes(FixtureEpisodes());
+    std::filesystem::current_path(_content.Path());
+}
+
 CProfileTestEnv::~CProfileTestEnv()
 {
     std::error_code ignored;
@@ -61,8 +72,19 @@ void CProfileTestEnv::RemoveEpisodes()
 
 std::string CProfileTestEnv::Sqlite3(const std::string& statement) const
 {
+    // The program takes paths of up to 504 bytes (its journal's name 8 more).
+    std::filesystem::path database = DatabasePath();
+    if (database.string().size() > 504 && std::filesystem::exists(database)) {
+        const std::filesystem::path copy = _home.Path() / "copy.db";
+        for (const char* suffix : {"", "-journal"}) {
+            std::filesystem::remove(copy.string() + suffix);
+            if (std::filesystem::exists(database.string() + suffix))
+                std::filesystem::copy_file(database.string() + suffix, copy.string() + suffix);
+        }
+        database = copy;
+    }
     const auto output = std::filesystem::path(_home.Path()) / "sqlite3.out";
-    const std::string command = "sqlite3 '" + DatabasePath().string() + "' \"" + statement + "\" > '" +
+    const std::string command = "sqlite3 '" + database.string() + "' \"" + statement + "\" > '" +
                                 output.string() + "' 2>&1";
     if (std::system(command.c_str()) != 0)
         return "sqlite3 failed: " + test_support::ReadFile(output);

@@ -4,7 +4,9 @@
 // tests/fixtures/profiles/. Tests change the content by editing that text.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/save_dir.h"
@@ -15,6 +17,9 @@ namespace profiles_test {
 class CProfileTestEnv {
 public:
     CProfileTestEnv();
+    // With the save folder nested deep enough, in folders named with the
+    // UTF-8 letter, that the database file's path is `path_length` bytes.
+    CProfileTestEnv(std::size_t path_length, const std::string& letter);
     ~CProfileTestEnv();
     CProfileTestEnv(const CProfileTestEnv&) = delete;
     CProfileTestEnv& operator=(const CProfileTestEnv&) = delete;
@@ -29,11 +34,13 @@ public:
     void RemoveEpisodes();
 
     // The first line printed by the sqlite3 program for the statement, run
-    // on the database file; "" when it prints nothing.
+    // on the database file (on a copy when its path is longer than the
+    // program takes); "" when it prints nothing.
     std::string Sqlite3(const std::string& statement) const;
 
 private:
     test_support::ScopedDataHome _home;
+    std::optional<test_support::ScopedEnv> _long_home;
     CSaveDir _save_dir;
     test_support::TempDir _content;
     std::filesystem::path _previous_folder;

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -176,6 +178,86 @@ TEST(SqliteConnection, OpenFailureNamesThePathAndClosedConnectionDoesNothing)
     } catch (const std::exception& error) {
         EXPECT_STREQ(error.what(), "RowCount is not implemented! ");
     }
+}
+
+// In a process of its own: a transaction that has written more than the
+// connection keeps in memory, so its changes are in the file and the old
+// pages in the journal, cut off as by a crash (nothing closed or rolled
+// back).
+[[noreturn]] void SqliteWriteUntilCrash(const std::string& path)
+{
+    db::database writer(path);
+    writer.Execute("pragma cache_size=10");
+    writer.Execute("begin");
+    for (std::int64_t row = 10; row < 210; ++row)
+        writer.Execute("insert into t values (?, zeroblob(3000))", {db::value(row)});
+    std::_Exit(0);
+}
+
+// A file at any path the system allows, however long and in whatever
+// letters its folders are named, works as one at a short path: the journal
+// lies beside it while a transaction writes and is gone after the commit or
+// the rollback, and a transaction cut off by a crash is rolled back by the
+// next connection. Failures still name the path itself.
+TEST(SqliteConnection, AFileAtALongPathKeepsItsJournalCommitAndRecovery)
+{
+    namespace fs = std::filesystem;
+    const auto style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child writes the parent's file
+    const struct {
+        std::size_t length; // of the file's path
+        const char* letter; // of its folders' names
+    } cases[] = {{200, "d"}, {504, "d"}, {505, "d"}, {600, "d"}, {3000, "\xe6\xa1\xa3"} /* CJK */,
+                 {3000, "\xd0\xb6"} /* Cyrillic */, {4000, "e"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " bytes of " << c.letter);
+        TempDir dir;
+        const fs::path folder = test_support::MakeLongFolder(dir.Path(), c.length, c.letter, "/layer.db");
+        const std::string path = (folder / "layer.db").string();
+        ASSERT_EQ(path.size(), c.length);
+        const fs::path journal = path + "-journal";
+        {
+            db::database connection(path);
+            connection.Execute("create table t(id integer, data blob)");
+            {
+                db::transaction kept(connection);
+                connection.Execute("insert into t values (1, zeroblob(100))");
+                EXPECT_TRUE(fs::exists(journal)) << "the journal lies beside the file";
+                kept.Commit();
+            }
+            EXPECT_FALSE(fs::exists(journal));
+            {
+                db::transaction abandoned(connection);
+                connection.Execute("insert into t values (2, zeroblob(100))");
+            }
+            EXPECT_FALSE(fs::exists(journal));
+        }
+
+        const auto size = fs::file_size(path);
+        EXPECT_EXIT(SqliteWriteUntilCrash(path), testing::ExitedWithCode(0), "");
+        EXPECT_TRUE(fs::exists(journal)) << "the crash left its journal";
+        EXPECT_GT(fs::file_size(path), size) << "and its changes in the file";
+        {
+            db::database reader(path);
+            db::query rows(reader, "select count(*) as n, max(id) as last from t");
+            EXPECT_EQ(rows.GetInt("n"), 1);
+            EXPECT_EQ(rows.GetInt("last"), 1);
+            db::query check(reader, "pragma integrity_check");
+            EXPECT_EQ(check.GetString("integrity_check"), "ok");
+        }
+        EXPECT_FALSE(fs::exists(journal)) << "rolled back";
+
+        const std::string missing = (folder / "missing" / "layer.db").string();
+        db::database connection;
+        try {
+            connection.Open(missing);
+            ADD_FAILURE() << "opened a file in a missing folder";
+        } catch (const db::sqlite_exception& error) {
+            EXPECT_EQ(error.GetCode(), SQLITE_CANTOPEN);
+            EXPECT_STREQ(error.what(), ("Can't open file " + missing).c_str());
+        }
+    }
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(SqliteLayer, WriteWaitsForALockThatIsSoonLetGo)

@@ -1,6 +1,7 @@
 // Shared test helpers; see test_support.h.
 #include "support/test_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -104,6 +105,25 @@ void AfterEachTest::RunAfterTest()
     const auto& steps = Steps().steps;
     for (auto step = steps.rbegin(); step != steps.rend(); ++step)
         (*step)();
+}
+
+std::filesystem::path MakeLongFolder(const std::filesystem::path& base, std::size_t length, const std::string& letter,
+                                     const std::string& tail)
+{
+    constexpr std::size_t kLongestName = 240; // the system allows 255 bytes
+    std::string path = base.string();
+    while (path.size() + tail.size() + 1 < length) {
+        const std::size_t left = length - tail.size() - path.size() - 1; // after the next '/'
+        // Never leave a single byte, which would be a '/' without a name.
+        const std::size_t take = left <= kLongestName ? left : std::min(kLongestName, left - 2);
+        std::string name;
+        while (name.size() + letter.size() <= take)
+            name += letter;
+        name.resize(take, 'x');
+        path += "/" + name;
+    }
+    std::filesystem::create_directories(path);
+    return path;
 }
 
 std::string ReadFile(const std::filesystem::path& path)

@@ -2,6 +2,7 @@
 // save folder (XDG_DATA_HOME) that disappears with the test.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -95,6 +96,13 @@ private:
     // `save` is called before the first test and returns the step.
     explicit AfterEachTest(std::function<std::function<void()>()> save);
 };
+
+// Makes and returns a folder below `base`, nested folders of the UTF-8
+// `letter` repeated (each name at most 240 bytes, ASCII 'x' making up the
+// bytes a whole letter would overrun), so that its path followed by `tail`
+// is exactly `length` bytes long.
+std::filesystem::path MakeLongFolder(const std::filesystem::path& base, std::size_t length, const std::string& letter,
+                                     const std::string& tail);
 
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
