@@ -14,9 +14,43 @@
 
 namespace {
 
-const char* const kWayOn =
-    " The game plays on, but the pilots, scores, suspended games and settings of this run are lost when it ends. "
-    "To keep them, make the save folder and its files writable or free some disk space, then start the game again.";
+// What is lost: the settings live in the folder too, so only a profile file
+// that alone refuses writes leaves them.
+const char* const kAllLost =
+    " The game plays on, but the pilots, scores, suspended games and settings of this run are lost when it ends.";
+const char* const kProfilesLost = " The game plays on, but the pilots, scores and suspended games of this run are "
+                                  "lost when it ends; the settings are kept.";
+
+// What keeps them, for the cause; the menu's notice says the same in the
+// player's language (UnsavedStartWayOn... labels).
+std::string WayOn(const SaveFailure& failure, bool folder)
+{
+    std::string what_to_do;
+    switch (failure.fault) {
+    case SaveFault::DiskFull:
+        what_to_do = "free some disk space";
+        break;
+    case SaveFault::PathTooLong:
+        what_to_do = "set XDG_DATA_HOME to a shorter path";
+        break;
+    case SaveFault::ReadOnly:
+        what_to_do = !folder           ? "make the profile file writable"
+                     : failure.not_made ? "make its parent folder writable or point XDG_DATA_HOME at a writable folder"
+                                        : "make the save folder and its files writable";
+        break;
+    case SaveFault::Locked:
+    case SaveFault::Other:
+        what_to_do = folder ? "make the save folder and its files writable or free some disk space"
+                            : "make the profile file writable";
+        break;
+    }
+    // Config.xml is beside the profile file: a full disk or a path too long
+    // takes it as well.
+    const bool settings_kept =
+        !folder && failure.fault != SaveFault::DiskFull && failure.fault != SaveFault::PathTooLong;
+    return std::string(settings_kept ? kProfilesLost : kAllLost) + " To keep them, " + what_to_do +
+           ", then start the game again.";
+}
 
 struct Finding {
     std::string warning;
@@ -24,39 +58,48 @@ struct Finding {
     bool folder_fails = false;
 };
 
-Finding Look(const std::string& folder, PROFILES::CUserProfiles& profiles)
+Finding Look(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles)
 {
-    if (const int error = platform::ProbeFolderWrite(folder); error != 0) {
-        const std::string reason = platform::ErrorText(error);
-        return {"Progress will not be saved: the save folder '" + folder + "' cannot be written (" + reason + ")." +
-                    kWayOn,
-                {folder, reason, SaveFaultOfError(error)},
-                true};
+    const std::string& folder = save_dir.GetPath();
+    if (int error = platform::ProbeFolderWrite(folder); error != 0) {
+        // A folder that is not there failed to be made: mkdir said why.
+        const bool not_made = save_dir.GetMakeError() != 0;
+        if (not_made)
+            error = save_dir.GetMakeError();
+        const SaveFailure failure{folder, platform::ErrorText(error), SaveFaultOfError(error), not_made};
+        const std::string what = not_made ? failure.fault == SaveFault::PathTooLong
+                                                ? "cannot be made: its path is longer than the system allows"
+                                                : "cannot be made"
+                                          : "cannot be written";
+        return {"Progress will not be saved: the save folder '" + folder + "' " + what + " (" + failure.reason +
+                    ")." + WayOn(failure, true),
+                failure, true};
     }
-    if (const std::string reason = profiles.UnwritableReason(); !reason.empty())
+    if (const std::string reason = profiles.UnwritableReason(); !reason.empty()) {
+        const SaveFailure failure{profiles.GetPath(), reason, profiles.UnwritableFault()};
         return {"Progress will not be saved: the profile database '" + profiles.GetPath() + "' " + reason + "." +
-                    kWayOn,
-                {profiles.GetPath(), reason, profiles.UnwritableFault()},
-                false};
+                    WayOn(failure, false),
+                failure, false};
+    }
     return {};
 }
 
 } // namespace
 
-std::string UnsavedProgressWarning(const std::string& folder, PROFILES::CUserProfiles& profiles)
+std::string UnsavedProgressWarning(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles)
 {
-    return Look(folder, profiles).warning;
+    return Look(save_dir, profiles).warning;
 }
 
 void WarnWhenProgressIsNotSaved()
 {
-    WarnWhenProgressIsNotSaved(CSaveDir::Instance().GetPath(), g_profiles, g_GameStateKeeper);
+    WarnWhenProgressIsNotSaved(CSaveDir::Instance(), g_profiles, g_GameStateKeeper);
 }
 
-void WarnWhenProgressIsNotSaved(const std::string& folder, PROFILES::CUserProfiles& profiles,
+void WarnWhenProgressIsNotSaved(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles,
                                 CGameStateKeeper& settings)
 {
-    const Finding finding = Look(folder, profiles);
+    const Finding finding = Look(save_dir, profiles);
     if (finding.warning.empty())
         return;
     GetLog().Print(LOG_ERROR, "Error: %s", finding.warning.c_str());

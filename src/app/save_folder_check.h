@@ -9,14 +9,16 @@
 #include <string>
 
 class CGameStateKeeper;
+class CSaveDir;
 namespace PROFILES {
 class CUserProfiles;
 }
 
 // The warning for the player, or "" when the folder and the database can be
-// written. The folder's own failure is named first: it takes the database
-// down with it.
-std::string UnsavedProgressWarning(const std::string& folder, PROFILES::CUserProfiles& profiles);
+// written: the place, why (for a folder that is not there, why it could not
+// be made) and the way on that fits the cause. The folder's own failure is
+// named first: it takes the database down with it.
+std::string UnsavedProgressWarning(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles);
 
 // At start, once the profile database is open: writes the warning (if any)
 // to standard error and the log, and leaves it with the save failures of the
@@ -24,5 +26,5 @@ std::string UnsavedProgressWarning(const std::string& folder, PROFILES::CUserPro
 // alone) for the menu to show; later failures there are only logged.
 // The defaults are the program's own save folder, profiles and settings.
 void WarnWhenProgressIsNotSaved();
-void WarnWhenProgressIsNotSaved(const std::string& folder, PROFILES::CUserProfiles& profiles,
+void WarnWhenProgressIsNotSaved(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles,
                                 CGameStateKeeper& settings);

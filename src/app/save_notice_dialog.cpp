@@ -31,10 +31,50 @@ const char* SaveFaultLabel(SaveFault fault)
         return "SaveReasonDiskFull";
     case SaveFault::Locked:
         return "SaveReasonLocked";
+    case SaveFault::PathTooLong:
+        return "SaveReasonPathTooLong";
     case SaveFault::Other:
         break;
     }
     return "SaveReasonOther";
+}
+
+StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
+{
+    const SaveFault fault = warning.fault;
+    StartNoticeLabels labels{database           ? "UnsavedStartDatabase"
+                             : warning.not_made ? "UnsavedStartFolderNotMade"
+                                                : "UnsavedStartFolder",
+                             SaveFaultLabel(fault), "UnsavedStartWayOn"};
+    // The folder's own words would say the save folder is read-only, or
+    // that it cannot be written.
+    if (database && fault == SaveFault::ReadOnly)
+        labels.why = "SaveReasonDatabaseReadOnly";
+    else if (warning.not_made && fault == SaveFault::ReadOnly)
+        labels.why = "SaveReasonParentReadOnly";
+    else if (warning.not_made && fault == SaveFault::Other)
+        labels.why = "SaveReasonNotMade";
+
+    switch (fault) {
+    case SaveFault::DiskFull:
+        labels.way_on = "UnsavedStartWayOnDiskFull";
+        break;
+    case SaveFault::PathTooLong:
+        labels.way_on = "UnsavedStartWayOnPathTooLong";
+        break;
+    case SaveFault::ReadOnly:
+        labels.way_on = database           ? "UnsavedStartWayOnDatabase"
+                        : warning.not_made ? "UnsavedStartWayOnNotMade"
+                                           : "UnsavedStartWayOnReadOnly";
+        break;
+    case SaveFault::Locked:
+    case SaveFault::Other:
+        // Only the profile file: the settings are kept.
+        if (database)
+            labels.way_on = "UnsavedStartWayOnDatabase";
+        break;
+    }
+    return labels;
 }
 
 void CSaveNoticeDialog::Activate(const std::vector<SaveFailure>& progress, const std::vector<SaveFailure>& settings)
@@ -53,12 +93,10 @@ void CSaveNoticeDialog::ActivateAtStart(const std::optional<SaveFailure>& progre
 {
     CBaseDialog::OnShow();
     const SaveFailure& warning = progress ? *progress : *settings;
-    const bool database = !settings;
-    SetLabelCaption(*this, "ID_NOTICE_PLACE", database ? "UnsavedStartDatabase" : "UnsavedStartFolder");
-    // The folder's own words would say the folder is read-only.
-    SetLabelCaption(*this, "ID_NOTICE_WHY",
-                    database && warning.fault == SaveFault::ReadOnly ? "SaveReasonDatabaseReadOnly"
-                                                                     : SaveFaultLabel(warning.fault));
+    const StartNoticeLabels labels = StartNoticeLabelsOf(warning, !settings);
+    SetLabelCaption(*this, "ID_NOTICE_PLACE", labels.place);
+    SetLabelCaption(*this, "ID_NOTICE_WHY", labels.why);
+    SetLabelCaption(*this, "ID_NOTICE_WAY", labels.way_on);
     _path = warning.file;
     _path_lines.clear();
     _path_printed = false;

@@ -17,6 +17,17 @@
 // The label alias that says why a save failed.
 const char* SaveFaultLabel(SaveFault fault);
 
+// The label aliases of the start's warning: the place (the save folder, one
+// that could not be made, or the profile file alone), why, and the way on
+// that fits the cause: what is lost (the settings are kept when only the
+// profile file refuses writes) and what to do.
+struct StartNoticeLabels {
+    const char* place;
+    const char* why;
+    const char* way_on;
+};
+StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database);
+
 class CSaveNoticeDialog : public CBaseDialog {
 public:
     // Opens the notice for the failures of the profile database and of the
@@ -24,10 +35,11 @@ public:
     void Activate(const std::vector<SaveFailure>& progress, const std::vector<SaveFailure>& settings);
     // Opens the start's warning for the profile database and the settings
     // (at least one given): both, or the settings alone, mean the save
-    // folder; the database alone means its file. The path is printed into
-    // ID_NOTICE_PATH, an owner-drawn label: in its label's look, in as many
-    // lines as the control's height holds, none wider than its width, the
-    // first at its position; the label's text marks a middle left out.
+    // folder; the database alone means its file (StartNoticeLabelsOf). The
+    // path is printed into ID_NOTICE_PATH, an owner-drawn label: in its
+    // label's look, in as many lines as the control's height holds, none
+    // wider than its width, the first at its position; the label's text
+    // marks a middle left out.
     void ActivateAtStart(const std::optional<SaveFailure>& progress, const std::optional<SaveFailure>& settings);
     void OnClick(CBaseControl* control) override;
     void OnKeyDown(int virtual_key) override;

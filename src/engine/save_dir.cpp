@@ -1,6 +1,8 @@
 // Save folder: <application data>/Kestrune/Vantrel 3/; see save_dir.h.
 #include "engine/save_dir.h"
 
+#include <cerrno>
+
 #include "platform/user_folders.h"
 
 namespace {
@@ -24,14 +26,21 @@ void CSaveDir::Init()
         return;
     _initialised = true;
 
-    std::string path = platform::ApplicationDataFolder();
+    int error = 0;
+    std::string path = platform::ApplicationDataFolder(&error);
     if (path.empty())
         return;
-    // A failed creation is not reported here (the log lives in this folder);
-    // the file opens that follow fail and report on their own.
+    // A failed creation is not reported here (the log lives in this folder):
+    // its first error is kept for the start's look at the folder, and the
+    // file opens that follow fail and report on their own.
     path += "/Kestrune";
-    platform::CreateFolder(path, kOwnerOnly);
+    if (!platform::CreateFolder(path, kOwnerOnly) && error == 0)
+        error = errno;
     path += "/Vantrel 3";
-    platform::CreateFolder(path, kOwnerOnly);
+    if (platform::CreateFolder(path, kOwnerOnly))
+        error = 0;
+    else if (error == 0)
+        error = errno;
+    _make_error = error;
     _path = path + "/";
 }

@@ -19,11 +19,16 @@ public:
     // when no application-data folder is known (files then land in the
     // working folder under their bare names).
     const std::string& GetPath() const { return _path; }
+    // Why the folder is not there: mkdir's errno for the first folder of its
+    // path that could not be made (EROFS, EACCES, ENOSPC, ENAMETOOLONG...),
+    // 0 when it was there after Init.
+    int GetMakeError() const { return _make_error; }
 
     // Runs once; later calls do nothing.
     void Init();
 
 private:
     std::string _path;
+    int _make_error = 0;
     bool _initialised = false;
 };

@@ -58,7 +58,8 @@ int ProbeFolderWrite(const std::string& folder);
 
 // For tests, which run as a user whom no folder refuses: every write of the
 // functions above into the folder (or below it) fails with the error, as on
-// a read-only file system (EROFS) or a full disk (ENOSPC). The profile
+// a read-only file system (EROFS) or a full disk (ENOSPC); so does making a
+// folder there (CreateFolder of user_folders.h). The profile
 // database's file layer asks InjectedWriteFault as well. An error of 0
 // lifts it; one folder at a time.
 void InjectWriteFault(const std::string& folder, int error);

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_system.h"
+
 namespace platform {
 namespace {
 
@@ -19,21 +21,32 @@ std::string HomeFolder()
     return {};
 }
 
+// mkdir, or the error a test injected for a folder that is not there yet
+// (an existing one gives EEXIST first, as on a read-only file system).
+// 0 when made, else the errno.
+int MakeFolder(const std::string& path, mode_t mode)
+{
+    if (const int injected = InjectedWriteFault(path); injected != 0 && access(path.c_str(), F_OK) != 0)
+        return injected;
+    return mkdir(path.c_str(), mode) == 0 ? 0 : errno;
+}
+
 // Creates every missing folder of an absolute path, each with `mode`
-// (existing folders are left as they are).
-bool CreateFolderChain(const std::string& path, mode_t mode)
+// (existing folders are left as they are). 0 when the path is there, else
+// the errno of the first folder that could not be made.
+int CreateFolderChain(const std::string& path, mode_t mode)
 {
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST)
-            return false;
+        if (const int error = MakeFolder(path.substr(0, slash), mode); error != 0 && error != EEXIST)
+            return error;
     }
-    return mkdir(path.c_str(), mode) == 0 || errno == EEXIST;
+    const int error = MakeFolder(path, mode);
+    return error == EEXIST ? 0 : error;
 }
 
 } // namespace
 
-std::string ApplicationDataFolder()
+std::string ApplicationDataFolder(int* make_error)
 {
     std::string folder;
     if (const char* data_home = std::getenv("XDG_DATA_HOME"); data_home != nullptr && data_home[0] == '/') {
@@ -46,23 +59,30 @@ std::string ApplicationDataFolder()
     }
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    CreateFolderChain(folder, 0700);
+    const int error = CreateFolderChain(folder, 0700);
+    if (make_error != nullptr)
+        *make_error = error;
     return folder;
 }
 
 bool CreateFolder(const std::string& path, mode_t mode)
 {
-    if (mkdir(path.c_str(), mode) == 0) {
+    if (const int error = MakeFolder(path, mode); error == 0) {
         // mkdir takes the umask off the mode (0277 would leave 0500, a folder
         // the owner cannot write to): the rights are set as asked.
         chmod(path.c_str(), mode);
         return true;
+    } else if (error != EEXIST) {
+        errno = error;
+        return false;
     }
-    if (errno != EEXIST)
-        return false;
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (stat(path.c_str(), &info) != 0)
         return false;
+    if (!S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
     if (info.st_uid == geteuid() && (info.st_mode & 07777) != mode)
         chmod(path.c_str(), mode);
     return true;

@@ -10,12 +10,16 @@ namespace platform {
 
 // The per-user application-data folder, created (mode 0700) when missing.
 // Empty when neither XDG_DATA_HOME nor a home folder is known. No trailing '/'.
-std::string ApplicationDataFolder();
+// When a folder of its path cannot be made, *make_error (if given) gets
+// mkdir's errno for the first such folder, else 0.
+std::string ApplicationDataFolder(int* make_error = nullptr);
 
 // Creates one folder with the given permission bits, whatever the umask. An existing folder is
 // kept; if it belongs to the current user its permissions are set to `mode`,
 // so a folder created earlier with looser rights is closed again.
-// Returns whether the folder exists afterwards.
+// Returns whether the folder exists afterwards; when not, errno says why
+// (mkdir's own error when it could not be made). A folder not there yet is
+// subject to an injected write fault (InjectWriteFault of file_system.h).
 bool CreateFolder(const std::string& path, mode_t mode);
 
 } // namespace platform

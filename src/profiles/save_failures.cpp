@@ -18,6 +18,8 @@ SaveFault SaveFaultOfError(int error)
     case EDQUOT:
     case EFBIG:
         return SaveFault::DiskFull;
+    case ENAMETOOLONG:
+        return SaveFault::PathTooLong;
     default:
         return SaveFault::Other;
     }

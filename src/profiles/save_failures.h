@@ -12,7 +12,7 @@
 #include <vector>
 
 // Why a save failed, in the words the menu has labels for.
-enum class SaveFault { ReadOnly, DiskFull, Locked, Other };
+enum class SaveFault { ReadOnly, DiskFull, Locked, PathTooLong, Other };
 
 // The kind of fault of an errno value from a failed write.
 SaveFault SaveFaultOfError(int error);
@@ -21,6 +21,7 @@ struct SaveFailure {
     std::string file;   // the file that was not written
     std::string reason; // the system's or the database's own words
     SaveFault fault = SaveFault::Other;
+    bool not_made = false; // a folder that could not be made, not one refusing a file
 };
 
 class CSaveFailures {

@@ -369,13 +369,15 @@ TEST_F(MenuPanels, TheStartsWarningIsTheNoticeOverTheFirstMenuFrame)
         SDL_Keycode close; // 0: a click on OK
         const char* place;
         const char* why;
+        const char* way_on;
     };
     const Case cases[] = {
-        {"a read-only folder, in English, closed by OK", EROFS, 0, 0, "UnsavedStartFolder", "SaveReasonReadOnly"},
+        {"a read-only folder, in English, closed by OK", EROFS, 0, 0, "UnsavedStartFolder", "SaveReasonReadOnly",
+         "UnsavedStartWayOnReadOnly"},
         {"a full disk, in Russian, closed by Enter", ENOSPC, 1, SDLK_RETURN, "UnsavedStartFolder",
-         "SaveReasonDiskFull"},
+         "SaveReasonDiskFull", "UnsavedStartWayOnDiskFull"},
         {"a read-only profile file, in Russian, closed by Escape", 0, 1, SDLK_ESCAPE, "UnsavedStartDatabase",
-         "SaveReasonDatabaseReadOnly"},
+         "SaveReasonDatabaseReadOnly", "UnsavedStartWayOnDatabase"},
     };
     const std::string folder = save_dir.GetPath();
     for (const Case& c : cases) {
@@ -387,7 +389,7 @@ TEST_F(MenuPanels, TheStartsWarningIsTheNoticeOverTheFirstMenuFrame)
             fault = std::make_unique<test_support::ScopedWriteFault>(folder, c.error);
             place = folder;
             testing::internal::CaptureStderr();
-            WarnWhenProgressIsNotSaved(folder, profiles, settings);
+            WarnWhenProgressIsNotSaved(save_dir, profiles, settings);
             const std::string shown = testing::internal::GetCapturedStderr();
             EXPECT_EQ(shown.rfind("Progress will not be saved: the save folder '" + folder + "'", 0), 0u) << shown;
         } else {
@@ -402,6 +404,7 @@ TEST_F(MenuPanels, TheStartsWarningIsTheNoticeOverTheFirstMenuFrame)
             EXPECT_TRUE(menu_test::LabelShows(notice, id)) << id << " in the language in effect";
         EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_PLACE")->GetCaption(), c.place);
         EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_WHY")->GetCaption(), c.why);
+        EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_WAY")->GetCaption(), c.way_on);
         std::string path;
         for (const std::string& line : notice.GetPathLines())
             path += line;
@@ -425,6 +428,62 @@ TEST_F(MenuPanels, TheStartsWarningIsTheNoticeOverTheFirstMenuFrame)
         menu->FinishLoop();
         for (CSaveFailures* failures : {&profiles.SaveFailures(), &settings.SaveFailures()})
             failures->SetToldAtStart(false);
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
+}
+
+// The start's warning names the place, why and the way on that fit its
+// cause: a folder that could not be made says so, with why the system gave;
+// a profile file alone keeps the settings; a path too long asks for a
+// shorter one. Each label is one the player's language has.
+TEST_F(MenuPanels, TheStartsWarningTellsTheWayOnThatFitsItsCause)
+{
+    const std::string folder = save_dir.GetPath();
+    const std::string file = profiles.GetPath();
+    struct Case {
+        SaveFailure warning;
+        bool database; // the profile file alone
+        const char* place;
+        const char* why;
+        const char* way_on;
+    };
+    const Case cases[] = {
+        {{folder, "Read-only file system", SaveFault::ReadOnly}, false, "UnsavedStartFolder", "SaveReasonReadOnly",
+         "UnsavedStartWayOnReadOnly"},
+        {{folder, "No space left on device", SaveFault::DiskFull}, false, "UnsavedStartFolder",
+         "SaveReasonDiskFull", "UnsavedStartWayOnDiskFull"},
+        {{folder, "Input/output error", SaveFault::Other}, false, "UnsavedStartFolder", "SaveReasonOther",
+         "UnsavedStartWayOn"},
+        {{folder, "Read-only file system", SaveFault::ReadOnly, true}, false, "UnsavedStartFolderNotMade",
+         "SaveReasonParentReadOnly", "UnsavedStartWayOnNotMade"},
+        {{folder, "Permission denied", SaveFault::ReadOnly, true}, false, "UnsavedStartFolderNotMade",
+         "SaveReasonParentReadOnly", "UnsavedStartWayOnNotMade"},
+        {{folder, "No space left on device", SaveFault::DiskFull, true}, false, "UnsavedStartFolderNotMade",
+         "SaveReasonDiskFull", "UnsavedStartWayOnDiskFull"},
+        {{folder, "File name too long", SaveFault::PathTooLong, true}, false, "UnsavedStartFolderNotMade",
+         "SaveReasonPathTooLong", "UnsavedStartWayOnPathTooLong"},
+        {{folder, "Input/output error", SaveFault::Other, true}, false, "UnsavedStartFolderNotMade",
+         "SaveReasonNotMade", "UnsavedStartWayOn"},
+        {{file, "is read-only", SaveFault::ReadOnly}, true, "UnsavedStartDatabase", "SaveReasonDatabaseReadOnly",
+         "UnsavedStartWayOnDatabase"},
+        {{file, "cannot be created (File name too long)", SaveFault::PathTooLong}, true, "UnsavedStartDatabase",
+         "SaveReasonPathTooLong", "UnsavedStartWayOnPathTooLong"},
+    };
+    for (const int language : {0, 1}) {
+        GetLanguageKeeper()->SelectLanguage(unsigned(language));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(language) + " " + c.way_on + " " + c.warning.reason);
+            ReportAtStart(c.warning, c.database);
+            OpenOnFirstPanelFrame();
+            ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_UNSAVED_START);
+            CSaveNoticeDialog& notice = menu->GetUnsavedStartDialog();
+            EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_PLACE")->GetCaption(), c.place);
+            EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_WHY")->GetCaption(), c.why);
+            EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_WAY")->GetCaption(), c.way_on);
+            for (const char* id : {"ID_NOTICE_PLACE", "ID_NOTICE_WHY", "ID_NOTICE_WAY"})
+                EXPECT_TRUE(menu_test::LabelShows(notice, id)) << id;
+            CloseTheStartsWarning();
+        }
     }
     GetLanguageKeeper()->SelectLanguage(0);
 }

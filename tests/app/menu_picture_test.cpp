@@ -228,6 +228,50 @@ TEST_F(MenuPicture, TheStartsWarningFitsThePathIntoThePanelInEveryLanguage)
     GetLanguageKeeper()->SelectLanguage(0);
 }
 
+// The start's warning for a profile file that alone is read-only and for a
+// save folder that could not be made, in both shipped languages: the way on
+// (up to four lines) drawn below why, clear of the panel's borders and of
+// the OK button.
+TEST_F(MenuPicture, TheStartsWarningForEachCauseKeepsItsWayOnInThePanel)
+{
+    menu->PrepareMenu({});
+    menu->StartLoop();
+    Frames(60);
+    Key(SDLK_SPACE);
+    menu->FinishLoop();
+    struct Case {
+        const char* name;
+        SaveFailure warning;
+        bool database;
+    };
+    const Case cases[] = {
+        {"database", {profiles.GetPath(), "is read-only", SaveFault::ReadOnly}, true},
+        {"not_made", {save_dir.GetPath(), "Read-only file system", SaveFault::ReadOnly, true}, false},
+        {"too_long", {save_dir.GetPath(), "File name too long", SaveFault::PathTooLong, true}, false},
+    };
+    for (const int language : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(language) + " " + c.name);
+            GetLanguageKeeper()->SelectLanguage(unsigned(language));
+            ReportAtStart(c.warning, c.database);
+
+            menu->PrepareMenu({});
+            menu->StartLoop();
+            Frames(30);
+            ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_UNSAVED_START);
+            Shoot(std::string("unsaved_start_") + c.name + (language == 0 ? "_en" : "_ru"));
+            EXPECT_TRUE(AnyBright(200, 185, 600, 203)) << "the place";
+            EXPECT_TRUE(AnyBright(250, 277, 550, 295)) << "why";
+            EXPECT_TRUE(AnyBright(200, 310, 600, 360)) << "the way on";
+            EXPECT_EQ(CountLighterThan(142, 386, 658, 402, 500), 0) << "the way on ends above the button";
+            EXPECT_EQ(CountLighterThan(128, 140, 142, 380, 500), 0) << "the lines keep off the left border";
+            EXPECT_EQ(CountLighterThan(658, 140, 672, 380, 500), 0) << "the lines keep off the right border";
+            CloseTheStartsWarning();
+        }
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
+}
+
 TEST_F(MenuPicture, EpisodeLoadingScreenShowsItsPageTheLoadedMissionBarAndPrompt)
 {
     CVantrel3LoadProgress loading(1, 4, 0, profiles, &pump);

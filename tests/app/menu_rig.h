@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "profiles/difficulty_list.h"
 #include "profiles/game_state_keeper.h"
+#include "profiles/save_failures.h"
 #include "profiles/user_profiles.h"
 
 namespace menu_test {
@@ -218,6 +219,25 @@ protected:
         if (!control)
             return true;
         return ClickAt(int(control->GetX() + control->GetWidth() / 2), int(control->GetY() + control->GetHeight() / 2));
+    }
+    // The start's finding that this run's progress will not be saved, left
+    // for the menu as the start leaves it: for the folder, the settings are
+    // lost with the profiles.
+    void ReportAtStart(const SaveFailure& warning, bool database)
+    {
+        profiles.SaveFailures().ReportAtStart(warning);
+        if (!database)
+            settings.SaveFailures().ReportAtStart(warning);
+    }
+    // Escape on the start's warning back to the main panel; the menu's visit
+    // ends and the start's finding is forgotten for the next one.
+    void CloseTheStartsWarning()
+    {
+        Key(SDLK_ESCAPE);
+        EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+        menu->FinishLoop();
+        for (CSaveFailures* failures : {&profiles.SaveFailures(), &settings.SaveFailures()})
+            failures->SetToldAtStart(false);
     }
 };
 

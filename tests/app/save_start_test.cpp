@@ -24,6 +24,7 @@
 #include "profiles/database.h"
 #include "profiles/game_state_keeper.h"
 #include "profiles/user_profiles.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 #include "support/write_fault.h"
 
@@ -84,15 +85,16 @@ protected:
     }
 
     // The start's steps up to the menu, as the entry point runs them.
-    SaveStartEnd Start()
+    SaveStartEnd Start() { return Start(save_dir); }
+    SaveStartEnd Start(const CSaveDir& folder)
     {
-        PROFILES::CUserProfiles profiles(&save_dir);
-        CGameStateKeeper settings(&save_dir);
+        PROFILES::CUserProfiles profiles(&folder);
+        CGameStateKeeper settings(&folder);
         std::string failure;
         testing::internal::CaptureStderr();
         try {
             profiles.Init();
-            WarnWhenProgressIsNotSaved(save_dir.GetPath(), profiles, settings);
+            WarnWhenProgressIsNotSaved(folder, profiles, settings);
         } catch (const std::exception& error) {
             failure = std::string("Error: ") + error.what();
         }
@@ -115,10 +117,9 @@ protected:
 
 TEST_F(SaveStart, EachWayTheSaveFolderFailsIsToldWithWhatIsKeptAndTheStatus)
 {
-    const std::string way_on_folder =
+    const std::string all_lost =
         " The game plays on, but the pilots, scores, suspended games and settings of this run are lost when it "
-        "ends. To keep them, make the save folder and its files writable or free some disk space, then start the "
-        "game again.\n";
+        "ends. To keep them, ";
     const std::string move_aside =
         "To start afresh, move the file aside (rename it or move it to another folder); the game then makes a new "
         "one.\n";
@@ -142,16 +143,20 @@ TEST_F(SaveStart, EachWayTheSaveFolderFailsIsToldWithWhatIsKeptAndTheStatus)
         {"a read-only save folder",
          [&] { return std::make_unique<ScopedWriteFault>(folder, EROFS); }, 0,
          "Progress will not be saved: the save folder '" + folder + "' cannot be written (Read-only file system)." +
-             way_on_folder,
+             all_lost + "make the save folder and its files writable, then start the game again.\n",
          true, folder, SaveFault::ReadOnly, true},
         {"a full disk", [&] { return std::make_unique<ScopedWriteFault>(folder, ENOSPC); }, 0,
          "Progress will not be saved: the save folder '" + folder + "' cannot be written (No space left on device)." +
-             way_on_folder,
+             all_lost + "free some disk space, then start the game again.\n",
          true, folder, SaveFault::DiskFull, true},
+        // The settings are written beside it: only the profiles are lost.
         {"a read-only database in a writable folder",
          [&] { return std::make_unique<ScopedWriteFault>(file, EROFS); }, 0,
-         "Progress will not be saved: the profile database '" + file + "' is read-only." + way_on_folder, true, file,
-         SaveFault::ReadOnly, false},
+         "Progress will not be saved: the profile database '" + file +
+             "' is read-only. The game plays on, but the pilots, scores and suspended games of this run are lost "
+             "when it ends; the settings are kept. To keep them, make the profile file writable, then start the "
+             "game again.\n",
+         true, file, SaveFault::ReadOnly, false},
         {"a damaged page",
          [&] {
              // The page of the episode table, overwritten.
@@ -240,6 +245,73 @@ TEST_F(SaveStart, EachWayTheSaveFolderFailsIsToldWithWhatIsKeptAndTheStatus)
     }
 }
 
+// A save folder that cannot be made is told with mkdir's own reason, on
+// standard error and in the log, and the menu's notice gets it with the way
+// on that fits it; the game plays on from memory. The system's refusals are
+// injected (tests run as a user whom no folder refuses); a name longer than
+// the system allows is a real one.
+TEST_F(SaveStart, ASaveFolderThatCannotBeMadeIsToldWithTheSystemsReason)
+{
+    const std::string made_in = home.Path().string();
+    const std::string all_lost =
+        " The game plays on, but the pilots, scores, suspended games and settings of this run are lost when it "
+        "ends. To keep them, ";
+    const std::string too_long = all_lost + "set XDG_DATA_HOME to a shorter path, then start the game again.\n";
+    struct Case {
+        const char* what;
+        int error;              // injected where the folder is made; 0: the data folder's name is too long
+        std::string reason;     // after "cannot be made", with the way on
+        SaveFault fault;
+    };
+    const Case cases[] = {
+        {"a read-only file system", EROFS,
+         " (Read-only file system)." + all_lost +
+             "make its parent folder writable or point XDG_DATA_HOME at a writable folder, then start the game "
+             "again.\n",
+         SaveFault::ReadOnly},
+        {"no right to make it", EACCES,
+         " (Permission denied)." + all_lost +
+             "make its parent folder writable or point XDG_DATA_HOME at a writable folder, then start the game "
+             "again.\n",
+         SaveFault::ReadOnly},
+        {"a full disk", ENOSPC,
+         " (No space left on device)." + all_lost + "free some disk space, then start the game again.\n",
+         SaveFault::DiskFull},
+        {"a path past the system's limit", ENAMETOOLONG,
+         ": its path is longer than the system allows (File name too long)." + too_long, SaveFault::PathTooLong},
+        {"a folder name over 255 bytes", 0,
+         ": its path is longer than the system allows (File name too long)." + too_long, SaveFault::PathTooLong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(home.Path() / "Kestrune");
+        std::unique_ptr<ScopedWriteFault> fault;
+        std::optional<test_support::ScopedEnv> long_home;
+        if (c.error != 0)
+            fault = std::make_unique<ScopedWriteFault>(made_in, c.error);
+        else
+            long_home.emplace("XDG_DATA_HOME", made_in + "/" + std::string(300, 'n'));
+        const CSaveDir unmade;
+        fault.reset();
+        std::error_code error;
+        ASSERT_FALSE(fs::exists(unmade.GetPath(), error));
+        CScopedLogCapture log;
+
+        const SaveStartEnd end = Start(unmade);
+        const std::string told =
+            "Progress will not be saved: the save folder '" + unmade.GetPath() + "' cannot be made" + c.reason;
+        EXPECT_EQ(end.status, 0);
+        EXPECT_EQ(end.shown, told);
+        EXPECT_TRUE(log.Contains("Error: " + told.substr(0, told.size() - 1))) << "the same in the log";
+        ASSERT_TRUE(end.progress_warning.has_value());
+        EXPECT_EQ(end.progress_warning->file, unmade.GetPath());
+        EXPECT_EQ(end.progress_warning->fault, c.fault);
+        EXPECT_TRUE(end.progress_warning->not_made);
+        ASSERT_TRUE(end.settings_warning.has_value()) << "the settings are lost with it";
+        EXPECT_TRUE(end.settings_warning->not_made);
+    }
+}
+
 // Told once at start, a folder that takes no writes is not told again by
 // each save that fails: the failures are only logged.
 TEST_F(SaveStart, AFolderToldAtStartIsNotToldAgainBySavesThatFail)
@@ -251,7 +323,7 @@ TEST_F(SaveStart, AFolderToldAtStartIsNotToldAgainBySavesThatFail)
     profiles.Init();
     ScopedWriteFault full(Folder().string(), ENOSPC);
     testing::internal::CaptureStderr();
-    WarnWhenProgressIsNotSaved(save_dir.GetPath(), profiles, settings);
+    WarnWhenProgressIsNotSaved(save_dir, profiles, settings);
     GameSettings gs;
     ASSERT_TRUE(settings.LoadGameSettings(gs));
     EXPECT_FALSE(settings.SaveGameSettings(gs));

@@ -2,7 +2,9 @@
 // and a second run over folders that already exist.
 #include "engine/save_dir.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "support/test_support.h"
+#include "support/write_fault.h"
 
 namespace fs = std::filesystem;
 using test_support::ScopedEnv;
@@ -83,6 +86,48 @@ TEST(SaveDir, TrailingSlashesOfDataHomeAreNotDoubled)
     const std::string with_slash = data.Path().string() + "//";
     ScopedEnv data_env("XDG_DATA_HOME", with_slash);
     EXPECT_EQ(CSaveDir().GetPath(), (data.Path() / "Kestrune/Vantrel 3").string() + "/");
+}
+
+// A folder that cannot be made keeps why: mkdir's error for the first folder
+// of its path that failed, not the "no such file" of those after it. The
+// system's refusals are injected (tests run as a user whom no folder
+// refuses); a name longer than the system allows is a real one.
+TEST(SaveDir, AFolderThatCannotBeMadeKeepsTheSystemsReason)
+{
+    test_support::TempDir data;
+    const std::string root = data.Path().string();
+    struct Case {
+        const char* what;
+        std::string data_home;
+        std::string refusing; // where the folders cannot be made, "" for nowhere
+        int error;            // injected there
+        int kept;
+    };
+    const Case cases[] = {
+        {"a data folder that takes folders", root + "/fine", "", 0, 0},
+        {"a read-only data folder", root + "/ro", root + "/ro", EROFS, EROFS},
+        {"no right to make folders in it", root + "/denied", root + "/denied", EACCES, EACCES},
+        {"a full disk", root + "/full", root + "/full", ENOSPC, ENOSPC},
+        {"a data folder that cannot be made itself", root + "/above/data", root + "/above", EROFS, EROFS},
+        {"a data folder's name over 255 bytes", root + "/" + std::string(300, 'n'), "", 0, ENAMETOOLONG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(c.refusing.empty() ? root : c.refusing);
+        ScopedEnv data_env("XDG_DATA_HOME", c.data_home);
+        std::optional<test_support::ScopedWriteFault> fault;
+        if (!c.refusing.empty())
+            fault.emplace(c.refusing, c.error);
+        const CSaveDir dir;
+        fault.reset();
+        EXPECT_EQ(dir.GetMakeError(), c.kept) << std::strerror(dir.GetMakeError());
+        EXPECT_EQ(dir.GetPath(), c.data_home + "/Kestrune/Vantrel 3/");
+        std::error_code error;
+        EXPECT_EQ(fs::is_directory(dir.GetPath(), error), c.kept == 0);
+    }
+    // Made by a second start, the folder is there and nothing is kept.
+    ScopedEnv data_env("XDG_DATA_HOME", root + "/ro");
+    EXPECT_EQ(CSaveDir().GetMakeError(), 0);
 }
 
 } // namespace

@@ -83,7 +83,11 @@ TEST_F(ShippedText, BothLanguagesHoldTheSameLabelsWithTheSameArguments)
     // The notices of saves that fail set these captions themselves.
     for (const char* alias : {"SaveNoticeProgress", "SaveNoticeSettings", "SaveNoticeBoth", "SaveReasonReadOnly",
                               "SaveReasonDiskFull", "SaveReasonLocked", "SaveReasonOther", "SaveReasonDatabaseReadOnly",
-                              "UnsavedStartFolder", "UnsavedStartDatabase", "UnsavedStartPath"})
+                              "UnsavedStartFolder", "UnsavedStartDatabase", "UnsavedStartPath",
+                              "SaveReasonPathTooLong", "UnsavedStartFolderNotMade", "SaveReasonParentReadOnly",
+                              "SaveReasonNotMade", "UnsavedStartWayOn", "UnsavedStartWayOnReadOnly",
+                              "UnsavedStartWayOnNotMade", "UnsavedStartWayOnDiskFull", "UnsavedStartWayOnPathTooLong",
+                              "UnsavedStartWayOnDatabase"})
         required[alias] = "";
     for (const std::string& rank : NamesOf("Settings\\Profiles.xml", "//Ranks/Rank")) {
         required[rank + "_STATUS"] = "";
