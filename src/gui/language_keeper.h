@@ -163,6 +163,12 @@ public:
     int MeasureText(const std::string& alias, const std::string& text);
     void PrintLinesTo(CStaticText& text, float x, float y, const std::string& alias,
                       std::span<const std::string> lines);
+    // The text cut at its end (FitTextInWidth) so that the label printed
+    // with it as its one argument is at most max_width pixels wide: a
+    // player's name in the room its label has. The ellipsis is "…" when
+    // the label's font has it, else "...". The text whole when max_width is
+    // 0 or less (no room given) or the alias is missing (logged).
+    std::string FitArgument(const std::string& alias, const std::string& text, int max_width);
     bool PrintLabelArgs(float x, float y, const std::string& alias, std::span<const CLabelArg> args);
     void PrintLabelToArgs(CStaticText& text, float x, float y, const std::string& alias,
                           std::span<const CLabelArg> args);

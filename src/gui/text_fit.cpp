@@ -91,3 +91,27 @@ std::vector<std::string> FitTextInLines(std::string_view text, int max_width, in
     }
     return *shortened(fits);
 }
+
+std::string FitTextInWidth(std::string_view text, int max_width, std::string_view ellipsis,
+                           const TextMeasure& width)
+{
+    const std::string whole(text);
+    if (width(whole) <= max_width)
+        return whole;
+    const std::u32string codes = CodesOf(text);
+    const std::string mark(ellipsis);
+    const auto cut = [&](size_t kept) { return Utf8Of(std::u32string_view(codes).substr(0, kept)) + mark; };
+    if (width(mark) > max_width)
+        return {};
+    // A longer start is never narrower: the longest that fits is searched.
+    size_t fits = 0;
+    size_t beyond = codes.size();
+    while (fits + 1 < beyond) {
+        const size_t middle = fits + (beyond - fits) / 2;
+        if (width(cut(middle)) <= max_width)
+            fits = middle;
+        else
+            beyond = middle;
+    }
+    return cut(fits);
+}
