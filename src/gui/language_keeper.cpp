@@ -367,7 +367,8 @@ int CLanguageKeeper::MeasureText(const std::string& alias, const std::string& te
     return _font->GetStringWidth(text.c_str());
 }
 
-std::string CLanguageKeeper::FitArgument(const std::string& alias, const std::string& text, int max_width)
+std::string CLanguageKeeper::FitArgument(const std::string& alias, const std::string& text, int max_width,
+                                         KeptEnd kept)
 {
     float height = 0.0f;
     const TextDescEx* label = max_width > 0 ? UseLook(alias, height) : nullptr;
@@ -380,7 +381,7 @@ std::string CLanguageKeeper::FitArgument(const std::string& alias, const std::st
     return FitTextInWidth(text, max_width, ellipsis, [&](const std::string& argument) {
         const std::array<CLabelArg, 1> args{CLabelArg(argument)};
         return _font->GetStringWidth(FormatLabel(format, args).text.c_str());
-    });
+    }, kept);
 }
 
 void CLanguageKeeper::PrintLinesTo(CStaticText& text, float x, float y, const std::string& alias,

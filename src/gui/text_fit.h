@@ -23,9 +23,13 @@ using TextMeasure = std::function<int(const std::string&)>;
 std::vector<std::string> FitTextInLines(std::string_view text, int max_width, int max_lines,
                                         std::string_view ellipsis, const TextMeasure& width);
 
+// Which end of a cut text stays: the head for a name shown, the tail for a
+// name being typed, whose last letter and caret must show.
+enum class KeptEnd { Head, Tail };
+
 // The text whole when width(text) is at most max_width; else its longest
-// start of whole letters that fits with the ellipsis after it, and that
-// ellipsis. "" when not even the ellipsis alone fits. Letters are read as in
+// start (or end) of whole letters that fits with the ellipsis after (before)
+// it. "" when not even the ellipsis alone fits. Letters are read as in
 // FitTextInLines.
 std::string FitTextInWidth(std::string_view text, int max_width, std::string_view ellipsis,
-                           const TextMeasure& width);
+                           const TextMeasure& width, KeptEnd kept = KeptEnd::Head);

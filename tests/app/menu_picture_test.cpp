@@ -279,7 +279,8 @@ TEST_F(MenuPicture, EpisodeLoadingScreenShowsItsPageTheLoadedMissionBarAndPrompt
 // shipped language: the Missions panel draws its head and nothing of it
 // beyond the frame (no pixel as pale as its letters there: the backdrop has
 // none so pale there), the hiscore's name stops short of the score and the
-// pilots' rows stay inside the list. The pictures are kept for a person.
+// pilots' rows stay inside the list; the name entry shows the end of a name
+// typed at its limit inside the field. The pictures are kept for a person.
 TEST_F(MenuPicture, ALongNameIsCutInsideItsPanelsInEveryLanguage)
 {
     const std::pair<unsigned, std::string> cases[] = {
@@ -325,6 +326,8 @@ TEST_F(MenuPicture, ALongNameIsCutInsideItsPanelsInEveryLanguage)
         }
         Frames(5);
         Shoot("long_name_add_user" + suffix);
+        EXPECT_TRUE(AnyBright(300, 252, 540, 282)) << "the name being typed";
+        EXPECT_EQ(CountPalerThan(556, 250, 600, 286, 190), 0) << "the name being typed stays in its field";
         Key(SDLK_ESCAPE);
         Key(SDLK_ESCAPE);
         menu->FinishLoop();

@@ -89,9 +89,10 @@ TEST(TextFit, NoLineIsWiderThanTheBoxAndBothEndsOfThePathStay)
     }
 }
 
-// A name in the one line its label has: whole when it fits, else its head
-// and the ellipsis, cut between letters, as much of the head as fits.
-TEST(TextFit, ANameTooWideForItsRoomKeepsItsHeadAndEndsInTheEllipsis)
+// A name in the one line its label has: whole when it fits, else as much of
+// its head as fits and the ellipsis (or, for a name being typed, the
+// ellipsis and its end), cut between letters.
+TEST(TextFit, ANameTooWideForItsRoomIsCutBetweenLettersAtTheEllipsis)
 {
     struct Case {
         const char* what;
@@ -99,10 +100,15 @@ TEST(TextFit, ANameTooWideForItsRoomKeepsItsHeadAndEndsInTheEllipsis)
         int width;
         std::string ellipsis;
         std::string expected;
+        KeptEnd kept = KeptEnd::Head;
     };
     const Case cases[] = {
         {"a name that fits", "Tamsin", 100, "\u2026", "Tamsin"},
+        {"a name being typed keeps its end", "Wwwwwwwwwwwwwwwww_", 100, "\u2026", "\u2026wwwwwwww_", KeptEnd::Tail},
+        {"its end whole when it fits", "Tamsin_", 100, "\u2026", "Tamsin_", KeptEnd::Tail},
         {"a name exactly as wide as the room", "Tamsin", 60, "\u2026", "Tamsin"},
+        {"a typed name's end: Cyrillic letters whole", "\u0416\u0428\u0429\u042e\u0416\u0428", 40, "\u2026",
+         "\u2026\u042e\u0416\u0428", KeptEnd::Tail},
         {"one letter too many", "Tamsins", 60, "\u2026", "Tamsi\u2026"},
         {"wide letters at the entry's limit", "Wwwwwwwwwwwwwwwww", 100, "\u2026", "Wwwwwwww\u2026"},
         {"Cyrillic letters are never split", "\u0416\u0428\u0429\u042e\u0416\u0428\u0429\u042e", 50, "\u2026",
@@ -121,7 +127,7 @@ TEST(TextFit, ANameTooWideForItsRoomKeepsItsHeadAndEndsInTheEllipsis)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string fitted = FitTextInWidth(c.name, c.width, c.ellipsis, measure);
+        const std::string fitted = FitTextInWidth(c.name, c.width, c.ellipsis, measure, c.kept);
         EXPECT_EQ(fitted, c.expected);
         EXPECT_LE(measure(fitted), c.width);
     }
