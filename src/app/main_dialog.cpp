@@ -26,7 +26,8 @@ void CMainDialog::Activate(const std::string& music_alias)
         g_EngineCore->GetMouse()->SetPosition(g_EngineCore->GetScreenWidth() / 2,
                                               g_EngineCore->GetScreenHeight() / 2, 0);
     }
-    PrintIntoLabel(*this, "ID_SELECTED_USER", _profiles.GetPlayerName(_profiles.GetActivePlayer()));
+    if (auto* user = GetControlAs<CMenuLabel>("ID_SELECTED_USER"))
+        user->PrintName(_profiles.GetPlayerName(_profiles.GetActivePlayer()));
     _menu_result = kNone;
     SetResult(0);
 }

@@ -12,6 +12,7 @@
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 #include "gameplay/level_loader.h"
+#include "gui/control_math.h"
 #include "gui/menu_image.h"
 #include "gui/menu_list_box.h"
 #include "gui/menu_page_control.h"
@@ -119,7 +120,8 @@ void CMissionSelectionDialog::ShowPlayerInfo()
     if (auto* image = GetControlAs<CMenuImage>("ID_RANK_IMAGE"))
         image->SetGraphics(_profiles.GetRankImage(rank));
 
-    PrintIntoLabel(*this, "ID_SELECTED_USER", _profiles.GetPlayerName(active_player));
+    if (auto* user = GetControlAs<CMenuLabel>("ID_SELECTED_USER"))
+        user->PrintName(_profiles.GetPlayerName(active_player));
     PrintIntoLabel(*this, "ID_PLAYER_STANDING", player_standing / 3600, (player_standing % 3600) / 60,
                    player_standing % 60);
     PrintIntoLabel(*this, "ID_PLAYER_HISCORE", player_hiscore);
@@ -136,11 +138,14 @@ void CMissionSelectionDialog::BuildHiScoreTable()
     if (!labels || !columns[0] || !columns[1] || !columns[2] || !columns[3])
         return;
     _hiscore_texts.reserve(_hiscores.size() * 4);
+    // The name's column is as wide as its template label.
+    const int name_room = GUI::Whole(columns[1]->GetWidth());
     for (size_t i = 0; i < _hiscores.size(); ++i) {
         const PROFILES::HiScoresRow& row = _hiscores[i];
         const float y = float(int(i) * _row_height + _first_row_y);
         labels->PrintLabelTo(_hiscore_texts.emplace_back(), columns[0]->GetX(), y, "PlayerNumber", int(i) + 1);
-        labels->PrintLabelTo(_hiscore_texts.emplace_back(), columns[1]->GetX(), y, "PlayerName", row.name);
+        labels->PrintLabelTo(_hiscore_texts.emplace_back(), columns[1]->GetX(), y, "PlayerName",
+                             labels->FitArgument("PlayerName", row.name, name_room));
         labels->PrintLabelTo(_hiscore_texts.emplace_back(), columns[2]->GetX(), y, "PlayerScore", row.score);
         labels->PrintLabelTo(_hiscore_texts.emplace_back(), columns[3]->GetX(), y, row.rank + "_HISCORES");
     }

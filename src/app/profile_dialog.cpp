@@ -1,9 +1,12 @@
 // The pilots panel.
 #include "app/profile_dialog.h"
 
+#include <algorithm>
+
 #include "engine/engine_core.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "gui/control_math.h"
 #include "gui/language_keeper.h"
 #include "gui/menu_list_box.h"
 #include "platform/virtual_keys.h"
@@ -62,8 +65,11 @@ void CProfileDialog::OnDrawText(CBaseControl* control, int index, int x, int y, 
         return;
     if (!LOG_ASSERT(index >= 0 && (size_t)index < _profiles_names.size()))
         return;
+    // The row ends where the list does.
+    const int room = GUI::Whole(control->GetX() + control->GetWidth()) - x;
     if (CLanguageKeeper* labels = GetLanguageKeeper())
-        labels->PrintLabel(float(x), float(y), alias, _profiles_names[size_t(index)]);
+        labels->PrintLabel(float(x), float(y), alias,
+                           labels->FitArgument(alias, _profiles_names[size_t(index)], std::max(room, 1)));
 }
 
 void CProfileDialog::Update()

@@ -65,5 +65,13 @@ void PrintIntoLabel(CBaseDialog& dialog, const char* id, const Args&... args)
                                       args...);
 }
 
+// Prints the label's own caption with the name into the label, the name cut
+// to the label's width (nothing for a dialog without that label).
+inline void PrintNameIntoLabel(CBaseDialog& dialog, const char* id, const std::string& name)
+{
+    if (auto* label = dialog.HasControl(id) ? dialog.GetControlAs<CMenuLabel>(id) : nullptr)
+        label->PrintName(name);
+}
+
 // Moves the pointer to the middle of the screen, where the dialogs open.
 void CenterMouse();

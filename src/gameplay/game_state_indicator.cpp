@@ -4,6 +4,7 @@
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 #include "gameplay/game_values.h"
+#include "gui/language_keeper.h"
 #include "gui/menu_progress_bar.h"
 #include "weapons/content_limits.h"
 #include "sprites/2d_object.h"
@@ -41,6 +42,8 @@ void CIndicatorState::Create(const CXMLNode& node)
         _desc.text.dis_x = ReadPixels(text, "dis_x");
         _desc.text.dis_y = ReadPixels(text, "dis_y");
         _desc.text.label = text.GetAttribute("label", "");
+        // No room is wider than the display can be.
+        _desc.text.width = text.GetAttributeInt("width", 0, 0, int(content_limits::kMaxCoordinate));
     }
     if (const CXMLNode bar = node.SelectNode("ProgressBar"); bar.IsValid()) {
         auto& d = _desc.progress_bar;
@@ -112,8 +115,12 @@ void CIndicatorState::RenderText()
 {
     if (!LOG_ASSERT(_desc.text.use_me))
         return;
+    const std::string* text = std::get_if<std::string>(&_value);
+    const GameValue shown = text && _desc.text.width > 0
+                                ? GameValue(GetLanguageKeeper()->FitArgument(_desc.text.label, *text, _desc.text.width))
+                                : _value;
     _game.PrintLabel(float(int(_desc.pos_x + _desc.text.dis_x)), float(int(_desc.pos_y + _desc.text.dis_y)),
-                     _desc.text.label, _value);
+                     _desc.text.label, shown);
 }
 
 void CIndicatorState::Release()

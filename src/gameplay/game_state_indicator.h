@@ -2,11 +2,12 @@
 // set of looks (states) keyed by a state id that the game computes from the
 // same value. A state draws any of a progress bar, a text (a label used as
 // the value's format) and an icon, in that order, anchored at its position;
-// a state may stay hidden while the value is 0.
+// a state may stay hidden while the value is 0. A text's width, when above
+// 0, is the room of a text value (a player's name): a longer one is cut.
 //
 //   <Indicator src_id="VAL_LIVES">
 //     <State id="0" pos_x="660" pos_y="80" render_when_zero="1">
-//       <Text dis_x="40" dis_y="4" label="HudLives"/>
+//       <Text dis_x="40" dis_y="4" label="HudLives" width="0"/>
 //       <ProgressBar dis_x="0" dis_y="30" kind="2" width="80" height="16"/>
 //       <MainIcon dis_x="0" dis_y="0"><graphics .../></MainIcon>
 //     </State>
@@ -38,6 +39,7 @@ public:
                 float dis_x = 0.0f;
                 float dis_y = 0.0f;
                 std::string label;
+                int width = 0;
             } text;
             struct {
                 bool use_me = false;

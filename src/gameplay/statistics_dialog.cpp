@@ -80,15 +80,15 @@ void CStatisticsDialog::SetStatistics(const EndMissionStats& stats, int episode)
     PrintIntoLabel(*this, "ID_STAND_ACCURACY", stats.accuracy_goal);
     PrintIntoLabel(*this, "ID_ACCURACY", _accuracy);
     PrintIntoLabel(*this, "ID_BEST_ACCURACY", _best_accuracy.value);
-    PrintIntoLabel(*this, "ID_BEST_ACCURACY_PLAYER", _best_accuracy.player);
+    PrintNameIntoLabel(*this, "ID_BEST_ACCURACY_PLAYER", _best_accuracy.player);
     PrintIntoLabel(*this, "ID_STAND_CASUALTY", stats.casualty_goal);
     PrintIntoLabel(*this, "ID_CASUALTY", _casualty);
     PrintIntoLabel(*this, "ID_BEST_CASUALTY", _best_casualty.value);
-    PrintIntoLabel(*this, "ID_BEST_CASUALTY_PLAYER", _best_casualty.player);
+    PrintNameIntoLabel(*this, "ID_BEST_CASUALTY_PLAYER", _best_casualty.player);
     PrintIntoLabel(*this, "ID_STAND_STANDING", minutes(stats.standing_goal), secs(stats.standing_goal));
     PrintIntoLabel(*this, "ID_STANDING", minutes(_standing), secs(_standing));
     PrintIntoLabel(*this, "ID_BEST_STANDING", minutes(_best_standing.value), secs(_best_standing.value));
-    PrintIntoLabel(*this, "ID_BEST_STANDING_PLAYER", _best_standing.player);
+    PrintNameIntoLabel(*this, "ID_BEST_STANDING_PLAYER", _best_standing.player);
 }
 
 void CStatisticsDialog::OnDrawText(CBaseControl* control, int, int x, int y, const std::string& alias)

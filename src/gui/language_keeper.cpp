@@ -10,6 +10,7 @@
 #include "engine/xml_file.h"
 #include "gui/control_kinds.h"
 #include "gui/static_text.h"
+#include "gui/text_fit.h"
 
 namespace {
 
@@ -364,6 +365,23 @@ int CLanguageKeeper::MeasureText(const std::string& alias, const std::string& te
     if (!UseLook(alias, height))
         return 0;
     return _font->GetStringWidth(text.c_str());
+}
+
+std::string CLanguageKeeper::FitArgument(const std::string& alias, const std::string& text, int max_width,
+                                         KeptEnd kept)
+{
+    float height = 0.0f;
+    const TextDescEx* label = max_width > 0 ? UseLook(alias, height) : nullptr;
+    if (!label)
+        return text;
+    int line = 0;
+    int letter = 0;
+    const char* ellipsis = _font->FindGlyph(U'\u2026', &line, &letter) ? "\u2026" : "...";
+    const std::string format = label->text;
+    return FitTextInWidth(text, max_width, ellipsis, [&](const std::string& argument) {
+        const std::array<CLabelArg, 1> args{CLabelArg(argument)};
+        return _font->GetStringWidth(FormatLabel(format, args).text.c_str());
+    }, kept);
 }
 
 void CLanguageKeeper::PrintLinesTo(CStaticText& text, float x, float y, const std::string& alias,

@@ -38,6 +38,7 @@
 #include "engine/game_math.h"
 #include "gui/bitmap_font.h"
 #include "gui/label_format.h"
+#include "gui/text_fit.h"
 
 class CXMLFile;
 class CXMLNode;
@@ -163,6 +164,13 @@ public:
     int MeasureText(const std::string& alias, const std::string& text);
     void PrintLinesTo(CStaticText& text, float x, float y, const std::string& alias,
                       std::span<const std::string> lines);
+    // The text cut at its end (FitTextInWidth) so that the label printed
+    // with it as its one argument is at most max_width pixels wide: a
+    // player's name in the room its label has. The ellipsis is "…" when
+    // the label's font has it, else "...". The text whole when max_width is
+    // 0 or less (no room given) or the alias is missing (logged).
+    std::string FitArgument(const std::string& alias, const std::string& text, int max_width,
+                            KeptEnd kept = KeptEnd::Head);
     bool PrintLabelArgs(float x, float y, const std::string& alias, std::span<const CLabelArg> args);
     void PrintLabelToArgs(CStaticText& text, float x, float y, const std::string& alias,
                           std::span<const CLabelArg> args);

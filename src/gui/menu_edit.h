@@ -4,7 +4,8 @@
 // label. While editing, a "_" caret blinks after the content: shown in the
 // later half of every 500 ms. The owner shows the field, calls SetEditing(true)
 // and ClearText, and after each frame watches IsEditing: once it is false the
-// player pressed Enter and GetText is the entry.
+// player pressed Enter and GetText is the entry. A field with a width shows
+// the end of a content wider than itself, after an ellipsis.
 #pragma once
 
 #include "gui/base_menu_edit.h"
@@ -19,7 +20,7 @@ public:
 
     bool IsEditing() const { return _editing; }
     const std::string& GetText() const { return _content; }
-    // What the field prints this frame: the content and, while the caret is
-    // shown, "_".
+    // The content and, while the caret is shown, "_": what the field prints
+    // this frame when it is wide enough.
     std::string GetShownText() const;
 };

@@ -37,3 +37,10 @@ void CMenuLabel::Render(bool /*no_input*/)
     else if (_holder)
         _holder->OnDrawText(this, 0, GUI::Whole(_x), GUI::Whole(_y), _caption);
 }
+
+void CMenuLabel::PrintName(const std::string& name)
+{
+    CLanguageKeeper* labels = GetLanguageKeeper();
+    const std::string shown = labels->FitArgument(_caption, name, GUI::Whole(GetWidth()));
+    labels->PrintLabelTo(GetStaticText(), _x, _y, _caption, shown);
+}

@@ -4,8 +4,9 @@
 // arguments into it (GetStaticText), or draw the text itself (owner draw:
 // the holder gets OnDrawText each frame). It takes no input.
 //
-// Element keys besides placement and flags: caption="ALIAS". Only the
-// position is used; width and height play no part.
+// Element keys besides placement and flags: caption="ALIAS". The text is
+// drawn at the position; a width above 0 is the room of a name printed with
+// PrintName, height plays no part.
 #pragma once
 
 #include <string>
@@ -29,6 +30,11 @@ public:
     // For the caller to print into (CLanguageKeeper::PrintLabelTo); the text
     // stays until the caption or position changes or the language does.
     CStaticText& GetStaticText();
+    // Prints the caption with the name as its one argument into the static
+    // text, the name cut to the label's width (CLanguageKeeper::FitArgument):
+    // a name is as long as the player typed it, its look's letters as wide as
+    // the font makes them. The name itself is left as it is.
+    void PrintName(const std::string& name);
 
 private:
     std::string _caption;

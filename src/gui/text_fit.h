@@ -1,6 +1,7 @@
 // Fitting a text that has no spaces to break at, such as a folder's path,
-// into a box of a few lines on a panel: the caller measures (in the look the
-// text is drawn in), this decides where the lines break and what is left out.
+// into a box of a few lines on a panel, or a name into the one line its label
+// has: the caller measures (in the look the text is drawn in), this decides
+// where the lines break and what is left out.
 #pragma once
 
 #include <functional>
@@ -21,3 +22,14 @@ using TextMeasure = std::function<int(const std::string&)>;
 // ellipsis fits.
 std::vector<std::string> FitTextInLines(std::string_view text, int max_width, int max_lines,
                                         std::string_view ellipsis, const TextMeasure& width);
+
+// Which end of a cut text stays: the head for a name shown, the tail for a
+// name being typed, whose last letter and caret must show.
+enum class KeptEnd { Head, Tail };
+
+// The text whole when width(text) is at most max_width; else its longest
+// start (or end) of whole letters that fits with the ellipsis after (before)
+// it. "" when not even the ellipsis alone fits. Letters are read as in
+// FitTextInLines.
+std::string FitTextInWidth(std::string_view text, int max_width, std::string_view ellipsis,
+                           const TextMeasure& width, KeptEnd kept = KeptEnd::Head);

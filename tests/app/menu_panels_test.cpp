@@ -539,3 +539,86 @@ TEST_F(MenuPanels, APilotThatCannotBeStoredKeepsTheEntryOpenWithTheReason)
 }
 
 } // namespace
+
+namespace {
+
+// The right edge of the rightmost letter of a printed text; 0 for none.
+float RightEdge(const CTexturedRectsList& printed)
+{
+    CTexturedRectsList& text = const_cast<CTexturedRectsList&>(printed);
+    float right = 0.0f;
+    for (int i = 0; i < text.GetRectCount(); ++i)
+        right = std::max(right, text.GetRect(unsigned(i))->GetRect().right);
+    return right;
+}
+
+// The right edge of the panel's glass, inside its frame of 16 pixels.
+float GlassRight(CBaseDialog& panel)
+{
+    const CBaseControl* frame = panel.GetControl("ID_PANEL");
+    return frame ? frame->GetX() + frame->GetWidth() - 16.0f : 0.0f;
+}
+
+} // namespace
+
+// A pilot's name as long as the entry takes, in the widest letters of both
+// shipped languages: each panel that shows it keeps it in its room (the
+// main panel's greeting left of the music meters, the Missions panel's
+// pilot inside the glass, the hiscore's name left of the score, the pilots'
+// rows inside the frame), cut with an ellipsis, while the profile keeps
+// the name whole.
+TEST_F(MenuPanels, ALongNameStaysInsideEveryPanelThatShowsIt)
+{
+    const std::string names[] = {"Wwwwwwwwwwwwwwwww",
+                                 "\u0416\u0428\u0429\u042e\u0416\u0428\u0429\u042e\u0416\u0428\u0429\u042e\u0416"
+                                 "\u0428\u0429\u042e\u0416"};
+    for (const std::string& name : names) {
+        ASSERT_TRUE(profiles.AddPlayer(name));
+        const unsigned player = profiles.GetPlayerCount() - 1;
+        ASSERT_TRUE(profiles.SetActivePlayer(player));
+        ASSERT_TRUE(profiles.AddHiScore(player, 900000)) << "first in the table";
+        for (const unsigned language : {0u, 1u}) {
+            SCOPED_TRACE(name + " in language " + std::to_string(language));
+            GetLanguageKeeper()->SelectLanguage(language);
+            Open();
+            ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+            CMainDialog& main = menu->GetMainDialog();
+            auto* greeting = main.GetControlAs<CMenuLabel>("ID_SELECTED_USER");
+            ASSERT_NE(greeting, nullptr);
+            const float greeting_right = RightEdge(greeting->GetStaticText());
+            EXPECT_GT(greeting_right, greeting->GetX() + 100.0f) << "the greeting shows the name's head";
+            EXPECT_LE(greeting_right, main.GetControl("ID_MUSIC_LEVEL_LEFT")->GetX()) << "the main panel";
+
+            Click(main, "ID_START");
+            ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MISSION);
+            CMissionSelectionDialog& missions = menu->GetMissionDialog();
+            auto* pilot = missions.GetControlAs<CMenuLabel>("ID_SELECTED_USER");
+            const float pilot_right = RightEdge(pilot->GetStaticText());
+            EXPECT_GT(pilot_right, pilot->GetX() + 100.0f) << "the Missions panel shows the name's head";
+            EXPECT_LE(pilot_right, GlassRight(missions)) << "the Missions panel's pilot";
+            const std::vector<CStaticText>& table = missions.GetHiScoreTexts();
+            ASSERT_GE(table.size(), 4u);
+            const float score_x = missions.GetControl("ID_SCORE")->GetX();
+            EXPECT_GT(RightEdge(table[1]), score_x - 60.0f) << "the hiscore shows the name's head";
+            EXPECT_LE(RightEdge(table[1]), score_x) << "the hiscore's name column";
+            Key(SDLK_ESCAPE);
+
+            Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
+            ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_PROFILES);
+            CProfileDialog& pilots = menu->GetProfileDialog();
+            const CBaseControl* list = pilots.GetControl("ID_PROF_LIST");
+            Device().ClearRecord();
+            Frame();
+            float row_right = 0.0f;
+            for (const auto& draw : Device().Draws())
+                for (const auto& vertex : draw.vertices)
+                    if (vertex.y > list->GetY() && vertex.y < list->GetY() + list->GetHeight())
+                        row_right = std::max(row_right, vertex.x);
+            EXPECT_LE(row_right, GlassRight(pilots) + 16.0f) << "the pilots' rows";
+            Key(SDLK_ESCAPE);
+            menu->FinishLoop();
+            EXPECT_EQ(profiles.GetPlayerName(player), name) << "the stored name stays whole";
+        }
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
+}

@@ -53,6 +53,19 @@ protected:
         return CountLighterThan(left, top, right, bottom, 500) > 0;
     }
 
+    // Pixels of the rectangle whose red, green and blue are each above
+    // `least`: the pale letters of a name, not the backdrop's colours.
+    int CountPalerThan(int left, int top, int right, int bottom, int least) const
+    {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const auto c = Pixel(x, y);
+                count += std::min({c[0], c[1], c[2]}) > least ? 1 : 0;
+            }
+        return count;
+    }
+
     // Pixels of the rectangle whose red, green and blue add up to more than `sum`.
     int CountLighterThan(int left, int top, int right, int bottom, int sum) const
     {
@@ -305,3 +318,63 @@ TEST_F(MenuPicture, EpisodeLoadingScreenShowsItsPageTheLoadedMissionBarAndPrompt
 }
 
 } // namespace
+
+// A pilot's name as long as the entry takes, in the widest letters of each
+// shipped language: the Missions panel draws its head and nothing of it
+// beyond the frame (no pixel as pale as its letters there: the backdrop has
+// none so pale there), the hiscore's name stops short of the score and the
+// pilots' rows stay inside the list; the name entry shows the end of a name
+// typed at its limit inside the field. The pictures are kept for a person.
+TEST_F(MenuPicture, ALongNameIsCutInsideItsPanelsInEveryLanguage)
+{
+    const std::pair<unsigned, std::string> cases[] = {
+        {0, "Wwwwwwwwwwwwwwwww"},
+        {1, "\u0416\u0428\u0429\u042e\u0416\u0428\u0429\u042e\u0416\u0428\u0429\u042e\u0416\u0428\u0429\u042e\u0416"},
+    };
+    for (const auto& [language, name] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(profiles.AddPlayer(name));
+        const unsigned player = profiles.GetPlayerCount() - 1;
+        ASSERT_TRUE(profiles.SetActivePlayer(player));
+        ASSERT_TRUE(profiles.AddHiScore(player, 900000)) << "first in the table";
+        GetLanguageKeeper()->SelectLanguage(language);
+        const std::string suffix = language == 0 ? "_en" : "_ru";
+
+        menu->PrepareMenu({});
+        menu->StartLoop();
+        Frames(60);
+        Key(SDLK_SPACE);
+        Frames(30);
+        Shoot("long_name_main" + suffix);
+        EXPECT_TRUE(AnyBright(200, 548, 480, 570)) << "the greeting";
+
+        Click(menu->GetMainDialog(), "ID_START");
+        Frames(30);
+        Shoot("long_name_missions" + suffix);
+        EXPECT_TRUE(AnyBright(500, 262, 700, 286)) << "the pilot";
+        EXPECT_EQ(CountPalerThan(769, 256, 800, 292, 190), 0) << "nothing of the pilot beyond the frame";
+        EXPECT_TRUE(AnyBright(200, 430, 400, 450)) << "the hiscore's name";
+        EXPECT_EQ(CountPalerThan(411, 428, 419, 520, 190), 0) << "the hiscore's names keep off the scores";
+        Key(SDLK_ESCAPE);
+
+        Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
+        Frames(30);
+        Shoot("long_name_profiles" + suffix);
+        EXPECT_TRUE(AnyBright(300, 176, 540, 356)) << "the rows";
+        EXPECT_EQ(CountPalerThan(561, 176, 576, 356, 190), 0) << "the rows keep inside the list";
+        Click(menu->GetProfileDialog(), "ID_ADD");
+        // The widest letter up to the field's limit, each on a key of its own.
+        for (const char key : std::string("abcdefghijklmnopq")) {
+            Pass({DialogRig::Key(true, SDL_Keycode(key)), test_support::TextEvent("W")});
+            Frame({DialogRig::Key(false, SDL_Keycode(key))});
+        }
+        Frames(5);
+        Shoot("long_name_add_user" + suffix);
+        EXPECT_TRUE(AnyBright(300, 252, 540, 282)) << "the name being typed";
+        EXPECT_EQ(CountPalerThan(556, 250, 600, 286, 190), 0) << "the name being typed stays in its field";
+        Key(SDLK_ESCAPE);
+        Key(SDLK_ESCAPE);
+        menu->FinishLoop();
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
+}

@@ -7,6 +7,8 @@
 // hints_dialog_<language>.tga for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/save_dir.h"
 #include "gameplay/background.h"
 #include "gameplay/level_loader.h"
@@ -104,6 +106,9 @@ TEST_F(InGameDialogsPicture, StatisticsShowTheirStarsAndNumbers)
 {
     PROFILES::CUserProfiles profiles(&save_dir);
     profiles.Init();
+    // The best accuracy's champion has a name as long as the entry takes.
+    ASSERT_TRUE(profiles.AddPlayer("Wwwwwwwwwwwwwwwww"));
+    ASSERT_TRUE(profiles.UpdateEpisodeAccuracy(profiles.GetPlayerCount() - 1, 0, 95));
     CStatisticsDialog statistics(&profiles);
     EndMissionStats stats;
     stats.total_units = 40;
@@ -140,6 +145,10 @@ TEST_F(InGameDialogsPicture, StatisticsShowTheirStarsAndNumbers)
     const auto text = [](Rgb c) { return c.r > 180 && c.g > 180; };
     EXPECT_GT(Count(400, 120, 630, 150, text), 30) << "score";
     EXPECT_GT(Count(400, 410, 630, 450, text), 30) << "total";
+    const auto pale = [](Rgb c) { return std::min({c.r, c.g, c.b}) > 130; };
+    EXPECT_GT(Count(484, 200, 600, 222, pale), 30) << "the champion";
+    EXPECT_EQ(Count(641, 196, 660, 226, [](Rgb c) { return std::min({c.r, c.g, c.b}) > 150; }), 0)
+        << "nothing of the champion on the frame";
 }
 
 // In every language: the tab of the open page is amber, the others sea

@@ -9,7 +9,12 @@
 
 #include "support/log_capture.h"
 #include "engine/save_dir.h"
+#include "engine/xml_file.h"
+#include "gameplay/game_state_indicator.h"
 #include "gameplay/hints_dialog.h"
+#include "gameplay/hud_fakes.h"
+#include "gui/label_format.h"
+#include "gui/language_keeper.h"
 #include "gameplay/pause_dialog.h"
 #include "gameplay/statistics_dialog.h"
 #include "gui/dialog_rig.h"
@@ -313,4 +318,82 @@ TEST_F(InGameDialogs, CountersReachTheirEndInAHundredClicksAndSnapOtherwise)
     EXPECT_EQ(counter.Update(), 5);
     counter.Finish();
     EXPECT_EQ(counter.Update(), 500);
+}
+
+namespace {
+
+// The right edge of the rightmost letter of a printed text; 0 for none.
+float RightEdgeOf(CTexturedRectsList& text)
+{
+    float right = 0.0f;
+    for (int i = 0; i < text.GetRectCount(); ++i)
+        right = std::max(right, text.GetRect(unsigned(i))->GetRect().right);
+    return right;
+}
+
+} // namespace
+
+// A champion's or the pilot's name as long as the entry takes, in the widest
+// letters of both languages: the statistics keep each champion inside the
+// panel's glass, and the display keeps the pilot inside the side panel and
+// the pilot's page inside the playfield.
+TEST_F(InGameDialogs, ALongNameStaysInsideTheStatisticsAndTheDisplay)
+{
+    const std::string names[] = {"Wwwwwwwwwwwwwwwww",
+                                 "\u0416\u0428\u0429\u042e\u0416\u0428\u0429\u042e\u0416\u0428\u0429\u042e\u0416"
+                                 "\u0428\u0429\u042e\u0416"};
+    CXMLFile display("Settings\\GameScreenPanel.xml");
+    for (const std::string& name : names) {
+        for (const unsigned language : {0u, 1u}) {
+            SCOPED_TRACE(name + " in language " + std::to_string(language));
+            GetLanguageKeeper()->SelectLanguage(language);
+            PROFILES::CUserProfiles profiles(&save_dir);
+            profiles.Init();
+            ASSERT_TRUE(profiles.AddPlayer(name));
+            const unsigned champion = profiles.GetPlayerCount() - 1;
+            ASSERT_TRUE(profiles.UpdateEpisodeAccuracy(champion, 0, 100));
+            ASSERT_TRUE(profiles.UpdateEpisodeCasualty(champion, 0, 100));
+            ASSERT_TRUE(profiles.UpdateEpisodeStanding(champion, 0, 1));
+            CStatisticsDialog statistics(&profiles);
+            LoadShipped(statistics, "StatisticsDialog");
+            statistics.SetStatistics(EndMissionStats(), 0);
+            const CBaseControl* panel = statistics.GetControl("ID_PANEL");
+            const float glass_right = panel->GetX() + panel->GetWidth() - 16.0f;
+            for (const char* id : {"ID_BEST_ACCURACY_PLAYER", "ID_BEST_CASUALTY_PLAYER", "ID_BEST_STANDING_PLAYER"}) {
+                auto* label = statistics.GetControlAs<CMenuLabel>(id);
+                const float right = RightEdgeOf(label->GetStaticText());
+                EXPECT_GT(right, label->GetX() + 60.0f) << id << " shows the name's head";
+                EXPECT_LE(right, glass_right) << id;
+            }
+            ASSERT_TRUE(profiles.DeletePlayer(champion));
+
+            // The pilot in the side panel (right of the playfield, to the
+            // screen's edge) and on the pilot's page over the playfield.
+            hud_test::FakeHud game;
+            game.name = name;
+            const CXMLNodeList shown = display.SelectNodes("//Indicator[@src_id='VAL_PLAYER_NAME']");
+            ASSERT_EQ(shown.GetCount(), 2);
+            for (int i = 0; i < shown.GetCount(); ++i) {
+                CGameStateIndicator indicator(game);
+                indicator.Load(shown[i]);
+                indicator.Render();
+                // "<alias> text <name> at <x>,<y>"
+                ASSERT_EQ(game.prints.size(), 1u);
+                const std::string print = game.prints.front();
+                const size_t at = print.rfind(" at ");
+                const std::string alias = print.substr(0, print.find(' '));
+                const std::string value = print.substr(alias.size() + 6, at - alias.size() - 6);
+                const float x = std::stof(print.substr(at + 4));
+                const CLabelArg arg(value);
+                const std::string text =
+                    FormatLabel(GetLanguageKeeper()->GetLabel(alias).text, std::span<const CLabelArg>(&arg, 1)).text;
+                const float right = x + float(GetLanguageKeeper()->MeasureText(alias, text));
+                const float room_right = x < 650.0f ? 650.0f : 800.0f;
+                EXPECT_GT(right, x + 60.0f) << alias << " shows the name's head";
+                EXPECT_LE(right, room_right) << alias;
+                game.prints.clear();
+            }
+        }
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
 }

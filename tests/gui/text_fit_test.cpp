@@ -88,3 +88,47 @@ TEST(TextFit, NoLineIsWiderThanTheBoxAndBothEndsOfThePathStay)
         }
     }
 }
+
+// A name in the one line its label has: whole when it fits, else as much of
+// its head as fits and the ellipsis (or, for a name being typed, the
+// ellipsis and its end), cut between letters.
+TEST(TextFit, ANameTooWideForItsRoomIsCutBetweenLettersAtTheEllipsis)
+{
+    struct Case {
+        const char* what;
+        std::string name;
+        int width;
+        std::string ellipsis;
+        std::string expected;
+        KeptEnd kept = KeptEnd::Head;
+    };
+    const Case cases[] = {
+        {"a name that fits", "Tamsin", 100, "\u2026", "Tamsin"},
+        {"a name being typed keeps its end", "Wwwwwwwwwwwwwwwww_", 100, "\u2026", "\u2026wwwwwwww_", KeptEnd::Tail},
+        {"its end whole when it fits", "Tamsin_", 100, "\u2026", "Tamsin_", KeptEnd::Tail},
+        {"a name exactly as wide as the room", "Tamsin", 60, "\u2026", "Tamsin"},
+        {"a typed name's end: Cyrillic letters whole", "\u0416\u0428\u0429\u042e\u0416\u0428", 40, "\u2026",
+         "\u2026\u042e\u0416\u0428", KeptEnd::Tail},
+        {"one letter too many", "Tamsins", 60, "\u2026", "Tamsi\u2026"},
+        {"wide letters at the entry's limit", "Wwwwwwwwwwwwwwwww", 100, "\u2026", "Wwwwwwww\u2026"},
+        {"Cyrillic letters are never split", "\u0416\u0428\u0429\u042e\u0416\u0428\u0429\u042e", 50, "\u2026",
+         "\u0416\u0428\u0429\u042e\u2026"},
+        {"a font without the ellipsis: three dots", "Tamsins", 60, "...", "Tam..."},
+        {"only the ellipsis fits", "Tamsin", 15, "\u2026", "\u2026"},
+        {"not even the ellipsis fits", "Tamsin", 5, "\u2026", ""},
+        {"an empty name", "", 50, "\u2026", ""},
+    };
+    // The wide "W" of the sans fonts is twice a narrow letter.
+    const TextMeasure measure = [](const std::string& text) {
+        int width = TenPixelsALetter(text);
+        for (const char c : text)
+            width += c == 'W' ? 10 : 0;
+        return width;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string fitted = FitTextInWidth(c.name, c.width, c.ellipsis, measure, c.kept);
+        EXPECT_EQ(fitted, c.expected);
+        EXPECT_LE(measure(fitted), c.width);
+    }
+}
