@@ -2,11 +2,10 @@
 // every sequence it accepts is the shortest form of a code point up to
 // U+10FFFF that is no surrogate, the text is UTF-8 exactly when every
 // sequence is accepted, and a cut (at a length picked by the input's first
-// bytes) keeps at most that many bytes, drops at most the three before it,
-// and never falls inside an accepted sequence.
+// bytes) keeps all it may: it falls before the sequence the length runs
+// into, and at the length itself anywhere else.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,8 +23,11 @@ size_t ShortestLength(char32_t code)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    // Which bytes start a sequence, walking as every reader walks.
-    std::vector<bool> inside(size + 1, false);
+    // Where the sequence each byte belongs to starts, walking as every
+    // reader walks (a byte that is no sequence stands alone).
+    std::vector<size_t> start(size + 1);
+    for (size_t at = 0; at <= size; ++at)
+        start[at] = at;
     bool whole = true;
     for (size_t at = 0; at < size;) {
         const platform::Utf8Sequence sequence = platform::ReadUtf8Sequence(text, at);
@@ -40,14 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ShortestLength(sequence.code) != sequence.length || at + sequence.length > size)
             __builtin_trap();
         for (size_t i = 1; i < sequence.length; ++i)
-            inside[at + i] = true;
+            start[at + i] = at;
         at += sequence.length;
     }
     if (platform::IsUtf8(text) != whole)
         __builtin_trap();
     const size_t most = size < 2 ? size : (size_t(data[0]) << 8 | data[1]) % (size + 2);
-    const size_t cut = platform::Utf8CutLength(text, most);
-    if (cut > most || cut > size || (most <= size && most - cut > 3) || (most >= size && cut != size) || inside[cut])
+    if (platform::Utf8CutLength(text, most) != (most >= size ? size : start[most]))
         __builtin_trap();
     return 0;
 }
