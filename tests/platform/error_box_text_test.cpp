@@ -217,11 +217,13 @@ TEST(ErrorBoxText, EveryLineOfAFailedStartUnderForeignFoldersFitsTheBox)
             SplitBoxLines(platform::WrapBoxText(text, platform::kBoxColumns, platform::kBoxRows));
         std::string joined;
         for (const std::string& line : lines) {
+            // Every letter of these paths that takes three bytes or four
+            // (ideographs, kana, Hangul, emoji) is a wide one.
             size_t columns = 0;
             for (size_t i = 0; i < line.size();) {
                 const platform::Utf8Sequence sequence = platform::ReadUtf8Sequence(line, i);
                 ASSERT_NE(sequence.length, 0u) << "a character split in " << line;
-                columns += platform::BoxColumnsOf(sequence.code);
+                columns += sequence.length >= 3 ? 2 : 1;
                 i += sequence.length;
             }
             EXPECT_LE(columns, platform::kBoxColumns) << line;
