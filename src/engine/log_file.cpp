@@ -25,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/local_time.h"
+#include "platform/utf8_sequence.h"
 
 namespace {
 
@@ -109,22 +110,6 @@ bool HasWords(const std::string& text)
     });
 }
 
-// Length of `text` cut to at most `limit` bytes without splitting a UTF-8 sequence.
-size_t CutAtCharacterBoundary(const std::string& text, size_t limit)
-{
-    if (text.size() <= limit)
-        return text.size();
-    size_t cut = limit;
-    // Step back over continuation bytes to the lead byte of the sequence that
-    // the limit runs through; drop that sequence when it does not fit whole.
-    size_t lead = cut;
-    while (lead > 0 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80 && cut - lead < 4)
-        --lead;
-    if (lead < cut && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0xC0)
-        cut = lead;
-    return cut;
-}
-
 } // namespace
 
 CLogFile::CLogFile(std::string path, uint64_t size_limit)
@@ -171,7 +156,7 @@ void CLogFile::Close()
 void CLogFile::SetLastRow(int level, std::string_view text)
 {
     std::string bounded(text);
-    bounded.resize(CutAtCharacterBoundary(bounded, kMaxMessageLength));
+    bounded.resize(platform::Utf8CutLength(bounded, kMaxMessageLength));
     const std::lock_guard lock(_mutex);
     if (_closed)
         return;
@@ -434,7 +419,7 @@ std::string FormatLogText(const char* format, va_list arguments)
     if (length <= 0)
         return {};
     std::string text(buffer);
-    text.resize(CutAtCharacterBoundary(text, CLogFile::kMaxMessageLength));
+    text.resize(platform::Utf8CutLength(text, CLogFile::kMaxMessageLength));
     return text;
 }
 

@@ -3,43 +3,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
+
+#include "platform/utf8_sequence.h"
 
 namespace platform {
 namespace {
-
-// The length of the UTF-8 sequence that starts at `at`, or 0 when the bytes
-// there are no well-formed sequence (a stray continuation byte, a cut or
-// overlong sequence, a surrogate, a value above U+10FFFF).
-size_t SequenceLength(std::string_view text, size_t at)
-{
-    const auto byte = [&](size_t i) { return uint8_t(text[at + i]); };
-    const uint8_t lead = byte(0);
-    if (lead < 0x80)
-        return 1;
-    size_t length = 0;
-    uint8_t low = 0x80, high = 0xBF; // the second byte's range
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong form
-        high = lead == 0xED ? 0x9F : 0xBF; // no surrogate
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;  // no overlong form
-        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length || byte(1) < low || byte(1) > high)
-        return 0;
-    for (size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return 0;
-    }
-    return length;
-}
 
 // The text as well-formed UTF-8 without NULs, at most `limit` bytes.
 std::string Cleaned(std::string_view text, size_t limit)
@@ -47,7 +17,7 @@ std::string Cleaned(std::string_view text, size_t limit)
     std::string out;
     out.reserve(std::min(text.size(), limit));
     for (size_t at = 0; at < text.size();) {
-        const size_t length = SequenceLength(text, at);
+        const size_t length = ReadUtf8Sequence(text, at).length;
         const size_t taken = length == 0 ? 1 : length;
         if (out.size() + taken > limit)
             break;
@@ -67,31 +37,69 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-// Lines are built in code points; a byte that starts no sequence counts as
-// one, so text that is no UTF-8 still gets bounded lines.
-size_t NextCharacter(std::string_view text, size_t at)
+// East Asian wide and fullwidth characters, emoji among them, as first and
+// last code point. Ranges apart by code points nobody has yet assigned are
+// joined: those are wide by default too.
+constexpr char32_t kWide[][2] = {
+    {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},   {0x23F0, 0x23F0},
+    {0x23F3, 0x23F3},   {0x25FD, 0x25FE},   {0x2614, 0x2615},   {0x2648, 0x2653},   {0x267F, 0x267F},
+    {0x2693, 0x2693},   {0x26A1, 0x26A1},   {0x26AA, 0x26AB},   {0x26BD, 0x26BE},   {0x26C4, 0x26C5},
+    {0x26CE, 0x26CE},   {0x26D4, 0x26D4},   {0x26EA, 0x26EA},   {0x26F2, 0x26F3},   {0x26F5, 0x26F5},
+    {0x26FA, 0x26FA},   {0x26FD, 0x26FD},   {0x2705, 0x2705},   {0x270A, 0x270B},   {0x2728, 0x2728},
+    {0x274C, 0x274C},   {0x274E, 0x274E},   {0x2753, 0x2755},   {0x2757, 0x2757},   {0x2795, 0x2797},
+    {0x27B0, 0x27B0},   {0x27BF, 0x27BF},   {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},   {0x2B55, 0x2B55},
+    {0x2E80, 0x3029},   {0x302E, 0x303E},   {0x3041, 0x3096},   {0x309B, 0xA4CF},   {0xA960, 0xA97F},
+    {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},
+    {0xFFE0, 0xFFE6},   {0x16FE0, 0x16FE4}, {0x16FF0, 0x16FF1}, {0x17000, 0x1B2FF}, {0x1F004, 0x1F004},
+    {0x1F0CF, 0x1F0CF}, {0x1F18E, 0x1F18E}, {0x1F191, 0x1F19A}, {0x1F200, 0x1F320}, {0x1F32D, 0x1F335},
+    {0x1F337, 0x1F37C}, {0x1F37E, 0x1F393}, {0x1F3A0, 0x1F3CA}, {0x1F3CF, 0x1F3D3}, {0x1F3E0, 0x1F3F0},
+    {0x1F3F4, 0x1F3F4}, {0x1F3F8, 0x1F43E}, {0x1F440, 0x1F440}, {0x1F442, 0x1F4FC}, {0x1F4FF, 0x1F53D},
+    {0x1F54B, 0x1F54E}, {0x1F550, 0x1F567}, {0x1F57A, 0x1F57A}, {0x1F595, 0x1F596}, {0x1F5A4, 0x1F5A4},
+    {0x1F5FB, 0x1F64F}, {0x1F680, 0x1F6C5}, {0x1F6CC, 0x1F6CC}, {0x1F6D0, 0x1F6D2}, {0x1F6D5, 0x1F6DF},
+    {0x1F6EB, 0x1F6EC}, {0x1F6F4, 0x1F6FC}, {0x1F7E0, 0x1F7F0}, {0x1F90C, 0x1F93A}, {0x1F93C, 0x1F945},
+    {0x1F947, 0x1F9FF}, {0x1FA70, 0x1FAFF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+};
+
+struct Character {
+    size_t length; // bytes
+    size_t columns;
+};
+
+// Lines are built in columns; a byte that starts no sequence counts as one
+// character of one column, so text that is no UTF-8 still gets bounded lines.
+Character CharacterAt(std::string_view text, size_t at)
 {
-    const size_t length = SequenceLength(text, at);
-    return at + (length == 0 ? 1 : length);
+    const Utf8Sequence sequence = ReadUtf8Sequence(text, at);
+    if (sequence.length == 0)
+        return {1, 1};
+    return {sequence.length, BoxColumnsOf(sequence.code)};
 }
 
-size_t CountCharacters(std::string_view text)
+size_t CountColumns(std::string_view text)
 {
     size_t count = 0;
-    for (size_t at = 0; at < text.size(); at = NextCharacter(text, at))
-        ++count;
+    for (size_t at = 0; at < text.size();) {
+        const Character character = CharacterAt(text, at);
+        count += character.columns;
+        at += character.length;
+    }
     return count;
 }
 
-// The bytes of the word's first piece of at most `room` characters, `room`
-// at least 1. When the word goes on past it, the piece ends after its last
-// separator of paths, when it has one; 0 then means it has none.
+// The bytes of the word's first piece of at most `room` columns, `room` at
+// least 1. When the word goes on past it, the piece ends after its last
+// separator of paths, when it has one; 0 then means it has none. A whole
+// line takes at least one character, even one wider than the line.
 size_t PieceOfWord(std::string_view word, size_t room, bool whole_line)
 {
-    size_t end = 0, after_separator = 0;
-    for (size_t count = 0; end < word.size() && count < room; ++count) {
+    size_t end = 0, after_separator = 0, used = 0;
+    while (end < word.size()) {
+        const Character character = CharacterAt(word, end);
+        if (used + character.columns > room && !(whole_line && end == 0))
+            break;
+        used += character.columns;
         const bool separator = word[end] == '/' || word[end] == '\\';
-        end = NextCharacter(word, end);
+        end += character.length;
         if (separator)
             after_separator = end;
     }
@@ -110,7 +118,7 @@ public:
 
     void AddWord(std::string_view word)
     {
-        const size_t length = CountCharacters(word);
+        const size_t length = CountColumns(word);
         if (_length + Gap() + length <= _columns) {
             Append(word, length);
             return;
@@ -130,7 +138,7 @@ public:
                 EndLine();
                 continue;
             }
-            Append(word.substr(0, piece), CountCharacters(word.substr(0, piece)));
+            Append(word.substr(0, piece), CountColumns(word.substr(0, piece)));
             word.remove_prefix(piece);
             if (!word.empty())
                 EndLine();
@@ -245,15 +253,11 @@ std::string WrapBoxText(std::string_view text, size_t columns, size_t rows)
     return lines.Joined(rows);
 }
 
-bool IsUtf8(std::string_view text)
+size_t BoxColumnsOf(char32_t code)
 {
-    for (size_t at = 0; at < text.size();) {
-        const size_t length = SequenceLength(text, at);
-        if (length == 0)
-            return false;
-        at += length;
-    }
-    return true;
+    const auto wide = std::upper_bound(std::begin(kWide), std::end(kWide), code,
+                                       [](char32_t c, const char32_t(&range)[2]) { return c < range[0]; });
+    return wide != std::begin(kWide) && code <= (*std::prev(wide))[1] ? 2 : 1;
 }
 
 } // namespace platform

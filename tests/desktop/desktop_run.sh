@@ -382,6 +382,38 @@ box_ways_out() { # <content folder> <what> <text on standard error>
   done
 }
 
+# A damaged profile database in a save folder under folders of CJK names,
+# and of mixed Cyrillic, CJK and emoji names, on a 1024x768 and an 800x600
+# screen: letters drawn about twice as wide as Latin ones must keep the box
+# within the screen. VANTREL_DESKTOP_KEEP=<prefix> keeps a screenshot of each.
+boxes_of_wide_letters() {
+  local size what names
+  local cjk="プレイヤーのホームフォルダとゲームの設定を保存する場所/日本語の名前がついたとても長いフォルダの名前です"
+  cjk+="/中文名称的文件夹里面还有另一个很长的文件夹名称/한국어로된아주긴폴더이름입니다그리고또긴이름"
+  local mixed="Папка_игрока_玩家的文件夹和游戏的设置都保存在这里还有很多其他的东西_🎮🎮"
+  mixed+="/Сохранения_ゲームのセーブデータを保存するフォルダとその他の設定_💾💾"
+  mixed+="/Документы_ドキュメントと設定の長い名前のフォルダがここにある_📁📁/Очень_длинное_имя_非常长的文件夹名字_🎮💾📁"
+  for size in 1024x768 800x600; do
+    [ -n "$server_pid" ] && { kill -KILL "$server_pid"; wait "$server_pid" 2>/dev/null; server_pid=; }
+    screen_w=${size%x*} screen_h=${size#*x}
+    start_server
+    for what in cjk mixed; do
+      [ "$what" = cjk ] && names=$cjk || names=$mixed
+      fresh_player "-wide/$names"
+      mkdir -p "$saves"
+      head -c 8192 /dev/urandom >"$saves/profile.db"
+      start_failing "$data" "damaged database under $what names, $size"
+      grep -q "is not a database" "$work/err.log" || fail "standard error lacks the message ($what, $size)"
+      if [ -n "${VANTREL_DESKTOP_KEEP:-}" ]; then
+        "$probe" grab "$VANTREL_DESKTOP_KEEP.$what-$size.png" || fail "cannot read the screen"
+      fi
+      kill -TERM "$game_pid"
+      wait_end 50 || fail "the program did not end on SIGTERM ($what, $size)"
+      "$probe" gone Error 5 || fail "the box is still there after SIGTERM ($what, $size)"
+    done
+  done
+}
+
 run_boxes() {
   screen_w=1024 screen_h=768
   start_server
@@ -403,6 +435,7 @@ run_boxes() {
   sed -i "s|Textures\\\\Bonuses\\\\gun_plasma.xml|$deep/gun_plasma.xml|" "$content/Settings/Bonuses.xml"
   grep -q "and-another-one" "$content/Settings/Bonuses.xml" || fail "the bonus settings were not rewritten"
   box_ways_out "$content" "description check" "gun_plasma.xml"
+  boxes_of_wide_letters
   echo "desktop run: each failed start's box fits the screen, closes on SIGTERM and SIGINT, and ends with" \
     "the program"
 }

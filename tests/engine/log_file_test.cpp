@@ -133,6 +133,10 @@ TEST_F(LogFileTest, MessagesAreBoundedAndCutAtACharacterBoundary)
         {"far beyond", std::string(5000, 'c'), std::string(1023, 'c')},
         {"character across the limit", std::string(1021, 'd') + euro, std::string(1021, 'd')},
         {"character ending at the limit", std::string(1020, 'e') + euro + "f", std::string(1020, 'e') + euro},
+        {"whole character before a stray byte at the limit", std::string(1020, 'g') + euro + "\x80",
+         std::string(1020, 'g') + euro},
+        // Bytes that are no character are written as they come, one by one.
+        {"overlong form across the limit", std::string(1022, 'h') + "\xF0\x80\x80", std::string(1022, 'h') + "\xF0"},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the error box's reader, as its process gets them on
 // standard input, and lays out whatever it accepts: the reader refuses
 // (with a reason) or gives UTF-8 caption and text; the lines keep to their
-// columns and rows, stay UTF-8 (no character split), and hold the text's
+// columns (a line of one character aside, which may be wider than all) and
+// rows, stay UTF-8 (no character split), and hold the text's
 // characters in order, blanks and line breaks aside, with nothing lost but
 // what the last row cuts.
 //
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "platform/error_box_text.h"
+#include "platform/utf8_sequence.h"
 
 namespace {
 
@@ -31,14 +33,19 @@ void CheckLines(std::string_view text, size_t columns, size_t rows)
     const std::string lines = platform::WrapBoxText(text, columns, rows);
     if (!platform::IsUtf8(lines))
         __builtin_trap();
-    size_t count = 1, characters = 0;
-    for (const char c : lines) {
-        if (c == '\n') {
+    size_t count = 1, used = 0, characters = 0;
+    for (size_t at = 0; at < lines.size();) {
+        if (lines[at] == '\n') {
             ++count;
-            characters = 0;
-        } else if ((uint8_t(c) & 0xC0) != 0x80 && ++characters > columns) {
-            __builtin_trap();
+            used = characters = 0;
+            ++at;
+            continue;
         }
+        const platform::Utf8Sequence sequence = platform::ReadUtf8Sequence(lines, at);
+        used += platform::BoxColumnsOf(sequence.code);
+        if (++characters > 1 && used > columns)
+            __builtin_trap();
+        at += sequence.length;
     }
     if (count > rows)
         __builtin_trap();
