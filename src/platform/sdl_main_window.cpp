@@ -181,7 +181,8 @@ void CSdlMainWindow::ReadWindowManagerState()
     bool fullscreen = false;
     if (IsGone() || !X11ReadFullscreenState(_window, &fullscreen))
         return;
-    if (const auto imposed = _rules.Seen(fullscreen, SDL_GetTicks64())) {
+    const bool minimized = (SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if (const auto imposed = _rules.Seen(fullscreen, minimized, SDL_GetTicks64())) {
         WindowEvent event{WindowEventKind::ModeChangedOutside};
         event.fullscreen = *imposed;
         DeliverEvent(event);

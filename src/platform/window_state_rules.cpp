@@ -1,6 +1,8 @@
 // The main window's decisions about the window manager; see window_state_rules.h.
 #include "platform/window_state_rules.h"
 
+#include <utility>
+
 namespace platform {
 
 void CWindowStateRules::Requested(bool fullscreen, uint64_t now_ms)
@@ -12,8 +14,16 @@ void CWindowStateRules::Requested(bool fullscreen, uint64_t now_ms)
     _requested_at = now_ms;
 }
 
-std::optional<bool> CWindowStateRules::Seen(bool fullscreen, uint64_t now_ms)
+std::optional<bool> CWindowStateRules::Seen(bool fullscreen, bool minimized, uint64_t now_ms)
 {
+    if (minimized) {
+        _minimized = true;
+        return std::nullopt;
+    }
+    if (std::exchange(_minimized, false)) {
+        _in_flight = true;
+        _requested_at = now_ms;
+    }
     _seen = fullscreen;
     if (_in_flight) {
         if (fullscreen == _fullscreen || now_ms - _requested_at < kRequestPatienceMs) {

@@ -12,7 +12,10 @@
 // state a little later; a manager may also make the window full screen or
 // take it out on its own (a key binding, a pager, another program's request).
 // A state seen while the program's own request is still on its way is the
-// manager catching up, not a change to follow.
+// manager catching up, not a change to follow. Neither are the states of a
+// minimised window: the video library leaves full screen while the window is
+// minimised, writing the window's states itself, and enters it again when the
+// window comes back, which counts as a request of the program's mode.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +31,10 @@ public:
 
     // The program asked for full screen (true) or a window at `now_ms`.
     void Requested(bool fullscreen, uint64_t now_ms);
-    // The manager's state read at `now_ms`: the mode the manager imposed when
-    // it differs from the program's and is no answer to a request in flight.
-    std::optional<bool> Seen(bool fullscreen, uint64_t now_ms);
+    // The manager's state read at `now_ms`, with whether the window is
+    // minimised (or hidden) then: the mode the manager imposed when it
+    // differs from the program's and is no answer to a request in flight.
+    std::optional<bool> Seen(bool fullscreen, bool minimized, uint64_t now_ms);
 
     void SetFocused(bool focused) { _focused = focused; }
     // Whether the program wants the window above others when it has the focus
@@ -42,6 +46,7 @@ private:
     bool _fullscreen = false;   // the mode the program asked for last
     bool _seen = false;         // the manager's state last read
     bool _in_flight = false;    // a request the manager has not yet answered
+    bool _minimized = false;    // when the state was read last
     uint64_t _requested_at = 0;
     bool _focused = false;
     bool _topmost_wanted = false;

@@ -13,9 +13,10 @@ using platform::CWindowStateRules;
 namespace {
 
 // One thing that happens to the window: the program's request, or the
-// manager's state read (with what the rules must make of it).
+// manager's state read (with what the rules must make of it), of the window
+// shown or minimised.
 struct StateStep {
-    enum Kind { Request, Seen } kind;
+    enum Kind { Request, Seen, SeenMinimized } kind;
     bool fullscreen;
     uint64_t at_ms;
     std::optional<bool> imposed = std::nullopt; // for Seen
@@ -47,6 +48,13 @@ TEST(WindowStateRules, TellsTheManagersOwnChangesFromItsAnswers)
          {{S::Request, true, 0}, {S::Seen, false, CWindowStateRules::kRequestPatienceMs, false}}},
         {"asking for what the manager already shows waits for no answer",
          {{S::Seen, true, 0, true}, {S::Request, true, 10}, {S::Seen, false, 20, false}}},
+        // Full screen is left while minimised and entered again on the way back.
+        {"minimised and restored",
+         {{S::Request, true, 0}, {S::Seen, true, 10}, {S::SeenMinimized, true, 100}, {S::SeenMinimized, false, 110},
+          {S::Seen, false, 3000}, {S::Seen, true, 3010}, {S::Seen, false, 5000, false}}},
+        {"restored, and full screen never comes back",
+         {{S::Request, true, 0}, {S::Seen, true, 10}, {S::SeenMinimized, false, 100}, {S::Seen, false, 3000},
+          {S::Seen, false, 3000 + CWindowStateRules::kRequestPatienceMs, false}}},
     };
     for (const StateCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -57,7 +65,8 @@ TEST(WindowStateRules, TellsTheManagersOwnChangesFromItsAnswers)
             if (step.kind == StateStep::Request)
                 rules.Requested(step.fullscreen, step.at_ms);
             else
-                EXPECT_EQ(rules.Seen(step.fullscreen, step.at_ms), step.imposed);
+                EXPECT_EQ(rules.Seen(step.fullscreen, step.kind == StateStep::SeenMinimized, step.at_ms),
+                          step.imposed);
         }
     }
 }
