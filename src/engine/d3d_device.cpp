@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/log_file.h"
 
@@ -230,6 +231,8 @@ int CRenderDevice::ToggleFullscreen()
     if (!_device)
         return -1;
     _windowed = !_windowed;
+    // What the window manager said before this switch is older than it.
+    _outside_fullscreen.reset();
     GetLog().Print(LOG_INFO, "Toggling to %s mode...", _windowed ? "windowed" : "fullscreen");
     _device->SetTexture(0, nullptr);
     _device->SetIndices(nullptr, 0);
@@ -373,8 +376,15 @@ void CRenderDevice::HandleWindowEvent(const platform::WindowEvent& event)
     switch (event.kind) {
     case platform::WindowEventKind::Activated: PostActivate(true); break;
     case platform::WindowEventKind::Deactivated: PostActivate(false); break;
+    case platform::WindowEventKind::ModeChangedOutside: _outside_fullscreen = event.fullscreen; break;
     default: break; // closing reaches the message loops through the event pump
     }
+}
+
+bool CRenderDevice::TakeModeChangedOutside()
+{
+    const std::optional<bool> fullscreen = std::exchange(_outside_fullscreen, std::nullopt);
+    return fullscreen && *fullscreen != IsFullscreen();
 }
 
 void CRenderDevice::PostActivate(bool active)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/video_modes.h"
 #include "platform/render_system.h"
@@ -67,6 +68,11 @@ public:
     int ToggleFullscreen();
     bool IsFullscreen() const { return !_windowed; }
     bool IsWindowed() const { return _windowed; }
+    // True once, when the window manager put the window into the other mode
+    // by itself since the last call: the engine then switches as Alt+Enter
+    // does, so that a full screen made by the manager is the game's full
+    // screen (scaled picture, the settings' flag, Alt+Enter leaving it).
+    bool TakeModeChangedOutside();
     int GetWidth() const { return _video_modes.GetWidth(); }
     int GetHeight() const { return _video_modes.GetHeight(); }
     platform::IRenderDevice* GetDevice() const { return _device.get(); }
@@ -141,4 +147,6 @@ private:
     platform::GammaRamp _saved_ramp;
     int _gamma_level = 0;
     std::function<void(bool)> _on_activate;
+    // The mode the window manager put the window in last, until taken.
+    std::optional<bool> _outside_fullscreen;
 };

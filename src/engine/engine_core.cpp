@@ -160,7 +160,8 @@ bool CEngineCore::EndFrame()
     const RenderCode presented = device ? device->Present() : RenderCode::Failed;
     _in_frame = false;
 
-    if (AltEnterPressed())
+    // The window manager's own switch is followed as Alt+Enter is, between frames.
+    if (AltEnterPressed() || (!_switching && _render_device->TakeModeChangedOutside()))
         ToggleFullscreen();
     ++_frame_count;
     return Succeeded(presented);

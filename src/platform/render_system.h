@@ -29,11 +29,15 @@ enum class WindowEventKind {
     MouseEntered,   // the pointer moved over the client area
     MouseLeft,      // it left it
     Resized,        // the drawable changed size (width, height in pixels)
+    // The window manager made the window full screen or took it out of full
+    // screen without the program asking (fullscreen: the state it is in now).
+    ModeChangedOutside,
 };
 
 struct WindowEvent {
     WindowEventKind kind = WindowEventKind::Activated;
     int width = 0, height = 0;
+    bool fullscreen = false;
 };
 
 struct WindowDesc {

@@ -35,12 +35,16 @@ CSdlMainWindow::CSdlMainWindow(SDL_Window* window) : _window(window), _id(SDL_Ge
 {
     EventPump().AddListener(static_cast<IEventListener*>(this));
     WatchMainWindow(window);
+    // The window manager's changes of the window's states reach the program
+    // only as the window system's own events.
+    _system_events_before = SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     ReadDrawableSize();
 }
 
 CSdlMainWindow::~CSdlMainWindow()
 {
     EventPump().RemoveListener(static_cast<IEventListener*>(this));
+    SDL_EventState(SDL_SYSWMEVENT, uint8_t(_system_events_before));
     PointerSizes().erase(_id);
     // SDL leaves full screen and hides a shown window before it destroys it,
     // asking the server about the window; one gone from the server gets a
@@ -52,7 +56,8 @@ CSdlMainWindow::~CSdlMainWindow()
 
 std::unique_ptr<CSdlMainWindow> CSdlMainWindow::Create(const WindowDesc& desc, std::string* error)
 {
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (desc.topmost ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
+    // Above others only once it has the focus: see ApplyKeepAbove.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     const int width = desc.rect.Width() > 0 ? desc.rect.Width() : 800;
     const int height = desc.rect.Height() > 0 ? desc.rect.Height() : 600;
     SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), desc.rect.left, desc.rect.top, width, height, flags);
@@ -63,6 +68,7 @@ std::unique_ptr<CSdlMainWindow> CSdlMainWindow::Create(const WindowDesc& desc, s
     }
     std::unique_ptr<CSdlMainWindow> made(new CSdlMainWindow(window));
     made->_topmost = desc.topmost;
+    made->_rules.SetTopmostWanted(desc.topmost);
     return made;
 }
 
@@ -99,9 +105,10 @@ std::string CSdlMainWindow::GetTitle() const
 void CSdlMainWindow::SetPlacement(const WindowRect& rect, bool topmost)
 {
     _topmost = topmost;
+    _rules.SetTopmostWanted(topmost);
     if (IsGone())
         return;
-    SDL_SetWindowAlwaysOnTop(_window, topmost ? SDL_TRUE : SDL_FALSE);
+    ApplyKeepAbove();
     if (IsFullscreen())
         return; // the full-screen window covers its display; the rectangle applies when windowed
     SDL_SetWindowSize(_window, rect.Width(), rect.Height());
@@ -157,6 +164,31 @@ void CSdlMainWindow::ReadDrawableSize()
     }
 }
 
+void CSdlMainWindow::ApplyKeepAbove()
+{
+    const bool above = _rules.KeepAbove();
+    if (above == _kept_above)
+        return;
+    _kept_above = above;
+    // SDL changes no layer of a full-screen window: on X11 the manager is
+    // asked directly.
+    if (!X11SetKeepAbove(_window, above))
+        SDL_SetWindowAlwaysOnTop(_window, above ? SDL_TRUE : SDL_FALSE);
+}
+
+void CSdlMainWindow::ReadWindowManagerState()
+{
+    bool fullscreen = false;
+    if (IsGone() || !X11ReadFullscreenState(_window, &fullscreen))
+        return;
+    const bool minimized = (SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    if (const auto imposed = _rules.Seen(fullscreen, minimized, SDL_GetTicks64())) {
+        WindowEvent event{WindowEventKind::ModeChangedOutside};
+        event.fullscreen = *imposed;
+        DeliverEvent(event);
+    }
+}
+
 bool CSdlMainWindow::SetFullscreen(bool fullscreen, std::string* error)
 {
     // Without a window manager nobody carries out the request on X11: the
@@ -171,6 +203,7 @@ bool CSdlMainWindow::SetFullscreen(bool fullscreen, std::string* error)
     const bool on_x11 = X11WindowGeometry(_window, &before);
     if (fullscreen && on_x11 && !IsFullscreen())
         _windowed_geometry = before;
+    _rules.Requested(fullscreen, SDL_GetTicks64());
     if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         if (error)
             *error = SDL_GetError();
@@ -194,11 +227,22 @@ bool CSdlMainWindow::HandleSdlEvent(const SDL_Event& event)
         DeliverEvent({WindowEventKind::CloseRequested});
         return true;
     }
+    if (X11IsWindowStateChange(event, _window)) {
+        ReadWindowManagerState();
+        return true;
+    }
     if (event.type != SDL_WINDOWEVENT || event.window.windowID != _id)
         return false;
     switch (event.window.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED: DeliverEvent({WindowEventKind::Activated}); return true;
-    case SDL_WINDOWEVENT_FOCUS_LOST: DeliverEvent({WindowEventKind::Deactivated}); return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+        const bool focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        _rules.SetFocused(focused);
+        if (!IsGone())
+            ApplyKeepAbove();
+        DeliverEvent({focused ? WindowEventKind::Activated : WindowEventKind::Deactivated});
+        return true;
+    }
     case SDL_WINDOWEVENT_CLOSE: DeliverEvent({WindowEventKind::CloseRequested}); return true;
     case SDL_WINDOWEVENT_ENTER: DeliverEvent({WindowEventKind::MouseEntered}); return true;
     case SDL_WINDOWEVENT_LEAVE: DeliverEvent({WindowEventKind::MouseLeft}); return true;

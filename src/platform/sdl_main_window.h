@@ -1,14 +1,19 @@
 // The main window over SDL: an OpenGL-capable window whose SDL window events
 // are turned into the layer's window events. Full screen is the desktop-sized
 // borderless kind: the display mode is never changed, the logical screen is
-// letterboxed into whatever size the window has. The window hears its events
-// from the process's event pump for as long as it lives.
+// letterboxed into whatever size the window has, whoever gave it that size.
+// The full-screen window stays above others only while it has the focus, and
+// a window manager that makes the window full screen or takes it out of full
+// screen by itself is told to the handler (WindowEventKind::ModeChangedOutside).
+// The window hears its events from the process's event pump for as long as
+// it lives.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/event_pump.h"
 #include "platform/render_system.h"
+#include "platform/window_state_rules.h"
 #include "platform/x11_display.h"
 
 union SDL_Event;
@@ -56,10 +61,18 @@ private:
     explicit CSdlMainWindow(SDL_Window* window);
     void OnEvent(const SDL_Event& event) override { HandleSdlEvent(event); }
     void ReadDrawableSize();
+    // Asks for the layer the rules want, when it is not the one asked for last.
+    void ApplyKeepAbove();
+    void ReadWindowManagerState();
 
     SDL_Window* _window = nullptr;
     uint32_t _id = 0;
     bool _topmost = false;
+    CWindowStateRules _rules;
+    // The layer last asked for: above others or not.
+    bool _kept_above = false;
+    // Whether SDL queued the window system's own events before this window.
+    int _system_events_before = 0;
     bool _cursor_visible = true;
     int _drawable_width = 0;
     int _drawable_height = 0;

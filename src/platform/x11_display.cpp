@@ -312,6 +312,65 @@ bool X11HasWindowManager(SDL_Window* window)
     return alive && g_failed_requests == 0;
 }
 
+bool X11SetKeepAbove(SDL_Window* window, bool above)
+{
+    X11Window x11;
+    if (!X11Of(window, &x11) || !X11HasWindowManager(window))
+        return false;
+    // The manager's protocol: a message to the root, action 1 adds, 0 removes,
+    // the source 1 an ordinary program.
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = x11.window;
+    event.xclient.message_type = XInternAtom(x11.display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = above ? 1 : 0;
+    event.xclient.data.l[1] = long(XInternAtom(x11.display, "_NET_WM_STATE_ABOVE", False));
+    event.xclient.data.l[2] = 0;
+    event.xclient.data.l[3] = 1;
+    XSendEvent(x11.display, DefaultRootWindow(x11.display), False, SubstructureNotifyMask | SubstructureRedirectMask,
+               &event);
+    XFlush(x11.display);
+    return true;
+}
+
+bool X11ReadFullscreenState(SDL_Window* window, bool* fullscreen)
+{
+    X11Window x11;
+    if (!X11Of(window, &x11))
+        return false;
+    const Atom state = XInternAtom(x11.display, "_NET_WM_STATE", True);
+    const Atom full = XInternAtom(x11.display, "_NET_WM_STATE_FULLSCREEN", True);
+    *fullscreen = false;
+    if (state == None || full == None)
+        return true; // nobody ever named the states: no manager made it full screen
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    // The states any manager sets fit in far fewer than 64 atoms.
+    const bool read = XGetWindowProperty(x11.display, x11.window, state, 0, 64, False, XA_ATOM, &type, &format,
+                                         &count, &left, &data) == Success;
+    if (read && type == XA_ATOM && format == 32 && data) {
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+        *fullscreen = std::find(atoms, atoms + count, full) != atoms + count;
+    }
+    if (data)
+        XFree(data);
+    return read;
+}
+
+bool X11IsWindowStateChange(const SDL_Event& event, SDL_Window* window)
+{
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& xevent = event.syswm.msg->msg.x11.event;
+    X11Window x11;
+    if (xevent.type != PropertyNotify || !X11Of(window, &x11) || xevent.xproperty.window != x11.window)
+        return false;
+    return xevent.xproperty.atom == XInternAtom(x11.display, "_NET_WM_STATE", True);
+}
+
 bool X11PlaceWindow(SDL_Window* window, const X11Geometry& geometry)
 {
     X11Window x11;
@@ -450,6 +509,21 @@ bool X11HasWindowManager(SDL_Window*)
 }
 
 bool X11PlaceWindow(SDL_Window*, const X11Geometry&)
+{
+    return false;
+}
+
+bool X11SetKeepAbove(SDL_Window*, bool)
+{
+    return false;
+}
+
+bool X11ReadFullscreenState(SDL_Window*, bool*)
+{
+    return false;
+}
+
+bool X11IsWindowStateChange(const SDL_Event&, SDL_Window*)
 {
     return false;
 }

@@ -29,6 +29,7 @@
 #pragma once
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform {
 
@@ -44,6 +45,21 @@ bool X11HasWindowManager(SDL_Window* window);
 
 // Moves and sizes the window's X window and waits until the server did it.
 bool X11PlaceWindow(SDL_Window* window, const X11Geometry& geometry);
+
+// Asks the window manager to keep the window above others or to stop doing
+// so (_NET_WM_STATE_ABOVE). SDL leaves a full-screen window's layer alone, so
+// the request goes to the manager directly. False without a manager.
+bool X11SetKeepAbove(SDL_Window* window, bool above);
+
+// Whether the window manager shows the window full screen
+// (_NET_WM_STATE_FULLSCREEN), read from the server; false when unknown.
+bool X11ReadFullscreenState(SDL_Window* window, bool* fullscreen);
+
+// True when the event is the window system's note that the window manager
+// changed the window's states (full screen, above others, ...). Such notes
+// reach SDL's queue only while the window system's own events are enabled
+// there (SDL_SYSWMEVENT).
+bool X11IsWindowStateChange(const SDL_Event& event, SDL_Window* window);
 
 // What the handlers report; either may be null.
 struct DisplayErrorReports {

@@ -17,13 +17,19 @@
 //   desktop_probe check <image> [x y w h rrggbb tolerance share]...
 //        exit 0 when the image is not blank and every listed rectangle has at
 //        least `share` percent of its pixels within `tolerance` of the colour
+//   desktop_probe above <title> <other title>  exit 0 when the first window
+//        stands above the second in the window manager's stacking order
+//   desktop_probe lit <image> x y w h share    exit 0 when at least `share`
+//        percent of the rectangle's pixels are not black
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -296,14 +302,82 @@ int Check(int argc, char** argv)
     return failures == 0 ? 0 : 1;
 }
 
+// The window manager's stacking order of its clients, bottom first.
+std::vector<Window> Stacking(Display* display)
+{
+    const Atom list = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", True);
+    std::vector<Window> windows;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (list != None && XGetWindowProperty(display, DefaultRootWindow(display), list, 0, 4096, False, XA_WINDOW, &type,
+                                           &format, &count, &left, &data) == Success &&
+        type == XA_WINDOW && format == 32 && data) {
+        const auto* ids = reinterpret_cast<const unsigned long*>(data);
+        windows.assign(ids, ids + count);
+    }
+    if (data)
+        XFree(data);
+    return windows;
+}
+
+int StandsAbove(Display* display, const std::string& upper, const std::string& lower)
+{
+    const Window up = Require(display, upper), down = Require(display, lower);
+    if (up == 0 || down == 0)
+        return 1;
+    const std::vector<Window> order = Stacking(display);
+    const auto up_at = std::find(order.begin(), order.end(), up);
+    const auto down_at = std::find(order.begin(), order.end(), down);
+    if (up_at != order.end() && down_at != order.end() && up_at > down_at)
+        return 0;
+    std::fprintf(stderr, "desktop_probe: '%s' (0x%lx) is not above '%s' (0x%lx); stacking, bottom first:", upper.c_str(),
+                 up, lower.c_str(), down);
+    for (const Window window : order)
+        std::fprintf(stderr, " 0x%lx", window);
+    std::fprintf(stderr, "\n");
+    return 1;
+}
+
+int Lit(int argc, char** argv)
+{
+    if (argc != 8)
+        return 2;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(argv[2], &width, &height, &channels, 3);
+    if (pixels == nullptr) {
+        std::fprintf(stderr, "desktop_probe: '%s' is not a readable image\n", argv[2]);
+        return 1;
+    }
+    const int x = std::atoi(argv[3]), y = std::atoi(argv[4]), w = std::atoi(argv[5]), h = std::atoi(argv[6]);
+    const double share = std::atof(argv[7]);
+    long inside = 0, lit = 0;
+    for (int row = std::max(0, y); row < std::min(height, y + h); ++row) {
+        for (int column = std::max(0, x); column < std::min(width, x + w); ++column) {
+            const stbi_uc* p = &pixels[(size_t(row) * size_t(width) + size_t(column)) * 3];
+            ++inside;
+            lit += (p[0] > 8 || p[1] > 8 || p[2] > 8) ? 1 : 0;
+        }
+    }
+    stbi_image_free(pixels);
+    const double found = inside ? 100.0 * double(lit) / double(inside) : 0.0;
+    if (found >= share)
+        return 0;
+    std::fprintf(stderr, "desktop_probe: %.1f%% of (%d,%d %dx%d) is lit, wanted %.1f%%\n", found, x, y, w, h, share);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "check") == 0)
         return Check(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "lit") == 0)
+        return Lit(argc, argv);
     if (argc < 3 && !(argc == 2 && std::strcmp(argv[1], "root") == 0)) {
-        std::fprintf(stderr, "usage: desktop_probe wait|gone|key|close|blur|destroy|geometry|root|grab|check ...\n");
+        std::fprintf(stderr, "usage: desktop_probe wait|gone|key|close|blur|destroy|geometry|root|grab|check|above|lit ...\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -332,6 +406,8 @@ int main(int argc, char** argv)
         result = Root(display);
     else if (command == "grab")
         result = Grab(display, argv[2]);
+    else if (command == "above" && argc == 4)
+        result = StandsAbove(display, argv[2], argv[3]);
     XCloseDisplay(display);
     return result;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the real program on a virtual X server without a window manager, the
-# way a player starts it. One of these runs:
+# Runs the real program on a virtual X server, without a window manager but in
+# the wm run, the way a player starts it. One of these runs:
 #
 #   desktop_run.sh menu <vantrel> <desktop_probe> <data folder> [check arguments...]
 #     A fresh start on a screen larger than the logical one (full screen is
@@ -36,6 +36,15 @@
 #     of the program the box's processes must end within a few seconds, and
 #     the next start must not be refused as a second copy.
 #     VANTREL_DESKTOP_KEEP=<prefix> keeps a screenshot of each box.
+#   desktop_run.sh wm <vantrel> <desktop_probe> <data folder> [check arguments...]
+#     Under a real window manager (openbox) on a 1024x768 screen, with a
+#     terminal open: after a fresh full-screen start, Alt+Tab must bring the
+#     terminal above the game; when the window manager itself makes the
+#     windowed game full screen, the picture must fill the screen down to its
+#     lower right corner (the check arguments as in the menu run); when it
+#     takes it out again, the 800x600 window must come back; a close through
+#     the window manager must end the program with status 0.
+#     VANTREL_DESKTOP_KEEP=<prefix> keeps a screenshot of each case.
 set -uo pipefail
 mode=$1
 program=$(realpath "$2") probe=$(realpath "$3") data=$(realpath "$4")
@@ -48,9 +57,11 @@ screen_w=1280 screen_h=1024
 settle=${VANTREL_DESKTOP_SETTLE:-6}
 
 work=$(mktemp -d)
-server_pid= game_pid= log=
+server_pid= game_pid= log= wm_pids=()
 cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  local pid
+  for pid in "${wm_pids[@]}"; do { kill -KILL "$pid" && wait "$pid"; } 2>/dev/null; done
   [ -n "$server_pid" ] && kill -KILL "$server_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -440,11 +451,98 @@ run_boxes() {
     "the program"
 }
 
+# Keeps the screen as <name> when VANTREL_DESKTOP_KEEP asks for it.
+keep_screen() { # <name>
+  [ -n "${VANTREL_DESKTOP_KEEP:-}" ] && "$probe" grab "$VANTREL_DESKTOP_KEEP.$1.png"
+  return 0
+}
+
+# Waits until the window has the given size (the window manager answers a
+# little later than it is asked).
+wait_size() { # <title> <width> <height>
+  local x y w h
+  for _ in $(seq 50); do
+    read -r x y w h < <("$probe" geometry "$1") && [ "$w" = "$2" ] && [ "$h" = "$3" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+run_wm() {
+  command -v openbox >/dev/null && command -v wmctrl >/dev/null && command -v xdotool >/dev/null &&
+    command -v xterm >/dev/null || fail "openbox, wmctrl, xdotool and xterm are needed (scripts/setup.sh installs them)"
+  screen_w=1024 screen_h=768
+  start_server
+  fresh_player ""
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pids+=($!)
+  for _ in $(seq 100); do
+    wmctrl -m >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$work/openbox.log")"
+  local terminal="Vantrel terminal"
+  xterm -title "$terminal" -geometry 80x24+40+40 >/dev/null 2>&1 &
+  wm_pids+=($!)
+  "$probe" wait "$terminal" 20 || fail "no terminal"
+
+  start_game "$program"
+  wait_log "Entering MENU loop" "the menu"
+  sleep 1
+  # A fresh start is full screen and has the focus; Alt+Tab goes through the
+  # window manager's own key binding, so it is typed as a keyboard would.
+  wmctrl -a "$title" || fail "cannot activate the game"
+  sleep 0.5
+  xdotool key alt+Tab || fail "cannot press Alt+Tab"
+  local above=
+  for _ in $(seq 20); do
+    "$probe" above "$terminal" "$title" 2>"$work/check.log" && { above=1; break; }
+    sleep 0.1
+  done
+  keep_screen alt-tab
+  [ -n "$above" ] || fail "after Alt+Tab from a fresh full-screen start the terminal is under the game: $(cat "$work/check.log")"
+
+  # To the window, then full screen made by the window manager.
+  wmctrl -a "$title" || fail "cannot activate the game"
+  sleep 0.5
+  "$probe" key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
+  wait_size "$title" 800 600 || fail "Alt+Enter did not give the 800x600 window"
+  sleep 1
+  wmctrl -r "$title" -b add,fullscreen || fail "cannot ask for full screen"
+  screen_shows wm-fullscreen "$@"
+  local right=$((screen_w / 8)) bottom=$((screen_h / 8))
+  "$probe" lit "$work/wm-fullscreen.png" $((screen_w - right)) $((screen_h - bottom)) "$right" "$bottom" 50 ||
+    { keep_screen wm-fullscreen; fail "the full screen made by the window manager leaves the lower right black"; }
+  # The pointer over the name panel, off its centre: the game's own arrow
+  # (pale blue inside) must be drawn where the pointer is.
+  local pointer_x=$((screen_w * 300 / 800)) pointer_y=$((screen_h * 320 / 600))
+  xdotool mousemove "$pointer_x" "$pointer_y" || fail "cannot move the pointer"
+  local drawn=
+  for _ in $(seq 10); do
+    sleep 0.3
+    "$probe" grab "$work/pointer.png" || fail "cannot read the screen"
+    "$probe" check "$work/pointer.png" $((pointer_x + 3)) $((pointer_y + 8)) 6 8 c8d7eb 40 25 2>"$work/check.log" &&
+      { drawn=1; break; }
+  done
+  keep_screen wm-fullscreen
+  [ -n "$drawn" ] || fail "the arrow is not drawn at the pointer ($pointer_x,$pointer_y): $(cat "$work/check.log")"
+
+  wmctrl -r "$title" -b remove,fullscreen || fail "cannot ask to leave full screen"
+  wait_size "$title" 800 600 || fail "leaving the window manager's full screen did not give the 800x600 window back"
+
+  "$probe" close "$title" || fail "cannot close the window"
+  wait_end 200 || fail "the program did not quit on a window close"
+  [ "$status" -eq 0 ] || fail "the program quit with status $status: $(cat "$work/err.log")"
+  echo "desktop run: under openbox, Alt+Tab from full screen shows the terminal, the window manager's full screen" \
+    "fills the screen and gives the window back, and a close ends the program"
+}
+
 case $mode in
   menu) run_menu "$@" ;;
   exits) run_exits "$@" ;;
   display-loss) run_display_loss ;;
   window-loss) run_window_loss "$@" ;;
   boxes) run_boxes ;;
+  wm) run_wm "$@" ;;
   *) echo "desktop run: unknown run '$mode'" >&2; exit 2 ;;
 esac

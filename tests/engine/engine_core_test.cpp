@@ -372,6 +372,53 @@ TEST_F(EngineCore, SwitchAskedForInTheFrameOfAnAltEnterPressIsTheOnlyOne)
     EXPECT_TRUE(core->IsFullscreen());
 }
 
+TEST_F(EngineCore, WindowManagersOwnSwitchIsFollowedAtTheFramesEnd)
+{
+    Start();
+    int switches = 0;
+    core->SetCallback(IEngineCore::CCB_MODE_CHANGED, [&] { ++switches; });
+    platform::IMainWindow& window = *core->GetRenderDevice()->GetWindow();
+    const auto manager_makes = [&](bool fullscreen) {
+        platform::WindowEvent event{platform::WindowEventKind::ModeChangedOutside};
+        event.fullscreen = fullscreen;
+        window.DeliverEvent(event);
+    };
+
+    struct Step {
+        const char* what;
+        std::function<void()> happen;
+        int switches;
+        bool fullscreen;
+    };
+    const Step steps[] = {
+        {"full screen made by the manager", [&] { manager_makes(true); }, 1, true},
+        {"a frame later, nothing new", [] {}, 1, true},
+        {"told again, the game is there already", [&] { manager_makes(true); }, 1, true},
+        {"taken out by the manager", [&] { manager_makes(false); }, 2, false},
+        {"in and out before the frame ends", [&] {
+             manager_makes(true);
+             manager_makes(false);
+         }, 2, false},
+        {"Alt+Enter, then the manager agrees", [&] {
+             Keys({{SDLK_LALT, true}, {SDLK_RETURN, true}});
+             manager_makes(true);
+         }, 3, true},
+        {"keys up", [&] { Keys({{SDLK_RETURN, false}, {SDLK_LALT, false}}); }, 3, true},
+        // Read before the game's own switch, the manager's state is old news.
+        {"the manager's news of full screen, then the game's own switch", [&] {
+             manager_makes(true);
+             EXPECT_TRUE(core->ToggleFullscreen());
+         }, 4, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.happen();
+        EXPECT_TRUE(Frame());
+        EXPECT_EQ(switches, step.switches);
+        EXPECT_EQ(core->IsFullscreen(), step.fullscreen);
+    }
+}
+
 TEST_F(EngineCore, InputStatesAdvanceOncePerDrawnFrame)
 {
     Start();
