@@ -34,14 +34,14 @@ struct LongFolderStart {
     bool warned = false; // a notice waits for the menu
 };
 
-LongFolderStart LongFolderStartUp(const std::string& folder, PROFILES::CUserProfiles& profiles,
+LongFolderStart LongFolderStartUp(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles,
                                   CGameStateKeeper& settings)
 {
     std::string failure;
     testing::internal::CaptureStderr();
     try {
         profiles.Init();
-        WarnWhenProgressIsNotSaved(folder, profiles, settings);
+        WarnWhenProgressIsNotSaved(save_dir, profiles, settings);
     } catch (const std::exception& error) {
         failure = std::string("Error: ") + error.what();
     }
@@ -112,7 +112,7 @@ TEST(LongSaveFolder, StartsPlaysAndKeepsThePilotAsAnyOther)
             ASSERT_EQ(save_dir.GetPath() + "profile.db", database.string());
             CGameStateKeeper settings(&save_dir);
             PROFILES::CUserProfiles profiles(&save_dir);
-            const LongFolderStart first = LongFolderStartUp(save_dir.GetPath(), profiles, settings);
+            const LongFolderStart first = LongFolderStartUp(save_dir, profiles, settings);
             ASSERT_EQ(first.status, 0) << first.shown;
             EXPECT_EQ(first.shown, "");
             EXPECT_FALSE(first.warned);
@@ -139,7 +139,7 @@ TEST(LongSaveFolder, StartsPlaysAndKeepsThePilotAsAnyOther)
         CSaveDir save_dir;
         CGameStateKeeper settings(&save_dir);
         PROFILES::CUserProfiles profiles(&save_dir);
-        const LongFolderStart again = LongFolderStartUp(save_dir.GetPath(), profiles, settings);
+        const LongFolderStart again = LongFolderStartUp(save_dir, profiles, settings);
         ASSERT_EQ(again.status, 0) << again.shown;
         EXPECT_EQ(again.shown, "");
         ASSERT_EQ(profiles.GetPlayerCount(), 1u);
