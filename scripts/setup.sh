@@ -11,6 +11,7 @@ VANTREL_PACKAGES=(
   fonts-dejavu-core
   libx11-xcb-dev
   xvfb xfonts-base
+  openbox wmctrl xterm
 )
 
 vantrel_missing_packages() {
