@@ -106,8 +106,8 @@ struct CErrorBoxWindowWatch::State {
         const long motif[5] = {kMotifFunctions | kMotifDecorations, kFunctionMove | kFunctionMinimise | kFunctionClose,
                                kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimise, 0, 0};
         const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-        XChangeProperty(display, window, hints, hints, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(motif),
-                        5);
+        XChangeProperty(display, window, hints, hints, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(motif), 5);
     }
 
     // Whether a window manager holds the window in a frame of its own.

@@ -110,7 +110,8 @@ struct ProgramRunStarted {
     {
         const std::string video = display.empty() ? "SDL_VIDEODRIVER=offscreen"
                                                   : "-u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DISPLAY=" + display;
-        const std::string user = as_nobody && geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+        const std::string user =
+            as_nobody && geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
         const std::string command = "cd '" + content.string() + "' && exec env " + video + " XDG_DATA_HOME='" +
                                     home.string() + "' SDL_AUDIODRIVER=dummy " + user + "'" + program.string() +
                                     "' " + redirections;
@@ -480,7 +481,8 @@ TEST(ProgramRun, StartedWithItsStandardStreamsClosedItPlaysOnWithThemOnDevNull)
     ASSERT_TRUE(ProgramRunFileSays(log, "Entering MENU loop", 30)) << test_support::ReadFile(log);
     for (const int fd : {0, 1, 2}) {
         std::error_code error;
-        const fs::path target = fs::read_symlink("/proc/" + std::to_string(run.pid) + "/fd/" + std::to_string(fd), error);
+        const fs::path descriptor = "/proc/" + std::to_string(run.pid) + "/fd/" + std::to_string(fd);
+        const fs::path target = fs::read_symlink(descriptor, error);
         EXPECT_EQ(target.string(), "/dev/null") << "descriptor " << fd;
     }
     kill(run.pid, SIGTERM);

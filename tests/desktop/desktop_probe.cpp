@@ -358,7 +358,8 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "check") == 0)
         return Check(argc, argv);
     if (argc < 3 && !(argc == 2 && std::strcmp(argv[1], "root") == 0)) {
-        std::fprintf(stderr, "usage: desktop_probe wait|gone|key|close|blur|destroy|geometry|root|box-dress|ignoring-sigchld|grab|check ...\n");
+        std::fprintf(stderr, "usage: desktop_probe wait|gone|key|close|blur|destroy|geometry|root|box-dress|"
+                             "ignoring-sigchld|grab|check ...\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
