@@ -1,4 +1,5 @@
-// Program entry point: with the error box's flag the program only shows a
+// Program entry point: standard streams that came closed are opened on
+// /dev/null; then with the error box's flag the program only shows a
 // box (for a copy of itself whose start failed); otherwise processor faults
 // become exceptions from here on, then the program's road runs
 // (program_run.h) and gives the exit status.
@@ -9,9 +10,12 @@
 #include "app/program_run.h"
 #include "engine/seh_translator.h"
 #include "platform/message_box.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv)
 {
+    // Before anything opens a descriptor, for the box's process as well.
+    platform::OpenClosedStandardStreams();
     // Before anything of the game: no lock, no log, no content.
     if (argc == 2 && std::strcmp(argv[1], platform::kErrorBoxFlag) == 0)
         return platform::ShowErrorBoxFromInput();

@@ -212,9 +212,10 @@ int RunProgram(const std::vector<std::string>& args, const StartStepHook& before
         started = false;
     }
     platform::SetDisplayErrorHandlers(nullptr);
-    // Ended before a failure's box waits for the player.
-    log.Close();
     // A start or a game that failed says so to the player and to scripts as
-    // well as in the log.
-    return EndProgram(started, failure);
+    // well as in the log, which is closed after the box, whose end it tells
+    // (its other rows are written as they come).
+    const int status = EndProgram(started, failure);
+    log.Close();
+    return status;
 }

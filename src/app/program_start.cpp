@@ -15,8 +15,11 @@
 
 int EndProgram(bool started, const std::string& failure)
 {
-    if (!failure.empty())
-        platform::ShowErrorBox("Error", failure);
+    if (!failure.empty()) {
+        const std::string note = platform::ShowErrorBox("Error", failure);
+        if (!note.empty())
+            GetLog().Print(LOG_WARNING, "(%s)", note.c_str());
+    }
     return started && failure.empty() ? 0 : 1;
 }
 

@@ -11,10 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <filesystem>
+
 #include <SDL.h>
 
 #include "platform/error_box_text.h"
-#include "platform/interruptible_child.h"
+#include "platform/error_box_window.h"
+#include "platform/interruptible_program.h"
 #include "platform/process_spawn.h"
 
 namespace platform {
@@ -33,6 +36,59 @@ bool HeadlessDriver(const char* driver)
 
 // Whether this program shows boxes when started with kErrorBoxFlag.
 bool g_error_box_process = false;
+
+// How the box's process ends besides 0 (closed by the user), 1 (cannot be
+// shown) and 2 (its message refused).
+constexpr int kBoxClosedFromOutside = 4;
+constexpr int kBoxConnectionCut = 5;
+
+// Whether the box's process leads its process group, which it ends whole.
+volatile sig_atomic_t g_box_leads_group = 0;
+
+void EndBox(int)
+{
+    // SDL shows the box from a child of this process; should the program
+    // that started this one end, the pending SIGKILL reaches this process
+    // alone, so the whole group is ended instead; never a group this
+    // process does not lead (its caller's, started by hand from a script).
+    kill(g_box_leads_group != 0 ? 0 : getpid(), SIGKILL);
+}
+
+// What the player is told of how the box's process ended: nothing when the
+// box was closed as a box is, or by the signal that ends the program.
+std::string BoxEndNote(const ChildEnd& end)
+{
+    const std::string unshown = "the message could not be shown in a box: ";
+    if (!end.error.empty())
+        return unshown + end.error;
+    if (end.signal != 0 || end.status == 0)
+        return "";
+    if (end.status == kBoxClosedFromOutside)
+        return "the message's box was closed by another program";
+    if (end.status == kBoxConnectionCut)
+        return "the message's box lost its connection to the display (another program cut it, or the display went "
+               "away)";
+    if (end.killed_by != 0)
+        return unshown + "its process was ended by signal " + std::to_string(end.killed_by);
+    return unshown + "its process ended with status " + std::to_string(end.status);
+}
+
+void SetHandler(int number, void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(number, &action, nullptr);
+}
+
+// A box started by hand (from a script or a terminal) shares its caller's
+// process group: it makes one of its own, so that its end takes along only
+// what it started. Writing to the terminal from there must not stop it.
+void LeadOwnGroup()
+{
+    SetHandler(SIGTTOU, SIG_IGN);
+    g_box_leads_group = getpgrp() == getpid() || setpgid(0, 0) == 0 ? 1 : 0;
+}
 
 } // namespace
 
@@ -60,7 +116,7 @@ bool VideoFellBackToHeadless()
     return headless;
 }
 
-void ShowErrorBox(const std::string& caption, const std::string& text)
+std::string ShowErrorBox(const std::string& caption, const std::string& text)
 {
     // Standard error always has it, so a start from a terminal or a script
     // sees why the program ended; the caption is the box's title only.
@@ -69,32 +125,29 @@ void ShowErrorBox(const std::string& caption, const std::string& text)
         std::fputc('\n', stderr);
     std::fflush(stderr);
     if (!g_error_box_process || !HasDisplay())
-        return;
+        return "";
     // A copy of the program started anew shows the box (ShowErrorBoxFromInput),
     // so that SIGTERM and SIGINT close it (in this process SDL's own signal
     // handler, installed with its event system, would only note them), and it
     // holds nothing of this process: no lock, no file, no display connection.
-    const ChildEnd end = RunInterruptibleProgram({OwnProgramPath(), kErrorBoxFlag}, EncodeBoxMessage(caption, text));
-    std::string failure = end.error;
-    if (end.started && end.signal == 0 && end.status != 0) {
-        failure = end.killed_by != 0 ? "its process was ended by signal " + std::to_string(end.killed_by)
-                                     : "its process ended with status " + std::to_string(end.status);
-    }
-    if (!failure.empty())
-        std::fprintf(stderr, "(the message could not be shown in a box: %s)\n", failure.c_str());
+    // It is started from the running program, whose file may have been
+    // replaced since; its name is for the messages.
+    std::string name = OwnProgramPath();
+    if (name.empty())
+        name = "the program's own file";
+    const ChildEnd end =
+        RunInterruptibleProgram({name, kErrorBoxFlag}, EncodeBoxMessage(caption, text), kRunningProgramFile);
+    const std::string note = BoxEndNote(end);
+    if (!note.empty())
+        std::fprintf(stderr, "(%s)\n", note.c_str());
+    return note;
 }
 
 int ShowErrorBoxFromInput()
 {
-    // SDL shows the box from a child of this process; should the program
-    // that started this one end, the pending SIGKILL reaches this process
-    // alone, so a handler passes it on to the whole group instead.
-    struct sigaction group_end {};
-    group_end.sa_handler = [](int) { kill(0, SIGKILL); };
-    sigemptyset(&group_end.sa_mask);
-    sigaction(SIGTERM, &group_end, nullptr);
-    sigaction(SIGINT, &group_end, nullptr);
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // Whoever started this program may have left SIGCHLD ignored: SDL's wait
+    // for the helper it shows the box from would fail.
+    SetHandler(SIGCHLD, SIG_DFL);
 
     std::string input;
     char buffer[4096];
@@ -115,7 +168,18 @@ int ShowErrorBoxFromInput()
         std::fprintf(stderr, "Error: the error box cannot read its message: %s\n", message.error.c_str());
         return 2;
     }
+    // Only now: a group of its own leaves the terminal's foreground, which
+    // a message typed there must still reach.
+    LeadOwnGroup();
+    SetHandler(SIGTERM, EndBox);
+    SetHandler(SIGINT, EndBox);
+    SetHandler(SIGUSR1, [](int) { _exit(kBoxClosedFromOutside); });
+    SetHandler(SIGUSR2, [](int) { _exit(kBoxConnectionCut); });
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+
     const std::string lines = WrapBoxText(message.text, kBoxColumns, kBoxRows);
+    const std::string program = std::filesystem::path(OwnProgramPath()).filename().string();
+    const CErrorBoxWindowWatch watch(message.caption, program.empty() ? "vantrel" : program, SIGUSR1, SIGUSR2);
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, message.caption.c_str(), lines.c_str(), nullptr) != 0) {
         std::fprintf(stderr, "Error: the error box cannot be shown: %s\n", SDL_GetError());
         return 1;

@@ -20,15 +20,22 @@ void EnableErrorBoxProcess();
 // OK button, without an owner window, and returns when the user has closed
 // it, or when SIGTERM or SIGINT came meanwhile (at once when there is no
 // display). The box is shown by this program started anew with
-// kErrorBoxFlag, which ends with this process; when it cannot be shown,
-// standard error says why.
-void ShowErrorBox(const std::string& caption, const std::string& text);
+// kErrorBoxFlag (from the running program, even when its file was replaced
+// meanwhile), which ends with this process, as does whatever it started.
+// When the box could not be shown, or ended otherwise than by the user or
+// those signals (another program closed it), standard error says why, and
+// so does the line returned for the log; "" otherwise.
+std::string ShowErrorBox(const std::string& caption, const std::string& text);
 
 // The box's own process: reads a message (EncodeBoxMessage) from standard
 // input, shows its text in lines that fit a small screen and returns 0 once
 // it is closed. Input that is refused, or a box that cannot be shown, is
-// told on standard error and returns 2 or 1. The program's own SIGTERM and
-// SIGINT, and its end, close the box with every process it was shown from.
+// told on standard error and returns 2 or 1; a box whose window another
+// program destroyed, or whose display connection it cut, ends quietly with
+// a status of its own, which ShowErrorBox tells. The program's own SIGTERM
+// and SIGINT, and the end of the program that started it, close the box
+// with every process it was shown from; started by hand, it leads a process
+// group of its own first, so that nothing of its caller's ends with it.
 int ShowErrorBoxFromInput();
 
 // True when a message box can be shown on a screen: a display server is named

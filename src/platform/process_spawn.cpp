@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <mutex>
 #include <spawn.h>
+#include <string_view>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,8 +89,16 @@ int CountSpawnedChildren()
 std::string OwnProgramPath()
 {
     std::error_code error;
-    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.string();
+    std::string path = std::filesystem::read_symlink(kRunningProgramFile, error).string();
+    if (error || path.empty()) {
+        // The name given to exec, kept by the kernel where no /proc tells.
+        const auto name = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+        return name != nullptr ? std::filesystem::absolute(name, error).string() : std::string();
+    }
+    constexpr std::string_view kReplaced = " (deleted)";
+    if (path.ends_with(kReplaced))
+        path.resize(path.size() - kReplaced.size());
+    return path;
 }
 
 } // namespace platform

@@ -26,8 +26,15 @@ int ReapSpawnedChildren();
 // Children started and not yet reaped.
 int CountSpawnedChildren();
 
-// The path of this program's own executable (from /proc/self/exe), to start
-// another copy of it; empty when the system does not tell.
+// The file that starts this very program anew: the kernel's link to the
+// running program's file, which stays good when that file was replaced or
+// deleted since the start (an update, a rebuild).
+inline constexpr const char* kRunningProgramFile = "/proc/self/exe";
+
+// The path of this program's own file, to name it in messages and to start
+// it when kRunningProgramFile cannot be (no /proc): where that link points,
+// less the kernel's " (deleted)" mark, else the name the program was started
+// by; empty when neither is known.
 std::string OwnProgramPath();
 
 } // namespace platform

@@ -6,8 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +21,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/instance_guard.h"
@@ -98,6 +105,78 @@ bool LogEndsWithTheLastWord(const fs::path& log)
 {
     return log_rows::EndsWith(log, log_rows::Row("BLACK", "Game Finished.") + log_rows::kFooter);
 }
+// The program started in the content folder with its save folder below
+// `home`, headless, or on X11 with `display`, by a shell that `redirections`
+// are given to ("<&- >&- 2>&-" closes the standard streams); it runs while
+// the test looks at it. With `as_nobody`, when the tests run as root, it runs
+// as nobody, whom a file's mode binds.
+struct ProgramRunStarted {
+    ProgramRunStarted(const fs::path& program, const fs::path& content, const fs::path& home,
+                      const std::string& redirections, bool as_nobody, const std::string& display = "")
+    {
+        const std::string video = display.empty() ? "SDL_VIDEODRIVER=offscreen"
+                                                  : "-u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DISPLAY=" + display;
+        const std::string user =
+            as_nobody && geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+        const std::string command = "cd '" + content.string() + "' && exec env " + video + " XDG_DATA_HOME='" +
+                                    home.string() + "' SDL_AUDIODRIVER=dummy " + user + "'" + program.string() +
+                                    "' " + redirections;
+        pid = fork();
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~ProgramRunStarted()
+    {
+        if (pid > 0 && status < 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    ProgramRunStarted(const ProgramRunStarted&) = delete;
+    ProgramRunStarted& operator=(const ProgramRunStarted&) = delete;
+
+    // Its exit status once it ended within `seconds`, else -1.
+    int Wait(int seconds)
+    {
+        for (int tenths = 0; tenths < seconds * 10 && status < 0; ++tenths) {
+            int raw = 0;
+            if (waitpid(pid, &raw, WNOHANG) == pid)
+                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return status;
+    }
+
+    pid_t pid = -1;
+    int status = -1;
+};
+
+// Whether the file gets the text within `seconds`.
+bool ProgramRunFileSays(const fs::path& file, const std::string& text, int seconds)
+{
+    for (int tenths = 0; tenths < seconds * 10; ++tenths) {
+        if (test_support::ReadFile(file).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// A home and save folder that the program, run as nobody when the tests run
+// as root, may write.
+void ProgramRunOwnHome(const fs::path& top)
+{
+    fs::create_directories(SaveFolder(top / "home"));
+    if (geteuid() != 0)
+        return;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top))
+        ASSERT_EQ(lchown(entry.path().c_str(), 65534, 65534), 0) << entry.path();
+    ASSERT_EQ(chown(top.c_str(), 65534, 65534), 0);
+}
+
 // A copy of the program that runs: its save folder holds its log, and it
 // holds the lock for as long as it runs.
 struct ProgramRunRunningCopy {
@@ -428,4 +507,137 @@ TEST(ProgramRun, AnUnusableProfileDatabaseEndsTheStartAndIsLeftAsItWas)
         holder.reset();
         EXPECT_EQ(test_support::ReadFile(database), before);
     }
+}
+
+// A launcher may start the game with its standard streams closed. Nothing the
+// game opens may then take their numbers: the warning written to standard
+// error after the display opened (a profile database that takes no writes)
+// went into the display connection and stopped the game cold.
+TEST(ProgramRun, StartedWithItsStandardStreamsClosedItPlaysOnWithThemOnDevNull)
+{
+    test_support::TempDir dir;
+    ProgramRunOwnHome(dir.Path());
+    const fs::path home = dir.Path() / "home";
+    const fs::path program = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
+    const fs::path log = SaveFolder(home) / "log.html";
+    {
+        // A first run makes the database.
+        ProgramRunStarted first(program, test_support::ShippedData(""), home, ">/dev/null 2>&1", true);
+        ASSERT_TRUE(ProgramRunFileSays(log, "Entering MENU loop", 30)) << test_support::ReadFile(log);
+        kill(first.pid, SIGTERM);
+        ASSERT_EQ(first.Wait(20), 0);
+    }
+    const fs::path database = SaveFolder(home) / "profile.db";
+    fs::permissions(database, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    ProgramRunStarted run(program, test_support::ShippedData(""), home, "<&- >&- 2>&-", true);
+    EXPECT_TRUE(ProgramRunFileSays(log, LogText("Progress will not be saved: the profile database '" +
+                                                 database.string() + "' is read-only."),
+                                   30));
+    ASSERT_TRUE(ProgramRunFileSays(log, "Entering MENU loop", 30)) << test_support::ReadFile(log);
+    for (const int fd : {0, 1, 2}) {
+        std::error_code error;
+        const fs::path descriptor = "/proc/" + std::to_string(run.pid) + "/fd/" + std::to_string(fd);
+        const fs::path target = fs::read_symlink(descriptor, error);
+        EXPECT_EQ(target.string(), "/dev/null") << "descriptor " << fd;
+    }
+    kill(run.pid, SIGTERM);
+    EXPECT_EQ(run.Wait(20), 0) << "SIGTERM ends it as it ends a game that runs";
+    EXPECT_TRUE(LogEndsWithTheLastWord(log)) << test_support::ReadFile(log);
+}
+
+// A display server that takes connections and never answers: the first
+// (the game's) is held until Release, so that the game waits in its start;
+// the later ones (the box's) are closed at once, so the box is refused.
+// It listens where a client looks first for display `number`, Linux's
+// abstract socket of that name, and leaves no file behind.
+class ProgramRunSilentDisplay {
+public:
+    explicit ProgramRunSilentDisplay(int number)
+    {
+        _socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        const socklen_t size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        listening = bind(_socket, reinterpret_cast<const sockaddr*>(&address), size) == 0 && listen(_socket, 8) == 0;
+        if (listening)
+            _thread = std::thread([this] { Serve(); });
+    }
+    ~ProgramRunSilentDisplay()
+    {
+        shutdown(_socket, SHUT_RDWR);
+        if (_thread.joinable())
+            _thread.join();
+        Release();
+        close(_socket);
+    }
+    ProgramRunSilentDisplay(const ProgramRunSilentDisplay&) = delete;
+    ProgramRunSilentDisplay& operator=(const ProgramRunSilentDisplay&) = delete;
+
+    // Whether the first client has come, within `seconds`.
+    bool Reached(int seconds) const
+    {
+        for (int tenths = 0; tenths < seconds * 10 && _held < 0; ++tenths)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return _held >= 0;
+    }
+    void Release()
+    {
+        const int held = _held.exchange(-2);
+        if (held >= 0)
+            close(held);
+    }
+
+    bool listening = false;
+
+private:
+    void Serve()
+    {
+        for (int client; (client = accept4(_socket, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+            int none = -1;
+            if (!_held.compare_exchange_strong(none, client))
+                close(client);
+        }
+    }
+
+    int _socket = -1;
+    std::atomic<int> _held{-1};
+    std::thread _thread;
+};
+
+// An update or a rebuild replaces the program's file while it runs: a start
+// that then fails still starts the box's process, from the running program.
+TEST(ProgramRun, AProgramFileReplacedWhileItRunsStillStartsTheBox)
+{
+    test_support::TempDir dir;
+    const fs::path home = dir.Path() / "home";
+    fs::create_directories(home);
+    const fs::path shipped = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
+    const fs::path program = dir.Path() / "game" / "vantrel";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(shipped, program);
+    const int number = 900000 + int(getpid() % 90000);
+    ProgramRunSilentDisplay display(number);
+    ASSERT_TRUE(display.listening);
+    const fs::path errors = dir.Path() / "stderr.txt";
+
+    ProgramRunStarted run(program, test_support::ShippedData(""), home, ">/dev/null 2>'" + errors.string() + "'",
+                          false, ":" + std::to_string(number));
+    ASSERT_TRUE(display.Reached(30)) << test_support::ReadFile(errors);
+    fs::remove(program);
+    fs::copy_file(shipped, program);
+    display.Release();
+    ASSERT_EQ(run.Wait(30), 1);
+
+    // The box's process ran, and was refused by the display as the game was.
+    const std::string said = test_support::ReadFile(errors);
+    EXPECT_THAT(said, testing::StartsWith("Error: Failed to initialize core!\n"));
+    EXPECT_THAT(said, testing::HasSubstr("Error: the error box cannot be shown: "));
+    EXPECT_THAT(said,
+                testing::EndsWith("(the message could not be shown in a box: its process ended with status 1)\n"));
+    EXPECT_THAT(said, testing::Not(testing::HasSubstr("cannot be run")));
+    EXPECT_NE(test_support::ReadFile(SaveFolder(home) / "log.html").find("its process ended with status 1"),
+              std::string::npos);
 }

@@ -13,6 +13,11 @@
 //   desktop_probe geometry <title>             print where the window lies on the
 //        screen: "x y width height", its border included
 //   desktop_probe root                         print the screen's "width height"
+//   desktop_probe box-dress <title>            print what a window manager makes of
+//        the window: "class=<name>.<class> maximise=yes|no" (maximise as the
+//        manager's _NET_WM_ALLOWED_ACTIONS offer it)
+//   desktop_probe ignoring-sigchld <program> [<argument>...]
+//        run the program with SIGCHLD ignored, as a launcher may leave it
 //   desktop_probe grab  <image.png>            save what the whole screen shows
 //   desktop_probe check <image> [x y w h rrggbb tolerance share]...
 //        exit 0 when the image is not blank and every listed rectangle has at
@@ -29,7 +34,11 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -219,6 +228,39 @@ int Geometry(Display* display, const std::string& title)
     return 0;
 }
 
+// The error box's window as a taskbar and a window manager see it.
+int BoxDress(Display* display, const std::string& title)
+{
+    const Window window = Require(display, title);
+    if (window == 0)
+        return 1;
+    XClassHint hint{};
+    std::string kind = "-";
+    if (XGetClassHint(display, window, &hint)) {
+        kind = std::string(hint.res_name ? hint.res_name : "") + "." + (hint.res_class ? hint.res_class : "");
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    const Atom allowed = XInternAtom(display, "_NET_WM_ALLOWED_ACTIONS", False);
+    const Atom horizontal = XInternAtom(display, "_NET_WM_ACTION_MAXIMIZE_HORZ", False);
+    const Atom vertical = XInternAtom(display, "_NET_WM_ACTION_MAXIMIZE_VERT", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    bool maximise = false;
+    if (XGetWindowProperty(display, window, allowed, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &value) ==
+            Success &&
+        value != nullptr) {
+        const Atom* actions = reinterpret_cast<const Atom*>(value);
+        for (unsigned long i = 0; i < count; ++i)
+            maximise = maximise || actions[i] == horizontal || actions[i] == vertical;
+        XFree(value);
+    }
+    std::printf("class=%s maximise=%s\n", kind.c_str(), maximise ? "yes" : "no");
+    return 0;
+}
+
 int Root(Display* display)
 {
     XWindowAttributes attributes;
@@ -368,16 +410,29 @@ int Lit(int argc, char** argv)
     return 1;
 }
 
+// Runs the program in this process's place with SIGCHLD ignored, which the
+// program inherits through exec.
+int IgnoringChildSignal(char** command)
+{
+    signal(SIGCHLD, SIG_IGN);
+    execv(command[0], command);
+    std::fprintf(stderr, "desktop_probe: cannot run '%s': %s\n", command[0], std::strerror(errno));
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "ignoring-sigchld") == 0)
+        return IgnoringChildSignal(argv + 2);
     if (argc >= 3 && std::strcmp(argv[1], "check") == 0)
         return Check(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "lit") == 0)
         return Lit(argc, argv);
     if (argc < 3 && !(argc == 2 && std::strcmp(argv[1], "root") == 0)) {
-        std::fprintf(stderr, "usage: desktop_probe wait|gone|key|close|blur|destroy|geometry|root|grab|check|above|lit ...\n");
+        std::fprintf(stderr, "usage: desktop_probe wait|gone|key|close|blur|destroy|geometry|root|box-dress|"
+                             "ignoring-sigchld|grab|check|above|lit ...\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -404,6 +459,8 @@ int main(int argc, char** argv)
         result = Geometry(display, argv[2]);
     else if (command == "root")
         result = Root(display);
+    else if (command == "box-dress")
+        result = BoxDress(display, argv[2]);
     else if (command == "grab")
         result = Grab(display, argv[2]);
     else if (command == "above" && argc == 4)

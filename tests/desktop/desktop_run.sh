@@ -34,7 +34,13 @@
 #     box must lie within the screen; SIGTERM and SIGINT while it shows must
 #     end the program with status 1 and take the box along; after a SIGKILL
 #     of the program the box's processes must end within a few seconds, and
-#     the next start must not be refused as a second copy.
+#     the next start must not be refused as a second copy. The box's own
+#     process killed must take its helper along (nothing of its group left)
+#     and end the program with status 1, as must the box closed with Return,
+#     quietly, when the program was started with SIGCHLD ignored; a box
+#     started by hand from a script must end alone on SIGTERM. Under openbox,
+#     the box carries the program's class, and destroyed by another client
+#     it ends the program with status 1 and the true reason, nothing false.
 #     VANTREL_DESKTOP_KEEP=<prefix> keeps a screenshot of each box.
 #   desktop_run.sh wm <vantrel> <desktop_probe> <data folder> [check arguments...]
 #     Under a real window manager (openbox) on a 1024x768 screen, with a
@@ -349,7 +355,8 @@ box_processes() { # <program's pid>
 # Starts the program where its start fails and waits for the box; the box
 # must lie within the screen.
 start_failing() { # <content folder> <what>
-  (cd "$1" && exec "$program") >"$work/out.log" 2>"$work/err.log" &
+  # shellcheck disable=SC2086
+  (cd "$1" && exec ${box_launcher:-} "$program") >"$work/out.log" 2>"$work/err.log" &
   game_pid=$!
   if ! "$probe" wait Error 30; then
     grep -q "Application has already run" "$work/err.log" && fail "the start was refused as a second copy ($2)"
@@ -391,6 +398,119 @@ box_ways_out() { # <content folder> <what> <text on standard error>
     fi
     "$probe" gone Error 5 || fail "the box is still there after SIG$way ($2)"
   done
+}
+
+# The processes of a process group.
+group_members() { # <group id>
+  local stat line rest
+  for stat in /proc/[0-9]*/stat; do
+    { read -r line <"$stat"; } 2>/dev/null || continue
+    # After the command's name: the state, the parent, then the group.
+    rest=${line##*) }
+    read -r _ _ rest <<<"$rest"
+    [ "${rest%% *}" = "$1" ] && { line=${stat#/proc/}; echo "${line%/stat}"; }
+  done
+  return 0
+}
+
+# Waits up to 5 s until nothing of the group is left but zombies.
+group_ends() { # <group id>
+  local pid alive
+  for _ in $(seq 50); do
+    alive=
+    for pid in $(group_members "$1"); do
+      [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = Z ] || alive="$alive $pid"
+    done
+    [ -z "$alive" ] && return 0
+    sleep 0.1
+  done
+  kill -KILL $alive 2>/dev/null
+  return 1
+}
+
+# The box's own process ends, killed or closed with Return, with the program
+# started as it is or with SIGCHLD ignored (as a launcher may leave it): the
+# program learns the true end and nothing of the box's group stays behind.
+box_process_ends() { # <content folder> <what>
+  local way launcher box said
+  for launcher in "" "$probe ignoring-sigchld"; do
+    for way in KILL Return; do
+      [ -z "$launcher" ] && [ "$way" = Return ] && continue
+      box_launcher=$launcher
+      start_failing "$1" "$2, the box's process, $way${launcher:+, SIGCHLD ignored}"
+      box_launcher=
+      box=$(children_of "$game_pid")
+      [ -n "$box" ] || fail "the box has no process of its own ($2)"
+      case $way in
+        KILL) kill -KILL "$box" ;;
+        Return) "$probe" key Error Return || fail "cannot press Return in the box" ;;
+      esac
+      group_ends "$box" || fail "the box's group outlived its process ($2, $way${launcher:+, SIGCHLD ignored})"
+      wait_end 50 || fail "the program did not end with its box ($2, $way)"
+      [ "$status" -eq 1 ] || fail "the program ended with status $status after its box ($2, $way)"
+      "$probe" gone Error 5 || fail "the box is still there after its process ended ($2, $way)"
+      said=$(cat "$work/err.log")
+      if [ "$way" = KILL ]; then
+        grep -q "its process was ended by signal 9" <<<"$said" ||
+          fail "the program does not tell how its box ended ($2, $way${launcher:+, SIGCHLD ignored}): $said"
+      elif grep -q -e "cannot be shown" -e "could not be shown" <<<"$said"; then
+        fail "a box closed with Return is told as a failure ($2${launcher:+, SIGCHLD ignored}): $said"
+      fi
+    done
+  done
+}
+
+# The box started by hand from a script, which leads its own process group:
+# SIGTERM ends the box and its helper, never the script.
+box_started_by_hand() {
+  local script box
+  printf 'Error\0The box started by hand.' >"$work/message"
+  setsid bash -c '"$1" --error-box <"$2" & echo $! >"$3"; wait; exec sleep 60' script "$program" "$work/message" \
+    "$work/box.pid" >/dev/null 2>"$work/err.log" &
+  script=$!
+  "$probe" wait Error 30 || { kill -KILL "$script"; fail "no box started by hand: $(cat "$work/err.log")"; }
+  box=$(cat "$work/box.pid")
+  kill -TERM "$box"
+  "$probe" gone Error 5 || { kill -KILL "$script"; fail "the box started by hand outlived SIGTERM"; }
+  group_ends "$box" || { kill -KILL "$script"; fail "the hand-started box's helper outlived it"; }
+  sleep 0.5
+  kill -0 "$script" 2>/dev/null || fail "the box's SIGTERM ended the script that started it"
+  kill -KILL "$script"
+  wait "$script" 2>/dev/null
+}
+
+# Under a window manager another client destroys the box's window: the
+# program ends with status 1 and the true reason, nothing false on standard
+# error; the box carried the program's class.
+box_closed_from_outside() { # <content folder> <what>
+  local manager box dress said
+  command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup.sh installs it)"
+  openbox >"$work/openbox.log" 2>&1 &
+  manager=$!
+  for _ in $(seq 50); do
+    wmctrl -m >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  wmctrl -m >/dev/null 2>&1 || { kill "$manager"; fail "openbox did not start: $(cat "$work/openbox.log")"; }
+  start_failing "$1" "$2, under openbox"
+  box=$(children_of "$game_pid")
+  sleep 0.5
+  dress=$("$probe" box-dress Error)
+  [ -n "${VANTREL_DESKTOP_KEEP:-}" ] && "$probe" grab "$VANTREL_DESKTOP_KEEP.openbox.png"
+  "$probe" destroy Error >/dev/null || fail "cannot destroy the box"
+  wait_end 50 || fail "the program did not end when its box was destroyed"
+  kill "$manager"
+  wait "$manager" 2>/dev/null
+  [ "$status" -eq 1 ] || fail "the program ended with status $status when its box was destroyed"
+  said=$(cat "$work/err.log")
+  grep -q -e "cannot be shown" -e "could not be shown" -e zenity -e "X Error" <<<"$said" &&
+    fail "a box destroyed from outside is told falsely: $said"
+  grep -q "(the message's box was closed by another program)" <<<"$said" ||
+    fail "standard error does not say the box was closed by another program: $said"
+  grep -q "the message's box was closed by another program" "$log" || fail "the log does not say how the box ended"
+  group_ends "$box" || fail "the box's group outlived the program"
+  grep -q "^class=$(basename "$program").$(basename "$program") " <<<"$dress" ||
+    fail "the box does not carry the program's class: $dress"
 }
 
 # A damaged profile database in a save folder under folders of CJK names,
@@ -446,9 +566,16 @@ run_boxes() {
   sed -i "s|Textures\\\\Bonuses\\\\gun_plasma.xml|$deep/gun_plasma.xml|" "$content/Settings/Bonuses.xml"
   grep -q "and-another-one" "$content/Settings/Bonuses.xml" || fail "the bonus settings were not rewritten"
   box_ways_out "$content" "description check" "gun_plasma.xml"
+  fresh_player "-box-process"
+  mkdir -p "$saves"
+  head -c 8192 /dev/urandom >"$saves/profile.db"
+  box_process_ends "$data" "damaged database"
+  box_started_by_hand
+  box_closed_from_outside "$data" "damaged database"
   boxes_of_wide_letters
   echo "desktop run: each failed start's box fits the screen, closes on SIGTERM and SIGINT, and ends with" \
-    "the program"
+    "the program; its own process's end takes its helper along and is told truly (SIGCHLD ignored or not);" \
+    "started by hand it ends alone; destroyed under openbox it ends the program quietly with the reason"
 }
 
 # Keeps the screen as <name> when VANTREL_DESKTOP_KEEP asks for it.

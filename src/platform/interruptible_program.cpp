@@ -1,6 +1,6 @@
-// Interruptible child programs over fork, exec, process groups and
-// sigaction; see interruptible_child.h.
-#include "platform/interruptible_child.h"
+// Interruptible programs over fork, exec, process groups and sigaction;
+// see interruptible_program.h.
+#include "platform/interruptible_program.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -35,7 +35,9 @@ void OnEndSignal(int signal)
 
 // Catches SIGTERM and SIGINT for its lifetime, unblocked on this thread, and
 // ignores SIGPIPE, so that a child that ended before it read its input
-// fails the write instead of ending the program; the handlers and mask
+// fails the write instead of ending the program. SIGCHLD is at its default:
+// ignored (as whoever started the program may have left it), the child
+// would be reaped unseen and the wait for it fail. The handlers and mask
 // from before come back with its end.
 class CEndSignalsCaught {
 public:
@@ -52,6 +54,10 @@ public:
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
         sigaction(SIGPIPE, &ignore, &_pipe);
+        struct sigaction by_default {};
+        by_default.sa_handler = SIG_DFL;
+        sigemptyset(&by_default.sa_mask);
+        sigaction(SIGCHLD, &by_default, &_child);
         sigset_t ends;
         sigemptyset(&ends);
         sigaddset(&ends, SIGTERM);
@@ -61,6 +67,7 @@ public:
     ~CEndSignalsCaught()
     {
         pthread_sigmask(SIG_SETMASK, &_mask, nullptr);
+        sigaction(SIGCHLD, &_child, nullptr);
         sigaction(SIGPIPE, &_pipe, nullptr);
         sigaction(SIGINT, &_interrupt, nullptr);
         sigaction(SIGTERM, &_term, nullptr);
@@ -72,6 +79,7 @@ private:
     struct sigaction _term {};
     struct sigaction _interrupt {};
     struct sigaction _pipe {};
+    struct sigaction _child {};
     sigset_t _mask{};
 };
 
@@ -122,17 +130,20 @@ void CloseDescriptors(unsigned first, unsigned last)
 }
 
 // Runs in the child between fork and exec: only calls that are safe after a
-// fork of a process with threads. An exec that fails sends its errno on
-// `report`, whose end at exec tells the parent that it succeeded.
-[[noreturn]] void ExecAsChild(char* const argv[], pid_t parent, int input, int report)
+// fork of a process with threads. The child tries `file` first when there is
+// one, then argv[0]; an exec that fails sends its errno on `report`, whose
+// end at exec tells the parent that it succeeded.
+[[noreturn]] void ExecAsChild(const char* file, char* const argv[], pid_t parent, int input, int report)
 {
     // The child and all it starts end by the default action of a signal,
-    // never by a handler copied from the program. A group of its own lets
-    // one kill reach them all; in it, writing to the terminal from the
-    // background must not stop them.
-    signal(SIGTERM, SIG_DFL);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGPIPE, SIG_DFL);
+    // never by a handler or an ignored signal copied from the program or
+    // from whoever started it. A group of its own lets one kill reach them
+    // all; in it, writing to the terminal from the background must not stop
+    // them.
+    for (int number = 1; number < NSIG; ++number) {
+        if (number != SIGKILL && number != SIGSTOP)
+            signal(number, SIG_DFL);
+    }
     signal(SIGTTOU, SIG_IGN);
     sigset_t none;
     sigemptyset(&none);
@@ -149,6 +160,8 @@ void CloseDescriptors(unsigned first, unsigned last)
         _exit(127);
     CloseDescriptors(3, unsigned(report) - 1);
     CloseDescriptors(unsigned(report) + 1, UINT_MAX);
+    if (file != nullptr)
+        execv(file, argv);
     execv(argv[0], argv);
     const int error = errno;
     [[maybe_unused]] const ssize_t sent = write(report, &error, sizeof error);
@@ -182,7 +195,8 @@ void SendInput(int fd, std::string_view input)
 
 } // namespace
 
-ChildEnd RunInterruptibleProgram(const std::vector<std::string>& command, std::string_view input)
+ChildEnd RunInterruptibleProgram(const std::vector<std::string>& command, std::string_view input,
+                                 const std::string& file)
 {
     ChildEnd end;
     if (command.empty()) {
@@ -211,7 +225,7 @@ ChildEnd RunInterruptibleProgram(const std::vector<std::string>& command, std::s
         return end;
     }
     if (child == 0)
-        ExecAsChild(argv.data(), parent, to_child.Read(), report.Write());
+        ExecAsChild(file.empty() ? nullptr : file.c_str(), argv.data(), parent, to_child.Read(), report.Write());
     // The group exists before the handler may name it, whichever of the two
     // processes gets there first.
     setpgid(child, child);
@@ -226,6 +240,14 @@ ChildEnd RunInterruptibleProgram(const std::vector<std::string>& command, std::s
         SendInput(to_child.Write(), input);
     to_child.CloseWrite();
 
+    // The child's end is looked at before it is collected: until then its
+    // id, which names its group, can be no other process's, and what it
+    // started that is still in the group (a box's helper drawing the box)
+    // ends with it.
+    siginfo_t ended {};
+    while (waitid(P_PID, id_t(child), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    kill(-child, SIGKILL);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

@@ -1,9 +1,9 @@
-// Programs run as interruptible children: the error box of a failed start
+// Programs run interruptibly: the error box of a failed start
 // is shown by a copy of the program started through exec, which must get
 // its message and nothing else of the program (no descriptor, no lock),
 // close with whatever helper it was shown from on SIGTERM and SIGINT, and
 // end with the program however the program ends.
-#include "platform/interruptible_child.h"
+#include "platform/interruptible_program.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 // Whether the process has ended: gone, or a zombie its new parent has not
 // collected yet. A killed process may take a moment to die; a few seconds
 // bound the wait.
-bool InterruptibleChildEnded(pid_t pid)
+bool InterruptibleProgramEnded(pid_t pid)
 {
     for (int tries = 0; tries < 500; ++tries) {
         std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -47,7 +47,7 @@ bool InterruptibleChildEnded(pid_t pid)
 // The whole-line numbers a child wrote to `path` once it was up (written
 // aside and renamed, so a file that is there is whole); empty when none
 // came within a few seconds.
-std::vector<pid_t> InterruptibleChildPids(const fs::path& path)
+std::vector<pid_t> InterruptibleProgramPids(const fs::path& path)
 {
     for (int tries = 0; tries < 1000; ++tries) {
         std::ifstream file(path);
@@ -66,39 +66,39 @@ std::vector<pid_t> InterruptibleChildPids(const fs::path& path)
 // its box from a copy of the process, with the process's handlers), tells
 // both ids and waits for the user, who never comes. Its output goes nowhere,
 // so that no reader of the program's output waits for its end.
-const char* const kInterruptibleChildBox = R"(exec >/dev/null 2>&1
+const char* const kInterruptibleProgramBox = R"(exec >/dev/null 2>&1
 cat >"$1/input"
 (trap '' TERM INT; exec sleep 60) &
 echo "$$ $!" >"$1/up.tmp" && mv "$1/up.tmp" "$1/up"
 exec sleep 60)";
 
-volatile sig_atomic_t g_interruptible_child_program_saw = 0;
+volatile sig_atomic_t g_interruptible_program_saw = 0;
 
-void InterruptibleChildProgramHandler(int)
+void InterruptibleProgramHandler(int)
 {
-    g_interruptible_child_program_saw = 1;
+    g_interruptible_program_saw = 1;
 }
 
 } // namespace
 
-TEST(InterruptibleChild, TerminateOrInterruptEndsTheChildAndAllItStartedWhichGotItsInputWhole)
+TEST(InterruptibleProgram, TerminateOrInterruptEndsTheChildAndAllItStartedWhichGotItsInputWhole)
 {
     for (const int end_signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(end_signal == SIGTERM ? "SIGTERM" : "SIGINT");
         const test_support::TempDir folder;
         // The program's own handlers, as SDL installs them with its events.
         struct sigaction own {};
-        own.sa_handler = InterruptibleChildProgramHandler;
+        own.sa_handler = InterruptibleProgramHandler;
         sigemptyset(&own.sa_mask);
         struct sigaction saved_term {}, saved_interrupt {};
         sigaction(SIGTERM, &own, &saved_term);
         sigaction(SIGINT, &own, &saved_interrupt);
-        g_interruptible_child_program_saw = 0;
+        g_interruptible_program_saw = 0;
 
         std::vector<pid_t> up;
         std::string standard_input;
         std::thread user([&] {
-            up = InterruptibleChildPids(folder.Path() / "up");
+            up = InterruptibleProgramPids(folder.Path() / "up");
             if (up.size() == 2) {
                 std::error_code error;
                 standard_input = fs::read_symlink("/proc/" + std::to_string(up[0]) + "/fd/0", error).string();
@@ -107,7 +107,7 @@ TEST(InterruptibleChild, TerminateOrInterruptEndsTheChildAndAllItStartedWhichGot
         });
         const std::string message(5000, 'm');
         const platform::ChildEnd end = platform::RunInterruptibleProgram(
-            {"/bin/sh", "-c", kInterruptibleChildBox, "box", folder.Path().string()}, message);
+            {"/bin/sh", "-c", kInterruptibleProgramBox, "box", folder.Path().string()}, message);
         user.join();
 
         EXPECT_TRUE(end.started) << end.error;
@@ -115,18 +115,18 @@ TEST(InterruptibleChild, TerminateOrInterruptEndsTheChildAndAllItStartedWhichGot
         ASSERT_EQ(up.size(), 2u) << "the box never came up";
         EXPECT_EQ(test_support::ReadFile(folder.Path() / "input"), message) << "the input, whole";
         EXPECT_EQ(standard_input.rfind("pipe:", 0), 0u) << standard_input;
-        EXPECT_TRUE(InterruptibleChildEnded(up[0])) << "the box is gone";
-        EXPECT_TRUE(InterruptibleChildEnded(up[1])) << "its helper is gone";
-        EXPECT_EQ(g_interruptible_child_program_saw, 0) << "the signal closed the box and went no further";
+        EXPECT_TRUE(InterruptibleProgramEnded(up[0])) << "the box is gone";
+        EXPECT_TRUE(InterruptibleProgramEnded(up[1])) << "its helper is gone";
+        EXPECT_EQ(g_interruptible_program_saw, 0) << "the signal closed the box and went no further";
         struct sigaction now_term {}, now_interrupt {};
         sigaction(SIGTERM, &saved_term, &now_term);
         sigaction(SIGINT, &saved_interrupt, &now_interrupt);
-        EXPECT_EQ(now_term.sa_handler, &InterruptibleChildProgramHandler) << "the program's handler is back";
-        EXPECT_EQ(now_interrupt.sa_handler, &InterruptibleChildProgramHandler);
+        EXPECT_EQ(now_term.sa_handler, &InterruptibleProgramHandler) << "the program's handler is back";
+        EXPECT_EQ(now_interrupt.sa_handler, &InterruptibleProgramHandler);
     }
 }
 
-TEST(InterruptibleChild, TheChildHoldsNoDescriptorOfTheProgramButItsInputAndOutput)
+TEST(InterruptibleProgram, TheChildHoldsNoDescriptorOfTheProgramButItsInputAndOutput)
 {
     // What the program holds open (a lock, the log) without close-on-exec;
     // the capture of standard output holds a file and a copy of the
@@ -158,7 +158,7 @@ TEST(InterruptibleChild, TheChildHoldsNoDescriptorOfTheProgramButItsInputAndOutp
     EXPECT_TRUE(descriptors[0].starts_with("pipe:")) << "its input: " << descriptors[0];
 }
 
-TEST(InterruptibleChild, HowTheChildEndedIsReported)
+TEST(InterruptibleProgram, HowTheChildEndedIsReported)
 {
     struct Case {
         const char* name;
@@ -185,7 +185,7 @@ TEST(InterruptibleChild, HowTheChildEndedIsReported)
     }
 }
 
-TEST(InterruptibleChild, TheChildEndsWhenTheProgramIsKilled)
+TEST(InterruptibleProgram, TheChildEndsWhenTheProgramIsKilled)
 {
     const auto style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -202,21 +202,112 @@ TEST(InterruptibleChild, TheChildEndsWhenTheProgramIsKilled)
         {
             const fs::path there = folder(getppid());
             std::thread killer([&] {
-                InterruptibleChildPids(there / "up");
+                InterruptibleProgramPids(there / "up");
                 kill(getpid(), SIGKILL);
             });
-            platform::RunInterruptibleProgram({"/bin/sh", "-c", kInterruptibleChildBox, "box", there.string()}, "");
+            platform::RunInterruptibleProgram({"/bin/sh", "-c", kInterruptibleProgramBox, "box", there.string()}, "");
             killer.join();
             std::exit(0);
         },
         testing::KilledBySignal(SIGKILL), "");
-    const std::vector<pid_t> up = InterruptibleChildPids(here / "up");
+    const std::vector<pid_t> up = InterruptibleProgramPids(here / "up");
     ASSERT_EQ(up.size(), 2u) << "the box never came up";
-    EXPECT_TRUE(InterruptibleChildEnded(up[0])) << "the box outlived its program";
+    EXPECT_TRUE(InterruptibleProgramEnded(up[0])) << "the box outlived its program";
     // The helper is no child of the program; the box's own end takes it
     // along in the program itself (message_box.cpp), not in this script.
     kill(up[1], SIGKILL);
     kill(up[0], SIGKILL); // when it did outlive it
     fs::remove_all(here);
     GTEST_FLAG_SET(death_test_style, style);
+}
+
+// Whoever started the program may have left SIGCHLD ignored (the kernel then
+// reaps children unseen) and other signals ignored or blocked: the wait still
+// sees how the child ended, and the child starts with none of it.
+TEST(InterruptibleProgram, InheritedSignalSettingsReachNeitherTheWaitNorTheChild)
+{
+    struct sigaction ignore {}, saved_child {}, saved_user {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGCHLD, &ignore, &saved_child);
+    sigaction(SIGUSR1, &ignore, &saved_user);
+    sigset_t hang_up, saved_mask;
+    sigemptyset(&hang_up);
+    sigaddset(&hang_up, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &hang_up, &saved_mask);
+
+    const platform::ChildEnd failed = platform::RunInterruptibleProgram({"/bin/sh", "-c", "exit 3"}, "message");
+    testing::internal::CaptureStdout();
+    const platform::ChildEnd listed =
+        platform::RunInterruptibleProgram({"/bin/grep", "-E", "^Sig(Blk|Ign):", "/proc/self/status"}, "");
+    const std::string settings = testing::internal::GetCapturedStdout();
+    struct sigaction now_child {};
+    sigaction(SIGCHLD, &saved_child, &now_child);
+    sigaction(SIGUSR1, &saved_user, nullptr);
+    pthread_sigmask(SIG_SETMASK, &saved_mask, nullptr);
+
+    EXPECT_EQ(failed.status, 3) << failed.error;
+    EXPECT_EQ(listed.status, 0) << listed.error;
+    // Nothing blocked; ignored only SIGTTOU (bit 21), which a child in a
+    // group of its own needs to write to a terminal.
+    EXPECT_EQ(settings, "SigBlk:\t0000000000000000\nSigIgn:\t0000000000200000\n");
+    EXPECT_EQ(now_child.sa_handler, SIG_IGN) << "the program's own setting is back";
+}
+
+// However the child ends, by itself or killed from outside, what it started
+// in its group ends with it: a box's helper never outlives the box.
+TEST(InterruptibleProgram, WhatTheChildStartedEndsWithTheChild)
+{
+    const struct {
+        const char* name;
+        const char* end;
+        int status, killed_by;
+    } cases[] = {
+        {"ended by itself", "exit 0", 0, 0},
+        {"killed from outside", "kill -KILL $$", -1, SIGKILL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test_support::TempDir folder;
+        const std::string script = std::string(R"(exec >/dev/null 2>&1
+(trap '' TERM INT; exec sleep 60) &
+echo "$$ $!" >"$1/up.tmp" && mv "$1/up.tmp" "$1/up"
+)") + c.end;
+        const platform::ChildEnd end =
+            platform::RunInterruptibleProgram({"/bin/sh", "-c", script, "box", folder.Path().string()}, "");
+        EXPECT_EQ(end.status, c.status) << end.error;
+        EXPECT_EQ(end.killed_by, c.killed_by);
+        const std::vector<pid_t> up = InterruptibleProgramPids(folder.Path() / "up");
+        ASSERT_EQ(up.size(), 2u) << "the box never came up";
+        EXPECT_TRUE(InterruptibleProgramEnded(up[1])) << "its helper is gone";
+        kill(up[1], SIGKILL); // when it did outlive it
+    }
+}
+
+// The file started may differ from the name the program goes by (the
+// running program's own file, which may have been replaced since): the
+// name is argv[0] and what a failure names; it is started itself only when
+// the file cannot be.
+TEST(InterruptibleProgram, TheFileGivenIsStartedUnderTheNameAndTheNameWhenItCannotBe)
+{
+    const struct {
+        const char* name;
+        std::string path, file;
+        bool started;
+        std::string said;
+    } cases[] = {
+        {"the file", "/nonexistent/vantrel", "/bin/sh", true, "/nonexistent/vantrel\n"},
+        {"the name, the file gone", "/bin/sh", "/nonexistent/file", true, "/bin/sh\n"},
+        {"neither", "/nonexistent/vantrel", "/nonexistent/file", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStdout();
+        const platform::ChildEnd end = platform::RunInterruptibleProgram({c.path, "-c", "echo \"$0\""}, "", c.file);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.said);
+        EXPECT_EQ(end.started, c.started);
+        if (!c.started) {
+            EXPECT_EQ(end.error, "'/nonexistent/vantrel' cannot be run: No such file or directory");
+        }
+    }
 }

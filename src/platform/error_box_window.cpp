@@ -1,0 +1,225 @@
+// The error box's window watched over Xlib; see error_box_window.h.
+#include "platform/error_box_window.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#ifdef VANTREL_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#endif
+
+namespace platform {
+
+#ifdef VANTREL_HAVE_X11
+namespace {
+
+// Read by Xlib's error handler, which runs in the box's process and in
+// SDL's helper alike (a fork of it sharing the one copy of Xlib).
+volatile sig_atomic_t g_box_process = 0;
+volatile sig_atomic_t g_closed_signal = 0;
+volatile sig_atomic_t g_cut_signal = 0;
+
+int OnXError(Display*, XErrorEvent* error)
+{
+    // The watch's own requests may name a window that has just gone.
+    if (getpid() == pid_t(g_box_process))
+        return 0;
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        kill(pid_t(g_box_process), int(g_closed_signal));
+        _exit(1);
+    }
+    return 0;
+}
+
+// The connection is gone (another program killed the client, or the server
+// went away): Xlib ends the process after this, which must not print.
+int OnXConnectionLoss(Display*)
+{
+    if (getpid() != pid_t(g_box_process))
+        kill(pid_t(g_box_process), int(g_cut_signal));
+    _exit(1);
+}
+
+// What a window manager reads of the Motif hints: the functions it offers
+// and the decorations it draws (flags, functions, decorations, input mode,
+// status).
+constexpr long kMotifFunctions = 1L << 0, kMotifDecorations = 1L << 1;
+constexpr long kFunctionMove = 1L << 2, kFunctionMinimise = 1L << 3, kFunctionClose = 1L << 5;
+constexpr long kDecorBorder = 1L << 1, kDecorTitle = 1L << 3, kDecorMenu = 1L << 4, kDecorMinimise = 1L << 5;
+
+// How long a window manager may take to give the window back when it is
+// made to manage it anew, before the window is shown again regardless.
+constexpr int kRemanageWaitMs = 1000;
+
+} // namespace
+
+struct CErrorBoxWindowWatch::State {
+    Display* display = nullptr;
+    std::string title;
+    std::string window_class;
+    int wake[2] = {-1, -1};
+    std::thread thread;
+    XErrorHandler previous = nullptr;
+    XIOErrorHandler previous_io = nullptr;
+
+    // The window's title as UTF-8 (_NET_WM_NAME) or, without it, the bytes
+    // of WM_NAME: the titles looked for are plain ASCII.
+    bool HasTitle(Window window) const
+    {
+        const Atom utf8_name = XInternAtom(display, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* value = nullptr;
+        bool same = false;
+        if (XGetWindowProperty(display, window, utf8_name, 0, 1024, False, utf8, &type, &format, &count, &after,
+                               &value) == Success &&
+            value != nullptr && type == utf8) {
+            same = title == std::string(reinterpret_cast<const char*>(value), count);
+            XFree(value);
+            return same;
+        }
+        if (value != nullptr)
+            XFree(value);
+        XTextProperty name{};
+        if (XGetWMName(display, window, &name) && name.value != nullptr) {
+            same = title == std::string(reinterpret_cast<const char*>(name.value), name.nitems);
+            XFree(name.value);
+        }
+        return same;
+    }
+
+    void Dress(Window window) const
+    {
+        std::string name = window_class, kind = window_class;
+        XClassHint hint{name.data(), kind.data()};
+        XSetClassHint(display, window, &hint);
+        const long motif[5] = {kMotifFunctions | kMotifDecorations, kFunctionMove | kFunctionMinimise | kFunctionClose,
+                               kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimise, 0, 0};
+        const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+        XChangeProperty(display, window, hints, hints, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(motif), 5);
+    }
+
+    // Whether a window manager holds the window in a frame of its own.
+    bool Framed(Window window) const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return false;
+        if (children != nullptr)
+            XFree(children);
+        return parent != root;
+    }
+
+    // Waits for the box's window and dresses it; ends when `wake` is written.
+    void Watch()
+    {
+        const Window root = DefaultRootWindow(display);
+        Window box = 0;
+        bool remanaging = false;
+        for (;;) {
+            XFlush(display);
+            pollfd ready[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
+            if (XPending(display) == 0) {
+                const int got = poll(ready, 2, remanaging ? kRemanageWaitMs : -1);
+                if (got < 0)
+                    continue;
+                if (ready[1].revents != 0)
+                    return;
+                if (got == 0 && remanaging) {
+                    // No window manager gave it back: it is shown again as it is.
+                    remanaging = false;
+                    XMapWindow(display, box);
+                    continue;
+                }
+            }
+            while (XPending(display) > 0) {
+                XEvent event{};
+                XNextEvent(display, &event);
+                if (event.type == CreateNotify && event.xcreatewindow.parent == root && box == 0 &&
+                    !event.xcreatewindow.override_redirect) {
+                    XSelectInput(display, event.xcreatewindow.window, StructureNotifyMask);
+                } else if (event.type == MapNotify && box == 0 && HasTitle(event.xmap.window)) {
+                    box = event.xmap.window;
+                    Dress(box);
+                    // A window manager reads the class and the hints when it
+                    // takes a window: one that took it already lets it go and
+                    // takes it anew.
+                    if (Framed(box)) {
+                        remanaging = true;
+                        XWithdrawWindow(display, box, DefaultScreen(display));
+                    }
+                } else if (event.type == ReparentNotify && remanaging && event.xreparent.window == box &&
+                           event.xreparent.parent == root) {
+                    remanaging = false;
+                    XMapWindow(display, box);
+                } else if (event.type == DestroyNotify && event.xdestroywindow.window == box) {
+                    return;
+                }
+            }
+        }
+    }
+};
+
+CErrorBoxWindowWatch::CErrorBoxWindowWatch(const std::string& title, const std::string& window_class,
+                                           int closed_signal, int cut_signal)
+{
+    g_box_process = getpid();
+    g_closed_signal = closed_signal;
+    g_cut_signal = cut_signal;
+    auto state = std::make_unique<State>();
+    // Set here, before SDL's helper is forked, so the helper has them too.
+    state->previous = XSetErrorHandler(OnXError);
+    state->previous_io = XSetIOErrorHandler(OnXConnectionLoss);
+    _state = std::move(state);
+    // Opened on this thread: the helper is forked from it, and Xlib's own
+    // locks must not be held by another thread at that moment.
+    _state->display = XOpenDisplay(nullptr);
+    if (_state->display == nullptr || pipe2(_state->wake, O_CLOEXEC) != 0)
+        return;
+    fcntl(ConnectionNumber(_state->display), F_SETFD, FD_CLOEXEC);
+    _state->title = title;
+    _state->window_class = window_class;
+    XSelectInput(_state->display, DefaultRootWindow(_state->display), SubstructureNotifyMask);
+    XSync(_state->display, False);
+    _state->thread = std::thread([state = _state.get()] { state->Watch(); });
+}
+
+CErrorBoxWindowWatch::~CErrorBoxWindowWatch()
+{
+    if (_state->thread.joinable()) {
+        const char stop = 0;
+        [[maybe_unused]] const ssize_t sent = write(_state->wake[1], &stop, 1);
+        _state->thread.join();
+    }
+    for (const int fd : _state->wake) {
+        if (fd >= 0)
+            close(fd);
+    }
+    if (_state->display != nullptr)
+        XCloseDisplay(_state->display);
+    XSetIOErrorHandler(_state->previous_io);
+    XSetErrorHandler(_state->previous);
+}
+
+#else
+
+struct CErrorBoxWindowWatch::State {};
+
+CErrorBoxWindowWatch::CErrorBoxWindowWatch(const std::string&, const std::string&, int, int) {}
+CErrorBoxWindowWatch::~CErrorBoxWindowWatch() = default;
+
+#endif
+
+} // namespace platform

@@ -1,0 +1,42 @@
+// The error box's window as the desktop sees it. SDL draws the box from a
+// helper process of its own (a fork of the box's process) over a display
+// connection of its own; it gives the window no class (a taskbar shows no
+// name) and no word on its decorations (a window manager offers to maximise
+// it), and when another program destroys the window, the helper's next
+// drawing fails, Xlib's default handler prints the error and ends the
+// helper, and SDL goes on to another way of showing the box, whose failure
+// is all that would be told.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// For its lifetime, in the box's own process and from before the box is
+// shown:
+// - an X error on a window or drawable in SDL's helper (its window was
+//   destroyed by another program) sends `closed_signal` to this process,
+//   whose handler ends the box with the reason, and ends the helper;
+//   nothing is printed; a helper whose display connection is cut (another
+//   program killed it as a client) sends `cut_signal` likewise;
+// - a thread with a display connection of its own finds the box's window by
+//   its title once it is mapped and gives it the class of the program's own
+//   windows and Motif hints that offer no maximise and no resize; a window
+//   manager that managed the window before is made to manage it anew.
+// Without a display server, or without X11, it does nothing.
+class CErrorBoxWindowWatch {
+public:
+    CErrorBoxWindowWatch(const std::string& title, const std::string& window_class, int closed_signal,
+                         int cut_signal);
+    ~CErrorBoxWindowWatch();
+    CErrorBoxWindowWatch(const CErrorBoxWindowWatch&) = delete;
+    CErrorBoxWindowWatch& operator=(const CErrorBoxWindowWatch&) = delete;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> _state;
+};
+
+} // namespace platform
