@@ -45,7 +45,7 @@ bool CHeldFolder::Hold(const std::string& folder)
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const std::string short_name = "/proc/self/fd/" + std::to_string(fd);
+    const std::string short_name = kDescriptors + std::to_string(fd);
     struct stat held {};
     struct stat through {};
     int error = 0;
@@ -76,6 +76,11 @@ bool CHeldFolder::IsLink(const std::string& name) const
 {
     struct stat entry {};
     return _fd >= 0 && ::fstatat(_fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(entry.st_mode);
+}
+
+std::size_t CHeldFolder::LongestPath()
+{
+    return PATH_MAX - 1; // PATH_MAX counts the terminating NUL
 }
 
 bool CHeldFolder::IsShortName(const char* name)

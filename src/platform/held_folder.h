@@ -5,6 +5,7 @@
 // bytes) can then work in any folder the system allows.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -30,6 +31,8 @@ public:
     // Whether the entry of that name in the folder is a symbolic link.
     bool IsLink(const std::string& name) const;
 
+    // The longest path, in bytes, the system takes for a file.
+    static std::size_t LongestPath();
     // Whether the name is a file's in a held folder, "/proc/self/fd/<n>/"
     // followed by the file's own name.
     static bool IsShortName(const char* name);

@@ -291,7 +291,10 @@ const char* DatabaseFilesName()
 
 file_name::file_name(const std::string& path) : _name(path)
 {
-    if (path.empty() || path == ":memory:" || FitsSqlite(path))
+    // A path too long for the system fails as before, however short its
+    // folder's path.
+    if (path.empty() || path == ":memory:" || path.size() > platform::CHeldFolder::LongestPath() ||
+        FitsSqlite(path))
         return;
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);

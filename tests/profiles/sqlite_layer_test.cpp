@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "profiles/database.h"
 #include "profiles/query.h"
@@ -247,14 +248,20 @@ TEST(SqliteConnection, AFileAtALongPathKeepsItsJournalCommitAndRecovery)
         }
         EXPECT_FALSE(fs::exists(journal)) << "rolled back";
 
-        const std::string missing = (folder / "missing" / "layer.db").string();
-        db::database connection;
-        try {
-            connection.Open(missing);
-            ADD_FAILURE() << "opened a file in a missing folder";
-        } catch (const db::sqlite_exception& error) {
-            EXPECT_EQ(error.GetCode(), SQLITE_CANTOPEN);
-            EXPECT_STREQ(error.what(), ("Can't open file " + missing).c_str());
+        // In a missing folder, or at a path longer than the system takes
+        // (4095 bytes) in a folder it does take.
+        std::vector<fs::path> unusables{folder / "missing" / "layer.db"};
+        if (c.length + 200 > 4095)
+            unusables.push_back(folder / (std::string(200, 'f') + ".db"));
+        for (const fs::path& unusable : unusables) {
+            db::database connection;
+            try {
+                connection.Open(unusable.string());
+                ADD_FAILURE() << "opened " << unusable;
+            } catch (const db::sqlite_exception& error) {
+                EXPECT_EQ(error.GetCode(), SQLITE_CANTOPEN);
+                EXPECT_STREQ(error.what(), ("Can't open file " + unusable.string()).c_str());
+            }
         }
     }
     GTEST_FLAG_SET(death_test_style, style);
