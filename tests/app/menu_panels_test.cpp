@@ -10,6 +10,7 @@
 #include "app/save_folder_check.h"
 #include "engine/xml_file.h"
 #include "support/log_capture.h"
+#include "gui/control_math.h"
 #include "gui/menu_edit.h"
 #include "gui/menu_list_box.h"
 #include "gui/menu_page_control.h"
@@ -596,6 +597,10 @@ TEST_F(MenuPanels, ALongNameStaysInsideEveryPanelThatShowsIt)
             const float pilot_right = RightEdge(pilot->GetStaticText());
             EXPECT_GT(pilot_right, pilot->GetX() + 100.0f) << "the Missions panel shows the name's head";
             EXPECT_LE(pilot_right, GlassRight(missions)) << "the Missions panel's pilot";
+            EXPECT_TRUE(GetLanguageKeeper()
+                            ->FitArgument(pilot->GetCaption(), name, GUI::Whole(pilot->GetWidth()))
+                            .ends_with("\u2026"))
+                << "the shipped fonts have the ellipsis";
             const std::vector<CStaticText>& table = missions.GetHiScoreTexts();
             ASSERT_GE(table.size(), 4u);
             const float score_x = missions.GetControl("ID_SCORE")->GetX();

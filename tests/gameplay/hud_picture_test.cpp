@@ -58,7 +58,8 @@ TEST_F(HudPicture, PanelNumbersAndBonusesShowInTheirPlaces)
             hud_test::FakeHud game;
             game.print_for_real = true;
             game.score = 1234560;
-            game.name = "Kestrel";
+            // A name as long as the entry takes, in the widest letter.
+            game.name = "Wwwwwwwwwwwwwwwww";
             game.active_bonus = 41;
             game.ammo = {{0, 24}, {2, 8}, {4, 120}, {8, 6}, {12, 3}};
             game.selected = 4;
@@ -106,6 +107,8 @@ TEST_F(HudPicture, PanelNumbersAndBonusesShowInTheirPlaces)
     EXPECT_GT(Count(660, 46, 684, 70, white), 40) << "the lives' ship";
     EXPECT_GT(Count(662, 100, 788, 116, saturated), 800) << "the armour bar";
     EXPECT_GT(Count(12, 8, 200, 32, white), 30) << "the pager's line";
+    EXPECT_GT(Count(700, 536, 790, 556, white), 20) << "the pilot's name";
+    EXPECT_EQ(Count(794, 530, 800, 560, white), 0) << "the pilot's name ends inside the screen";
     int capsules = 0;
     for (int k = 0; k < 10; ++k) {
         const int x = 60 + 55 * k, y = 240 + 20 * (k % 2);

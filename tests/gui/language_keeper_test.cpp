@@ -87,6 +87,26 @@ TEST_F(LanguageKeeper, LinesFromOutsideArePrintedAsTheyAreInALabelsLook)
     EXPECT_FALSE(log.Entries().empty());
 }
 
+// A name fitted to the room of the label it is printed with: the label's
+// own text is measured with it, and a font without "\u2026" (the fixture's)
+// ends the cut name with "...".
+TEST_F(LanguageKeeper, ANameIsFittedToItsLabelsRoomWithTheDotsTheFontHas)
+{
+    const std::string name(20, 'A');
+    const auto width = [&](const std::string& shown) { return keeper.MeasureText("one_line", "A" + shown + "B"); };
+    const int whole = width(name);
+    EXPECT_EQ(keeper.FitArgument("one_line", name, whole), name);
+    const std::string cut = keeper.FitArgument("one_line", name, whole / 2);
+    ASSERT_TRUE(cut.ends_with("...")) << cut;
+    EXPECT_LE(width(cut), whole / 2);
+    EXPECT_GT(width("A" + cut), whole / 2) << "as many letters as fit";
+    EXPECT_EQ(keeper.FitArgument("one_line", name, 0), name) << "no room given";
+
+    CScopedLogCapture log;
+    EXPECT_EQ(keeper.FitArgument("missing", name, 50), name);
+    EXPECT_FALSE(log.Entries().empty());
+}
+
 TEST_F(LanguageKeeper, LabelKeysAreReadAsWritten)
 {
     struct Case {
