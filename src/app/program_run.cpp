@@ -212,10 +212,11 @@ int RunProgram(const std::vector<std::string>& args, const StartStepHook& before
         started = false;
     }
     platform::SetDisplayErrorHandlers(nullptr);
-    // A start or a game that failed says so to the player and to scripts as
-    // well as in the log, which is closed after the box, whose end it tells
-    // (its other rows are written as they come).
-    const int status = EndProgram(started, failure);
+    // Ended before a failure's box waits for the player, so the log is whole
+    // however the program ends meanwhile; how the box ended goes in front of
+    // its last row.
     log.Close();
-    return status;
+    // A start or a game that failed says so to the player and to scripts as
+    // well as in the log.
+    return EndProgram(started, failure);
 }

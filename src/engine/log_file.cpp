@@ -146,11 +146,22 @@ void CLogFile::Close()
     _recent.clear();
     _closed = true;
     WriteDroppedRow();
+    End end;
+    const auto write_end = [&](const std::string& bytes) {
+        const auto at = AppendIfRoom(bytes);
+        if (!at)
+            return;
+        if (end.bytes.empty())
+            end.at = *at;
+        end.bytes += bytes;
+    };
     if (_last_row) {
         Notify(_last_row->level, _last_row->text);
-        AppendIfRoom(Row(TimeStamp(), _last_row->level, EscapeHtml(_last_row->text)));
+        write_end(Row(TimeStamp(), _last_row->level, EscapeHtml(_last_row->text)));
     }
-    AppendIfRoom(Joined(kFooter));
+    write_end(Joined(kFooter));
+    if (!end.bytes.empty())
+        _end = std::move(end);
 }
 
 void CLogFile::SetLastRow(int level, std::string_view text)
@@ -328,6 +339,14 @@ bool CLogFile::AppendWithinLimit(const std::string& bytes, uint64_t messages)
 
 std::optional<uint64_t> CLogFile::Append(const std::string& bytes)
 {
+    // After the close, in front of its end. Where the file no longer ends so
+    // (not a regular file, or written by another since), the row follows.
+    if (_end && platform::ReplaceFileEnd(_path, _end->at + _end->bytes.size(), _end->at, bytes + _end->bytes)) {
+        const uint64_t at = _end->at;
+        _end->at += bytes.size();
+        _size += bytes.size();
+        return at;
+    }
     const auto at = platform::AppendWhole(_path, bytes);
     if (at)
         _size += bytes.size();

@@ -108,8 +108,10 @@ public:
     // Writes the counts of repeats still open, the row on dropped messages
     // if any were, the last row if one was chosen, and the page footer,
     // once; later calls do nothing. Messages that arrive afterwards (from
-    // objects torn down late at exit) are still kept, as long as they fit
-    // under the size limit.
+    // objects torn down late at exit, or how a failure's box ended, which is
+    // known only once the log has been whole for as long as the box showed)
+    // are still kept, as long as they fit under the size limit: in front of
+    // the last row and the footer, which stay the log's end.
     void Close();
 
     const std::string& GetPath() const { return _path; }
@@ -170,6 +172,13 @@ private:
     // Where the row saying the log is full begins and ends in the file.
     std::optional<std::pair<uint64_t, uint64_t>> _full_row;
     std::string _full_stamp;
+    // The rows Close wrote last (the last row, the footer) and where they
+    // begin in the file, so that a late message goes in front of them.
+    struct End {
+        uint64_t at;
+        std::string bytes;
+    };
+    std::optional<End> _end;
 };
 
 // The process-wide log in the save folder, built on first use. It stays

@@ -379,4 +379,35 @@ bool CutFileBack(const std::string& path, uint64_t size, uint64_t new_size)
     return cut;
 }
 
+bool ReplaceFileEnd(const std::string& path, uint64_t size, uint64_t at, std::string_view bytes)
+{
+    if (at > size || bytes.size() < size - at)
+        return false;
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    std::string old_end(size - at, '\0');
+    bool read_whole = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && static_cast<uint64_t>(status.st_size) == size;
+    for (std::size_t got = 0; read_whole && got < old_end.size();) {
+        const ssize_t n = pread(fd, old_end.data() + got, old_end.size() - got, static_cast<off_t>(at + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        read_whole = n > 0;
+        got += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    bool written = read_whole && lseek(fd, static_cast<off_t>(at), SEEK_SET) >= 0 &&
+                   WriteAll(fd, bytes.data(), bytes.size());
+    if (read_whole && !written) {
+        // What was written over the old end is its own bytes again, and what
+        // went past it is cut away.
+        if (lseek(fd, static_cast<off_t>(at), SEEK_SET) >= 0)
+            WriteAll(fd, old_end.data(), old_end.size());
+        while (ftruncate(fd, static_cast<off_t>(size)) != 0 && errno == EINTR) {
+        }
+    }
+    close(fd);
+    return written;
+}
+
 } // namespace platform

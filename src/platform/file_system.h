@@ -82,4 +82,12 @@ std::optional<uint64_t> AppendWhole(const std::string& path, std::string_view by
 // wrote to it since).
 bool CutFileBack(const std::string& path, uint64_t size, uint64_t new_size);
 
+// Puts `bytes` in place of the end of a regular file that is `size` bytes
+// long, from offset `at` on; they are at least as long as that end, so the
+// file only grows and never lacks an end: the log keeps its last rows there
+// and adds a late row in front of them. A write that stops short (disk full)
+// puts the old end back. Nothing is written, and false returned, when the
+// file is not a regular one, is not of that size, or the bytes are shorter.
+bool ReplaceFileEnd(const std::string& path, uint64_t size, uint64_t at, std::string_view bytes);
+
 } // namespace platform

@@ -382,7 +382,13 @@ TEST(ProgramRun, AFailedStartWhoseBoxCannotBeShownIsStillToldOnStandardErrorAndI
     EXPECT_THAT(run.errors, testing::HasSubstr("Error: the error box cannot be shown: "));
     EXPECT_THAT(run.errors,
                 testing::EndsWith("(the message could not be shown in a box: its process ended with status 1)\n"));
-    EXPECT_NE(test_support::ReadFile(SaveFolder(home) / "log.html").find(LogText(reason)), std::string::npos);
+    // The log was whole while the box was due; how the box ended comes in
+    // front of its last word.
+    const fs::path log = SaveFolder(home) / "log.html";
+    const std::string logged = test_support::ReadFile(log);
+    EXPECT_NE(logged.find(LogText(reason)), std::string::npos);
+    EXPECT_NE(logged.find("its process ended with status 1"), std::string::npos) << logged;
+    EXPECT_TRUE(LogEndsWithTheLastWord(log)) << logged;
 }
 
 namespace {

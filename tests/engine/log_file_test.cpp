@@ -116,7 +116,7 @@ TEST_F(LogFileTest, FooterIsWrittenOnceEvenWhenClosedEarly)
         log.Print(LOG_INFO, "late");
         log.Close();
     }
-    EXPECT_EQ(ReadWithoutStamps(path), kHeader + kFooter + Row("BLACK", "late"));
+    EXPECT_EQ(ReadWithoutStamps(path), kHeader + Row("BLACK", "late") + kFooter);
 }
 
 TEST_F(LogFileTest, MessagesAreBoundedAndCutAtACharacterBoundary)
@@ -339,13 +339,15 @@ TEST_F(LogFileTest, TheLastRowFollowsTheOpenCountsAndComesJustBeforeTheFooter)
              log.SetLastRow(LOG_ERROR, "Ended <early> & said so");
          },
          Row("RED", "Ended &lt;early&gt; &amp; said so") + kFooter, "Ended <early> & said so"},
-        {"once, when closed early: a late message follows the footer",
+        {"once, when closed early: late messages go in front of it, in their order",
          [](CLogFile& log) {
              log.SetLastRow(LOG_INFO, "Game Finished.");
              log.Close();
              log.Print(LOG_INFO, "late");
+             log.Print(LOG_WARNING, "(the box was closed)");
          },
-         Row("BLACK", "Game Finished.") + kFooter + Row("BLACK", "late"), "late"},
+         Row("BLACK", "late") + Row("#FF00FF", "(the box was closed)") + Row("BLACK", "Game Finished.") + kFooter,
+         "(the box was closed)"},
         {"not at all when chosen after the close",
          [](CLogFile& log) {
              log.Close();
@@ -441,14 +443,51 @@ TEST_F(LogFileTest, ARunStopsWritingAtItsLimitAndSaysHowManyMessagesWereDropped)
     }
 }
 
+// In a child process: a log at `path`, `before` run on it, then its files
+// may grow only `room` bytes further (as on a disk that fills up), and
+// `after` run on it; the child ends normally after the log's end. Whether it
+// did.
+bool WriteOnAFillingDisk(const std::filesystem::path& path, uint64_t room, const std::function<void(CLogFile&)>& before,
+                         const std::function<void(CLogFile&)>& after)
+{
+    std::filesystem::remove(path);
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        {
+            CLogFile log(path.string());
+            before(log);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = std::filesystem::file_size(path) + room;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(9);
+            after(log);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A row too long for the room the tests below leave, then one that may fit.
+void PrintALongRowThenAShortOne(CLogFile& log)
+{
+    log.Print(LOG_INFO, "%s", std::string(1000, 'l').c_str());
+    log.Print(LOG_INFO, "short");
+}
+
 TEST_F(LogFileTest, OnAFullDiskRowsAreWholeAndTheFooterComesWheneverThereIsRoom)
 {
     // Each case runs in a child process whose files may grow only so far
     // (as on a disk that fills up): room for a number of bytes beyond two
     // rows. A long row does not fit, a short one may, then the row on what
     // was lost, the last row and the footer, each whole or not at all. The
-    // child goes on and ends normally.
-    const std::string long_text(1000, 'l');
+    // child goes on and ends normally. Where the log was closed before the
+    // disk filled, a row that does not fit leaves its end (the last row and
+    // the footer) as it was, and one that fits goes in front of it.
     const auto size_on_disk = [](const std::string& row) { return row.size() - 5 + 19; }; // STAMP is 19 characters
     const std::string short_row = Row("BLACK", "short");
     const std::string lost_row = Row("#FF00FF", "1 message could not be written to the file.");
@@ -456,46 +495,36 @@ TEST_F(LogFileTest, OnAFullDiskRowsAreWholeAndTheFooterComesWheneverThereIsRoom)
     const uint64_t footer = kFooter.size();
     struct Case {
         const char* name;
+        bool closed;
         uint64_t room;
         std::string tail;
     };
     const Case cases[] = {
-        {"no room at all", 0, ""},
-        {"room for the footer only", footer, kFooter},
-        {"room for the short row and the footer", size_on_disk(short_row) + footer, short_row + kFooter},
-        {"room for the short row, the count of the lost one and the footer",
+        {"no room at all", false, 0, ""},
+        {"room for the footer only", false, footer, kFooter},
+        {"room for the short row and the footer", false, size_on_disk(short_row) + footer, short_row + kFooter},
+        {"room for the short row, the count of the lost one and the footer", false,
          size_on_disk(short_row) + size_on_disk(lost_row) + footer, short_row + lost_row + kFooter},
-        {"room for the short row and the last row, not for the footer",
+        {"room for the short row and the last row, not for the footer", false,
          size_on_disk(short_row) + size_on_disk(last_row), short_row + last_row},
-        {"room for all",
+        {"room for all", false,
          size_on_disk(short_row) + size_on_disk(lost_row) + size_on_disk(last_row) + footer,
          short_row + lost_row + last_row + kFooter},
+        {"closed, no room", true, 0, last_row + kFooter},
+        {"closed, room for the short row", true, size_on_disk(short_row), short_row + last_row + kFooter},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(path);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            {
-                CLogFile log(path.string());
+        EXPECT_TRUE(WriteOnAFillingDisk(
+            path, c.room,
+            [&](CLogFile& log) {
                 log.SetLastRow(LOG_INFO, "Game Finished.");
                 log.Print(LOG_INFO, "first");
                 log.Print(LOG_INFO, "second");
-                rlimit limit{};
-                getrlimit(RLIMIT_FSIZE, &limit);
-                limit.rlim_cur = std::filesystem::file_size(path) + c.room;
-                if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                    _exit(9);
-                log.Print(LOG_INFO, "%s", long_text.c_str());
-                log.Print(LOG_INFO, "short");
-            }
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+                if (c.closed)
+                    log.Close();
+            },
+            PrintALongRowThenAShortOne));
         EXPECT_EQ(ReadWithoutStamps(path), kHeader + Row("BLACK", "first") + Row("BLACK", "second") + c.tail);
     }
 }
