@@ -636,10 +636,18 @@ run_wm() {
   wait_size "$title" 800 600 || fail "Alt+Enter did not give the 800x600 window"
   sleep 1
   wmctrl -r "$title" -b add,fullscreen || fail "cannot ask for full screen"
+  # The game follows at the end of a frame: the picture reaches the lower
+  # right a little after the window manager's answer.
+  local right=$((screen_w / 8)) bottom=$((screen_h / 8)) filled=
+  for _ in $(seq 40); do
+    "$probe" grab "$work/wm-fullscreen.png" || fail "cannot read the screen"
+    "$probe" lit "$work/wm-fullscreen.png" $((screen_w - right)) $((screen_h - bottom)) "$right" "$bottom" 50 \
+      2>"$work/check.log" && { filled=1; break; }
+    sleep 0.3
+  done
+  [ -n "$filled" ] || { keep_screen wm-fullscreen
+    fail "the full screen made by the window manager leaves the lower right black: $(cat "$work/check.log")"; }
   screen_shows wm-fullscreen "$@"
-  local right=$((screen_w / 8)) bottom=$((screen_h / 8))
-  "$probe" lit "$work/wm-fullscreen.png" $((screen_w - right)) $((screen_h - bottom)) "$right" "$bottom" 50 ||
-    { keep_screen wm-fullscreen; fail "the full screen made by the window manager leaves the lower right black"; }
   # The pointer over the name panel, off its centre: the game's own arrow
   # (pale blue inside) must be drawn where the pointer is.
   local pointer_x=$((screen_w * 300 / 800)) pointer_y=$((screen_h * 320 / 600))
