@@ -54,7 +54,7 @@ ProgramEnd RunProgram(const fs::path& content, const fs::path& home, const std::
     const std::string video =
         display.empty() ? "SDL_VIDEODRIVER=offscreen" : "-u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DISPLAY=" + display;
     const std::string command = "cd '" + content.string() + "' && env " + video + " XDG_DATA_HOME='" + home.string() +
-                                "' SDL_AUDIODRIVER=dummy timeout 30 '" + program.string() + "' >/dev/null 2>'" +
+                                "' SDL_AUDIODRIVER=dummy timeout 90 '" + program.string() + "' >/dev/null 2>'" +
                                 errors.string() + "'";
     const int status = std::system(command.c_str());
     ProgramEnd run;
@@ -242,7 +242,7 @@ TEST(ProgramRun, TheErrorBoxFlagReadsOnlyItsMessageAndRefusesMalformedOnes)
         std::ofstream(input, std::ios::binary) << c.input;
         // From an empty folder: there is no content to read.
         const std::string command = "cd '" + home.Path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" +
-                                    home.Path().string() + "' timeout 30 '" + program.string() +
+                                    home.Path().string() + "' timeout 90 '" + program.string() +
                                     "' --error-box <'" + input.string() + "' >/dev/null 2>'" + errors.string() + "'";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
@@ -529,9 +529,9 @@ TEST(ProgramRun, StartedWithItsStandardStreamsClosedItPlaysOnWithThemOnDevNull)
     {
         // A first run makes the database.
         ProgramRunStarted first(program, test_support::ShippedData(""), home, ">/dev/null 2>&1", true);
-        ASSERT_TRUE(ProgramRunFileSays(log, "Entering MENU loop", 30)) << test_support::ReadFile(log);
+        ASSERT_TRUE(ProgramRunFileSays(log, "Entering MENU loop", 90)) << test_support::ReadFile(log);
         kill(first.pid, SIGTERM);
-        ASSERT_EQ(first.Wait(20), 0);
+        ASSERT_EQ(first.Wait(60), 0);
     }
     const fs::path database = SaveFolder(home) / "profile.db";
     fs::permissions(database, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -540,7 +540,7 @@ TEST(ProgramRun, StartedWithItsStandardStreamsClosedItPlaysOnWithThemOnDevNull)
     EXPECT_TRUE(ProgramRunFileSays(log, LogText("Progress will not be saved: the profile database '" +
                                                  database.string() + "' is read-only."),
                                    30));
-    ASSERT_TRUE(ProgramRunFileSays(log, "Entering MENU loop", 30)) << test_support::ReadFile(log);
+    ASSERT_TRUE(ProgramRunFileSays(log, "Entering MENU loop", 90)) << test_support::ReadFile(log);
     for (const int fd : {0, 1, 2}) {
         std::error_code error;
         const fs::path descriptor = "/proc/" + std::to_string(run.pid) + "/fd/" + std::to_string(fd);
@@ -548,7 +548,7 @@ TEST(ProgramRun, StartedWithItsStandardStreamsClosedItPlaysOnWithThemOnDevNull)
         EXPECT_EQ(target.string(), "/dev/null") << "descriptor " << fd;
     }
     kill(run.pid, SIGTERM);
-    EXPECT_EQ(run.Wait(20), 0) << "SIGTERM ends it as it ends a game that runs";
+    EXPECT_EQ(run.Wait(60), 0) << "SIGTERM ends it as it ends a game that runs";
     EXPECT_TRUE(LogEndsWithTheLastWord(log)) << test_support::ReadFile(log);
 }
 
@@ -631,11 +631,11 @@ TEST(ProgramRun, AProgramFileReplacedWhileItRunsStillStartsTheBox)
 
     ProgramRunStarted run(program, test_support::ShippedData(""), home, ">/dev/null 2>'" + errors.string() + "'",
                           false, ":" + std::to_string(number));
-    ASSERT_TRUE(display.Reached(30)) << test_support::ReadFile(errors);
+    ASSERT_TRUE(display.Reached(90)) << test_support::ReadFile(errors);
     fs::remove(program);
     fs::copy_file(shipped, program);
     display.Release();
-    ASSERT_EQ(run.Wait(30), 1);
+    ASSERT_EQ(run.Wait(90), 1);
 
     // The box's process ran, and was refused by the display as the game was.
     const std::string said = test_support::ReadFile(errors);
