@@ -109,18 +109,21 @@ run_whole_binaries() {
   for run in "${runs[@]}"; do
     set -- $run
     local log="$logs/$1.$2.log" rerun="cd build/$name/tests && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$2 ./$1 --gtest_shuffle --gtest_random_seed=$seed --gtest_filter='$filter'"
-    if [ "$(cat "$logs/$1.$2.rc" 2>/dev/null)" != 0 ] && leak_check_could_not_run "$log"; then
+    local tries=0
+    while [ "$(cat "$logs/$1.$2.rc" 2>/dev/null)" != 0 ] && leak_check_could_not_run "$log" && [ "$tries" -lt 3 ]; do
       # Every test passed, but the leak check at exit did not run: clang 14's
       # LeakSanitizer stops the process's threads from a tracer thread, which
-      # now and then faults itself ("Tracer caught signal 11"). Once more, so
-      # the leak check is made; a second failure counts.
-      echo "whole: $1 (shard $2): every test passed, but LeakSanitizer's tracer failed at exit; running it again"
-      mv "$log" "$log.first"
+      # now and then faults itself ("Tracer caught signal 11"), on a loaded
+      # machine twice in a row too. Up to three more runs, so the leak check
+      # is made; any other failure counts at once.
+      tries=$((tries + 1))
+      echo "whole: $1 (shard $2): every test passed, but LeakSanitizer's tracer failed at exit; running it again ($tries)"
+      mv "$log" "$log.$tries"
       local again=0
       (cd "build/$name/tests" && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$2 ./"$1" --gtest_shuffle \
         --gtest_random_seed="$seed" --gtest_filter="$filter") >"$log" 2>&1 || again=$?
       echo "$again" >"$logs/$1.$2.rc"
-    fi
+    done
     if [ "$(cat "$logs/$1.$2.rc" 2>/dev/null)" = 0 ]; then
       passed_total=$((passed_total + 1))
       echo "whole: $1 (shard $2) ok, $(grep -m1 -oE '[0-9]+ tests? from' "$log" | cut -d' ' -f1) tests"
