@@ -28,14 +28,18 @@ void CMenuLabel::Render(bool /*no_input*/)
 {
     if (!_visible)
         return;
+    // An owner-drawn label is drawn by its holder, with the arguments its
+    // caption takes; its own text is neither printed nor shown.
+    if (_owner_draw) {
+        if (_holder)
+            _holder->OnDrawText(this, 0, GUI::Whole(_x), GUI::Whole(_y), _caption);
+        return;
+    }
     if (!_printed || _text.TestAndClearDirty()) {
         GetLanguageKeeper()->PrintLabelTo(_text, _x, _y, _caption);
         _printed = true;
     }
-    if (!_owner_draw)
-        _text.Render();
-    else if (_holder)
-        _holder->OnDrawText(this, 0, GUI::Whole(_x), GUI::Whole(_y), _caption);
+    _text.Render();
 }
 
 void CMenuLabel::PrintName(const std::string& name)

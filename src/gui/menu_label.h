@@ -2,7 +2,9 @@
 // that is printed again only when the caption or the position changes or a
 // change of language marks it dirty. A dialog may print its own text with
 // arguments into it (GetStaticText), or draw the text itself (owner draw:
-// the holder gets OnDrawText each frame). It takes no input.
+// the holder gets OnDrawText each frame, and the label's own text is never
+// printed, so a caption that takes arguments is not printed without them).
+// It takes no input.
 //
 // Element keys besides placement and flags: caption="ALIAS". The text is
 // drawn at the position; a width above 0 is the room of a name printed with

@@ -254,3 +254,39 @@ TEST_F(EpisodeEnd, FinalPagePaysForShipsAndGunPowerWhenItOpens)
     core->EndFrame();
     EXPECT_EQ(complete.GetResult(), 2);
 }
+
+// The mission's statistics and the game's final page, drawn frame by frame
+// until every counter stands, in every language: each label is printed with
+// the arguments its text takes (the counted ones, drawn by their dialog, once
+// were also printed without any, and the log warned of StatAward and
+// StatTotal at every mission's end).
+TEST_F(EpisodeEnd, TheEndPagesPrintEveryLabelWithTheArgumentsItTakes)
+{
+    const auto draw = [&](auto& page) {
+        for (int frame = 0; frame < 110; ++frame) {
+            ASSERT_TRUE(core->BeginFrame());
+            page.Update();
+            core->EndFrame();
+        }
+    };
+    for (unsigned language : {0u, 1u}) {
+        SCOPED_TRACE(language);
+        GetLanguageKeeper()->SelectLanguage(language);
+        CScopedLogCapture log;
+        Play(300, 50, 50, 250, 100, 80, 12000);
+        end->OnEpisodeFinished();
+        draw(*dialog);
+
+        CGameCompleteDialog complete(game.get());
+        CXMLFile dialogs("Settings\\Dialogs.xml");
+        complete.Load(dialogs.SelectNode("//Dialogs/GameCompleteDialog"));
+        complete.OnShow();
+        complete.OnClick(complete.GetControl("ID_EXIT"));
+        ASSERT_TRUE(complete.IsFinalPageOpen());
+        draw(complete);
+
+        for (const CScopedLogCapture::Entry& entry : log.Entries())
+            EXPECT_EQ(entry.text.find("Label '"), std::string::npos) << entry.text;
+        game->DestroyLevel();
+    }
+}
