@@ -5,41 +5,62 @@
 
 namespace platform {
 
-Utf8Sequence ReadUtf8Sequence(std::string_view text, size_t at)
+namespace {
+
+// How far the bytes at `at` go as one sequence: the length its lead byte
+// asks for and how many of its bytes, from the lead on, are as that form
+// allows (the text's end or a wrong byte stops the count).
+struct Utf8Reading {
+    char32_t code = 0;
+    size_t wanted = 0; // 0 when the byte there leads no sequence
+    size_t fitting = 0;
+};
+
+Utf8Reading ReadAt(std::string_view text, size_t at)
 {
     if (at >= text.size())
         return {};
     const auto byte = [&](size_t i) { return uint8_t(text[at + i]); };
     const uint8_t lead = byte(0);
     if (lead < 0x80)
-        return {lead, 1};
-    size_t length = 0;
-    char32_t code = 0;
+        return {lead, 1, 1};
+    Utf8Reading reading;
     uint8_t low = 0x80, high = 0xBF; // the second byte's range
     if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
+        reading.wanted = 2;
+        reading.code = lead & 0x1F;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
+        reading.wanted = 3;
+        reading.code = lead & 0x0F;
         low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong form
         high = lead == 0xED ? 0x9F : 0xBF; // no surrogate
     } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
+        reading.wanted = 4;
+        reading.code = lead & 0x07;
         low = lead == 0xF0 ? 0x90 : 0x80;  // no overlong form
         high = lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
     } else {
         return {}; // a continuation byte, or a lead no shortest form has
     }
-    if (text.size() - at < length || byte(1) < low || byte(1) > high)
-        return {};
-    for (size_t i = 1; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return {};
-        code = (code << 6) | (byte(i) & 0x3F);
+    reading.fitting = 1;
+    while (reading.fitting < reading.wanted && at + reading.fitting < text.size()) {
+        const uint8_t next = byte(reading.fitting);
+        if (next < (reading.fitting == 1 ? low : 0x80) || next > (reading.fitting == 1 ? high : 0xBF))
+            break;
+        reading.code = (reading.code << 6) | (next & 0x3F);
+        ++reading.fitting;
     }
-    return {code, length};
+    return reading;
+}
+
+} // namespace
+
+Utf8Sequence ReadUtf8Sequence(std::string_view text, size_t at)
+{
+    const Utf8Reading reading = ReadAt(text, at);
+    if (reading.wanted == 0 || reading.fitting < reading.wanted)
+        return {};
+    return {reading.code, reading.wanted};
 }
 
 bool IsUtf8(std::string_view text)
@@ -63,8 +84,13 @@ size_t Utf8CutLength(std::string_view text, size_t max_bytes)
     size_t lead = max_bytes;
     while (lead > 0 && max_bytes - lead < 3 && (uint8_t(text[lead]) & 0xC0) == 0x80)
         --lead;
-    if (lead + ReadUtf8Sequence(text, lead).length > max_bytes)
-        return lead;
+    const Utf8Reading reading = ReadAt(text, lead);
+    if (reading.wanted > 0 && lead + reading.wanted > max_bytes) {
+        // Whole, or cut short by the text's end (a text already cut by a
+        // bounded buffer): dropped whole either way.
+        if (reading.fitting == reading.wanted || lead + reading.fitting == text.size())
+            return lead;
+    }
     return max_bytes;
 }
 

@@ -25,8 +25,10 @@ Utf8Sequence ReadUtf8Sequence(std::string_view text, size_t at);
 bool IsUtf8(std::string_view text);
 
 // The length of the text cut to at most `max_bytes` without cutting a whole
-// sequence in two. Bytes that start no sequence stand alone and may be cut
-// anywhere.
+// sequence in two. A sequence that the text's end cuts short (the text was
+// cut before, as by a bounded buffer) is a letter all the same and is
+// dropped whole. Other bytes that start no sequence stand alone and may be
+// cut anywhere.
 size_t Utf8CutLength(std::string_view text, size_t max_bytes);
 
 } // namespace platform

@@ -19,6 +19,7 @@
 
 #include "engine/curve.h"
 #include "platform/clock.h"
+#include "platform/utf8_sequence.h"
 #include "support/log_capture.h"
 #include "log_rows.h"
 #include "support/test_support.h"
@@ -145,6 +146,41 @@ TEST_F(LogFileTest, MessagesAreBoundedAndCutAtACharacterBoundary)
             log.Print(LOG_INFO, "%s", item.message.c_str());
         }
         EXPECT_EQ(ReadWithoutStamps(path), kHeader + Row("BLACK", item.written) + kFooter);
+    }
+}
+
+// Letters of one to four bytes at every place around the limit, in a message
+// formatted from arguments and in the plain text of the last row: the row
+// keeps every letter that ends within the limit and no piece of the one that
+// does not. A formatted message is already cut by its bounded buffer before
+// the cut at the limit, which once took a four-byte letter cut short there
+// for stray bytes and wrote its first two.
+TEST_F(LogFileTest, ARowIsCutBetweenWholeLettersOfEveryLength)
+{
+    const std::string letters[] = {"x", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    const std::string tail(10, 'z');
+    constexpr size_t kLimit = CLogFile::kMaxMessageLength;
+    for (const std::string& letter : letters) {
+        for (size_t start = kLimit - letter.size() - 1; start <= kLimit; ++start) {
+            const std::string head(start, 'a');
+            const std::string written = start + letter.size() <= kLimit
+                                            ? head + letter + tail.substr(0, kLimit - start - letter.size())
+                                            : head;
+            for (const bool formatted : {true, false}) {
+                SCOPED_TRACE(std::to_string(letter.size()) + "-byte letter at " + std::to_string(start) +
+                             (formatted ? ", formatted" : ", plain"));
+                {
+                    CLogFile log(path.string());
+                    if (formatted)
+                        log.Print(LOG_INFO, "%s%s%s", head.c_str(), letter.c_str(), tail.c_str());
+                    else
+                        log.SetLastRow(LOG_INFO, head + letter + tail);
+                }
+                const std::string file = ReadWithoutStamps(path);
+                EXPECT_TRUE(platform::IsUtf8(file));
+                EXPECT_EQ(file, kHeader + Row("BLACK", written) + kFooter);
+            }
+        }
     }
 }
 

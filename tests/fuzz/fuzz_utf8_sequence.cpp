@@ -3,9 +3,12 @@
 // U+10FFFF that is no surrogate, the text is UTF-8 exactly when every
 // sequence is accepted, and a cut (at a length picked by the input's first
 // bytes) keeps all it may: it falls before the sequence the length runs
-// into, and at the length itself anywhere else.
+// into, whole or cut short by the text's end, and at the length itself
+// anywhere else. A text whose only fault is such a cut-short end is UTF-8
+// once cut anywhere.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +19,25 @@ namespace {
 size_t ShortestLength(char32_t code)
 {
     return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+}
+
+// Where a sequence that the text's end cuts short starts, or the text's
+// size: the bytes from there on are some whole sequence's first ones. Any
+// letter's second byte is one of 80, 90 and A0 (by its lead), and any later
+// byte may be 80.
+size_t CutShortStart(std::string_view text)
+{
+    for (size_t at = text.size() > 3 ? text.size() - 3 : 0; at < text.size(); ++at) {
+        for (const char second : {'\x80', '\x90', '\xA0'}) {
+            std::string completed(text.substr(at));
+            if (completed.size() == 1)
+                completed += second;
+            completed.append(3, '\x80');
+            if (platform::ReadUtf8Sequence(completed, 0).length > text.size() - at)
+                return at;
+        }
+    }
+    return text.size();
 }
 
 } // namespace
@@ -48,7 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (platform::IsUtf8(text) != whole)
         __builtin_trap();
     const size_t most = size < 2 ? size : (size_t(data[0]) << 8 | data[1]) % (size + 2);
-    if (platform::Utf8CutLength(text, most) != (most >= size ? size : start[most]))
+    const size_t cut_short = CutShortStart(text);
+    const size_t expected = most >= size ? size : cut_short <= most ? cut_short : start[most];
+    const size_t cut = platform::Utf8CutLength(text, most);
+    if (cut != expected)
+        __builtin_trap();
+    if (most < size && platform::IsUtf8(text.substr(0, cut_short)) && !platform::IsUtf8(text.substr(0, cut)))
         __builtin_trap();
     return 0;
 }

@@ -109,6 +109,15 @@ TEST(Utf8Sequence, ACutNeverFallsInsideAWholeSequence)
         {"an overlong form is no sequence", "a\xF0\x80\x80\x80", 3, 3},
         {"a surrogate is no sequence", "a\xED\xA0\x80", 2, 2},
         {"a cut sequence is no sequence", "a\xE2\x82" + "b"s, 2, 2},
+        // A sequence the text's end cuts short is a letter cut before: it
+        // is dropped whole.
+        {"two of four at the end", "ab\xF0\x9F", 3, 2},
+        {"three of four at the end", "ab\xF0\x9F\x98", 3, 2},
+        {"three of four at the end, cut after two", "ab\xF0\x9F\x98", 4, 2},
+        {"two of three at the end", "a\xE2\x82", 2, 1},
+        {"a lead alone at the end", "ab\xF0", 2, 2},
+        {"an overlong start at the end is no letter", "a\xF0\x80", 2, 2},
+        {"a surrogate's start at the end is no letter", "a\xED\xA0", 2, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::Utf8CutLength(c.text, c.max_bytes), c.length) << c.name;
