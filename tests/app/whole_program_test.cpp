@@ -33,6 +33,7 @@
 #include "profiles/game_state_keeper.h"
 #include "profiles/user_profiles.h"
 #include "frame_script.h"
+#include "support/log_capture.h"
 #include "support/silent_sound_keeper.h"
 #include "support/test_support.h"
 
@@ -277,6 +278,7 @@ private:
 
 TEST_F(WholeProgram, FirstStartEpisodeSuspendResumeAndIdleDemonstration)
 {
+    CScopedLogCapture log;
     // First start: skip the logo, name the pilot.
     script.Wait(5);
     script.Key(SDLK_SPACE);
@@ -394,6 +396,11 @@ TEST_F(WholeProgram, FirstStartEpisodeSuspendResumeAndIdleDemonstration)
     EXPECT_EQ(demo_kills, kDemoKills);
     EXPECT_FALSE(database_before.empty());
     EXPECT_TRUE(database_before == database_after) << "the demonstration changed the profile database";
+
+    // Every label shown on the way, the levels' ends and the mission's
+    // statistics among them, had the arguments its text takes.
+    for (const CScopedLogCapture::Entry& entry : log.Entries())
+        EXPECT_EQ(entry.text.find("asks for arguments"), std::string::npos) << entry.text;
 }
 
 } // namespace
