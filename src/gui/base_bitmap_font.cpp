@@ -1,6 +1,7 @@
 // Layout of text in the bitmap-font container.
 #include "gui/base_bitmap_font.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -69,11 +70,10 @@ HRESULT CBaseBitmapFont::SetHeight(float height)
     return S_OK;
 }
 
-bool CBaseBitmapFont::FindGlyph(uint32_t code, int* line, int* letter) const
+namespace {
+
+bool FindInFont(const CFontDescr& font, uint32_t code, int* line, int* letter)
 {
-    if (_fonts.empty())
-        return false;
-    const CFontDescr& font = *_fonts[nActiveFont];
     for (int l = 0; l < font.line_count && l < CFontDescr::kMaxLines; ++l) {
         const CFontLine& row = font.lines[l];
         const uint32_t count = std::min(row.letter_count, CFontLine::kMaxLetters);
@@ -86,6 +86,22 @@ bool CBaseBitmapFont::FindGlyph(uint32_t code, int* line, int* letter) const
         }
     }
     return false;
+}
+
+} // namespace
+
+bool CBaseBitmapFont::FindGlyph(uint32_t code, int* line, int* letter) const
+{
+    return !_fonts.empty() && FindInFont(*_fonts[nActiveFont], code, line, letter);
+}
+
+bool CBaseBitmapFont::HasGlyph(int font, uint32_t code) const
+{
+    if (font < 0 || font >= int(_fonts.size()))
+        return false;
+    int line = 0;
+    int letter = 0;
+    return FindInFont(*_fonts[size_t(font)], code, &line, &letter);
 }
 
 int CBaseBitmapFont::BuildString(float x, float y, const char* text)

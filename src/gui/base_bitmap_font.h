@@ -47,6 +47,10 @@ public:
     // The first letter of the active font with that code point, searching
     // its lines in order.
     bool FindGlyph(uint32_t code, int* line, int* letter) const;
+    // Whether the font at the index (any font, active or not) has a letter
+    // with that code point, so text in it shows that letter and not the "?"
+    // that stands for a missing one; false for an index without a font.
+    bool HasGlyph(int font, uint32_t code) const;
     // Lays the text out with its first line at (x, y) as the style says and
     // returns the number of glyphs made (at most kMaxGlyphs). With no font,
     // 0 and the glyphs of the last layout stay.

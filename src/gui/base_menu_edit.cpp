@@ -1,13 +1,15 @@
-// Edit field typing: frame keys, the layout's text, Backspace by code point.
+// Edit field typing: the frame's keys, the layout's text, Backspace by code point.
 #include "gui/base_menu_edit.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "engine/input_devices.h"
+#include "engine/letter_or_digit.h"
 #include "engine/unicode_string.h"
 #include "engine/xml_file.h"
 #include "gui/event_holder.h"
+#include "gui/language_keeper.h"
 #include "platform/virtual_keys.h"
 
 namespace {
@@ -26,11 +28,15 @@ std::string ToUtf8(const std::u32string& text)
     return utf8;
 }
 
-// Letters and digits of any script; blanks and control characters that the
-// same frame may have typed with other keys are left out.
-bool Typeable(char32_t c)
+// The letter or digit key pressed in this frame, as holders know keys ('A'
+// for a or A, '7'); 0 when the frame's letters came from another key (б on
+// the comma key of a Russian layout) or without a key (an input method's).
+int TypingKey(IKeyboardController& keyboard)
 {
-    return c > U' ' && c != 0x7F && !(c >= 0x80 && c <= 0xA0);
+    int key = 0;
+    if (!keyboard.GetPressedChar(&key, nullptr) || key < '0' || key > 'Z')
+        return 0;
+    return key;
 }
 
 } // namespace
@@ -54,42 +60,50 @@ void CBaseMenuEdit::ProcessInput()
     if (!_enabled || !_editing || !keyboard)
         return;
     int key = 0;
-    if (!keyboard->GetPressedKey(&key))
-        return;
-    if (_holder)
-        _holder->OnEditKey(this, &key);
-    if (key == VK_RETURN) {
-        SetEditing(false);
-        return;
-    }
-    if (key == VK_BACK) {
-        std::u32string text = ToCodePoints(_content);
-        if (text.empty())
+    if (keyboard->GetPressedKey(&key)) {
+        if (_holder)
+            _holder->OnEditKey(this, &key);
+        if (key == VK_RETURN) {
+            SetEditing(false);
             return;
-        text.pop_back();
-        _content = ToUtf8(text);
-        return;
+        }
+        if (key == VK_BACK) {
+            std::u32string text = ToCodePoints(_content);
+            if (text.empty())
+                return;
+            text.pop_back();
+            _content = ToUtf8(text);
+            return;
+        }
     }
-    int ch = 0;
-    int modifiers = 0;
-    if (!keyboard->GetPressedChar(&ch, &modifiers))
+    AppendTyped(*keyboard);
+}
+
+bool CBaseMenuEdit::Takes(char32_t letter) const
+{
+    return IsLetterOrDigit(letter) && GetLanguageKeeper()->LabelDrawsLetter(_alias, letter);
+}
+
+void CBaseMenuEdit::AppendTyped(IKeyboardController& keyboard)
+{
+    const std::string typed = keyboard.GetTypedText();
+    if (typed.empty())
         return;
     std::u32string text = ToCodePoints(_content);
     const size_t limit = size_t(std::max(0, std::min(_max_text_length, kHardLimit)));
-    if (text.size() >= limit)
-        return;
-    if (ch < '0' || ch > 'Z')
-        return;
+    const size_t before = text.size();
     // A key whose layout types several characters stops at the limit.
-    for (const char32_t c : ToCodePoints(keyboard->GetTypedText())) {
+    for (const char32_t c : ToCodePoints(typed)) {
         if (text.size() >= limit)
             break;
-        if (Typeable(c))
+        if (Takes(c))
             text.push_back(c);
     }
+    if (text.size() == before)
+        return;
     _content = ToUtf8(text);
     if (_holder)
-        _holder->OnEditChar(this, char(ch));
+        _holder->OnEditChar(this, char(TypingKey(keyboard)));
 }
 
 void CBaseMenuEdit::Render(bool no_input)

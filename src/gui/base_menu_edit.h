@@ -1,13 +1,18 @@
 // The typing part of the one-line text entry: while in editing mode and
-// enabled, it takes the keys that went down in this frame. Enter ends editing,
-// Backspace removes the last character (code point), and a letter or digit
-// key (virtual keys '0' to 'Z') appends what the keyboard layout typed for it
-// in this frame (the window system's text input, Shift and national letters
-// included). Nothing waits for input: a frame without keys changes nothing.
-// The content is UTF-8; its length is counted in code points and is kept
-// below max_text_length and below kHardLimit. Space, punctuation and the
-// numeric keypad add nothing. The holder sees each key first (OnEditKey, and
-// may change it) and hears of each appended key (OnEditChar).
+// enabled, it takes the keys that went down and the text typed in this frame.
+// Enter ends editing and Backspace removes the last character (code point).
+// Otherwise the text the keyboard layout typed decides, whatever keys typed
+// it (Shift, national letters on punctuation keys, an input method's text
+// that comes in a later frame or without a key): each letter or digit of it
+// that the field's label font draws is appended (IsLetterOrDigit, a fixed
+// table; letters the font lacks would show as its "?"). Space, punctuation
+// and symbols add nothing. Nothing waits for input: a frame without keys or
+// text changes nothing. The content is UTF-8; its length is counted in code
+// points and is kept below max_text_length and below kHardLimit. The holder
+// sees each key first (OnEditKey, and may change it: a key turned into Enter
+// ends editing and its text is not taken) and hears of each frame that
+// appended letters (OnEditChar, with the letter or digit key that typed them,
+// 'A' for a or A, or 0 for letters from another key or without one).
 //
 // Element keys besides placement and flags: max_text_length="12",
 // text="ALIAS" (the label that prints the content, see CMenuEdit).
@@ -45,4 +50,11 @@ protected:
     std::string _content;
     bool _editing = false;
     int _max_text_length = kDefaultMaxLength;
+
+private:
+    // Whether a typed character is appended: a letter or digit that the
+    // label's font draws.
+    bool Takes(char32_t letter) const;
+    // Appends what the layout typed in this frame, up to the limits.
+    void AppendTyped(IKeyboardController& keyboard);
 };

@@ -275,6 +275,12 @@ CLanguageKeeper::TextDescEx CLanguageKeeper::GetLabel(const std::string& alias)
     return empty;
 }
 
+bool CLanguageKeeper::LabelDrawsLetter(const std::string& alias, char32_t letter) const
+{
+    const auto found = _labels.find(alias);
+    return _font && found != _labels.end() && _font->HasGlyph(found->second.font_id, uint32_t(letter));
+}
+
 CFontDescr CLanguageKeeper::GetFont(unsigned index)
 {
     if (!LOG_ASSERT(!_font_descs.empty()))

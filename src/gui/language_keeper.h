@@ -124,6 +124,10 @@ public:
     // A copy of the label; an empty record (logged) when there is none.
     TextDescEx GetLabel(const std::string& alias);
     bool HasLabel(const std::string& alias) const { return _labels.count(alias) != 0; }
+    // Whether the label's font draws the letter as itself rather than as the
+    // "?" of a letter it lacks; false when no language is loaded or the
+    // alias is missing (nothing is logged: an edit field asks per key).
+    bool LabelDrawsLetter(const std::string& alias, char32_t letter) const;
     // A copy of the font description; font 0 (logged) for an index out of range.
     CFontDescr GetFont(unsigned index);
 

@@ -16,6 +16,7 @@
 #include "gui/menu_page_control.h"
 #include "gui/menu_progress_bar.h"
 #include "menu_rig.h"
+#include "support/russian_layout.h"
 #include "support/write_fault.h"
 
 namespace {
@@ -36,6 +37,25 @@ protected:
             const SDL_Keycode key = SDL_Keycode(std::tolower(static_cast<unsigned char>(c)));
             Pass({DialogRig::Key(true, key), test_support::TextEvent(std::string(1, c))});
             Frame({DialogRig::Key(false, key)});
+        }
+        Key(SDLK_RETURN);
+    }
+    // Types the Cyrillic letters on a Russian layout, capitals with Shift
+    // held from the frame before, and presses Enter.
+    void TypeOnRussianLayout(const std::string& text)
+    {
+        // Every letter of the layout is two bytes of UTF-8.
+        for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+            const std::string letter = text.substr(i, 2);
+            const test_support::RussianKey* key = test_support::FindRussianKey(letter);
+            ASSERT_NE(key, nullptr) << letter;
+            const bool capital = letter == key->upper;
+            if (capital)
+                Frame({DialogRig::Key(true, SDLK_LSHIFT)});
+            Pass({test_support::RussianKeyEvent(true, *key), test_support::TextEvent(letter)});
+            Frame({test_support::RussianKeyEvent(false, *key)});
+            if (capital)
+                Frame({DialogRig::Key(false, SDLK_LSHIFT)});
         }
         Key(SDLK_RETURN);
     }
@@ -275,6 +295,33 @@ TEST_F(MenuPanels, TheNameFieldsLimitIsTheNamesLimit)
         EXPECT_EQ(profiles.GetPlayerName(profiles.GetActivePlayer()), letters.substr(0, c.taken));
         ASSERT_TRUE(profiles.DeletePlayer(profiles.GetActivePlayer()));
         ASSERT_TRUE(profiles.SetActivePlayer(0));
+    }
+}
+
+// A Russian keyboard types every letter of its alphabet, small and capital,
+// into a pilot's name, with the menu in either language: names of the
+// field's 16 letters at most are stored as typed.
+TEST_F(MenuPanels, APilotsNameTakesEveryLetterOfARussianKeyboardInBothLanguages)
+{
+    const char* const names[] = {"абвгдеёжзийклмно", "прстуфхцчшщъыьэю", "яАБВГДЕЁЖЗИЙКЛМ", "НОПРСТУФХЦЧШЩЪЫЬ",
+                                 "ЭЮЯ"};
+    Open();
+    CProfileDialog& pilots = menu->GetProfileDialog();
+    for (const unsigned language : {0u, 1u}) {
+        GetLanguageKeeper()->SelectLanguage(language);
+        for (const char* name : names) {
+            SCOPED_TRACE(testing::Message() << "language " << language << ": " << name);
+            ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+            Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
+            Click(pilots, "ID_ADD");
+            ASSERT_TRUE(pilots.IsAddMode());
+            TypeOnRussianLayout(name);
+            Frame();
+            EXPECT_EQ(profiles.GetPlayerName(profiles.GetActivePlayer()), name);
+            EXPECT_EQ(GetLanguageKeeper()->GetSelectedLanguage(), int(language));
+            ASSERT_TRUE(profiles.DeletePlayer(profiles.GetActivePlayer()));
+            ASSERT_TRUE(profiles.SetActivePlayer(0));
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "gui/menu_track_bar.h"
 #include "platform/clock.h"
 #include "sprites/2d_object.h"
+#include "support/russian_layout.h"
 #include "dialog_rig.h"
 
 namespace {
@@ -178,13 +179,12 @@ TEST_F(ValueControls, TypingFollowsTheLayoutShiftAndBackspaceByLetter)
     EXPECT_EQ(name->GetText(), "aAй1");
     EXPECT_EQ(name->GetLength(), 4u);
 
-    // Keys the field does not take: space, punctuation, the keypad.
+    // Keys the field does not take: space, punctuation.
     dialog.Take();
     TypeKey(SDLK_SPACE, " ");
     TypeKey(SDLK_PERIOD, ".");
-    TypeKey(SDLK_KP_5, "5");
     EXPECT_EQ(name->GetText(), "aAй1");
-    EXPECT_EQ(dialog.Take(), (Strings{"key ID_NAME 32", "key ID_NAME 190", "key ID_NAME 101"}));
+    EXPECT_EQ(dialog.Take(), (Strings{"key ID_NAME 32", "key ID_NAME 190"}));
 
     // Backspace takes whole letters: the two bytes of й, then the 1 before it.
     TypeKey(SDLK_BACKSPACE, "");
@@ -257,6 +257,97 @@ TEST_F(ValueControls, TypingStopsAtTheLimitsAndEnterEndsEditing)
         Frame(long_dialog, {test_support::KeyEvent(false, SDLK_m, SDL_SCANCODE_M)});
     }
     EXPECT_EQ(long_edit->GetLength(), 100u);
+}
+
+// A Russian layout types each of its 33 letters, small and capital, into the
+// field, the seven on punctuation keys too. The holder hears each key and
+// then of the letter, with the Latin letter key that typed it, or 0 for
+// another key.
+TEST_F(ValueControls, ARussianLayoutTypesEveryLetterSmallAndCapital)
+{
+    auto* name = Get<CMenuEdit>("ID_NAME");
+    ASSERT_NE(name, nullptr);
+    name->SetEditing(true);
+    for (const test_support::RussianKey& key : test_support::kRussianLetters) {
+        SCOPED_TRACE(key.lower);
+        name->ClearText();
+        dialog.Take();
+        Type(SDL_Keycode(key.code), key.place, key.lower);
+        Step({Key(true, SDLK_LSHIFT)});
+        Type(SDL_Keycode(key.code), key.place, key.upper);
+        Step({Key(false, SDLK_LSHIFT)});
+        EXPECT_EQ(name->GetText(), std::string(key.lower) + key.upper);
+        const int vk = platform::VirtualKeyFromSdl(SDL_Keycode(key.code), key.place);
+        const std::string typing_key = std::to_string(vk >= 'A' && vk <= 'Z' ? vk : 0);
+        const std::string pressed = "key ID_NAME " + std::to_string(vk);
+        EXPECT_EQ(dialog.Take(), (Strings{pressed, "char ID_NAME " + typing_key, "key ID_NAME 160", pressed,
+                                          "char ID_NAME " + typing_key}));
+    }
+}
+
+// The text the layout typed decides, whatever keys typed it: the letters and
+// digits that the field's font draws are taken; blanks, punctuation and
+// symbols are not, nor letters the font lacks (they would show as its "?").
+// A text that comes a frame after its key, or without a key (an input
+// method's), is taken once.
+TEST_F(ValueControls, TheTypedTextDecidesWhatTheFieldTakes)
+{
+    using test_support::KeyEvent;
+    using test_support::TextEvent;
+    using Frames = std::vector<std::vector<SDL_Event>>;
+    // Down with its text in one frame, up in the next; with Shift held from
+    // the frame before.
+    const auto typed = [](SDL_Keycode key, SDL_Scancode place, const char* text) {
+        return Frames{{KeyEvent(true, key, place), TextEvent(text)}, {KeyEvent(false, key, place)}};
+    };
+    const auto shifted = [](SDL_Keycode key, SDL_Scancode place, const char* text) {
+        return Frames{{Key(true, SDLK_LSHIFT)},
+                      {KeyEvent(true, key, place), TextEvent(text)},
+                      {KeyEvent(false, key, place), Key(false, SDLK_LSHIFT)}};
+    };
+    const SDL_Keycode zhe = SDL_Keycode(U'ж');
+    struct Case {
+        const char* what;
+        Frames frames;
+        std::string taken;
+        Strings events;
+    };
+    const Case cases[] = {
+        {"a digit", typed(SDLK_7, SDL_SCANCODE_7, "7"), "7", {"key ID_NAME 55", "char ID_NAME 55"}},
+        {"a digit of the keypad", typed(SDLK_KP_5, SDL_SCANCODE_KP_5, "5"), "5", {"key ID_NAME 101", "char ID_NAME 0"}},
+        {"a sign on a digit key (Shift+1)", shifted(SDLK_1, SDL_SCANCODE_1, "!"), "",
+         {"key ID_NAME 160", "key ID_NAME 49"}},
+        {"the Russian layout's number sign", shifted(SDLK_3, SDL_SCANCODE_3, "\u2116"), "",
+         {"key ID_NAME 160", "key ID_NAME 51"}},
+        {"the Russian layout's full stop", typed(SDLK_PERIOD, SDL_SCANCODE_SLASH, "."), "", {"key ID_NAME 190"}},
+        {"a French letter the font lacks (\u00e9 on the 2 key)",
+         typed(SDL_Keycode(U'\u00e9'), SDL_SCANCODE_2, "\u00e9"), "", {"key ID_NAME 50"}},
+        {"a Greek letter the font lacks", typed(SDL_Keycode(U'\u03bb'), SDL_SCANCODE_L, "\u03bb"), "",
+         {"key ID_NAME 76"}},
+        {"letters, a sign and a blank in one text", typed(SDLK_q, SDL_SCANCODE_Q, "a-b c"), "abc",
+         {"key ID_NAME 81", "char ID_NAME 81"}},
+        {"a text a frame after its key",
+         {{KeyEvent(true, zhe, SDL_SCANCODE_SEMICOLON)},
+          {TextEvent("ж")},
+          {KeyEvent(false, zhe, SDL_SCANCODE_SEMICOLON)}},
+         "ж", {"key ID_NAME 186", "char ID_NAME 0"}},
+        {"an input method's text without a key", {{TextEvent("жук")}, {}}, "жук", {"char ID_NAME 0"}},
+    };
+    auto* name = Get<CMenuEdit>("ID_NAME");
+    ASSERT_NE(name, nullptr);
+    name->SetEditing(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        name->ClearText();
+        dialog.Take();
+        for (const auto& frame : c.frames) {
+            for (const SDL_Event& event : frame)
+                test_support::Push(event);
+            Step();
+        }
+        EXPECT_EQ(name->GetText(), c.taken);
+        EXPECT_EQ(dialog.Take(), c.events);
+    }
 }
 
 TEST_F(ValueControls, TrackBarThumbFollowsTheValueAndTheDrag)
