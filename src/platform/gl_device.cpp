@@ -466,6 +466,8 @@ void CGlDevice::DrawPresentPass()
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGBA, GL_UNSIGNED_BYTE, texels);
         gl.ramp_changed = false;
     }
+    // Fitted to the size the window has now, whether or not any event told of it.
+    _window.ReadDrawableSize();
     int width = 0, height = 0;
     _window.GetDrawableSize(&width, &height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

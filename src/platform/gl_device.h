@@ -1,8 +1,9 @@
 // The OpenGL 3.3 core device. It draws into an offscreen framebuffer of the
 // back-buffer size (the 800x600 logical screen); Present scales that into the
-// window, letterboxed, looks every colour up in the gamma ramp on the way, and
-// swaps. Screen copies read the offscreen framebuffer, so they never show the
-// gamma. States are applied lazily at each draw and only when they changed.
+// window at the size it has that moment, letterboxed, looks every colour up in
+// the gamma ramp on the way, and swaps. Screen copies read the offscreen
+// framebuffer, so they never show the gamma. States are applied lazily at each
+// draw and only when they changed.
 #pragma once
 
 #include <array>

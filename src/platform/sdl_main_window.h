@@ -38,9 +38,15 @@ public:
     bool IsFullscreen() const override;
     void SetCursorVisible(bool visible) override;
     bool IsCursorVisible() const override { return _cursor_visible; }
-    // The size the window really has, read again after every mode change
-    // and size event (on X11 from the server: SDL's own can be wrong).
+    // The size the window really has as last read (see ReadDrawableSize).
     void GetDrawableSize(int* width, int* height) const override;
+    // Reads the size the window really has again (on X11 from the server:
+    // SDL's own can be wrong). Done after every mode change and size event,
+    // and before each picture is fitted into the window: a window manager may
+    // resize the window without SDL telling, as SDL drops the window system's
+    // note of a size it believes the window has already (i3 floating a window
+    // that was tiled while SDL kept its floating size).
+    void ReadDrawableSize();
 
     // Enters or leaves desktop-sized full screen; false when SDL refuses.
     bool SetFullscreen(bool fullscreen, std::string* error);
@@ -60,7 +66,6 @@ public:
 private:
     explicit CSdlMainWindow(SDL_Window* window);
     void OnEvent(const SDL_Event& event) override { HandleSdlEvent(event); }
-    void ReadDrawableSize();
     // Asks for the layer the rules want, when it is not the one asked for last.
     void ApplyKeepAbove();
     void ReadWindowManagerState();

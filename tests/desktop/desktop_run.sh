@@ -51,6 +51,15 @@
 #     takes it out again, the 800x600 window must come back; a close through
 #     the window manager must end the program with status 0.
 #     VANTREL_DESKTOP_KEEP=<prefix> keeps a screenshot of each case.
+#   desktop_run.sh tiling <vantrel> <desktop_probe> <data folder> [check arguments...]
+#     Under a tiling window manager (i3) on a 1024x768 screen, beside a
+#     terminal: the windowed game tiled, made full screen by the manager,
+#     taken out and floated again must show the whole picture unscaled in its
+#     800x600 window (the check arguments as in the menu run, placed in the
+#     window, and the game's arrow drawn at the pointer), though SDL never
+#     hears of the last size change: it kept the floating size as its own
+#     while the window was tiled.
+#     VANTREL_DESKTOP_KEEP=<prefix> keeps a screenshot of each step.
 set -uo pipefail
 mode=$1
 program=$(realpath "$2") probe=$(realpath "$3") data=$(realpath "$4")
@@ -584,6 +593,35 @@ keep_screen() { # <name>
   return 0
 }
 
+# Photographs the screen as <name> until its lower right is lit: the game
+# follows a window manager's full screen at the end of a frame, a little
+# after the manager's answer.
+lower_right_lit() { # <name>
+  local right=$((screen_w / 8)) bottom=$((screen_h / 8))
+  for _ in $(seq 40); do
+    "$probe" grab "$work/$1.png" || fail "cannot read the screen"
+    "$probe" lit "$work/$1.png" $((screen_w - right)) $((screen_h - bottom)) "$right" "$bottom" 50 \
+      2>"$work/check.log" && return 0
+    sleep 0.3
+  done
+  return 1
+}
+
+# Moves the pointer to (x, y): the game's own arrow (pale blue inside) must
+# be drawn there. Keeps the screen as <name>.
+arrow_at() { # <x> <y> <name>
+  xdotool mousemove "$1" "$2" || fail "cannot move the pointer"
+  local drawn=
+  for _ in $(seq 10); do
+    sleep 0.3
+    "$probe" grab "$work/pointer.png" || fail "cannot read the screen"
+    "$probe" check "$work/pointer.png" $(($1 + 3)) $(($2 + 8)) 6 8 c8d7eb 40 25 2>"$work/check.log" &&
+      { drawn=1; break; }
+  done
+  keep_screen "$3"
+  [ -n "$drawn" ] || fail "the arrow is not drawn at the pointer ($1,$2): $(cat "$work/check.log")"
+}
+
 # Waits until the window has the given size (the window manager answers a
 # little later than it is asked).
 wait_size() { # <title> <width> <height>
@@ -636,31 +674,12 @@ run_wm() {
   wait_size "$title" 800 600 || fail "Alt+Enter did not give the 800x600 window"
   sleep 1
   wmctrl -r "$title" -b add,fullscreen || fail "cannot ask for full screen"
-  # The game follows at the end of a frame: the picture reaches the lower
-  # right a little after the window manager's answer.
-  local right=$((screen_w / 8)) bottom=$((screen_h / 8)) filled=
-  for _ in $(seq 40); do
-    "$probe" grab "$work/wm-fullscreen.png" || fail "cannot read the screen"
-    "$probe" lit "$work/wm-fullscreen.png" $((screen_w - right)) $((screen_h - bottom)) "$right" "$bottom" 50 \
-      2>"$work/check.log" && { filled=1; break; }
-    sleep 0.3
-  done
-  [ -n "$filled" ] || { keep_screen wm-fullscreen
+  lower_right_lit wm-fullscreen || { keep_screen wm-fullscreen
     fail "the full screen made by the window manager leaves the lower right black: $(cat "$work/check.log")"; }
   screen_shows wm-fullscreen "$@"
   # The pointer over the name panel, off its centre: the game's own arrow
   # (pale blue inside) must be drawn where the pointer is.
-  local pointer_x=$((screen_w * 300 / 800)) pointer_y=$((screen_h * 320 / 600))
-  xdotool mousemove "$pointer_x" "$pointer_y" || fail "cannot move the pointer"
-  local drawn=
-  for _ in $(seq 10); do
-    sleep 0.3
-    "$probe" grab "$work/pointer.png" || fail "cannot read the screen"
-    "$probe" check "$work/pointer.png" $((pointer_x + 3)) $((pointer_y + 8)) 6 8 c8d7eb 40 25 2>"$work/check.log" &&
-      { drawn=1; break; }
-  done
-  keep_screen wm-fullscreen
-  [ -n "$drawn" ] || fail "the arrow is not drawn at the pointer ($pointer_x,$pointer_y): $(cat "$work/check.log")"
+  arrow_at $((screen_w * 300 / 800)) $((screen_h * 320 / 600)) wm-fullscreen
 
   wmctrl -r "$title" -b remove,fullscreen || fail "cannot ask to leave full screen"
   wait_size "$title" 800 600 || fail "leaving the window manager's full screen did not give the 800x600 window back"
@@ -672,6 +691,99 @@ run_wm() {
     "fills the screen and gives the window back, and a close ends the program"
 }
 
+# The logical check arguments moved into a window at (x, y) that shows the
+# picture unscaled.
+in_window() { # <x> <y> <check arguments...>
+  local x=$1 y=$2
+  shift 2
+  awk -v ox="$x" -v oy="$y" '{ for (i = 1; i <= NF; i += 7)
+    printf "%d %d %s %s %s %s %s ", ox + $i, oy + $(i + 1), $(i + 2), $(i + 3), $(i + 4), $(i + 5), $(i + 6)
+  }' <<<"$*"
+}
+
+# Waits until the window manager made the window narrower than 800 (tiled).
+wait_tiled() {
+  local x y w h
+  for _ in $(seq 50); do
+    read -r x y w h < <("$probe" geometry "$title") && [ "$w" -lt 800 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+run_tiling() {
+  command -v i3 >/dev/null && command -v i3-msg >/dev/null && command -v xterm >/dev/null &&
+    command -v xdotool >/dev/null || fail "i3, xterm and xdotool are needed (scripts/setup.sh installs them)"
+  screen_w=1024 screen_h=768
+  start_server
+  fresh_player ""
+  # A configuration of our own: no bar, no first-start wizard, the manager's
+  # socket and files in the run's folder.
+  printf '# i3 config file (v4)\nipc-socket %s\nfocus_follows_mouse no\n' "$work/i3.sock" >"$work/i3.conf"
+  mkdir -m 700 "$work/i3-run"
+  XDG_RUNTIME_DIR="$work/i3-run" i3 -c "$work/i3.conf" >"$work/i3.log" 2>&1 &
+  wm_pids+=($!)
+  tiling() { i3-msg -s "$work/i3.sock" "$@" >"$work/i3-msg.log" 2>&1; }
+  for _ in $(seq 100); do
+    tiling -t get_version && break
+    sleep 0.1
+  done
+  tiling -t get_version || fail "i3 did not start: $(cat "$work/i3.log")"
+  local terminal="Vantrel terminal"
+  xterm -title "$terminal" >/dev/null 2>&1 &
+  wm_pids+=($!)
+  "$probe" wait "$terminal" 20 || fail "no terminal"
+
+  start_game "$program"
+  wait_log "Entering MENU loop" "the menu"
+  sleep 1
+  # A fresh start is full screen; the window, of a fixed size, floats.
+  "$probe" key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
+  wait_size "$title" 800 600 || fail "Alt+Enter did not give the 800x600 window"
+  local game="[title=\"$title\"]"
+  tiling "$game floating disable" || fail "i3 cannot tile the game: $(cat "$work/i3-msg.log")"
+  wait_tiled || fail "i3 did not tile the game"
+  keep_screen tiled
+  tiling "$game fullscreen toggle" || fail "i3 cannot make the game full screen: $(cat "$work/i3-msg.log")"
+  wait_size "$title" "$screen_w" "$screen_h" || fail "i3's full screen did not cover the screen"
+  lower_right_lit tiling-fullscreen || { keep_screen tiling-fullscreen
+    fail "i3's full screen leaves the lower right black: $(cat "$work/check.log")"; }
+  keep_screen tiling-fullscreen
+  tiling "$game fullscreen toggle" || fail "i3 cannot take the game out of full screen: $(cat "$work/i3-msg.log")"
+  wait_tiled || fail "out of i3's full screen the game is not tiled again"
+  # The game follows with a switch of its own (its second to the window)
+  # before it is floated.
+  local switches=0
+  for _ in $(seq 50); do
+    switches=$(grep -c "Toggling to windowed mode" "$log")
+    [ "$switches" -ge 2 ] && break
+    sleep 0.2
+  done
+  [ "$switches" -ge 2 ] || fail "the game did not follow i3's end of full screen"
+  sleep 1
+  tiling "$game floating enable" || fail "i3 cannot float the game: $(cat "$work/i3-msg.log")"
+  wait_size "$title" 800 600 || fail "floated again the game is not 800x600"
+
+  local x y w h shown=
+  read -r x y w h < <("$probe" geometry "$title") || fail "the game's window is gone"
+  for _ in $(seq 20); do
+    "$probe" grab "$work/floated.png" || fail "cannot read the screen"
+    # shellcheck disable=SC2046
+    "$probe" check "$work/floated.png" $(in_window "$x" "$y" "$@") 2>"$work/check.log" && { shown=1; break; }
+    sleep 0.3
+  done
+  keep_screen floated
+  [ -n "$shown" ] || fail "floated again, the window does not show the whole picture: $(cat "$work/check.log")"
+  # The pointer is mapped through the same size: the arrow over the name panel.
+  arrow_at $((x + 300)) $((y + 320)) floated-pointer
+
+  "$probe" close "$title" || fail "cannot close the window"
+  wait_end 200 || fail "the program did not quit on a window close"
+  [ "$status" -eq 0 ] || fail "the program quit with status $status: $(cat "$work/err.log")"
+  echo "desktop run: under i3, the game tiled, made full screen, taken out and floated again shows the whole" \
+    "picture in its window, and a close ends the program"
+}
+
 case $mode in
   menu) run_menu "$@" ;;
   exits) run_exits "$@" ;;
@@ -679,5 +791,6 @@ case $mode in
   window-loss) run_window_loss "$@" ;;
   boxes) run_boxes ;;
   wm) run_wm "$@" ;;
+  tiling) run_tiling "$@" ;;
   *) echo "desktop run: unknown run '$mode'" >&2; exit 2 ;;
 esac

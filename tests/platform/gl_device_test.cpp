@@ -1,8 +1,11 @@
 // Pixels drawn by the OpenGL back end on SDL's offscreen driver: blending,
 // texture times colour, the colour key, pixel centres, line strips, filtering,
-// addressing, DXT upload and gamma, all as exact byte values; and screen
-// copies that hold the whole last frame while the driver draws on threads.
+// addressing, DXT upload, gamma and the window's size at present, all as exact
+// byte values; and screen copies that hold the whole last frame while the
+// driver draws on threads.
 #include "platform/gl_device.h"
+
+#include <SDL.h>
 
 #include <cstring>
 
@@ -10,6 +13,7 @@
 
 #include "platform/crt_random.h"
 #include "platform/render_system.h"
+#include "platform/sdl_main_window.h"
 #include "platform/texture_loader.h"
 #include "support/test_support.h"
 
@@ -344,6 +348,30 @@ TEST_F(GlDevice, PresentLetterboxesTheScreenIntoAWiderWindow)
     EXPECT_EQ(presented.height, 600u);
     EXPECT_EQ(PixelAt(presented, 0, 0), (Rgb{255, 255, 255}));
     EXPECT_EQ(PixelAt(presented, 1, 1), (Rgb{0, 0, 255}));
+}
+
+TEST_F(GlDevice, PresentFollowsASizeTheWindowWasGivenUntold)
+{
+    device().Clear(0xFF0000FF);
+    Quad(-0.5f, -0.5f, 0.5f, 0.5f, 0xFFFFFFFF);
+    // Shrunk as a tiling window manager does, then given its 800x600 back
+    // behind the layer's back, with no size event reaching the window.
+    auto& sdl_window = dynamic_cast<CSdlMainWindow&>(window());
+    window().SetPlacement({0, 0, 400, 300}, false);
+    SDL_SetWindowSize(sdl_window.Handle(), 800, 600);
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    ScreenCopy presented;
+    ASSERT_TRUE(Succeeded(gl().ReadPresented(&presented)));
+    // The whole window holds the picture, unscaled, and the pointer is mapped
+    // through the same size.
+    EXPECT_EQ(presented.width, 800u);
+    EXPECT_EQ(presented.height, 600u);
+    EXPECT_EQ(PixelAt(presented, 0, 0), (Rgb{255, 255, 255}));
+    EXPECT_EQ(PixelAt(presented, 799, 599), (Rgb{0, 0, 255}));
+    int width = 0, height = 0;
+    ASSERT_TRUE(MainWindowPointerSize(sdl_window.WindowId(), &width, &height));
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
 }
 
 TEST_F(GlDevice, AskingTheSystemForCapsLeavesTheDeviceDrawing)
