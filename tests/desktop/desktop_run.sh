@@ -35,12 +35,12 @@
 #     end the program with status 1 and take the box along; after a SIGKILL
 #     of the program the box's processes must end within a few seconds, and
 #     the next start must not be refused as a second copy. The box's own
-#     process killed must take its helper along (nothing of its group left)
-#     and end the program with status 1, as must the box closed with Return,
-#     quietly, when the program was started with SIGCHLD ignored; a box
-#     started by hand from a script must end on SIGTERM, and on SIGINT to
-#     the script's group (a terminal's Ctrl+C), dying of that signal, its
-#     helper with it and the script alive. Under openbox, the box carries
+#     process killed or sent SIGTERM must take its helper along (nothing of
+#     its group left) and end the program with status 1, the signal told,
+#     as must the box closed with Return, quietly, when the program was
+#     started with SIGCHLD ignored; a box started by hand from a script
+#     must end on SIGTERM, and on SIGINT to the script's group (a terminal's
+#     Ctrl+C), dying of that signal, its helper with it and the script alive. Under openbox, the box carries
 #     the program's class, and destroyed by another client it ends the
 #     program with status 1 and the true reason, nothing false. The display
 #     lost under the box ends the program with status 1, told as such.
@@ -431,21 +431,23 @@ group_ends() { # <group id>
   return 1
 }
 
-# The box's own process ends, killed or closed with Return, with the program
-# started as it is or with SIGCHLD ignored (as a launcher may leave it): the
-# program learns the true end and nothing of the box's group stays behind.
+# The box's own process ends, killed, sent SIGTERM or closed with Return,
+# with the program started as it is or with SIGCHLD ignored (as a launcher
+# may leave it): the program learns the true end (the signal that came) and
+# nothing of the box's group stays behind.
 box_process_ends() { # <content folder> <what>
   local way launcher box said
   for launcher in "" "$probe ignoring-sigchld"; do
-    for way in KILL Return; do
+    for way in KILL TERM Return; do
       [ -z "$launcher" ] && [ "$way" = Return ] && continue
+      [ -n "$launcher" ] && [ "$way" = TERM ] && continue
       box_launcher=$launcher
       start_failing "$1" "$2, the box's process, $way${launcher:+, SIGCHLD ignored}"
       box_launcher=
       box=$(children_of "$game_pid")
       [ -n "$box" ] || fail "the box has no process of its own ($2)"
       case $way in
-        KILL) kill -KILL "$box" ;;
+        KILL | TERM) kill "-$way" "$box" ;;
         Return) "$probe" key Error Return || fail "cannot press Return in the box" ;;
       esac
       group_ends "$box" || fail "the box's group outlived its process ($2, $way${launcher:+, SIGCHLD ignored})"
@@ -453,8 +455,8 @@ box_process_ends() { # <content folder> <what>
       [ "$status" -eq 1 ] || fail "the program ended with status $status after its box ($2, $way)"
       "$probe" gone Error 5 || fail "the box is still there after its process ended ($2, $way)"
       said=$(cat "$work/err.log")
-      if [ "$way" = KILL ]; then
-        grep -q "its process was ended by signal 9" <<<"$said" ||
+      if [ "$way" != Return ]; then
+        grep -q "its process was ended by signal $(kill -l "$way")" <<<"$said" ||
           fail "the program does not tell how its box ended ($2, $way${launcher:+, SIGCHLD ignored}): $said"
       elif grep -q -e "cannot be shown" -e "could not be shown" <<<"$said"; then
         fail "a box closed with Return is told as a failure ($2${launcher:+, SIGCHLD ignored}): $said"
