@@ -40,10 +40,11 @@
 #     as must the box closed with Return, quietly, when the program was
 #     started with SIGCHLD ignored; a box started by hand from a script
 #     must end on SIGTERM, and on SIGINT to the script's group (a terminal's
-#     Ctrl+C), dying of that signal, its helper with it and the script alive. Under openbox, the box carries
-#     the program's class, and destroyed by another client it ends the
-#     program with status 1 and the true reason, nothing false. The display
-#     lost under the box ends the program with status 1, told as such.
+#     Ctrl+C), dying of that signal, its helper with it and the script
+#     alive. Under openbox, the box carries the program's class, and
+#     destroyed by another client it ends the program with status 1 and the
+#     true reason, nothing false. The display lost under the box ends the
+#     program with status 1, told as such.
 #     VANTREL_DESKTOP_KEEP=<prefix> keeps a screenshot of each box.
 #   desktop_run.sh wm <vantrel> <desktop_probe> <data folder> [check arguments...]
 #     Under a real window manager (openbox) on a 1024x768 screen, with a
