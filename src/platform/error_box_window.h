@@ -21,8 +21,9 @@ namespace platform {
 //   or the watch's own is lost (another program killed the client, or the
 //   display went away), whichever of the two connections learns it first;
 //   the helper ends too, and nothing is printed. The helper's word comes
-//   as a signal (SIGUSR1, SIGUSR2) that only the thread waiting for the
-//   helper takes, so it is heard before the helper's end is;
+//   as a signal (SIGUSR1, SIGUSR2) that only the thread that made the
+//   watch takes: made on the thread that shows the box, the word is heard
+//   before that thread's wait for the helper can see the helper's end;
 // - a thread with a display connection of its own finds the box's window by
 //   its title once it is mapped and gives it the class of the program's own
 //   windows and Motif hints that offer no maximise and no resize; a window

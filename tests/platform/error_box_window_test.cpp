@@ -120,10 +120,12 @@ public:
         if (!BoxWatchReadable(_socket))
             return -1;
         const int client = accept4(_socket, nullptr, nullptr, SOCK_CLOEXEC);
+        // The byte order, the protocol's version, then the lengths of the
+        // authorisation's name and data, which follow.
         unsigned char setup[12] = {};
-        if (client < 0 || !BoxWatchRead(client, setup, sizeof setup) || setup[0] != 'l' ||
-            !BoxWatchSkip(client, BoxWatchPadded(setup[6] | setup[7] << 8) + BoxWatchPadded(setup[8] | setup[9] << 8)) ||
-            !BoxWatchWrite(client, SetupReply())) {
+        const bool read = client >= 0 && BoxWatchRead(client, setup, sizeof setup) && setup[0] == 'l';
+        const size_t rest = BoxWatchPadded(setup[6] | setup[7] << 8) + BoxWatchPadded(setup[8] | setup[9] << 8);
+        if (!read || !BoxWatchSkip(client, rest) || !BoxWatchWrite(client, SetupReply())) {
             if (client >= 0)
                 close(client);
             return -1;
@@ -137,11 +139,16 @@ public:
     {
         constexpr unsigned char kInternAtom = 16, kGetProperty = 20, kGetInputFocus = 43, kQueryExtension = 98;
         for (uint16_t sequence = 1;; ++sequence) {
+            // The opcode, a byte of its own, the length in four-byte units.
             unsigned char head[4] = {};
-            if (!BoxWatchRead(client, head, sizeof head) || !BoxWatchSkip(client, size_t(head[2] | head[3] << 8) * 4 - 4))
+            if (!BoxWatchRead(client, head, sizeof head))
+                return false;
+            const size_t length = size_t(head[2] | head[3] << 8) * 4;
+            if (length < sizeof head || !BoxWatchSkip(client, length - sizeof head))
                 return false;
             const unsigned char opcode = head[0];
-            if (opcode != kInternAtom && opcode != kGetProperty && opcode != kGetInputFocus && opcode != kQueryExtension)
+            if (opcode != kInternAtom && opcode != kGetProperty && opcode != kGetInputFocus &&
+                opcode != kQueryExtension)
                 continue;
             // No atom, no property, no focus, no extension.
             std::vector<unsigned char> reply = {1, 0};
