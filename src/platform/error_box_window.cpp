@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <cstring>
@@ -21,11 +22,25 @@ namespace platform {
 #ifdef VANTREL_HAVE_X11
 namespace {
 
-// Read by Xlib's error handler, which runs in the box's process and in
-// SDL's helper alike (a fork of it sharing the one copy of Xlib).
+// Read by Xlib's error handlers, which run in the box's process and in
+// SDL's helper alike (a fork of it sharing the one copy of Xlib), and by the
+// box's handlers of the helper's word.
 volatile sig_atomic_t g_box_process = 0;
-volatile sig_atomic_t g_closed_signal = 0;
-volatile sig_atomic_t g_cut_signal = 0;
+volatile sig_atomic_t g_closed_status = 0;
+volatile sig_atomic_t g_cut_status = 0;
+
+// How SDL's helper tells the box's process what it met.
+constexpr int kClosedSignal = SIGUSR1;
+constexpr int kCutSignal = SIGUSR2;
+
+sigset_t HelpersWord()
+{
+    sigset_t word;
+    sigemptyset(&word);
+    sigaddset(&word, kClosedSignal);
+    sigaddset(&word, kCutSignal);
+    return word;
+}
 
 int OnXError(Display*, XErrorEvent* error)
 {
@@ -33,19 +48,21 @@ int OnXError(Display*, XErrorEvent* error)
     if (getpid() == pid_t(g_box_process))
         return 0;
     if (error->error_code == BadWindow || error->error_code == BadDrawable) {
-        kill(pid_t(g_box_process), int(g_closed_signal));
-        _exit(1);
+        kill(pid_t(g_box_process), kClosedSignal);
+        _exit(g_closed_status);
     }
     return 0;
 }
 
 // The connection is gone (another program killed the client, or the server
-// went away): Xlib ends the process after this, which must not print.
+// went away): Xlib ends the process after this, which must not print. In the
+// box's process (the watch's connection) the box ends here as it would by
+// the helper's word, so that both connections tell the same.
 int OnXConnectionLoss(Display*)
 {
     if (getpid() != pid_t(g_box_process))
-        kill(pid_t(g_box_process), int(g_cut_signal));
-    _exit(1);
+        kill(pid_t(g_box_process), kCutSignal);
+    _exit(g_cut_status);
 }
 
 // What a window manager reads of the Motif hints: the functions it offers
@@ -69,6 +86,9 @@ struct CErrorBoxWindowWatch::State {
     std::thread thread;
     XErrorHandler previous = nullptr;
     XIOErrorHandler previous_io = nullptr;
+    struct sigaction previous_closed {};
+    struct sigaction previous_cut {};
+    sigset_t previous_mask{};
 
     // The window's title as UTF-8 (_NET_WM_NAME) or, without it, the bytes
     // of WM_NAME: the titles looked for are plain ASCII.
@@ -173,12 +193,23 @@ struct CErrorBoxWindowWatch::State {
 };
 
 CErrorBoxWindowWatch::CErrorBoxWindowWatch(const std::string& title, const std::string& window_class,
-                                           int closed_signal, int cut_signal)
+                                           int closed_status, int cut_status)
 {
     g_box_process = getpid();
-    g_closed_signal = closed_signal;
-    g_cut_signal = cut_signal;
+    g_closed_status = closed_status;
+    g_cut_status = cut_status;
     auto state = std::make_unique<State>();
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = [](int) { _exit(g_closed_status); };
+    sigaction(kClosedSignal, &action, &state->previous_closed);
+    action.sa_handler = [](int) { _exit(g_cut_status); };
+    sigaction(kCutSignal, &action, &state->previous_cut);
+    // The helper's word is taken by this thread, which SDL's wait for the
+    // helper holds: the helper sends it before it ends, so it ends the box
+    // before the wait could see the helper's end and fail the box.
+    const sigset_t word = HelpersWord();
+    pthread_sigmask(SIG_UNBLOCK, &word, &state->previous_mask);
     // Set here, before SDL's helper is forked, so the helper has them too.
     state->previous = XSetErrorHandler(OnXError);
     state->previous_io = XSetIOErrorHandler(OnXConnectionLoss);
@@ -193,7 +224,11 @@ CErrorBoxWindowWatch::CErrorBoxWindowWatch(const std::string& title, const std::
     _state->window_class = window_class;
     XSelectInput(_state->display, DefaultRootWindow(_state->display), SubstructureNotifyMask);
     XSync(_state->display, False);
+    // The watching thread never takes the helper's word.
+    sigset_t during{};
+    pthread_sigmask(SIG_BLOCK, &word, &during);
     _state->thread = std::thread([state = _state.get()] { state->Watch(); });
+    pthread_sigmask(SIG_SETMASK, &during, nullptr);
 }
 
 CErrorBoxWindowWatch::~CErrorBoxWindowWatch()
@@ -211,6 +246,9 @@ CErrorBoxWindowWatch::~CErrorBoxWindowWatch()
         XCloseDisplay(_state->display);
     XSetIOErrorHandler(_state->previous_io);
     XSetErrorHandler(_state->previous);
+    pthread_sigmask(SIG_SETMASK, &_state->previous_mask, nullptr);
+    sigaction(kCutSignal, &_state->previous_cut, nullptr);
+    sigaction(kClosedSignal, &_state->previous_closed, nullptr);
 }
 
 #else

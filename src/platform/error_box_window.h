@@ -15,11 +15,15 @@ namespace platform {
 
 // For its lifetime, in the box's own process and from before the box is
 // shown:
-// - an X error on a window or drawable in SDL's helper (its window was
-//   destroyed by another program) sends `closed_signal` to this process,
-//   whose handler ends the box with the reason, and ends the helper;
-//   nothing is printed; a helper whose display connection is cut (another
-//   program killed it as a client) sends `cut_signal` likewise;
+// - the box's process ends with `closed_status` when SDL's helper meets an
+//   X error on a window or drawable (its window was destroyed by another
+//   program), and with `cut_status` when the helper's display connection
+//   or the watch's own is lost (another program killed the client, or the
+//   display went away), whichever of the two connections learns it first;
+//   the helper ends too, and nothing is printed. The helper's word comes
+//   as a signal (SIGUSR1, SIGUSR2) that only the thread that made the
+//   watch takes: made on the thread that shows the box, the word is heard
+//   before that thread's wait for the helper can see the helper's end;
 // - a thread with a display connection of its own finds the box's window by
 //   its title once it is mapped and gives it the class of the program's own
 //   windows and Motif hints that offer no maximise and no resize; a window
@@ -27,8 +31,8 @@ namespace platform {
 // Without a display server, or without X11, it does nothing.
 class CErrorBoxWindowWatch {
 public:
-    CErrorBoxWindowWatch(const std::string& title, const std::string& window_class, int closed_signal,
-                         int cut_signal);
+    CErrorBoxWindowWatch(const std::string& title, const std::string& window_class, int closed_status,
+                         int cut_status);
     ~CErrorBoxWindowWatch();
     CErrorBoxWindowWatch(const CErrorBoxWindowWatch&) = delete;
     CErrorBoxWindowWatch& operator=(const CErrorBoxWindowWatch&) = delete;

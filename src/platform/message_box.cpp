@@ -2,6 +2,7 @@
 // standard error as the fallback for headless sessions; see message_box.h.
 #include "platform/message_box.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -42,16 +43,32 @@ bool g_error_box_process = false;
 constexpr int kBoxClosedFromOutside = 4;
 constexpr int kBoxConnectionCut = 5;
 
-// Whether the box's process leads its process group, which it ends whole.
-volatile sig_atomic_t g_box_leads_group = 0;
+// The box's own process, which SDL's helper follows.
+pid_t g_box_pid = 0;
 
-void EndBox(int)
+// SIGTERM and SIGINT end the box's process as they end any program, by
+// their default action, so that its caller (a script, a terminal's shell)
+// sees which one it was; never a process group, which may be the caller's
+// (a box started by hand stays in its caller's group, where a terminal's
+// Ctrl+C reaches it). SDL's helper follows by its parent-death signal.
+void EndBox(int number)
 {
-    // SDL shows the box from a child of this process; should the program
-    // that started this one end, the pending SIGKILL reaches this process
-    // alone, so the whole group is ended instead; never a group this
-    // process does not lead (its caller's, started by hand from a script).
-    kill(g_box_leads_group != 0 ? 0 : getpid(), SIGKILL);
+    struct sigaction by_default {};
+    by_default.sa_handler = SIG_DFL;
+    sigemptyset(&by_default.sa_mask);
+    sigaction(number, &by_default, nullptr);
+    // Held until the handler returns, then it ends the process.
+    raise(number);
+}
+
+// Runs in SDL's helper as it is forked (the helper draws the box in a copy
+// of this process): it ends with the box's process, however that ends, a
+// SIGKILL included; a box that ended before this line ends it at once.
+void FollowTheBox()
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != g_box_pid)
+        _exit(1);
 }
 
 // What the player is told of how the box's process ended: nothing when the
@@ -73,21 +90,18 @@ std::string BoxEndNote(const ChildEnd& end)
     return unshown + "its process ended with status " + std::to_string(end.status);
 }
 
+// Sets the handler and unblocks the signal: a box started by hand may have
+// been left with signals blocked.
 void SetHandler(int number, void (*handler)(int))
 {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     sigaction(number, &action, nullptr);
-}
-
-// A box started by hand (from a script or a terminal) shares its caller's
-// process group: it makes one of its own, so that its end takes along only
-// what it started. Writing to the terminal from there must not stop it.
-void LeadOwnGroup()
-{
-    SetHandler(SIGTTOU, SIG_IGN);
-    g_box_leads_group = getpgrp() == getpid() || setpgid(0, 0) == 0 ? 1 : 0;
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, number);
+    sigprocmask(SIG_UNBLOCK, &one, nullptr);
 }
 
 } // namespace
@@ -168,18 +182,16 @@ int ShowErrorBoxFromInput()
         std::fprintf(stderr, "Error: the error box cannot read its message: %s\n", message.error.c_str());
         return 2;
     }
-    // Only now: a group of its own leaves the terminal's foreground, which
-    // a message typed there must still reach.
-    LeadOwnGroup();
+    g_box_pid = getpid();
+    pthread_atfork(nullptr, nullptr, FollowTheBox);
     SetHandler(SIGTERM, EndBox);
     SetHandler(SIGINT, EndBox);
-    SetHandler(SIGUSR1, [](int) { _exit(kBoxClosedFromOutside); });
-    SetHandler(SIGUSR2, [](int) { _exit(kBoxConnectionCut); });
     prctl(PR_SET_PDEATHSIG, SIGTERM);
 
     const std::string lines = WrapBoxText(message.text, kBoxColumns, kBoxRows);
     const std::string program = std::filesystem::path(OwnProgramPath()).filename().string();
-    const CErrorBoxWindowWatch watch(message.caption, program.empty() ? "vantrel" : program, SIGUSR1, SIGUSR2);
+    const CErrorBoxWindowWatch watch(message.caption, program.empty() ? "vantrel" : program, kBoxClosedFromOutside,
+                                     kBoxConnectionCut);
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, message.caption.c_str(), lines.c_str(), nullptr) != 0) {
         std::fprintf(stderr, "Error: the error box cannot be shown: %s\n", SDL_GetError());
         return 1;

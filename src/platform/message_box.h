@@ -31,11 +31,13 @@ std::string ShowErrorBox(const std::string& caption, const std::string& text);
 // input, shows its text in lines that fit a small screen and returns 0 once
 // it is closed. Input that is refused, or a box that cannot be shown, is
 // told on standard error and returns 2 or 1; a box whose window another
-// program destroyed, or whose display connection it cut, ends quietly with
-// a status of its own, which ShowErrorBox tells. The program's own SIGTERM
-// and SIGINT, and the end of the program that started it, close the box
-// with every process it was shown from; started by hand, it leads a process
-// group of its own first, so that nothing of its caller's ends with it.
+// program destroyed, or whose display connection was cut or went away,
+// ends quietly with a status of its own, which ShowErrorBox tells. The
+// program's own SIGTERM and SIGINT, and the end of the program that started
+// it, close the box with every process it was shown from: the process dies
+// of the signal, as any program does, and signals no process group, so
+// that a box started by hand stays in its caller's group (where a
+// terminal's Ctrl+C reaches it) and nothing of its caller's ends with it.
 int ShowErrorBoxFromInput();
 
 // True when a message box can be shown on a screen: a display server is named

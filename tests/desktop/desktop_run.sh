@@ -35,12 +35,16 @@
 #     end the program with status 1 and take the box along; after a SIGKILL
 #     of the program the box's processes must end within a few seconds, and
 #     the next start must not be refused as a second copy. The box's own
-#     process killed must take its helper along (nothing of its group left)
-#     and end the program with status 1, as must the box closed with Return,
-#     quietly, when the program was started with SIGCHLD ignored; a box
-#     started by hand from a script must end alone on SIGTERM. Under openbox,
-#     the box carries the program's class, and destroyed by another client
-#     it ends the program with status 1 and the true reason, nothing false.
+#     process killed or sent SIGTERM must take its helper along (nothing of
+#     its group left) and end the program with status 1, the signal told,
+#     as must the box closed with Return, quietly, when the program was
+#     started with SIGCHLD ignored; a box started by hand from a script
+#     must end on SIGTERM, and on SIGINT to the script's group (a terminal's
+#     Ctrl+C), dying of that signal, its helper with it and the script
+#     alive. Under openbox, the box carries the program's class, and
+#     destroyed by another client it ends the program with status 1 and the
+#     true reason, nothing false. The display lost under the box ends the
+#     program with status 1, told as such.
 #     VANTREL_DESKTOP_KEEP=<prefix> keeps a screenshot of each box.
 #   desktop_run.sh wm <vantrel> <desktop_probe> <data folder> [check arguments...]
 #     Under a real window manager (openbox) on a 1024x768 screen, with a
@@ -437,21 +441,23 @@ group_ends() { # <group id>
   return 1
 }
 
-# The box's own process ends, killed or closed with Return, with the program
-# started as it is or with SIGCHLD ignored (as a launcher may leave it): the
-# program learns the true end and nothing of the box's group stays behind.
+# The box's own process ends, killed, sent SIGTERM or closed with Return,
+# with the program started as it is or with SIGCHLD ignored (as a launcher
+# may leave it): the program learns the true end (the signal that came) and
+# nothing of the box's group stays behind.
 box_process_ends() { # <content folder> <what>
   local way launcher box said
   for launcher in "" "$probe ignoring-sigchld"; do
-    for way in KILL Return; do
+    for way in KILL TERM Return; do
       [ -z "$launcher" ] && [ "$way" = Return ] && continue
+      [ -n "$launcher" ] && [ "$way" = TERM ] && continue
       box_launcher=$launcher
       start_failing "$1" "$2, the box's process, $way${launcher:+, SIGCHLD ignored}"
       box_launcher=
       box=$(children_of "$game_pid")
       [ -n "$box" ] || fail "the box has no process of its own ($2)"
       case $way in
-        KILL) kill -KILL "$box" ;;
+        KILL | TERM) kill "-$way" "$box" ;;
         Return) "$probe" key Error Return || fail "cannot press Return in the box" ;;
       esac
       group_ends "$box" || fail "the box's group outlived its process ($2, $way${launcher:+, SIGCHLD ignored})"
@@ -459,8 +465,8 @@ box_process_ends() { # <content folder> <what>
       [ "$status" -eq 1 ] || fail "the program ended with status $status after its box ($2, $way)"
       "$probe" gone Error 5 || fail "the box is still there after its process ended ($2, $way)"
       said=$(cat "$work/err.log")
-      if [ "$way" = KILL ]; then
-        grep -q "its process was ended by signal 9" <<<"$said" ||
+      if [ "$way" != Return ]; then
+        grep -q "its process was ended by signal $(kill -l "$way")" <<<"$said" ||
           fail "the program does not tell how its box ended ($2, $way${launcher:+, SIGCHLD ignored}): $said"
       elif grep -q -e "cannot be shown" -e "could not be shown" <<<"$said"; then
         fail "a box closed with Return is told as a failure ($2${launcher:+, SIGCHLD ignored}): $said"
@@ -469,23 +475,81 @@ box_process_ends() { # <content folder> <what>
   done
 }
 
-# The box started by hand from a script, which leads its own process group:
-# SIGTERM ends the box and its helper, never the script.
+# Waits up to 5 s until each of the processes is gone or a zombie.
+processes_end() { # <pid>...
+  local pid
+  for pid in "$@"; do
+    for _ in $(seq 50); do
+      [ -d "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ] || break
+      sleep 0.1
+    done
+    [ -d "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ] &&
+      { kill -KILL "$pid"; return 1; }
+  done
+  return 0
+}
+
+# The box started by hand from a script, in the script's process group as a
+# terminal's foreground job: SIGTERM to the box, and SIGINT to the whole
+# group as a terminal's Ctrl+C sends it, each end the box and its helper,
+# the box dying of that signal as the script sees it (128 and the signal's
+# number), and never the script, which goes on after an interrupt as one
+# that traps it does.
 box_started_by_hand() {
-  local script box
+  local way script box helpers said
   printf 'Error\0The box started by hand.' >"$work/message"
-  setsid bash -c '"$1" --error-box <"$2" & echo $! >"$3"; wait; exec sleep 60' script "$program" "$work/message" \
-    "$work/box.pid" >/dev/null 2>"$work/err.log" &
-  script=$!
-  "$probe" wait Error 30 || { kill -KILL "$script"; fail "no box started by hand: $(cat "$work/err.log")"; }
-  box=$(cat "$work/box.pid")
-  kill -TERM "$box"
-  "$probe" gone Error 5 || { kill -KILL "$script"; fail "the box started by hand outlived SIGTERM"; }
-  group_ends "$box" || { kill -KILL "$script"; fail "the hand-started box's helper outlived it"; }
-  sleep 0.5
-  kill -0 "$script" 2>/dev/null || fail "the box's SIGTERM ended the script that started it"
-  kill -KILL "$script"
-  wait "$script" 2>/dev/null
+  for way in TERM INT; do
+    rm -f "$work/box.status"
+    # Started from here, SIGINT would come ignored, as to any background job.
+    setsid env --default-signal=INT bash -c 'trap : INT; "$1" --error-box <"$2"; echo $? >"$3"; exec sleep 60' \
+      script "$program" "$work/message" "$work/box.status" >/dev/null 2>"$work/err.log" &
+    script=$!
+    "$probe" wait Error 30 || { kill -KILL "$script"; fail "no box started by hand ($way): $(cat "$work/err.log")"; }
+    box=$(children_of "$script")
+    helpers=$(children_of "$box")
+    [ -n "$box" ] && [ -n "$helpers" ] || { kill -KILL "$script"; fail "the box started by hand has no helper ($way)"; }
+    case $way in
+      TERM) kill -TERM "$box" ;;
+      INT) kill -INT -- "-$script" ;;
+    esac
+    "$probe" gone Error 5 || { kill -KILL "$script"; fail "the box started by hand outlived SIG$way"; }
+    # shellcheck disable=SC2086
+    processes_end $box $helpers || { kill -KILL "$script"; fail "the hand-started box's helper outlived it (SIG$way)"; }
+    for _ in $(seq 50); do
+      [ -s "$work/box.status" ] && break
+      sleep 0.1
+    done
+    said=$(cat "$work/box.status" 2>/dev/null)
+    kill -0 "$script" 2>/dev/null || fail "the box's SIG$way ended the script that started it"
+    kill -KILL "$script"
+    wait "$script" 2>/dev/null
+    [ "$said" = $((128 + $(kill -l "$way"))) ] ||
+      fail "the box started by hand ended with status '$said' on SIG$way, not as that signal ends a program"
+  done
+}
+
+# The display goes away while the box shows: the program ends with status 1
+# and tells the display's loss, never a box that could not be shown; the
+# box's two connections (its own and its helper's) learn of it in either
+# order, so it is tried a few times.
+box_display_lost() { # <content folder> <what>
+  local run said
+  for run in 1 2 3 4; do
+    [ -n "$server_pid" ] && { kill -KILL "$server_pid"; wait "$server_pid" 2>/dev/null; server_pid=; }
+    start_server
+    start_failing "$1" "$2, display lost, run $run"
+    sleep 0.3
+    kill -KILL "$server_pid"
+    wait "$server_pid" 2>/dev/null
+    server_pid=
+    wait_end 50 || fail "the program did not end when the display went away under its box ($2, run $run)"
+    [ "$status" -eq 1 ] || fail "the program ended with status $status when the display went away under its box"
+    said=$(cat "$work/err.log")
+    grep -q "(the message's box lost its connection to the display" <<<"$said" ||
+      fail "the display's loss under the box is not told as such ($2, run $run): $said"
+    grep -q "the message's box lost its connection to the display" "$log" ||
+      fail "the log does not tell the display's loss under the box ($2, run $run)"
+  done
 }
 
 # Under a window manager another client destroys the box's window: the
@@ -581,10 +645,12 @@ run_boxes() {
   box_process_ends "$data" "damaged database"
   box_started_by_hand
   box_closed_from_outside "$data" "damaged database"
+  box_display_lost "$data" "damaged database"
   boxes_of_wide_letters
   echo "desktop run: each failed start's box fits the screen, closes on SIGTERM and SIGINT, and ends with" \
     "the program; its own process's end takes its helper along and is told truly (SIGCHLD ignored or not);" \
-    "started by hand it ends alone; destroyed under openbox it ends the program quietly with the reason"
+    "started by hand it ends alone of its caller's SIGTERM or Ctrl+C, as that signal; destroyed under openbox" \
+    "it ends the program quietly with the reason, and its display's loss is told as such"
 }
 
 # Keeps the screen as <name> when VANTREL_DESKTOP_KEEP asks for it.

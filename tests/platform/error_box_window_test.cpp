@@ -1,0 +1,296 @@
+// The error box's process told of its display's loss by either of the two
+// connections that see it, each alone: the watch's own connection in the
+// box's process, and the connection of SDL's helper (a fork of the box's
+// process) while the box waits for the helper. Both must end the box with
+// the status that tells the display's loss, never with that of a box that
+// could not be shown. The display is a server of the least kind in this
+// process, which drops a connection as a server that goes away does.
+#include "platform/error_box_window.h"
+
+#include <gtest/gtest.h>
+
+#if __has_include(<X11/Xlib.h>)
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kBoxWatchClosed = 4;
+constexpr int kBoxWatchCut = 5;
+// The box's process ended otherwise: no word came, or SDL's wait saw the
+// helper's end first (SDL then fails the box, which ends with 1).
+constexpr int kBoxWatchNoWord = 70;
+constexpr int kBoxWatchHelperSeen = 1;
+// Hang guards, with room for a loaded machine and the sanitizer build.
+constexpr int kBoxWatchGuardMs = 60000;
+
+// Waits until the descriptor can be read, within the guard.
+bool BoxWatchReadable(int fd)
+{
+    pollfd ready{fd, POLLIN, 0};
+    int got = 0;
+    while ((got = poll(&ready, 1, kBoxWatchGuardMs)) < 0 && errno == EINTR) {
+    }
+    return got == 1;
+}
+
+bool BoxWatchRead(int fd, void* data, size_t size)
+{
+    auto* bytes = static_cast<unsigned char*>(data);
+    while (size > 0) {
+        if (!BoxWatchReadable(fd))
+            return false;
+        const ssize_t got = read(fd, bytes, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        bytes += got;
+        size -= size_t(got);
+    }
+    return true;
+}
+
+bool BoxWatchSkip(int fd, size_t size)
+{
+    std::vector<unsigned char> skipped(size);
+    return size == 0 || BoxWatchRead(fd, skipped.data(), size);
+}
+
+bool BoxWatchWrite(int fd, const std::vector<unsigned char>& bytes)
+{
+    return write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+}
+
+void BoxWatchPut(std::vector<unsigned char>& bytes, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+size_t BoxWatchPadded(size_t size)
+{
+    return (size + 3) / 4 * 4;
+}
+
+// A display server that takes a connection, answers its setup as a screen
+// of one depth and one visual (little-endian clients only) and each request
+// that has a reply with an empty one; dropping the connection is the test's.
+// It listens where a client looks first for its display, Linux's abstract
+// socket of that name, and leaves no file behind.
+class BoxWatchDisplay {
+public:
+    BoxWatchDisplay()
+    {
+        _socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        for (int number = 700000 + int(getpid() % 90000), tries = 0; tries < 100; ++number, ++tries) {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+            std::memcpy(address.sun_path + 1, path.data(), path.size());
+            const socklen_t size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+            if (bind(_socket, reinterpret_cast<const sockaddr*>(&address), size) == 0 && listen(_socket, 4) == 0) {
+                name = ":" + std::to_string(number);
+                return;
+            }
+        }
+    }
+    ~BoxWatchDisplay() { close(_socket); }
+    BoxWatchDisplay(const BoxWatchDisplay&) = delete;
+    BoxWatchDisplay& operator=(const BoxWatchDisplay&) = delete;
+
+    // The next client with its setup answered, or -1.
+    int Accept() const
+    {
+        if (!BoxWatchReadable(_socket))
+            return -1;
+        const int client = accept4(_socket, nullptr, nullptr, SOCK_CLOEXEC);
+        // The byte order, the protocol's version, then the lengths of the
+        // authorisation's name and data, which follow.
+        unsigned char setup[12] = {};
+        const bool read = client >= 0 && BoxWatchRead(client, setup, sizeof setup) && setup[0] == 'l';
+        const size_t rest = BoxWatchPadded(setup[6] | setup[7] << 8) + BoxWatchPadded(setup[8] | setup[9] << 8);
+        if (!read || !BoxWatchSkip(client, rest) || !BoxWatchWrite(client, SetupReply())) {
+            if (client >= 0)
+                close(client);
+            return -1;
+        }
+        return client;
+    }
+
+    // Answers the client's requests until it synced (a GetInputFocus was
+    // answered); false when it did not within the guard.
+    static bool AnswerUntilSynced(int client)
+    {
+        constexpr unsigned char kInternAtom = 16, kGetProperty = 20, kGetInputFocus = 43, kQueryExtension = 98;
+        for (uint16_t sequence = 1;; ++sequence) {
+            // The opcode, a byte of its own, the length in four-byte units.
+            unsigned char head[4] = {};
+            if (!BoxWatchRead(client, head, sizeof head))
+                return false;
+            const size_t length = size_t(head[2] | head[3] << 8) * 4;
+            if (length < sizeof head || !BoxWatchSkip(client, length - sizeof head))
+                return false;
+            const unsigned char opcode = head[0];
+            if (opcode != kInternAtom && opcode != kGetProperty && opcode != kGetInputFocus &&
+                opcode != kQueryExtension)
+                continue;
+            // No atom, no property, no focus, no extension.
+            std::vector<unsigned char> reply = {1, 0};
+            BoxWatchPut(reply, sequence, 2);
+            reply.resize(32, 0);
+            if (!BoxWatchWrite(client, reply))
+                return false;
+            if (opcode == kGetInputFocus)
+                return true;
+        }
+    }
+
+    std::string name; // empty when no display number was free
+
+private:
+    static std::vector<unsigned char> SetupReply()
+    {
+        std::vector<unsigned char> reply = {1, 0};
+        BoxWatchPut(reply, 11, 2);
+        BoxWatchPut(reply, 0, 2);
+        // The rest in four-byte units: the fixed part, the vendor, two
+        // pixmap formats, one screen of one depth of one visual.
+        BoxWatchPut(reply, (32 + 4 + 16 + 40 + 8 + 24) / 4, 2);
+        BoxWatchPut(reply, 1, 4);          // release
+        BoxWatchPut(reply, 0x200000, 4);   // resource id base
+        BoxWatchPut(reply, 0x1fffff, 4);   // resource id mask
+        BoxWatchPut(reply, 0, 4);          // motion buffer
+        BoxWatchPut(reply, 4, 2);          // vendor's length
+        BoxWatchPut(reply, 0xffff, 2);     // longest request
+        reply.insert(reply.end(), {1, 2, 0, 0, 32, 32, 8, 255, 0, 0, 0, 0});
+        reply.insert(reply.end(), {'t', 'e', 's', 't'});
+        reply.insert(reply.end(), {1, 1, 32, 0, 0, 0, 0, 0, 24, 32, 32, 0, 0, 0, 0, 0});
+        BoxWatchPut(reply, 0x100, 4);      // root
+        BoxWatchPut(reply, 0x20, 4);       // colormap
+        BoxWatchPut(reply, 0xffffff, 4);   // white
+        BoxWatchPut(reply, 0, 4);          // black
+        BoxWatchPut(reply, 0, 4);          // input masks
+        BoxWatchPut(reply, 800, 2);
+        BoxWatchPut(reply, 600, 2);
+        BoxWatchPut(reply, 200, 2);
+        BoxWatchPut(reply, 150, 2);
+        BoxWatchPut(reply, 1, 2);          // installed colormaps
+        BoxWatchPut(reply, 1, 2);
+        BoxWatchPut(reply, 0x21, 4);       // root visual
+        reply.insert(reply.end(), {0, 0, 24, 1});
+        reply.insert(reply.end(), {24, 0, 1, 0, 0, 0, 0, 0});
+        BoxWatchPut(reply, 0x21, 4);
+        reply.insert(reply.end(), {4, 8}); // TrueColor, 8 bits a colour
+        BoxWatchPut(reply, 256, 2);
+        BoxWatchPut(reply, 0xff0000, 4);
+        BoxWatchPut(reply, 0x00ff00, 4);
+        BoxWatchPut(reply, 0x0000ff, 4);
+        BoxWatchPut(reply, 0, 4);
+        return reply;
+    }
+
+    int _socket = -1;
+};
+
+// The box's process as ShowErrorBoxFromInput runs it, on `display`: the
+// watch, then (with `helper`) SDL's helper forked, which syncs and waits
+// for events, while the box waits for it and, should it see its end, ends
+// as SDL's failure makes it end.
+[[noreturn]] void BoxWatchBoxProcess(const std::string& display, bool helper)
+{
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("XAUTHORITY", "/dev/null", 1);
+    const platform::CErrorBoxWindowWatch watch("Error", "vantrel", kBoxWatchClosed, kBoxWatchCut);
+    if (!helper) {
+        sleep(kBoxWatchGuardMs / 1000);
+        _exit(kBoxWatchNoWord);
+    }
+    const pid_t drawer = fork();
+    if (drawer == 0) {
+        Display* connection = XOpenDisplay(nullptr);
+        if (connection == nullptr)
+            _exit(kBoxWatchNoWord);
+        XSync(connection, False);
+        for (XEvent event; true;)
+            XNextEvent(connection, &event);
+    }
+    while (waitpid(drawer, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    _exit(kBoxWatchHelperSeen);
+}
+
+// How a process ended: its exit status, else 128 and the signal; -1 when it
+// outlived the guard (then it is killed).
+int BoxWatchEnd(pid_t pid)
+{
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBoxWatchGuardMs);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+TEST(ErrorBoxWindow, TheWatchsOwnConnectionLostEndsTheBoxAsTheDisplaysLoss)
+{
+    const BoxWatchDisplay display;
+    ASSERT_FALSE(display.name.empty());
+    const pid_t box = fork();
+    ASSERT_GE(box, 0);
+    if (box == 0)
+        BoxWatchBoxProcess(display.name, false);
+    const int watch = display.Accept();
+    const bool synced = watch >= 0 && BoxWatchDisplay::AnswerUntilSynced(watch);
+    if (watch >= 0)
+        close(watch);
+    const int end = BoxWatchEnd(box);
+    ASSERT_TRUE(synced);
+    EXPECT_EQ(end, kBoxWatchCut);
+}
+
+TEST(ErrorBoxWindow, TheHelpersConnectionLostEndsTheBoxAsTheDisplaysLossBeforeItsWaitSeesTheHelperEnd)
+{
+    const BoxWatchDisplay display;
+    ASSERT_FALSE(display.name.empty());
+    const pid_t box = fork();
+    ASSERT_GE(box, 0);
+    if (box == 0)
+        BoxWatchBoxProcess(display.name, true);
+    // The watch's connection stays; the helper's goes.
+    const int watch = display.Accept();
+    const bool watch_synced = watch >= 0 && BoxWatchDisplay::AnswerUntilSynced(watch);
+    const int helper = watch_synced ? display.Accept() : -1;
+    const bool helper_synced = helper >= 0 && BoxWatchDisplay::AnswerUntilSynced(helper);
+    if (helper >= 0)
+        close(helper);
+    const int end = BoxWatchEnd(box);
+    if (watch >= 0)
+        close(watch);
+    ASSERT_TRUE(watch_synced && helper_synced);
+    EXPECT_EQ(end, kBoxWatchCut);
+}
+
+#endif
