@@ -698,6 +698,7 @@ run_hang_up() {
   # the program's exit status (a caught signal is at its default in the
   # program).
   local terminal="Vantrel terminal" xterm_pid
+  # shellcheck disable=SC2016
   printf 'set -m\ncd %q && sh -c %q terminal %q %q\n' "$data" \
     'echo $$ >"$2/wrapper.pid"; trap : HUP; "$1" >"$2/out.log" 2>"$2/err.log"; echo $? >"$2/status"' \
     "$program" "$work" >"$work/terminal.rc"
