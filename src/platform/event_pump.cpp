@@ -1,6 +1,7 @@
 // SDL event polling handed out to listeners; see event_pump.h.
 #include "platform/event_pump.h"
 
+#include "platform/end_signals.h"
 #include "platform/virtual_keys.h"
 #include "platform/x11_display.h"
 
@@ -93,6 +94,14 @@ std::optional<SystemEvent> Translate(const SDL_Event& event)
     }
 }
 
+// A signal that asks the program to end is handed out as the quit of a
+// closed window, where SDL's own handler would put it.
+void QueueEndSignal()
+{
+    if (TakeEndSignal())
+        CEventPump::RequestQuit();
+}
+
 } // namespace
 
 void CEventPump::AddListener(IEventListener* listener)
@@ -124,6 +133,7 @@ void CEventPump::RequestQuit()
 
 int CEventPump::Pump()
 {
+    QueueEndSignal();
     // Taken from the window system once, then handed out: a listener may
     // hide the window, which waits for the window system's answer.
     TakeWindowSystemEvents([] { SDL_PumpEvents(); });
@@ -139,6 +149,7 @@ int CEventPump::Pump()
 
 int CEventPump::WaitAndPump(uint32_t timeout_ms)
 {
+    QueueEndSignal();
     const int timeout = int(std::min<uint32_t>(timeout_ms, INT32_MAX));
     SDL_Event event;
     bool arrived = false;

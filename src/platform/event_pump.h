@@ -61,7 +61,9 @@ public:
     void AddListener(ISystemEventListener* listener);
     void RemoveListener(ISystemEventListener* listener);
 
-    // Hands out every waiting event; returns how many there were.
+    // Hands out every waiting event; returns how many there were. A signal
+    // that asked the program to end (end_signals.h) since the last pump
+    // comes out as a quit event, here and in WaitAndPump.
     int Pump();
     // Waits up to timeout_ms for an event to arrive, then pumps; for loops that
     // sleep while the window is inactive.

@@ -33,12 +33,14 @@ void OnEndSignal(int signal)
     errno = saved_errno;
 }
 
-// Catches SIGTERM and SIGINT for its lifetime, unblocked on this thread, and
-// ignores SIGPIPE, so that a child that ended before it read its input
-// fails the write instead of ending the program. SIGCHLD is at its default:
-// ignored (as whoever started the program may have left it), the child
-// would be reaped unseen and the wait for it fail. The handlers and mask
-// from before come back with its end.
+// Catches SIGTERM, SIGINT and SIGHUP for its lifetime, unblocked on this
+// thread, and ignores SIGPIPE, so that a child that ended before it read its
+// input fails the write instead of ending the program. SIGCHLD is at its
+// default: ignored (as whoever started the program may have left it), the
+// child would be reaped unseen and the wait for it fail. The handlers and
+// mask from before come back with its end. A SIGHUP that whoever started
+// the program ignored (nohup) stays ignored: the program goes on past its
+// terminal's end, and so does its box.
 class CEndSignalsCaught {
 public:
     CEndSignalsCaught()
@@ -50,6 +52,9 @@ public:
         action.sa_flags = 0;
         sigaction(SIGTERM, &action, &_term);
         sigaction(SIGINT, &action, &_interrupt);
+        sigaction(SIGHUP, nullptr, &_hang_up);
+        if ((_hang_up.sa_flags & SA_SIGINFO) != 0 || _hang_up.sa_handler != SIG_IGN)
+            sigaction(SIGHUP, &action, nullptr);
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
@@ -62,6 +67,7 @@ public:
         sigemptyset(&ends);
         sigaddset(&ends, SIGTERM);
         sigaddset(&ends, SIGINT);
+        sigaddset(&ends, SIGHUP);
         pthread_sigmask(SIG_UNBLOCK, &ends, &_mask);
     }
     ~CEndSignalsCaught()
@@ -69,6 +75,7 @@ public:
         pthread_sigmask(SIG_SETMASK, &_mask, nullptr);
         sigaction(SIGCHLD, &_child, nullptr);
         sigaction(SIGPIPE, &_pipe, nullptr);
+        sigaction(SIGHUP, &_hang_up, nullptr);
         sigaction(SIGINT, &_interrupt, nullptr);
         sigaction(SIGTERM, &_term, nullptr);
     }
@@ -78,6 +85,7 @@ public:
 private:
     struct sigaction _term {};
     struct sigaction _interrupt {};
+    struct sigaction _hang_up {};
     struct sigaction _pipe {};
     struct sigaction _child {};
     sigset_t _mask{};

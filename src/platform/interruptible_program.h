@@ -1,7 +1,8 @@
 // Work that waits on the user (the error box of a failed start) run as a
-// program of its own, so that SIGTERM and SIGINT end it: a box shown in the
-// program's own process waits on its own, in a loop that a signal handler
-// of the video library (or of the box's own helper process) keeps going.
+// program of its own, so that SIGTERM, SIGINT and SIGHUP end it: a box
+// shown in the program's own process waits on its own, in a loop that a
+// signal handler of the video library (or of the box's own helper process)
+// keeps going.
 // Started through exec, the child shares nothing with the program: none of
 // its descriptors (the single-instance lock, the log, the database, the
 // display connection), none of its libraries' state.
@@ -15,7 +16,7 @@ namespace platform {
 
 struct ChildEnd {
     bool started = false; // the program ran (exec succeeded)
-    int signal = 0;       // SIGTERM or SIGINT when one ended it early, else 0
+    int signal = 0;       // SIGTERM, SIGINT or SIGHUP when one ended it early, else 0
     int status = -1;      // its exit status when it ended by itself, else -1
     int killed_by = 0;    // the signal that ended it otherwise, else 0
     std::string error;    // why it did not start
@@ -33,9 +34,10 @@ struct ChildEnd {
 // group of its own, and is killed when the thread that called this ends
 // (PR_SET_PDEATHSIG), a SIGKILL of the program included. However the child
 // ends, whatever it started that is still in its group is killed with it.
-// A SIGTERM or SIGINT that reaches this process meanwhile ends the child
-// and every process it started (the whole group) at once, and the call
-// returns with that signal; it is not passed on. SIGCHLD is at its default
+// A SIGTERM, SIGINT or SIGHUP that reaches this process meanwhile ends the
+// child and every process it started (the whole group) at once, and the
+// call returns with that signal; it is not passed on. A SIGHUP that this
+// process ignores (started by nohup) stays ignored. SIGCHLD is at its default
 // for the call's length, so that its end is seen even where the program was
 // started with it ignored. The handlers and signal mask in force before are
 // back when the call returns. `input` should fit a pipe's buffer (64 KiB): a

@@ -7,8 +7,13 @@
 
 namespace platform {
 
-// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed. Call it
-// first in main, before any library opens a descriptor.
-void OpenClosedStandardStreams();
+// Gives each of descriptors 0, 1 and 2 that is closed a stand-in: the null
+// device (`null_device`, /dev/null but in tests) where it opens; where it
+// does not (a sandbox, a bare chroot), a pipe, which reads as an empty input
+// on 0 and on 1 and 2 takes writes without ever blocking or raising SIGPIPE
+// (its read end is held for the program's life, unread: once it is full,
+// writes fail with EAGAIN). Call it first in main, before any library opens
+// a descriptor.
+void OpenClosedStandardStreams(const char* null_device = "/dev/null");
 
 } // namespace platform

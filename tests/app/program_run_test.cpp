@@ -14,11 +14,13 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -29,9 +31,12 @@
 #include "engine/log_file.h"
 #include "engine/log_rows.h"
 #include "engine/package_builder.h"
+#include "engine/save_dir.h"
 #include "gameplay/c3d_game.h"
 #include "platform/file_lock.h"
 #include "profiles/database.h"
+#include "profiles/game_state_desc.h"
+#include "profiles/user_profiles.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 #include "support/unprivileged.h"
@@ -105,14 +110,20 @@ bool LogEndsWithTheLastWord(const fs::path& log)
 {
     return log_rows::EndsWith(log, log_rows::Row("BLACK", "Game Finished.") + log_rows::kFooter);
 }
+// How a launcher leaves the signals to the program it starts: as it has
+// them, all blocked, or SIGHUP ignored (as nohup does).
+enum class ProgramRunSignals { AsTheyAre, AllBlocked, HangUpIgnored };
+
 // The program started in the content folder with its save folder below
 // `home`, headless, or on X11 with `display`, by a shell that `redirections`
-// are given to ("<&- >&- 2>&-" closes the standard streams); it runs while
-// the test looks at it. With `as_nobody`, when the tests run as root, it runs
-// as nobody, whom a file's mode binds.
+// are given to ("<&- >&- 2>&-" closes the standard streams), with the signals
+// as `signals` leaves them; it runs while the test looks at it. With
+// `as_nobody`, when the tests run as root, it runs as nobody, whom a file's
+// mode binds.
 struct ProgramRunStarted {
     ProgramRunStarted(const fs::path& program, const fs::path& content, const fs::path& home,
-                      const std::string& redirections, bool as_nobody, const std::string& display = "")
+                      const std::string& redirections, bool as_nobody, const std::string& display = "",
+                      ProgramRunSignals signals = ProgramRunSignals::AsTheyAre)
     {
         const std::string video = display.empty() ? "SDL_VIDEODRIVER=offscreen"
                                                   : "-u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DISPLAY=" + display;
@@ -123,6 +134,13 @@ struct ProgramRunStarted {
                                     "' " + redirections;
         pid = fork();
         if (pid == 0) {
+            if (signals == ProgramRunSignals::AllBlocked) {
+                sigset_t all;
+                sigfillset(&all);
+                pthread_sigmask(SIG_SETMASK, &all, nullptr);
+            } else if (signals == ProgramRunSignals::HangUpIgnored) {
+                signal(SIGHUP, SIG_IGN);
+            }
             execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -550,6 +568,114 @@ TEST(ProgramRun, StartedWithItsStandardStreamsClosedItPlaysOnWithThemOnDevNull)
     kill(run.pid, SIGTERM);
     EXPECT_EQ(run.Wait(60), 0) << "SIGTERM ends it as it ends a game that runs";
     EXPECT_TRUE(LogEndsWithTheLastWord(log)) << test_support::ReadFile(log);
+}
+
+namespace {
+
+// The profiles of the save folder below `home`, opened as the program opens
+// them (from the shipped content), for their lifetime.
+struct ProgramRunProfiles {
+    explicit ProgramRunProfiles(const fs::path& home) : data_home("XDG_DATA_HOME", home.string())
+    {
+        profiles.Init();
+    }
+
+    const test_support::ScopedEnv data_home;
+    const test_support::ScopedWorkingDir shipped{test_support::ShippedData("")};
+    CSaveDir save_dir;
+    PROFILES::CUserProfiles profiles{&save_dir};
+};
+
+// A save folder below `home` whose pilot, the active one, has no suspended
+// game. With `in_level` the program starts a new game at once, without the
+// menu; its first level then waits for a key after its loading screen.
+void ProgramRunPilotHome(const fs::path& home, bool in_level)
+{
+    ProgramRunProfiles opened(home);
+    ASSERT_TRUE(opened.profiles.AddPlayer("Nova"));
+    ASSERT_TRUE(opened.profiles.SetActivePlayer(0));
+    std::string config = test_support::ReadFile("Config.xml");
+    if (in_level)
+        config.replace(config.find("run_menu=\"1\""), 12, "run_menu=\"0\"");
+    std::ofstream(opened.save_dir.GetPath() + "Config.xml", std::ios::binary) << config;
+}
+
+// The pilot's suspended game in the save folder below `home`, if any.
+std::optional<GameStateDesc> ProgramRunSuspendedGame(const fs::path& home)
+{
+    ProgramRunProfiles opened(home);
+    GameStateDesc game;
+    if (!opened.profiles.GetPlayerSuspendedGame(0, game))
+        return std::nullopt;
+    return game;
+}
+
+// Whether the process has the signal in its set "SigBlk" (blocked) or
+// "SigIgn" (ignored), as /proc tells it of its first thread.
+bool ProgramRunSignalIn(pid_t pid, const std::string& set, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(set + ":", 0) == 0)
+            return (std::stoull(line.substr(set.size() + 1), nullptr, 16) >> (signal - 1) & 1) != 0;
+    }
+    return false;
+}
+
+} // namespace
+
+// However the program was started, SIGTERM, SIGINT and SIGHUP (its terminal
+// closed) end it as a closed window does: a level in play is kept as the
+// suspended game, the log ends with its last line, the status is 0. A
+// launcher may leave every signal blocked, which the program undoes for
+// these three; an ignore it leaves (nohup's SIGHUP) is kept.
+TEST(ProgramRun, AnEndSignalEndsItAsAClosedWindowHoweverItWasStarted)
+{
+    const struct {
+        const char* what;
+        ProgramRunSignals start;
+        bool in_level;
+        int signal;
+    } cases[] = {
+        {"SIGHUP in a level", ProgramRunSignals::AsTheyAre, true, SIGHUP},
+        {"SIGTERM in a level, started with every signal blocked", ProgramRunSignals::AllBlocked, true, SIGTERM},
+        {"SIGINT in a level, started with every signal blocked", ProgramRunSignals::AllBlocked, true, SIGINT},
+        {"SIGTERM in the menu, started with every signal blocked", ProgramRunSignals::AllBlocked, false, SIGTERM},
+        {"SIGINT in the menu, started with every signal blocked", ProgramRunSignals::AllBlocked, false, SIGINT},
+        {"SIGTERM in a level after SIGHUP, started with it ignored", ProgramRunSignals::HangUpIgnored, true,
+         SIGTERM},
+    };
+    const fs::path program = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir dir;
+        const fs::path home = dir.Path() / "home";
+        ProgramRunPilotHome(home, c.in_level);
+        const fs::path log = SaveFolder(home) / "log.html";
+        const fs::path errors = dir.Path() / "stderr.txt";
+
+        ProgramRunStarted run(program, test_support::ShippedData(""), home,
+                              ">/dev/null 2>'" + errors.string() + "'", false, "", c.start);
+        ASSERT_TRUE(ProgramRunFileSays(log, c.in_level ? "Finished level initialization" : "Entering MENU loop", 90))
+            << test_support::ReadFile(errors) << test_support::ReadFile(log);
+        if (c.start == ProgramRunSignals::AllBlocked) {
+            ASSERT_TRUE(ProgramRunSignalIn(run.pid, "SigBlk", SIGUSR1)) << "the launcher's mask reached it";
+        }
+        if (c.start == ProgramRunSignals::HangUpIgnored) {
+            kill(run.pid, SIGHUP);
+            EXPECT_EQ(run.Wait(2), -1) << "SIGHUP ended a program started with it ignored";
+            EXPECT_TRUE(ProgramRunSignalIn(run.pid, "SigIgn", SIGHUP));
+        }
+        kill(run.pid, c.signal);
+        EXPECT_EQ(run.Wait(60), 0) << test_support::ReadFile(errors);
+        EXPECT_TRUE(LogEndsWithTheLastWord(log)) << test_support::ReadFile(log);
+        const std::optional<GameStateDesc> suspended = ProgramRunSuspendedGame(home);
+        EXPECT_EQ(suspended.has_value(), c.in_level);
+        if (c.in_level && suspended) {
+            EXPECT_EQ(suspended->episode, 0);
+            EXPECT_EQ(suspended->level, 0);
+        }
+    }
 }
 
 // A display server that takes connections and never answers: the first

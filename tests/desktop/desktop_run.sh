@@ -64,6 +64,11 @@
 #     hears of the last size change: it kept the floating size as its own
 #     while the window was tiled.
 #     VANTREL_DESKTOP_KEEP=<prefix> keeps a screenshot of each step.
+#   desktop_run.sh hang-up <vantrel> <desktop_probe> <data folder>
+#     Started as a player starts it, by a command typed into the shell of a
+#     terminal (xterm), with a pilot, in a level: closing the terminal (which
+#     sends SIGHUP) must end the program with status 0, the level stored as
+#     the pilot's suspended game and the log whole.
 set -uo pipefail
 mode=$1
 program=$(realpath "$2") probe=$(realpath "$3") data=$(realpath "$4")
@@ -850,6 +855,62 @@ run_tiling() {
     "picture in its window, and a close ends the program"
 }
 
+run_hang_up() {
+  command -v xterm >/dev/null && command -v sqlite3 >/dev/null ||
+    fail "xterm and sqlite3 are needed (scripts/setup.sh installs them)"
+  start_server
+  fresh_player ""
+  # A first start makes the profile database, where a pilot is added as the
+  # name entry adds one; without the menu the next start plays at once.
+  start_game "$program"
+  wait_log "Entering MENU loop" "the menu"
+  "$probe" close "$title" || fail "cannot close the window"
+  wait_end 200 || fail "the first start did not end"
+  sqlite3 "$saves/profile.db" "insert into playerData(id, name) select max(id) + 1, 'Nova' from playerData" ||
+    fail "cannot add a pilot"
+  sed -i 's/run_menu="1"/run_menu="0"/' "$saves/Config.xml"
+
+  # The terminal's shell runs the command as a typed one, a job in a process
+  # group of its own in the foreground (its start file would run it in the
+  # shell's group); a shell between them outlives the hang-up only to tell
+  # the program's exit status (a caught signal is at its default in the
+  # program).
+  local terminal="Vantrel terminal" xterm_pid
+  # shellcheck disable=SC2016
+  printf 'set -m\ncd %q && sh -c %q terminal %q %q\n' "$data" \
+    'echo $$ >"$2/wrapper.pid"; trap : HUP; "$1" >"$2/out.log" 2>"$2/err.log"; echo $? >"$2/status"' \
+    "$program" "$work" >"$work/terminal.rc"
+  xterm -title "$terminal" -e bash --rcfile "$work/terminal.rc" -i >/dev/null 2>&1 &
+  xterm_pid=$!
+  wm_pids+=("$xterm_pid")
+  "$probe" wait "$terminal" 20 || fail "no terminal"
+  "$probe" wait "$title" 60 || fail "no window from the terminal: $(cat "$work/err.log")"
+  game_pid=$(children_of "$(cat "$work/wrapper.pid")")
+  [ -n "$game_pid" ] || fail "the program started from the terminal is not found"
+  wait_log "Finished level initialization" "the level"
+  sleep 1
+  "$probe" key "$title" space || fail "cannot press a key"
+  wait_log "Entering GAME loop" "the game loop"
+  sleep 2
+
+  kill -TERM "$xterm_pid"
+  for _ in $(seq 600); do
+    [ -s "$work/status" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/status" ] || fail "the program did not end when its terminal was closed"
+  game_pid=
+  status=$(cat "$work/status")
+  [ "$status" -eq 0 ] || fail "closing the terminal ended the program with status $status: $(head -c 3000 "$work/err.log")"
+  grep '<tr>' "$log" | tail -n 1 | grep -q "Game Finished" && grep -q '</Html>' "$log" ||
+    fail "the log lacks its last line after the terminal was closed"
+  local suspended
+  suspended=$(sqlite3 "$saves/profile.db" "select suspended, episode, level from playerData where name = 'Nova'")
+  [ "$suspended" = "1|0|0" ] || fail "the level was not stored as the suspended game: '$suspended'"
+  echo "desktop run: closing the terminal that started the program in a level ends it with status 0, the level" \
+    "stored as the suspended game and the log whole"
+}
+
 case $mode in
   menu) run_menu "$@" ;;
   exits) run_exits "$@" ;;
@@ -858,5 +919,6 @@ case $mode in
   boxes) run_boxes ;;
   wm) run_wm "$@" ;;
   tiling) run_tiling "$@" ;;
+  hang-up) run_hang_up ;;
   *) echo "desktop run: unknown run '$mode'" >&2; exit 2 ;;
 esac

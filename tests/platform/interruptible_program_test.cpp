@@ -1,8 +1,8 @@
 // Programs run interruptibly: the error box of a failed start
 // is shown by a copy of the program started through exec, which must get
 // its message and nothing else of the program (no descriptor, no lock),
-// close with whatever helper it was shown from on SIGTERM and SIGINT, and
-// end with the program however the program ends.
+// close with whatever helper it was shown from on SIGTERM, SIGINT and
+// SIGHUP, and end with the program however the program ends.
 #include "platform/interruptible_program.h"
 
 #include <fcntl.h>
@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -81,18 +82,35 @@ void InterruptibleProgramHandler(int)
 
 } // namespace
 
-TEST(InterruptibleProgram, TerminateOrInterruptEndsTheChildAndAllItStartedWhichGotItsInputWhole)
+// SIGTERM, SIGINT and SIGHUP end the box at once, but a SIGHUP that whoever
+// started the program ignored (nohup), which stays ignored: only the SIGTERM
+// after it ends the box.
+TEST(InterruptibleProgram, AnEndSignalEndsTheChildAndAllItStartedWhichGotItsInputWhole)
 {
-    for (const int end_signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(end_signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    const struct {
+        const char* what;
+        std::vector<int> sent;
+        bool hang_up_ignored;
+        int ends_it;
+    } cases[] = {
+        {"SIGTERM", {SIGTERM}, false, SIGTERM},
+        {"SIGINT", {SIGINT}, false, SIGINT},
+        {"SIGHUP", {SIGHUP}, false, SIGHUP},
+        {"SIGHUP ignored, then SIGTERM", {SIGHUP, SIGTERM}, true, SIGTERM},
+    };
+    const int ends[] = {SIGTERM, SIGINT, SIGHUP};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         const test_support::TempDir folder;
-        // The program's own handlers, as SDL installs them with its events.
-        struct sigaction own {};
+        // The program's own handlers, as it installs them at its start.
+        struct sigaction own {}, ignore {};
         own.sa_handler = InterruptibleProgramHandler;
         sigemptyset(&own.sa_mask);
-        struct sigaction saved_term {}, saved_interrupt {};
-        sigaction(SIGTERM, &own, &saved_term);
-        sigaction(SIGINT, &own, &saved_interrupt);
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        std::map<int, struct sigaction> saved;
+        for (const int number : ends)
+            sigaction(number, number == SIGHUP && c.hang_up_ignored ? &ignore : &own, &saved[number]);
         g_interruptible_program_saw = 0;
 
         std::vector<pid_t> up;
@@ -103,7 +121,8 @@ TEST(InterruptibleProgram, TerminateOrInterruptEndsTheChildAndAllItStartedWhichG
                 std::error_code error;
                 standard_input = fs::read_symlink("/proc/" + std::to_string(up[0]) + "/fd/0", error).string();
             }
-            kill(getpid(), end_signal);
+            for (const int number : c.sent)
+                kill(getpid(), number);
         });
         const std::string message(5000, 'm');
         const platform::ChildEnd end = platform::RunInterruptibleProgram(
@@ -111,18 +130,19 @@ TEST(InterruptibleProgram, TerminateOrInterruptEndsTheChildAndAllItStartedWhichG
         user.join();
 
         EXPECT_TRUE(end.started) << end.error;
-        EXPECT_EQ(end.signal, end_signal);
+        EXPECT_EQ(end.signal, c.ends_it);
         ASSERT_EQ(up.size(), 2u) << "the box never came up";
         EXPECT_EQ(test_support::ReadFile(folder.Path() / "input"), message) << "the input, whole";
         EXPECT_EQ(standard_input.rfind("pipe:", 0), 0u) << standard_input;
         EXPECT_TRUE(InterruptibleProgramEnded(up[0])) << "the box is gone";
         EXPECT_TRUE(InterruptibleProgramEnded(up[1])) << "its helper is gone";
         EXPECT_EQ(g_interruptible_program_saw, 0) << "the signal closed the box and went no further";
-        struct sigaction now_term {}, now_interrupt {};
-        sigaction(SIGTERM, &saved_term, &now_term);
-        sigaction(SIGINT, &saved_interrupt, &now_interrupt);
-        EXPECT_EQ(now_term.sa_handler, &InterruptibleProgramHandler) << "the program's handler is back";
-        EXPECT_EQ(now_interrupt.sa_handler, &InterruptibleProgramHandler);
+        for (const int number : ends) {
+            struct sigaction now {};
+            sigaction(number, &saved[number], &now);
+            EXPECT_EQ(now.sa_handler, number == SIGHUP && c.hang_up_ignored ? SIG_IGN : &InterruptibleProgramHandler)
+                << "the program's setting of " << number << " is back";
+        }
     }
 }
 
