@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -537,11 +538,19 @@ TEST_F(MenuPanels, TheStartsWarningTellsTheWayOnThatFitsItsCause)
 }
 
 // A signal while the start's warning is up ends the menu as everywhere else:
-// SDL's handler makes it a quit, and the menu ends with Exit.
+// SDL's handler makes it a quit, and the menu ends with Exit. A signal that
+// the tests' own starter left ignored (a background job's SIGINT) is kept
+// ignored, as the program keeps it, and is not raised here.
 TEST_F(MenuPanels, ASignalWhileTheStartsWarningIsUpEndsTheMenu)
 {
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
+        struct sigaction now {};
+        ASSERT_EQ(sigaction(signal, nullptr, &now), 0);
+        if (now.sa_handler == SIG_IGN) {
+            std::printf("signal %d is ignored by the tests' starter: not raised\n", signal);
+            continue;
+        }
         profiles.SaveFailures().ReportAtStart({save_dir.GetPath(), "Read-only file system", SaveFault::ReadOnly});
         OpenOnFirstPanelFrame();
         ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_UNSAVED_START);

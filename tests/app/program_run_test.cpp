@@ -110,9 +110,9 @@ bool LogEndsWithTheLastWord(const fs::path& log)
 {
     return log_rows::EndsWith(log, log_rows::Row("BLACK", "Game Finished.") + log_rows::kFooter);
 }
-// How a launcher leaves the signals to the program it starts: as it has
-// them, all blocked, or SIGHUP ignored (as nohup does).
-enum class ProgramRunSignals { AsTheyAre, AllBlocked, HangUpIgnored };
+// How a launcher leaves the signals to the program it starts: at their
+// defaults, all blocked, or SIGHUP ignored (as nohup does).
+enum class ProgramRunSignals { AtTheirDefaults, AllBlocked, HangUpIgnored };
 
 // The program started in the content folder with its save folder below
 // `home`, headless, or on X11 with `display`, by a shell that `redirections`
@@ -123,7 +123,7 @@ enum class ProgramRunSignals { AsTheyAre, AllBlocked, HangUpIgnored };
 struct ProgramRunStarted {
     ProgramRunStarted(const fs::path& program, const fs::path& content, const fs::path& home,
                       const std::string& redirections, bool as_nobody, const std::string& display = "",
-                      ProgramRunSignals signals = ProgramRunSignals::AsTheyAre)
+                      ProgramRunSignals signals = ProgramRunSignals::AtTheirDefaults)
     {
         const std::string video = display.empty() ? "SDL_VIDEODRIVER=offscreen"
                                                   : "-u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DISPLAY=" + display;
@@ -134,6 +134,11 @@ struct ProgramRunStarted {
                                     "' " + redirections;
         pid = fork();
         if (pid == 0) {
+            // The end signals at their defaults, as a terminal's shell leaves
+            // them, whatever the tests' own starter did (a background job's
+            // SIGINT is ignored).
+            for (const int end : {SIGTERM, SIGINT, SIGHUP})
+                signal(end, SIG_DFL);
             if (signals == ProgramRunSignals::AllBlocked) {
                 sigset_t all;
                 sigfillset(&all);
@@ -637,7 +642,7 @@ TEST(ProgramRun, AnEndSignalEndsItAsAClosedWindowHoweverItWasStarted)
         bool in_level;
         int signal;
     } cases[] = {
-        {"SIGHUP in a level", ProgramRunSignals::AsTheyAre, true, SIGHUP},
+        {"SIGHUP in a level", ProgramRunSignals::AtTheirDefaults, true, SIGHUP},
         {"SIGTERM in a level, started with every signal blocked", ProgramRunSignals::AllBlocked, true, SIGTERM},
         {"SIGINT in a level, started with every signal blocked", ProgramRunSignals::AllBlocked, true, SIGINT},
         {"SIGTERM in the menu, started with every signal blocked", ProgramRunSignals::AllBlocked, false, SIGTERM},
