@@ -184,8 +184,15 @@ int ShowErrorBoxFromInput()
     }
     g_box_pid = getpid();
     pthread_atfork(nullptr, nullptr, FollowTheBox);
-    SetHandler(SIGTERM, EndBox);
-    SetHandler(SIGINT, EndBox);
+    // An end its starter left ignored (a script's background job has SIGINT
+    // ignored) stays ignored, as it does for the game.
+    for (const int number : {SIGTERM, SIGINT}) {
+        struct sigaction before {};
+        if (sigaction(number, nullptr, &before) == 0 && (before.sa_flags & SA_SIGINFO) == 0 &&
+            before.sa_handler == SIG_IGN)
+            continue;
+        SetHandler(number, EndBox);
+    }
     prctl(PR_SET_PDEATHSIG, SIGTERM);
 
     const std::string lines = WrapBoxText(message.text, kBoxColumns, kBoxRows);
