@@ -2,6 +2,7 @@
 #include "app/content_check.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <exception>
 #include <filesystem>
@@ -140,10 +141,18 @@ std::string ContentNotFound()
 }
 
 // Not one file is there, but the package is, and cannot be read: that is
-// why, not the folder the program was started from.
-std::string PackageUnreadable(const std::string& error)
+// why, not the folder the program was started from. A package the player may
+// not read is whole: making it readable is the way on, not a new copy.
+std::string PackageUnreadable(const FOP::CFileOpener& opener)
 {
-    return WithWayOn("Error: the game's content package " + InWorkingFolder("Data.pak") + " cannot be read: " + error);
+    const std::string package = InWorkingFolder("Data.pak");
+    const std::string reason = "Error: the game's content package " + package + " cannot be read: " +
+                               opener.PackageError();
+    const int error = opener.PackageOpenError();
+    if (error == EACCES || error == EPERM)
+        return reason + ". Make it readable for the player who starts the game (for example: chmod a+r " + package +
+               "), then start the game with ./play.sh.";
+    return WithWayOn(reason);
 }
 
 class CContentCheck {
@@ -151,8 +160,8 @@ public:
     std::string Run()
     {
         if (std::none_of(std::begin(kFixedFiles), std::end(kFixedFiles), ContentExists)) {
-            const std::string& package = FOP::CFileOpener::Instance().PackageError();
-            Fail(package.empty() ? ContentNotFound() : PackageUnreadable(package));
+            const FOP::CFileOpener& opener = FOP::CFileOpener::Instance();
+            Fail(opener.PackageError().empty() ? ContentNotFound() : PackageUnreadable(opener));
             return _reason;
         }
         for (const char* file : kFixedFiles)

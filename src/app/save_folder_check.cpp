@@ -25,6 +25,8 @@ const char* const kProfilesLost = " The game plays on, but the pilots, scores an
 // player's language (UnsavedStartWayOn... labels).
 std::string WayOn(const SaveFailure& failure, bool folder)
 {
+    // A folder that could not be made: the one that refused it is named.
+    const bool refused = folder && failure.not_made && !failure.refusing_folder.empty();
     std::string what_to_do;
     switch (failure.fault) {
     case SaveFault::DiskFull:
@@ -34,14 +36,16 @@ std::string WayOn(const SaveFailure& failure, bool folder)
         what_to_do = "set XDG_DATA_HOME to a shorter path";
         break;
     case SaveFault::ReadOnly:
-        what_to_do = !folder           ? "make the profile file writable"
-                     : failure.not_made ? "make its parent folder writable or point XDG_DATA_HOME at a writable folder"
-                                        : "make the save folder and its files writable";
+        what_to_do = !folder ? "make the profile file writable"
+                     : refused ? "make '" + failure.refusing_folder +
+                                     "' writable or point XDG_DATA_HOME at a writable folder"
+                               : "make the save folder and its files writable";
         break;
     case SaveFault::Locked:
     case SaveFault::Other:
-        what_to_do = folder ? "make the save folder and its files writable or free some disk space"
-                            : "make the profile file writable";
+        what_to_do = !folder  ? "make the profile file writable"
+                     : refused ? "make '" + failure.refusing_folder + "' writable or free some disk space"
+                               : "make the save folder and its files writable or free some disk space";
         break;
     }
     // Config.xml is beside the profile file: a full disk or a path too long
@@ -66,11 +70,15 @@ Finding Look(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles)
         const bool not_made = save_dir.GetMakeError() != 0;
         if (not_made)
             error = save_dir.GetMakeError();
-        const SaveFailure failure{folder, platform::ErrorText(error), SaveFaultOfError(error), not_made};
-        const std::string what = not_made ? failure.fault == SaveFault::PathTooLong
-                                                ? "cannot be made: its path is longer than the system allows"
-                                                : "cannot be made"
-                                          : "cannot be written";
+        const SaveFault fault = SaveFaultOfError(error);
+        // A path too long is the whole path's fault, not one folder's.
+        const std::string refusing = not_made && fault != SaveFault::PathTooLong ? save_dir.GetRefusingFolder() : "";
+        const SaveFailure failure{folder, platform::ErrorText(error), fault, not_made, refusing};
+        const std::string what = !not_made                        ? "cannot be written"
+                                 : fault == SaveFault::PathTooLong ? "cannot be made: its path is longer than the "
+                                                                     "system allows"
+                                 : !refusing.empty() ? "cannot be made: no folder can be made in '" + refusing + "'"
+                                                     : "cannot be made";
         return {"Progress will not be saved: the save folder '" + folder + "' " + what + " (" + failure.reason +
                     ")." + WayOn(failure, true),
                 failure, true};

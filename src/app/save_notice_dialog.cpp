@@ -45,15 +45,21 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
     StartNoticeLabels labels{database           ? "UnsavedStartDatabase"
                              : warning.not_made ? "UnsavedStartFolderNotMade"
                                                 : "UnsavedStartFolder",
-                             SaveFaultLabel(fault), "UnsavedStartWayOn"};
+                             SaveFaultLabel(fault), "UnsavedStartWayOn", warning.file, std::nullopt};
     // The folder's own words would say the save folder is read-only, or
-    // that it cannot be written.
-    if (database && fault == SaveFault::ReadOnly)
+    // that it cannot be written. A folder that could not be made is told by
+    // the folder that refused it and with the system's reason: "read-only"
+    // would be wrong for a folder the player may not write to.
+    if (database && fault == SaveFault::ReadOnly) {
         labels.why = "SaveReasonDatabaseReadOnly";
-    else if (warning.not_made && fault == SaveFault::ReadOnly)
-        labels.why = "SaveReasonParentReadOnly";
-    else if (warning.not_made && fault == SaveFault::Other)
-        labels.why = "SaveReasonNotMade";
+    } else if (!database && warning.not_made && fault != SaveFault::PathTooLong) {
+        labels.why = "SaveReasonSystem";
+        labels.why_argument = warning.reason;
+        if (!warning.refusing_folder.empty()) {
+            labels.place = "UnsavedStartFolderRefused";
+            labels.path = warning.refusing_folder;
+        }
+    }
 
     switch (fault) {
     case SaveFault::DiskFull:
@@ -77,6 +83,23 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
     return labels;
 }
 
+const char* SaveNoticeWayOnLabel(SaveFault fault)
+{
+    switch (fault) {
+    case SaveFault::ReadOnly:
+        return "SaveNoticeWayOnReadOnly";
+    case SaveFault::DiskFull:
+        return "SaveNoticeWayOnDiskFull";
+    case SaveFault::Locked:
+        return "SaveNoticeWayOnLocked";
+    case SaveFault::PathTooLong:
+        return "SaveNoticeWayOnPathTooLong";
+    case SaveFault::Other:
+        break;
+    }
+    return "SaveNoticeWayOn";
+}
+
 void CSaveNoticeDialog::Activate(const std::vector<SaveFailure>& progress, const std::vector<SaveFailure>& settings)
 {
     CBaseDialog::OnShow();
@@ -86,6 +109,8 @@ void CSaveNoticeDialog::Activate(const std::vector<SaveFailure>& progress, const
     // The first failure names the cause; those after it mostly follow from it.
     const SaveFailure& first = progress.empty() ? settings.front() : progress.front();
     SetLabelCaption(*this, "ID_NOTICE_WHY", SaveFaultLabel(first.fault));
+    SetLabelCaption(*this, "ID_NOTICE_WAY", SaveNoticeWayOnLabel(first.fault));
+    ShowPath(first.file);
 }
 
 void CSaveNoticeDialog::ActivateAtStart(const std::optional<SaveFailure>& progress,
@@ -96,12 +121,22 @@ void CSaveNoticeDialog::ActivateAtStart(const std::optional<SaveFailure>& progre
     const StartNoticeLabels labels = StartNoticeLabelsOf(warning, !settings);
     SetLabelCaption(*this, "ID_NOTICE_PLACE", labels.place);
     SetLabelCaption(*this, "ID_NOTICE_WHY", labels.why);
+    // The system's words, printed into the label once: the notice is closed
+    // before the language can change.
+    if (auto* why = HasControl("ID_NOTICE_WHY") ? GetControlAs<CMenuLabel>("ID_NOTICE_WHY") : nullptr;
+        why != nullptr && labels.why_argument)
+        why->PrintName(*labels.why_argument);
     SetLabelCaption(*this, "ID_NOTICE_WAY", labels.way_on);
-    _path = warning.file;
+    ShowPath(labels.path);
+}
+
+void CSaveNoticeDialog::ShowPath(const std::string& path)
+{
+    _path = path;
     _path_lines.clear();
     _path_printed = false;
-    if (auto* path = HasControl("ID_NOTICE_PATH") ? GetControlAs<CMenuLabel>("ID_NOTICE_PATH") : nullptr)
-        path->SetOwnerDraw(true);
+    if (auto* label = HasControl("ID_NOTICE_PATH") ? GetControlAs<CMenuLabel>("ID_NOTICE_PATH") : nullptr)
+        label->SetOwnerDraw(true);
 }
 
 void CSaveNoticeDialog::OnClick(CBaseControl* control)

@@ -1,9 +1,10 @@
 // The menu's notices that progress is not saved, in the words of the labels.
 // One class serves two panels: the notice of saves that failed since the
 // player last heard of it (what was not saved, progress, settings or both,
-// and why), and the start's warning that nothing of this run will be saved
-// (the place that takes no writes, its path fitted into the panel, why, and
-// what to do). OK, Enter or Escape close either (result 1).
+// why, the file and what to do), and the start's warning that nothing of this
+// run will be saved (the place that takes no writes, its path, why, and what
+// to do). Each path is fitted into its panel. OK, Enter or Escape close
+// either (result 1).
 #pragma once
 
 #include <optional>
@@ -17,21 +18,31 @@
 // The label alias that says why a save failed.
 const char* SaveFaultLabel(SaveFault fault);
 
-// The label aliases of the start's warning: the place (the save folder, one
-// that could not be made, or the profile file alone), why, and the way on
-// that fits the cause: what is lost (the settings are kept when only the
-// profile file refuses writes) and what to do.
+// The label aliases of the start's warning: the place (the save folder, the
+// folder that refused to hold it when it could not be made, or the profile
+// file alone), why, and the way on that fits the cause: what is lost (the
+// settings are kept when only the profile file refuses writes) and what to
+// do. A folder refused is told with the system's own reason, the argument
+// of its `why`; `path` is the place's path.
 struct StartNoticeLabels {
     const char* place;
     const char* why;
     const char* way_on;
+    std::string path;
+    std::optional<std::string> why_argument;
 };
 StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database);
+
+// The label alias of the way on of the notice of saves that failed, for the
+// fault: what the player can do so that the saves after it are kept.
+const char* SaveNoticeWayOnLabel(SaveFault fault);
 
 class CSaveNoticeDialog : public CBaseDialog {
 public:
     // Opens the notice for the failures of the profile database and of the
-    // settings file (at least one of them not empty).
+    // settings file (at least one of them not empty): the first one names
+    // why, its file (into ID_NOTICE_PATH, as for the start's warning) and
+    // the way on.
     void Activate(const std::vector<SaveFailure>& progress, const std::vector<SaveFailure>& settings);
     // Opens the start's warning for the profile database and the settings
     // (at least one given): both, or the settings alone, mean the save
@@ -49,6 +60,8 @@ public:
     const std::vector<std::string>& GetPathLines() const { return _path_lines; }
 
 private:
+    // The path to print into ID_NOTICE_PATH at the next frame.
+    void ShowPath(const std::string& path);
     void PrintPath(const CBaseControl& label, const std::string& alias);
 
     std::string _path;

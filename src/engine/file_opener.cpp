@@ -75,6 +75,7 @@ CFileOpener::CFileOpener(const std::string& package_path)
         if (error != ENOENT && error != ENOTDIR) {
             const std::string text = platform::ErrorText(error);
             _package_error = "opening it failed (" + text + ")";
+            _package_open_error = error;
             GetLog().Print(LOG_ERROR, "Error: package %s cannot be opened: %s", package_path.c_str(), text.c_str());
         }
         return;

@@ -56,6 +56,9 @@ public:
     // is empty", "it cannot be opened (Permission denied)", ...); "" when it
     // is used or there is none.
     const std::string& PackageError() const { return _package_error; }
+    // The system's error of a package that is there but could not be opened
+    // (EACCES: the player may not read it), 0 otherwise.
+    int PackageOpenError() const { return _package_open_error; }
     // The stored names of the accepted table, in key order.
     std::vector<std::string> PackedNames() const;
 
@@ -73,6 +76,7 @@ private:
     bool _files_packed = false;
     std::map<std::string, FileInfo> _fat;
     std::string _package_error;
+    int _package_open_error = 0;
 };
 
 } // namespace FOP

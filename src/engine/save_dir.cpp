@@ -2,6 +2,7 @@
 #include "engine/save_dir.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/user_folders.h"
 
@@ -26,21 +27,26 @@ void CSaveDir::Init()
         return;
     _initialised = true;
 
-    int error = 0;
-    std::string path = platform::ApplicationDataFolder(&error);
+    platform::FolderMakeFault fault;
+    std::string path = platform::ApplicationDataFolder(&fault);
     if (path.empty())
         return;
     // A failed creation is not reported here (the log lives in this folder):
-    // its first error is kept for the start's look at the folder, and the
-    // file opens that follow fail and report on their own.
-    path += "/Kestrune";
-    if (!platform::CreateFolder(path, kOwnerOnly) && error == 0)
-        error = errno;
-    path += "/Vantrel 3";
-    if (platform::CreateFolder(path, kOwnerOnly))
-        error = 0;
-    else if (error == 0)
-        error = errno;
-    _make_error = error;
+    // its first error and where it was refused are kept for the start's look
+    // at the folder, and the file opens that follow fail and report on their
+    // own.
+    bool there = false;
+    for (const char* folder : {"/Kestrune", "/Vantrel 3"}) {
+        path += folder;
+        there = platform::CreateFolder(path, kOwnerOnly);
+        if (!there && fault.error == 0)
+            fault = {errno, platform::ParentFolder(path)};
+    }
+    // The folder itself is there (made by another start meanwhile): nothing
+    // failed that matters.
+    if (there)
+        fault = {};
+    _make_error = fault.error;
+    _refusing_folder = std::move(fault.refused_in);
     _path = path + "/";
 }

@@ -23,6 +23,10 @@ public:
     // path that could not be made (EROFS, EACCES, ENOSPC, ENAMETOOLONG...),
     // 0 when it was there after Init.
     int GetMakeError() const { return _make_error; }
+    // The folder that refused: the one in which that first folder could not
+    // be made (the application-data folder, or a folder above it when that
+    // one is missing too); empty when the folder was there after Init.
+    const std::string& GetRefusingFolder() const { return _refusing_folder; }
 
     // Runs once; later calls do nothing.
     void Init();
@@ -30,5 +34,6 @@ public:
 private:
     std::string _path;
     int _make_error = 0;
+    std::string _refusing_folder;
     bool _initialised = false;
 };

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "platform/file_system.h"
 
 namespace platform {
@@ -32,21 +34,31 @@ int MakeFolder(const std::string& path, mode_t mode)
 }
 
 // Creates every missing folder of an absolute path, each with `mode`
-// (existing folders are left as they are). 0 when the path is there, else
-// the errno of the first folder that could not be made.
-int CreateFolderChain(const std::string& path, mode_t mode)
+// (existing folders are left as they are). Empty when the path is there,
+// else the errno of the first folder that could not be made and where.
+FolderMakeFault CreateFolderChain(const std::string& path, mode_t mode)
 {
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        if (const int error = MakeFolder(path.substr(0, slash), mode); error != 0 && error != EEXIST)
-            return error;
+        const std::string folder = path.substr(0, slash);
+        if (const int error = MakeFolder(folder, mode); error != 0 && error != EEXIST)
+            return {error, ParentFolder(folder)};
     }
-    const int error = MakeFolder(path, mode);
-    return error == EEXIST ? 0 : error;
+    if (const int error = MakeFolder(path, mode); error != 0 && error != EEXIST)
+        return {error, ParentFolder(path)};
+    return {};
 }
 
 } // namespace
 
-std::string ApplicationDataFolder(int* make_error)
+std::string ParentFolder(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string ApplicationDataFolder(FolderMakeFault* fault)
 {
     std::string folder;
     if (const char* data_home = std::getenv("XDG_DATA_HOME"); data_home != nullptr && data_home[0] == '/') {
@@ -59,9 +71,9 @@ std::string ApplicationDataFolder(int* make_error)
     }
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    const int error = CreateFolderChain(folder, 0700);
-    if (make_error != nullptr)
-        *make_error = error;
+    FolderMakeFault made = CreateFolderChain(folder, 0700);
+    if (fault != nullptr)
+        *fault = std::move(made);
     return folder;
 }
 

@@ -8,11 +8,24 @@
 
 namespace platform {
 
+// Why a folder of a path is not there: mkdir's errno for the first folder
+// that could not be made, and the folder it was to be made in (the one that
+// refused it: the first missing folder's parent). Error 0 and no folder when
+// the whole path is there.
+struct FolderMakeFault {
+    int error = 0;
+    std::string refused_in;
+};
+
 // The per-user application-data folder, created (mode 0700) when missing.
 // Empty when neither XDG_DATA_HOME nor a home folder is known. No trailing '/'.
-// When a folder of its path cannot be made, *make_error (if given) gets
-// mkdir's errno for the first such folder, else 0.
-std::string ApplicationDataFolder(int* make_error = nullptr);
+// When a folder of its path cannot be made, *fault (if given) says why and
+// where; else it is left empty.
+std::string ApplicationDataFolder(FolderMakeFault* fault = nullptr);
+
+// The folder a path's last folder is made in: the path up to its last '/'
+// ("/" for a folder at the root).
+std::string ParentFolder(const std::string& path);
 
 // Creates one folder with the given permission bits, whatever the umask. An existing folder is
 // kept; if it belongs to the current user its permissions are set to `mode`,

@@ -1,6 +1,7 @@
 // Failed saves waiting for the player; see save_failures.h.
 #include "profiles/save_failures.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
@@ -27,10 +28,18 @@ SaveFault SaveFaultOfError(int error)
 
 void CSaveFailures::Report(const std::string& file, const std::string& reason, SaveFault fault)
 {
-    const std::string line = "Error: " + _what + " could not be saved in '" + file + "': " + reason;
-    GetLog().Print(LOG_ERROR, "%s", line.c_str());
     _last = {file, reason, fault};
     ++_reports;
+    // One action writes several times (leaving a level stores the game, the
+    // standing, the rank...): a failure like one the player has not yet
+    // been shown is the same one, its writer's own log row enough.
+    const auto same = [&](const SaveFailure& told) { return told.file == file && told.reason == reason; };
+    if (std::any_of(_told.begin(), _told.end(), same))
+        return;
+    const std::string line = "Error: " + _what + " could not be saved in '" + file + "': " + reason;
+    GetLog().Print(LOG_ERROR, "%s", line.c_str());
+    if (_told.size() < kMaxPending)
+        _told.push_back(_last);
     if (_told_at_start)
         return;
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -41,6 +50,7 @@ void CSaveFailures::Report(const std::string& file, const std::string& reason, S
 
 std::vector<SaveFailure> CSaveFailures::Take()
 {
+    _told.clear();
     return std::exchange(_pending, {});
 }
 

@@ -1,9 +1,11 @@
 // Saves that failed, kept until the player has been told. The profile store
 // and the settings keeper each keep one record: a failure is written to the
 // log and to standard error when it happens and then waits here until the
-// menu takes it to show at its next chance. When the start found that this
-// place cannot be saved, the menu tells that instead, once, and later
-// failures only go to the log.
+// menu takes it to show at its next chance; the same failure again (the same
+// file and reason) before then is only counted, so that one action that
+// writes several times tells it once. When the start found that this place
+// cannot be saved, the menu tells that instead, once, and later failures
+// only go to the log.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +24,9 @@ struct SaveFailure {
     std::string reason; // the system's or the database's own words
     SaveFault fault = SaveFault::Other;
     bool not_made = false; // a folder that could not be made, not one refusing a file
+    // For a folder not made: the folder that refused to hold it (or the first
+    // missing folder of its path); empty when not known.
+    std::string refusing_folder = {};
 };
 
 class CSaveFailures {
@@ -33,7 +38,8 @@ public:
     explicit CSaveFailures(std::string what) : _what(std::move(what)) {}
 
     void Report(const std::string& file, const std::string& reason, SaveFault fault);
-    // The failures since the last call, oldest first.
+    // The failures since the last call, oldest first; one told afterwards
+    // is told anew.
     std::vector<SaveFailure> Take();
     bool HasPending() const { return !_pending.empty(); }
     // Every failure counts, also one the player is not told of again; a
@@ -55,6 +61,7 @@ public:
 private:
     std::string _what;
     std::vector<SaveFailure> _pending;
+    std::vector<SaveFailure> _told; // since the menu last took them
     SaveFailure _last;
     std::optional<SaveFailure> _start_warning;
     std::size_t _reports = 0;

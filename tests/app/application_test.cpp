@@ -15,6 +15,7 @@
 #include "engine/xml_file.h"
 #include "gameplay/c3d_game.h"
 #include "support/test_support.h"
+#include "support/write_fault.h"
 #include "app/app_rig.h"
 
 using namespace app_test;
@@ -146,6 +147,51 @@ TEST_F(Application, EachWayOutOfALevelKeepsOrErasesTheSuspendedGame)
         // Not the player's best after the first case: 500 is stored then.
         EXPECT_EQ(menu.visits[1].publish_score, c.code == GAME_EXIT_SUSPEND ? 500 : -999);
         EXPECT_TRUE(HasEntry(journal, "end game"));
+    }
+}
+
+// One "Save and leave" on a full disk writes the profile several times (the
+// suspended game, the standing, the rank...): the failure is told once on
+// standard error and once in the log, beside each write's own row, and
+// waits once for the menu's notice; the settings' file, a second thing lost,
+// has its own line once. Told by the notice, the next failure is told anew.
+TEST_F(Application, SaveAndLeaveOnAFullDiskTellsItsFailureOnce)
+{
+    ShipWithMenu();
+    const auto lines_with = [](const std::string& text, const std::string& part) {
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size())
+            ++count;
+        return count;
+    };
+    const std::string told = "Error: your progress could not be saved in '" + profiles.GetPath() + "': ";
+    for (const char* visit : {"first", "after the notice took it"}) {
+        SCOPED_TRACE(visit);
+        menu.choices = {MENU_NEW_GAME, MENU_EXIT};
+        game.codes = {GAME_EXIT_SUSPEND};
+        game.score = 500;
+        g_StartEpisode = kStartNotGiven;
+        CScopedLogCapture log;
+        std::string shown;
+        {
+            test_support::ScopedWriteFault full(save_dir.GetPath(), ENOSPC);
+            testing::internal::CaptureStderr();
+            MakeApp(true)->Run();
+            shown = testing::internal::GetCapturedStderr();
+        }
+        EXPECT_EQ(lines_with(shown, told), 1u) << shown;
+        // The settings, stored on the way, are another file: a line of their own, once.
+        EXPECT_EQ(lines_with(shown, "\n"), 1u + lines_with(shown, "Error: your settings could not be saved")) << shown;
+        EXPECT_LE(lines_with(shown, "Error: your settings could not be saved"), 1u) << shown;
+        std::size_t logged = 0, writes = 0;
+        for (const CScopedLogCapture::Entry& entry : log.Entries()) {
+            logged += entry.text.find(told) != std::string::npos ? 1 : 0;
+            writes += entry.text.find("Error: executing query") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(logged, 1u);
+        EXPECT_GT(writes, 1u) << "each write that failed keeps its own row";
+        EXPECT_GT(profiles.SaveFailures().GetReportCount(), 1u);
+        EXPECT_EQ(profiles.SaveFailures().Take().size(), 1u) << "the notice tells it once";
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/save_folder_check.h"
+#include "app/save_notice_dialog.h"
 #include "engine/xml_file.h"
 #include "support/log_capture.h"
 #include "gui/control_math.h"
@@ -343,7 +344,8 @@ TEST_F(MenuPanels, WithoutPilotsTheNameEntryOpensAndEscapeOnTheListDoesNothing)
 }
 
 // Saves that failed are told at the menu's next frame by a notice over the
-// panel it shows: what was not saved and why. Its OK goes back to that
+// panel it shows: what was not saved, why, the file and what to do for the
+// saves after it. Its OK goes back to that
 // panel, and the same failures are not told again.
 TEST_F(MenuPanels, SavesThatFailedAreToldByANoticeOverThePanel)
 {
@@ -354,11 +356,18 @@ TEST_F(MenuPanels, SavesThatFailedAreToldByANoticeOverThePanel)
         bool settings; // the settings, as the options' Back stores them
         const char* told_what;
         const char* told_why;
+        const char* told_way;
+        std::string file; // named by the notice
     };
+    const std::string database = profiles.GetPath();
+    const std::string config = save_dir.GetPath() + "Config.xml";
     const Case cases[] = {
-        {"the suspended game on a full disk", ENOSPC, true, false, "SaveNoticeProgress", "SaveReasonDiskFull"},
-        {"the settings in a read-only folder", EROFS, false, true, "SaveNoticeSettings", "SaveReasonReadOnly"},
-        {"both on a full disk", ENOSPC, true, true, "SaveNoticeBoth", "SaveReasonDiskFull"},
+        {"the suspended game on a full disk", ENOSPC, true, false, "SaveNoticeProgress", "SaveReasonDiskFull",
+         "SaveNoticeWayOnDiskFull", database},
+        {"the settings in a read-only folder", EROFS, false, true, "SaveNoticeSettings", "SaveReasonReadOnly",
+         "SaveNoticeWayOnReadOnly", config},
+        {"both on a full disk", ENOSPC, true, true, "SaveNoticeBoth", "SaveReasonDiskFull",
+         "SaveNoticeWayOnDiskFull", database},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -381,6 +390,12 @@ TEST_F(MenuPanels, SavesThatFailedAreToldByANoticeOverThePanel)
         CSaveNoticeDialog& notice = menu->GetSaveNoticeDialog();
         EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_WHAT")->GetCaption(), c.told_what);
         EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_WHY")->GetCaption(), c.told_why);
+        EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_WAY")->GetCaption(), c.told_way);
+        EXPECT_TRUE(menu_test::LabelShows(notice, "ID_NOTICE_WAY"));
+        std::string file;
+        for (const std::string& line : notice.GetPathLines())
+            file += line;
+        EXPECT_EQ(file, c.file) << "the file that was not written";
         Click(notice, "ID_OK");
         EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
         Frames(3);
@@ -402,6 +417,35 @@ TEST_F(MenuPanels, SavesThatFailedAreToldByANoticeOverThePanel)
               "SaveNoticeSettings");
     Key(SDLK_ESCAPE);
     EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+}
+
+// What to do after a failed save, for each fault and in each shipped
+// language: at most two lines, each inside the notice's panel (480 wide, its
+// border about 18 of it on each side).
+TEST_F(MenuPanels, TheWayOnOfTheNoticeOfFailedSavesFitsItsPanel)
+{
+    Open();
+    const float room = menu->GetSaveNoticeDialog().GetControl("ID_PANEL")->GetWidth() - 2 * 20;
+    for (const unsigned language : {0u, 1u}) {
+        GetLanguageKeeper()->SelectLanguage(language);
+        for (const SaveFault fault : {SaveFault::ReadOnly, SaveFault::DiskFull, SaveFault::Locked,
+                                      SaveFault::PathTooLong, SaveFault::Other}) {
+            const char* alias = SaveNoticeWayOnLabel(fault);
+            SCOPED_TRACE(std::to_string(language) + " " + alias);
+            ASSERT_TRUE(GetLanguageKeeper()->HasLabel(alias));
+            const std::string text = GetLanguageKeeper()->GetLabel(alias).text;
+            int lines = 0;
+            for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1, ++lines) {
+                end = text.find('|', start);
+                const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+                const int width = GetLanguageKeeper()->MeasureText(alias, line);
+                EXPECT_GT(width, 0) << line;
+                EXPECT_LE(float(width), room) << line;
+            }
+            EXPECT_LE(lines, 2);
+        }
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
 }
 
 // The start's warning that this run's progress will not be saved is the
@@ -482,41 +526,47 @@ TEST_F(MenuPanels, TheStartsWarningIsTheNoticeOverTheFirstMenuFrame)
 }
 
 // The start's warning names the place, why and the way on that fit its
-// cause: a folder that could not be made says so, with why the system gave;
-// a profile file alone keeps the settings; a path too long asks for a
-// shorter one. Each label is one the player's language has.
+// cause: a folder that could not be made is told by the folder that refused
+// it, with the system's own words, whether it is read-only, not the
+// player's to write to or full; a profile file alone keeps the settings; a
+// path too long asks for a shorter one. Each label is one the player's
+// language has.
 TEST_F(MenuPanels, TheStartsWarningTellsTheWayOnThatFitsItsCause)
 {
     const std::string folder = save_dir.GetPath();
     const std::string file = profiles.GetPath();
+    const std::string refusing = "/srv/data home";
     struct Case {
         SaveFailure warning;
         bool database; // the profile file alone
         const char* place;
         const char* why;
         const char* way_on;
+        std::string path;        // shown below the place
+        const char* why_words;   // the system's words in why, nullptr for none
     };
     const Case cases[] = {
         {{folder, "Read-only file system", SaveFault::ReadOnly}, false, "UnsavedStartFolder", "SaveReasonReadOnly",
-         "UnsavedStartWayOnReadOnly"},
+         "UnsavedStartWayOnReadOnly", folder, nullptr},
         {{folder, "No space left on device", SaveFault::DiskFull}, false, "UnsavedStartFolder",
-         "SaveReasonDiskFull", "UnsavedStartWayOnDiskFull"},
+         "SaveReasonDiskFull", "UnsavedStartWayOnDiskFull", folder, nullptr},
         {{folder, "Input/output error", SaveFault::Other}, false, "UnsavedStartFolder", "SaveReasonOther",
-         "UnsavedStartWayOn"},
-        {{folder, "Read-only file system", SaveFault::ReadOnly, true}, false, "UnsavedStartFolderNotMade",
-         "SaveReasonParentReadOnly", "UnsavedStartWayOnNotMade"},
-        {{folder, "Permission denied", SaveFault::ReadOnly, true}, false, "UnsavedStartFolderNotMade",
-         "SaveReasonParentReadOnly", "UnsavedStartWayOnNotMade"},
-        {{folder, "No space left on device", SaveFault::DiskFull, true}, false, "UnsavedStartFolderNotMade",
-         "SaveReasonDiskFull", "UnsavedStartWayOnDiskFull"},
+         "UnsavedStartWayOn", folder, nullptr},
+        {{folder, "Read-only file system", SaveFault::ReadOnly, true, refusing}, false, "UnsavedStartFolderRefused",
+         "SaveReasonSystem", "UnsavedStartWayOnNotMade", refusing, "Read-only file system"},
+        {{folder, "Permission denied", SaveFault::ReadOnly, true, refusing}, false, "UnsavedStartFolderRefused",
+         "SaveReasonSystem", "UnsavedStartWayOnNotMade", refusing, "Permission denied"},
+        {{folder, "No space left on device", SaveFault::DiskFull, true, refusing}, false,
+         "UnsavedStartFolderRefused", "SaveReasonSystem", "UnsavedStartWayOnDiskFull", refusing,
+         "No space left on device"},
         {{folder, "File name too long", SaveFault::PathTooLong, true}, false, "UnsavedStartFolderNotMade",
-         "SaveReasonPathTooLong", "UnsavedStartWayOnPathTooLong"},
-        {{folder, "Input/output error", SaveFault::Other, true}, false, "UnsavedStartFolderNotMade",
-         "SaveReasonNotMade", "UnsavedStartWayOn"},
+         "SaveReasonPathTooLong", "UnsavedStartWayOnPathTooLong", folder, nullptr},
+        {{folder, "Input/output error", SaveFault::Other, true, refusing}, false, "UnsavedStartFolderRefused",
+         "SaveReasonSystem", "UnsavedStartWayOn", refusing, "Input/output error"},
         {{file, "is read-only", SaveFault::ReadOnly}, true, "UnsavedStartDatabase", "SaveReasonDatabaseReadOnly",
-         "UnsavedStartWayOnDatabase"},
+         "UnsavedStartWayOnDatabase", file, nullptr},
         {{file, "cannot be created (File name too long)", SaveFault::PathTooLong}, true, "UnsavedStartDatabase",
-         "SaveReasonPathTooLong", "UnsavedStartWayOnPathTooLong"},
+         "SaveReasonPathTooLong", "UnsavedStartWayOnPathTooLong", file, nullptr},
     };
     for (const int language : {0, 1}) {
         GetLanguageKeeper()->SelectLanguage(unsigned(language));
@@ -529,8 +579,16 @@ TEST_F(MenuPanels, TheStartsWarningTellsTheWayOnThatFitsItsCause)
             EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_PLACE")->GetCaption(), c.place);
             EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_WHY")->GetCaption(), c.why);
             EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_WAY")->GetCaption(), c.way_on);
-            for (const char* id : {"ID_NOTICE_PLACE", "ID_NOTICE_WHY", "ID_NOTICE_WAY"})
+            for (const char* id : {"ID_NOTICE_PLACE", "ID_NOTICE_WAY"})
                 EXPECT_TRUE(menu_test::LabelShows(notice, id)) << id;
+            if (c.why_words)
+                EXPECT_TRUE(menu_test::LabelShows(notice, "ID_NOTICE_WHY", std::string(c.why_words)));
+            else
+                EXPECT_TRUE(menu_test::LabelShows(notice, "ID_NOTICE_WHY"));
+            std::string path;
+            for (const std::string& line : notice.GetPathLines())
+                path += line;
+            EXPECT_EQ(path, c.path);
             CloseTheStartsWarning();
         }
     }

@@ -146,9 +146,20 @@ TEST_F(MenuPicture, EveryPanelIsDrawnOverTheBackdrop)
 }
 
 // The notice of failed saves and the name entry's reason, in both shipped
-// languages: every line drawn where the panel leaves room for it.
+// languages: every line drawn where the panel leaves room for it, the
+// notice's file in at most two lines and its way on above its button.
 TEST_F(MenuPicture, SaveNoticeAndTheNameEntrysReasonAreDrawnInEveryLanguage)
 {
+    const auto check_file_and_way_on = [this] {
+        const std::size_t lines = menu->GetSaveNoticeDialog().GetPathLines().size();
+        EXPECT_TRUE(lines == 1 || lines == 2) << lines;
+        EXPECT_TRUE(AnyBright(200, 320, 600, 336)) << "the file";
+        EXPECT_EQ(AnyBright(200, 338, 600, 352), lines == 2) << "the file's second line";
+        EXPECT_TRUE(AnyBright(200, 358, 600, 392)) << "what to do";
+        EXPECT_EQ(CountLighterThan(180, 396, 620, 414, 500), 0) << "what to do ends above the button";
+        EXPECT_EQ(CountLighterThan(178, 320, 190, 414, 500), 0) << "the lines keep off the left border";
+        EXPECT_EQ(CountLighterThan(610, 320, 622, 414, 500), 0) << "the lines keep off the right border";
+    };
     menu->PrepareMenu({});
     menu->StartLoop();
     Frames(60);
@@ -174,6 +185,25 @@ TEST_F(MenuPicture, SaveNoticeAndTheNameEntrysReasonAreDrawnInEveryLanguage)
         EXPECT_TRUE(AnyBright(200, 268, 600, 290)) << "what was not saved";
         EXPECT_TRUE(AnyBright(300, 292, 500, 314)) << "why";
         EXPECT_EQ(CountLighterThan(178, 262, 196, 320, 500), 0) << "the lines keep off the panel's border";
+        check_file_and_way_on();
+        Click(menu->GetSaveNoticeDialog(), "ID_OK");
+        menu->FinishLoop();
+
+        // A file of a long path, with letters the fonts lack, a "|" and a
+        // "%": its middle is left out, its end kept.
+        std::string long_file = "/home/p\u00eflot \u65e5\u672c|100%s";
+        while (long_file.size() < 400)
+            long_file += "/a folder with a rather long name";
+        long_file += "/Kestrune/Vantrel 3/profile.db";
+        profiles.SaveFailures().Report(long_file, "database or disk is full", SaveFault::DiskFull);
+        menu->PrepareMenu({});
+        menu->StartLoop();
+        Frames(30);
+        ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_SAVE_NOTICE);
+        Shoot("save_notice_long" + suffix);
+        ASSERT_EQ(menu->GetSaveNoticeDialog().GetPathLines().size(), 2u);
+        EXPECT_TRUE(menu->GetSaveNoticeDialog().GetPathLines().back().ends_with("/Vantrel 3/profile.db"));
+        check_file_and_way_on();
         Click(menu->GetSaveNoticeDialog(), "ID_OK");
 
         Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
@@ -242,9 +272,10 @@ TEST_F(MenuPicture, TheStartsWarningFitsThePathIntoThePanelInEveryLanguage)
 }
 
 // The start's warning for a profile file that alone is read-only and for a
-// save folder that could not be made, in both shipped languages: the way on
-// (up to four lines) drawn below why, clear of the panel's borders and of
-// the OK button.
+// save folder that could not be made, in both shipped languages: the folder
+// that refused it (a short path and one of three lines) in the path's
+// place, the system's words in why, the way on (up to four lines) drawn
+// below, clear of the panel's borders and of the OK button.
 TEST_F(MenuPicture, TheStartsWarningForEachCauseKeepsItsWayOnInThePanel)
 {
     menu->PrepareMenu({});
@@ -256,11 +287,18 @@ TEST_F(MenuPicture, TheStartsWarningForEachCauseKeepsItsWayOnInThePanel)
         const char* name;
         SaveFailure warning;
         bool database;
+        std::size_t path_lines;
     };
+    std::string refusing = "/media/p\u00eflot \u65e5\u672c|100%s";
+    while (refusing.size() < 300)
+        refusing += "/a folder with a rather long name";
     const Case cases[] = {
-        {"database", {profiles.GetPath(), "is read-only", SaveFault::ReadOnly}, true},
-        {"not_made", {save_dir.GetPath(), "Read-only file system", SaveFault::ReadOnly, true}, false},
-        {"too_long", {save_dir.GetPath(), "File name too long", SaveFault::PathTooLong, true}, false},
+        {"database", {profiles.GetPath(), "is read-only", SaveFault::ReadOnly}, true, 1},
+        {"not_made", {save_dir.GetPath(), "Read-only file system", SaveFault::ReadOnly, true, refusing}, false, 3},
+        {"denied", {save_dir.GetPath(), "Permission denied", SaveFault::ReadOnly, true, "/srv/games"}, false, 1},
+        {"not_made_full", {save_dir.GetPath(), "No space left on device", SaveFault::DiskFull, true, refusing},
+         false, 3},
+        {"too_long", {save_dir.GetPath(), "File name too long", SaveFault::PathTooLong, true}, false, 1},
     };
     for (const int language : {0, 1}) {
         for (const Case& c : cases) {
@@ -273,8 +311,12 @@ TEST_F(MenuPicture, TheStartsWarningForEachCauseKeepsItsWayOnInThePanel)
             Frames(30);
             ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_UNSAVED_START);
             Shoot(std::string("unsaved_start_") + c.name + (language == 0 ? "_en" : "_ru"));
+            EXPECT_EQ(menu->GetUnsavedStartDialog().GetPathLines().size(), c.path_lines);
             EXPECT_TRUE(AnyBright(200, 185, 600, 203)) << "the place";
-            EXPECT_TRUE(AnyBright(250, 277, 550, 295)) << "why";
+            EXPECT_TRUE(AnyBright(200, 210, 600, 226)) << "the path";
+            EXPECT_EQ(AnyBright(200, 246, 600, 262), c.path_lines == 3) << "the path's third line";
+            // Why is in red letters, whose lightest pixels come close to 500.
+            EXPECT_GT(CountLighterThan(250, 277, 550, 295, 450), 0) << "why";
             EXPECT_TRUE(AnyBright(200, 310, 600, 360)) << "the way on";
             EXPECT_EQ(CountLighterThan(142, 386, 658, 402, 500), 0) << "the way on ends above the button";
             EXPECT_EQ(CountLighterThan(128, 140, 142, 380, 500), 0) << "the lines keep off the left border";

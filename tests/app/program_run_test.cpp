@@ -340,8 +340,9 @@ TEST(ProgramRun, StartedWhereTheContentIsNotItSaysWhereItLookedAndHowToStart)
 
 // A Data.pak that is there but cannot be read, and no loose content beside
 // it: the start names the package and what is wrong with it, and the way on,
-// rather than saying that no content was found. Run as a player, whom a
-// file's mode can refuse (root reads any).
+// rather than saying that no content was found: one the player may not read
+// is to be made readable, a damaged one copied again. Run as a player, whom
+// a file's mode can refuse (root reads any).
 TEST(ProgramRun, ADamagedPackageWithoutLooseContentIsToldAsDamagedNotMissing)
 {
     std::vector<uint8_t> whole;
@@ -358,12 +359,14 @@ TEST(ProgramRun, ADamagedPackageWithoutLooseContentIsToldAsDamagedNotMissing)
         std::string bytes;
         fs::perms mode;
         const char* error;
+        bool readable_is_the_way; // else: copy the game again
     } cases[] = {
         {"not readable by the player", package, fs::perms::owner_write | fs::perms::group_write,
-         "opening it failed (Permission denied)"},
-        {"cut short", package.substr(0, package.size() - 10), fs::perms(0644), "its entry 1 lies past its end"},
-        {"garbage", std::string(4096, '\xA5'), fs::perms(0644), "its version is A5A5 where 1 is expected"},
-        {"empty", "", fs::perms(0644), "it is empty"},
+         "opening it failed (Permission denied)", true},
+        {"cut short", package.substr(0, package.size() - 10), fs::perms(0644), "its entry 1 lies past its end",
+         false},
+        {"garbage", std::string(4096, '\xA5'), fs::perms(0644), "its version is A5A5 where 1 is expected", false},
+        {"empty", "", fs::perms(0644), "it is empty", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -377,9 +380,13 @@ TEST(ProgramRun, ADamagedPackageWithoutLooseContentIsToldAsDamagedNotMissing)
         fs::permissions(content / "Data.pak", c.mode);
 
         EXPECT_EQ(test_support::RunUnprivileged([&] { return RunProgram(content, home).status; }), 1);
-        const std::string reason = "Error: the game's content package '" +
-                                   (fs::canonical(content) / "Data.pak").string() + "' cannot be read: " + c.error +
-                                   ". " + kCopyTheGameAgain;
+        const std::string file = (fs::canonical(content) / "Data.pak").string();
+        const std::string way_on = c.readable_is_the_way
+                                       ? "Make it readable for the player who starts the game (for example: chmod "
+                                         "a+r '" + file + "'), then start the game with ./play.sh."
+                                       : kCopyTheGameAgain;
+        const std::string reason =
+            "Error: the game's content package '" + file + "' cannot be read: " + c.error + ". " + way_on;
         EXPECT_EQ(test_support::ReadFile(home / "stderr.txt"), reason + "\n");
         const std::string log = test_support::ReadFile(SaveFolder(home) / "log.html");
         EXPECT_NE(log.find(LogText(reason)), std::string::npos) << log;
@@ -681,6 +688,41 @@ TEST(ProgramRun, AnEndSignalEndsItAsAClosedWindowHoweverItWasStarted)
             EXPECT_EQ(suspended->level, 0);
         }
     }
+// A data folder the player may not write to, where the game's folders are
+// not made yet (so there is no log either): standard error names that folder
+// with the system's own words and the way on, once, and the game plays on.
+// Run as nobody when the tests run as root, whom a folder's mode does not
+// bind.
+TEST(ProgramRun, ADataFolderThePlayerMayNotWriteToIsNamedWithTheSystemsReason)
+{
+    test_support::TempDir dir;
+    ProgramRunOwnHome(dir.Path());
+    const fs::path closed = dir.Path() / "closed";
+    fs::create_directories(closed);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(closed.c_str(), 65534, 65534), 0);
+    }
+    fs::permissions(closed, fs::perms(0555));
+    const fs::path errors = dir.Path() / "stderr.txt";
+    const fs::path program = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
+
+    ProgramRunStarted run(program, test_support::ShippedData(""), closed, ">/dev/null 2>'" + errors.string() + "'",
+                          true);
+    const std::string told = "Progress will not be saved: the save folder '" + SaveFolder(closed).string() +
+                             "/' cannot be made: no folder can be made in '" + closed.string() +
+                             "' (Permission denied).";
+    const std::string way_on = "To keep them, make '" + closed.string() +
+                               "' writable or point XDG_DATA_HOME at a writable folder, then start the game again.";
+    EXPECT_TRUE(ProgramRunFileSays(errors, told, 60)) << test_support::ReadFile(errors);
+    EXPECT_TRUE(ProgramRunFileSays(errors, way_on, 1)) << test_support::ReadFile(errors);
+    EXPECT_EQ(run.Wait(2), -1) << "the game plays on: " << test_support::ReadFile(errors);
+    // Killed, still in its start: how a SIGTERM there ends is not this test's matter.
+    kill(run.pid, SIGKILL);
+    run.Wait(60);
+    const std::string said = test_support::ReadFile(errors);
+    EXPECT_EQ(said.find("read-only"), std::string::npos) << said;
+    EXPECT_EQ(said.find(told), said.rfind(told)) << "told once: " << said;
+    fs::permissions(closed, fs::perms::owner_all);
 }
 
 // A display server that takes connections and never answers: the first

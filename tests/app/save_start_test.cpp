@@ -245,11 +245,12 @@ TEST_F(SaveStart, EachWayTheSaveFolderFailsIsToldWithWhatIsKeptAndTheStatus)
     }
 }
 
-// A save folder that cannot be made is told with mkdir's own reason, on
-// standard error and in the log, and the menu's notice gets it with the way
-// on that fits it; the game plays on from memory. The system's refusals are
-// injected (tests run as a user whom no folder refuses); a name longer than
-// the system allows is a real one.
+// A save folder that cannot be made is told with mkdir's own reason and the
+// folder that refused it, on standard error and in the log, and the menu's
+// notice gets them with the way on that fits, naming that folder; the game
+// plays on from memory. "Permission denied" is not told as read-only. The
+// system's refusals are injected (tests run as a user whom no folder
+// refuses); a name longer than the system allows is a real one.
 TEST_F(SaveStart, ASaveFolderThatCannotBeMadeIsToldWithTheSystemsReason)
 {
     const std::string made_in = home.Path().string();
@@ -257,30 +258,33 @@ TEST_F(SaveStart, ASaveFolderThatCannotBeMadeIsToldWithTheSystemsReason)
         " The game plays on, but the pilots, scores, suspended games and settings of this run are lost when it "
         "ends. To keep them, ";
     const std::string too_long = all_lost + "set XDG_DATA_HOME to a shorter path, then start the game again.\n";
+    const std::string refused = ": no folder can be made in '" + made_in + "'";
+    const std::string writable_or_elsewhere =
+        all_lost + "make '" + made_in + "' writable or point XDG_DATA_HOME at a writable folder, then start the game "
+                                        "again.\n";
     struct Case {
         const char* what;
         int error;              // injected where the folder is made; 0: the data folder's name is too long
         std::string reason;     // after "cannot be made", with the way on
         SaveFault fault;
+        std::string refusing;   // the folder named as the one that refused
     };
     const Case cases[] = {
-        {"a read-only file system", EROFS,
-         " (Read-only file system)." + all_lost +
-             "make its parent folder writable or point XDG_DATA_HOME at a writable folder, then start the game "
-             "again.\n",
-         SaveFault::ReadOnly},
-        {"no right to make it", EACCES,
-         " (Permission denied)." + all_lost +
-             "make its parent folder writable or point XDG_DATA_HOME at a writable folder, then start the game "
-             "again.\n",
-         SaveFault::ReadOnly},
+        {"a read-only file system", EROFS, refused + " (Read-only file system)." + writable_or_elsewhere,
+         SaveFault::ReadOnly, made_in},
+        {"no right to make it", EACCES, refused + " (Permission denied)." + writable_or_elsewhere,
+         SaveFault::ReadOnly, made_in},
         {"a full disk", ENOSPC,
-         " (No space left on device)." + all_lost + "free some disk space, then start the game again.\n",
-         SaveFault::DiskFull},
+         refused + " (No space left on device)." + all_lost + "free some disk space, then start the game again.\n",
+         SaveFault::DiskFull, made_in},
+        {"an error of the disk", EIO,
+         refused + " (Input/output error)." + all_lost + "make '" + made_in +
+             "' writable or free some disk space, then start the game again.\n",
+         SaveFault::Other, made_in},
         {"a path past the system's limit", ENAMETOOLONG,
-         ": its path is longer than the system allows (File name too long)." + too_long, SaveFault::PathTooLong},
+         ": its path is longer than the system allows (File name too long)." + too_long, SaveFault::PathTooLong, ""},
         {"a folder name over 255 bytes", 0,
-         ": its path is longer than the system allows (File name too long)." + too_long, SaveFault::PathTooLong},
+         ": its path is longer than the system allows (File name too long)." + too_long, SaveFault::PathTooLong, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,8 +311,10 @@ TEST_F(SaveStart, ASaveFolderThatCannotBeMadeIsToldWithTheSystemsReason)
         EXPECT_EQ(end.progress_warning->file, unmade.GetPath());
         EXPECT_EQ(end.progress_warning->fault, c.fault);
         EXPECT_TRUE(end.progress_warning->not_made);
+        EXPECT_EQ(end.progress_warning->refusing_folder, c.refusing);
         ASSERT_TRUE(end.settings_warning.has_value()) << "the settings are lost with it";
         EXPECT_TRUE(end.settings_warning->not_made);
+        EXPECT_EQ(end.settings_warning->refusing_folder, c.refusing);
     }
 }
 

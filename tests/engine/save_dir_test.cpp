@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "support/test_support.h"
+#include "support/unprivileged.h"
 #include "support/write_fault.h"
 
 namespace fs = std::filesystem;
@@ -88,10 +89,12 @@ TEST(SaveDir, TrailingSlashesOfDataHomeAreNotDoubled)
     EXPECT_EQ(CSaveDir().GetPath(), (data.Path() / "Kestrune/Vantrel 3").string() + "/");
 }
 
-// A folder that cannot be made keeps why: mkdir's error for the first folder
-// of its path that failed, not the "no such file" of those after it. The
-// system's refusals are injected (tests run as a user whom no folder
-// refuses); a name longer than the system allows is a real one.
+// A folder that cannot be made keeps why and where: mkdir's error for the
+// first folder of its path that failed, not the "no such file" of those
+// after it, and the folder that refused to hold it (the data folder, or the
+// folder above it when the data folder is missing too). The system's
+// refusals are injected (tests run as a user whom no folder refuses); a name
+// longer than the system allows is a real one.
 TEST(SaveDir, AFolderThatCannotBeMadeKeepsTheSystemsReason)
 {
     test_support::TempDir data;
@@ -102,14 +105,16 @@ TEST(SaveDir, AFolderThatCannotBeMadeKeepsTheSystemsReason)
         std::string refusing; // where the folders cannot be made, "" for nowhere
         int error;            // injected there
         int kept;
+        std::string refused_in; // the folder named as the one that refused
     };
     const Case cases[] = {
-        {"a data folder that takes folders", root + "/fine", "", 0, 0},
-        {"a read-only data folder", root + "/ro", root + "/ro", EROFS, EROFS},
-        {"no right to make folders in it", root + "/denied", root + "/denied", EACCES, EACCES},
-        {"a full disk", root + "/full", root + "/full", ENOSPC, ENOSPC},
-        {"a data folder that cannot be made itself", root + "/above/data", root + "/above", EROFS, EROFS},
-        {"a data folder's name over 255 bytes", root + "/" + std::string(300, 'n'), "", 0, ENAMETOOLONG},
+        {"a data folder that takes folders", root + "/fine", "", 0, 0, ""},
+        {"a read-only data folder", root + "/ro", root + "/ro", EROFS, EROFS, root + "/ro"},
+        {"no right to make folders in it", root + "/denied", root + "/denied", EACCES, EACCES, root + "/denied"},
+        {"a full disk", root + "/full", root + "/full", ENOSPC, ENOSPC, root + "/full"},
+        {"a data folder that cannot be made itself", root + "/above/data", root + "/above", EROFS, EROFS,
+         root + "/above"},
+        {"a data folder's name over 255 bytes", root + "/" + std::string(300, 'n'), "", 0, ENAMETOOLONG, root},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,13 +126,41 @@ TEST(SaveDir, AFolderThatCannotBeMadeKeepsTheSystemsReason)
         const CSaveDir dir;
         fault.reset();
         EXPECT_EQ(dir.GetMakeError(), c.kept) << std::strerror(dir.GetMakeError());
+        EXPECT_EQ(dir.GetRefusingFolder(), c.refused_in);
         EXPECT_EQ(dir.GetPath(), c.data_home + "/Kestrune/Vantrel 3/");
         std::error_code error;
         EXPECT_EQ(fs::is_directory(dir.GetPath(), error), c.kept == 0);
     }
     // Made by a second start, the folder is there and nothing is kept.
     ScopedEnv data_env("XDG_DATA_HOME", root + "/ro");
-    EXPECT_EQ(CSaveDir().GetMakeError(), 0);
+    const CSaveDir made;
+    EXPECT_EQ(made.GetMakeError(), 0);
+    EXPECT_EQ(made.GetRefusingFolder(), "");
+}
+
+// The same for real: a data folder the player may not write to, as a player
+// meets it (root writes anywhere), names that folder and "Permission
+// denied"; so does a missing data folder below it, which cannot be made
+// either.
+TEST(SaveDir, ADataFolderThePlayerMayNotWriteToIsTheOneNamed)
+{
+    test_support::TempDir data;
+    const fs::path closed = data.Path() / "closed";
+    fs::create_directories(closed);
+    test_support::HandToUnprivileged(closed);
+    fs::permissions(closed, fs::perms(0555));
+    for (const fs::path& data_home : {closed, closed / "missing" / "data"}) {
+        SCOPED_TRACE(data_home);
+        ScopedEnv data_env("XDG_DATA_HOME", data_home.string());
+        const int found = test_support::RunUnprivileged([&] {
+            const CSaveDir dir;
+            if (dir.GetMakeError() != EACCES)
+                return 1;
+            return dir.GetRefusingFolder() == closed.string() ? 0 : 2;
+        });
+        EXPECT_EQ(found, 0) << "1: not Permission denied, 2: another folder named";
+    }
+    fs::permissions(closed, fs::perms::owner_all);
 }
 
 } // namespace

@@ -84,11 +84,14 @@ TEST_F(ShippedText, BothLanguagesHoldTheSameLabelsWithTheSameArguments)
     for (const char* alias : {"SaveNoticeProgress", "SaveNoticeSettings", "SaveNoticeBoth", "SaveReasonReadOnly",
                               "SaveReasonDiskFull", "SaveReasonLocked", "SaveReasonOther", "SaveReasonDatabaseReadOnly",
                               "UnsavedStartFolder", "UnsavedStartDatabase", "UnsavedStartPath",
-                              "SaveReasonPathTooLong", "UnsavedStartFolderNotMade", "SaveReasonParentReadOnly",
-                              "SaveReasonNotMade", "UnsavedStartWayOn", "UnsavedStartWayOnReadOnly",
-                              "UnsavedStartWayOnNotMade", "UnsavedStartWayOnDiskFull", "UnsavedStartWayOnPathTooLong",
-                              "UnsavedStartWayOnDatabase"})
+                              "SaveReasonPathTooLong", "UnsavedStartFolderNotMade", "UnsavedStartFolderRefused",
+                              "UnsavedStartWayOn", "UnsavedStartWayOnReadOnly", "UnsavedStartWayOnNotMade",
+                              "UnsavedStartWayOnDiskFull", "UnsavedStartWayOnPathTooLong", "UnsavedStartWayOnDatabase",
+                              "SaveNoticeWayOn", "SaveNoticeWayOnReadOnly", "SaveNoticeWayOnDiskFull",
+                              "SaveNoticeWayOnLocked", "SaveNoticeWayOnPathTooLong"})
         required[alias] = "";
+    // With the system's own words for why a folder could not be made.
+    required["SaveReasonSystem"] = "s";
     for (const std::string& rank : NamesOf("Settings\\Profiles.xml", "//Ranks/Rank")) {
         required[rank + "_STATUS"] = "";
         required[rank + "_HISCORES"] = "";
