@@ -688,6 +688,8 @@ TEST(ProgramRun, AnEndSignalEndsItAsAClosedWindowHoweverItWasStarted)
             EXPECT_EQ(suspended->level, 0);
         }
     }
+}
+
 // A data folder the player may not write to, where the game's folders are
 // not made yet (so there is no log either): standard error names that folder
 // with the system's own words and the way on, once, and the game plays on.
@@ -716,9 +718,9 @@ TEST(ProgramRun, ADataFolderThePlayerMayNotWriteToIsNamedWithTheSystemsReason)
     EXPECT_TRUE(ProgramRunFileSays(errors, told, 60)) << test_support::ReadFile(errors);
     EXPECT_TRUE(ProgramRunFileSays(errors, way_on, 1)) << test_support::ReadFile(errors);
     EXPECT_EQ(run.Wait(2), -1) << "the game plays on: " << test_support::ReadFile(errors);
-    // Killed, still in its start: how a SIGTERM there ends is not this test's matter.
-    kill(run.pid, SIGKILL);
-    run.Wait(60);
+    // A SIGTERM in its start is kept until the start is done, then ends it.
+    kill(run.pid, SIGTERM);
+    EXPECT_EQ(run.Wait(60), 0) << test_support::ReadFile(errors);
     const std::string said = test_support::ReadFile(errors);
     EXPECT_EQ(said.find("read-only"), std::string::npos) << said;
     EXPECT_EQ(said.find(told), said.rfind(told)) << "told once: " << said;
