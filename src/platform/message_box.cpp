@@ -162,6 +162,10 @@ int ShowErrorBoxFromInput()
     // Whoever started this program may have left SIGCHLD ignored: SDL's wait
     // for the helper it shows the box from would fail.
     SetHandler(SIGCHLD, SIG_DFL);
+    // Its standard error may be a pipe that nobody reads any more (the
+    // game's stand-in for a closed stream where /dev/null cannot be opened
+    // is not passed on): a write there fails instead of ending the box.
+    SetHandler(SIGPIPE, SIG_IGN);
 
     std::string input;
     char buffer[4096];
