@@ -133,15 +133,15 @@ public:
 
     bool WritePng(const fs::path& path) const
     {
-        std::vector<unsigned char> rgba(size_t(_width) * _height * 4);
+        // Grey and alpha: the loader makes the same white texels of them as
+        // of red, green, blue and alpha, from half the bytes to inflate.
+        std::vector<unsigned char> grey_alpha(size_t(_width) * _height * 2);
         for (size_t i = 0; i < _alpha.size(); ++i) {
-            rgba[i * 4 + 0] = 255;
-            rgba[i * 4 + 1] = 255;
-            rgba[i * 4 + 2] = 255;
-            rgba[i * 4 + 3] = _alpha[i];
+            grey_alpha[i * 2 + 0] = 255;
+            grey_alpha[i * 2 + 1] = _alpha[i];
         }
         fs::create_directories(path.parent_path());
-        return stbi_write_png(path.string().c_str(), _width, _height, 4, rgba.data(), _width * 4) != 0;
+        return stbi_write_png(path.string().c_str(), _width, _height, 2, grey_alpha.data(), _width * 2) != 0;
     }
 
 private:
