@@ -10,7 +10,8 @@
 // Layout of a texture: rows ("lines") of letters, each row as high as the
 // font's line (ascent plus descent) with two empty texel rows between rows, so
 // linear filtering never mixes two rows. DejaVu's ascent holds its accented
-// capitals (É, Ä, Ї reach it within a quarter of a texel). A letter's cell is
+// capitals (É, Ä, Ї reach it within a quarter of a texel); the tool refuses
+// a letter whose row would cut ink at least half covered. A letter's cell is
 // as wide as its advance and a glyph's ink is cut at its cell, except where
 // ink the advance would cut is at least half covered (the caron of ď and ť
 // and some ogoneks stand out to the right of their advance): such a cell
@@ -199,6 +200,22 @@ Glyph RenderGlyph(const stbtt_fontinfo& info, float scale, uint32_t code)
     return glyph;
 }
 
+// Whether ink at least half covered falls above or below the row, where the
+// cell cuts it (an accent above a capital reaching past the ascent).
+bool CutsVisibleInk(const Glyph& glyph, int baseline, int row_height)
+{
+    for (int y = 0; y < glyph.h; ++y) {
+        const int row_y = baseline + glyph.yoff + y;
+        if (row_y >= 0 && row_y < row_height)
+            continue;
+        for (int x = 0; x < glyph.w; ++x) {
+            if (glyph.ink[size_t(y) * size_t(glyph.w) + size_t(x)] >= kVisibleInk)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Renders one font; appends its Font element to the fonts file.
 bool MakeFont(const FontRecipe& recipe, const fs::path& ttf_folder, const fs::path& data, std::ostringstream& xml)
 {
@@ -214,8 +231,14 @@ bool MakeFont(const FontRecipe& recipe, const fs::path& ttf_folder, const fs::pa
     const int baseline = int(std::lround(ascent * scale));
 
     std::vector<Glyph> glyphs;
-    for (const uint32_t code : Repertoire())
+    for (const uint32_t code : Repertoire()) {
         glyphs.push_back(RenderGlyph(info, scale, code));
+        if (CutsVisibleInk(glyphs.back(), baseline, recipe.pixels)) {
+            std::cerr << recipe.output << ": U+" << std::hex << code << std::dec
+                      << " has ink above or below the line that would be cut\n";
+            return false;
+        }
+    }
 
     // Rows first, then the texture height they need.
     std::vector<Row> rows;
