@@ -1,14 +1,23 @@
 // Makes the bitmap fonts of the game from DejaVu TrueType fonts (Debian's
 // fonts-dejavu-core): one texture per font, white letters whose alpha is the
 // coverage, and the fonts file Settings/Fonts.xml that describes them for the
-// language keeper. Each font covers printable ASCII, Cyrillic and the few
-// typographic signs the labels use, rendered at the pixel height the labels
-// draw it at, so letters are drawn close to their own size.
+// language keeper. Each font covers printable ASCII, Latin-1, Latin
+// Extended-A, the Cyrillic of Russian, Ukrainian, Belarusian, Serbian and
+// Macedonian and the few typographic signs the labels use, rendered at the
+// pixel height the labels draw it at, so letters are drawn close to their
+// own size.
 //
 // Layout of a texture: rows ("lines") of letters, each row as high as the
 // font's line (ascent plus descent) with two empty texel rows between rows, so
-// linear filtering never mixes two rows. A letter's cell is as wide as its
-// advance and a glyph's ink is cut at its cell. The fonts format has no gaps
+// linear filtering never mixes two rows. DejaVu's ascent holds its accented
+// capitals (É, Ä, Ї reach it within a quarter of a texel); the tool refuses
+// a letter whose row would cut ink at least half covered. A letter's cell is
+// as wide as its advance and a glyph's ink is cut at its cell, except where
+// ink the advance would cut is at least half covered (the caron of ď and ť
+// and some ogoneks stand out to the right of their advance): such a cell
+// grows to the right to hold its ink, so no letter loses a visible part.
+// Fainter edges are cut, and so is ink left of the pen (the hook of J), as
+// they always were. The fonts format has no gaps
 // between the cells of a row (a letter ends where the next begins), so each
 // pair of letters is kept apart by an empty spacer letter of code 0, a code
 // that no text can hold: a letter drawn between two texel columns then blends
@@ -16,6 +25,7 @@
 // for byte on every run.
 //
 // usage: make_fonts <data folder> [<folder holding the DejaVu .ttf files>]
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +37,8 @@
 
 #include <stb_image_write.h>
 #include <stb_truetype.h>
+
+#include "gui/font_descr.h"
 
 namespace fs = std::filesystem;
 
@@ -53,17 +65,29 @@ const FontRecipe kFonts[] = {
      "3: counters of the heads-up display and score columns (heights 14-24)", 20, 512},
 };
 
+// The letters of every font. The first ones, up to the signs, were the whole
+// repertoire once; later blocks follow them, so the earlier letters keep
+// their places in the textures. A code already taken is not repeated.
 std::vector<uint32_t> Repertoire()
 {
     std::vector<uint32_t> codes;
-    for (uint32_t c = 0x20; c <= 0x7E; ++c)
-        codes.push_back(c);
-    codes.push_back(0x401); // Io
-    for (uint32_t c = 0x410; c <= 0x44F; ++c)
-        codes.push_back(c);
-    codes.push_back(0x451); // io
+    const auto add = [&codes](uint32_t first, uint32_t last) {
+        for (uint32_t c = first; c <= last; ++c) {
+            if (std::find(codes.begin(), codes.end(), c) == codes.end())
+                codes.push_back(c);
+        }
+    };
+    add(0x20, 0x7E);
+    add(0x401, 0x401); // Io
+    add(0x410, 0x44F);
+    add(0x451, 0x451); // io
     for (uint32_t c : {0xA9u, 0xABu, 0xB0u, 0xBBu, 0xD7u, 0x2013u, 0x2014u, 0x2026u, 0x2116u, 0x2022u})
-        codes.push_back(c);
+        add(c, c);
+    add(0xA0, 0xFF);   // Latin-1 Supplement: the Western European letters and signs
+    add(0x100, 0x17F); // Latin Extended-A: Central European, Baltic, Turkish, Maltese, Welsh
+    add(0x400, 0x45F); // the Cyrillic letters of Ukrainian, Belarusian, Serbian, Macedonian
+    add(0x490, 0x491); // Ukrainian ghe with upturn
+    add(0x1E9E, 0x1E9E); // the capital of German sharp s
     return codes;
 }
 
@@ -110,15 +134,15 @@ public:
 
     bool WritePng(const fs::path& path) const
     {
-        std::vector<unsigned char> rgba(size_t(_width) * _height * 4);
+        // Grey and alpha: the loader makes the same white texels of them as
+        // of red, green, blue and alpha, from half the bytes to inflate.
+        std::vector<unsigned char> grey_alpha(size_t(_width) * _height * 2);
         for (size_t i = 0; i < _alpha.size(); ++i) {
-            rgba[i * 4 + 0] = 255;
-            rgba[i * 4 + 1] = 255;
-            rgba[i * 4 + 2] = 255;
-            rgba[i * 4 + 3] = _alpha[i];
+            grey_alpha[i * 2 + 0] = 255;
+            grey_alpha[i * 2 + 1] = _alpha[i];
         }
         fs::create_directories(path.parent_path());
-        return stbi_write_png(path.string().c_str(), _width, _height, 4, rgba.data(), _width * 4) != 0;
+        return stbi_write_png(path.string().c_str(), _width, _height, 2, grey_alpha.data(), _width * 2) != 0;
     }
 
 private:
@@ -135,6 +159,63 @@ int NextPowerOfTwo(int value)
     return p;
 }
 
+// One letter rendered: its cell's width and its ink, placed from the pen
+// and the baseline.
+struct Glyph {
+    uint32_t code = 0;
+    int width = 1;
+    std::vector<unsigned char> ink;
+    int w = 0;
+    int h = 0;
+    int xoff = 0;
+    int yoff = 0;
+};
+
+// Ink at least this covered is never cut at the right of a cell.
+constexpr unsigned char kVisibleInk = 128;
+
+Glyph RenderGlyph(const stbtt_fontinfo& info, float scale, uint32_t code)
+{
+    Glyph glyph;
+    glyph.code = code;
+    int advance = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&info, int(code), &advance, &lsb);
+    glyph.width = std::max(1, int(std::lround(advance * scale)));
+    unsigned char* bitmap =
+        stbtt_GetCodepointBitmap(&info, scale, scale, int(code), &glyph.w, &glyph.h, &glyph.xoff, &glyph.yoff);
+    if (bitmap == nullptr)
+        return glyph;
+    glyph.ink.assign(bitmap, bitmap + size_t(glyph.w) * size_t(glyph.h));
+    stbtt_FreeBitmap(bitmap, nullptr);
+    // The rightmost column of ink past the advance that is at least half
+    // covered; the cell then holds the glyph's ink up to its right edge.
+    for (int x = glyph.w - 1; x >= 0 && glyph.xoff + x >= glyph.width; --x) {
+        for (int y = 0; y < glyph.h; ++y) {
+            if (glyph.ink[size_t(y) * size_t(glyph.w) + size_t(x)] >= kVisibleInk) {
+                glyph.width = glyph.xoff + glyph.w;
+                return glyph;
+            }
+        }
+    }
+    return glyph;
+}
+
+// Whether ink at least half covered falls above or below the row, where the
+// cell cuts it (an accent above a capital reaching past the ascent).
+bool CutsVisibleInk(const Glyph& glyph, int baseline, int row_height)
+{
+    for (int y = 0; y < glyph.h; ++y) {
+        const int row_y = baseline + glyph.yoff + y;
+        if (row_y >= 0 && row_y < row_height)
+            continue;
+        for (int x = 0; x < glyph.w; ++x) {
+            if (glyph.ink[size_t(y) * size_t(glyph.w) + size_t(x)] >= kVisibleInk)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Renders one font; appends its Font element to the fonts file.
 bool MakeFont(const FontRecipe& recipe, const fs::path& ttf_folder, const fs::path& data, std::ostringstream& xml)
 {
@@ -149,16 +230,23 @@ bool MakeFont(const FontRecipe& recipe, const fs::path& ttf_folder, const fs::pa
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     const int baseline = int(std::lround(ascent * scale));
 
+    std::vector<Glyph> glyphs;
+    for (const uint32_t code : Repertoire()) {
+        glyphs.push_back(RenderGlyph(info, scale, code));
+        if (CutsVisibleInk(glyphs.back(), baseline, recipe.pixels)) {
+            std::cerr << recipe.output << ": U+" << std::hex << code << std::dec
+                      << " has ink above or below the line that would be cut\n";
+            return false;
+        }
+    }
+
     // Rows first, then the texture height they need.
     std::vector<Row> rows;
     const int row_pitch = recipe.pixels + 2;
     constexpr int kSpacerWidth = 2;
     int pen = 0;
-    for (const uint32_t code : Repertoire()) {
-        int advance = 0, lsb = 0;
-        stbtt_GetCodepointHMetrics(&info, int(code), &advance, &lsb);
-        const int width = std::max(1, int(std::lround(advance * scale)));
-        if (rows.empty() || pen + kSpacerWidth + width > recipe.width || rows.back().letters.size() >= 252) {
+    for (const Glyph& glyph : glyphs) {
+        if (rows.empty() || pen + kSpacerWidth + glyph.width > recipe.width || rows.back().letters.size() >= 252) {
             const int top = int(rows.size()) * row_pitch + 1;
             rows.push_back(Row{top, top + recipe.pixels, {}, 0});
             pen = 0;
@@ -167,28 +255,31 @@ bool MakeFont(const FontRecipe& recipe, const fs::path& ttf_folder, const fs::pa
             rows.back().letters.push_back(Letter{kSpacer, pen});
             pen += kSpacerWidth;
         }
-        rows.back().letters.push_back(Letter{code, pen});
-        pen += width;
+        rows.back().letters.push_back(Letter{glyph.code, pen});
+        pen += glyph.width;
         rows.back().right = pen;
     }
-    Atlas atlas(recipe.width, NextPowerOfTwo(int(rows.size()) * row_pitch));
+    // The game reads at most kMaxLines rows, and OpenGL 3.3 promises
+    // textures of 1024 texels a side, no more.
+    const int height = NextPowerOfTwo(int(rows.size()) * row_pitch);
+    if (rows.size() > size_t(CFontDescr::kMaxLines) || height > 1024 || recipe.width > 1024) {
+        std::cerr << recipe.output << " needs " << rows.size() << " rows of " << recipe.width << " by " << height
+                  << " texels: more than the game can load\n";
+        return false;
+    }
+    Atlas atlas(recipe.width, height);
 
+    size_t next = 0;
     for (const Row& row : rows) {
         for (size_t j = 0; j < row.letters.size(); ++j) {
             const Letter& letter = row.letters[j];
             if (letter.code == kSpacer)
                 continue;
+            const Glyph& glyph = glyphs[next++];
             const int cell_right = j + 1 < row.letters.size() ? row.letters[j + 1].x : row.right;
-            int advance = 0, lsb = 0;
-            stbtt_GetCodepointHMetrics(&info, int(letter.code), &advance, &lsb);
-            int w = 0, h = 0, xoff = 0, yoff = 0;
-            unsigned char* bitmap =
-                stbtt_GetCodepointBitmap(&info, scale, scale, int(letter.code), &w, &h, &xoff, &yoff);
-            if (bitmap != nullptr) {
-                atlas.Blit(bitmap, w, h, letter.x + xoff, row.top + baseline + yoff, letter.x, cell_right, row.top,
-                           row.bottom);
-                stbtt_FreeBitmap(bitmap, nullptr);
-            }
+            if (!glyph.ink.empty())
+                atlas.Blit(glyph.ink.data(), glyph.w, glyph.h, letter.x + glyph.xoff, row.top + baseline + glyph.yoff,
+                           letter.x, cell_right, row.top, row.bottom);
         }
     }
     if (!atlas.WritePng(data / recipe.output)) {

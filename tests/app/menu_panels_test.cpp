@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "app/save_folder_check.h"
 #include "app/save_notice_dialog.h"
+#include "engine/unicode_string.h"
 #include "engine/xml_file.h"
 #include "support/log_capture.h"
 #include "gui/control_math.h"
@@ -321,6 +323,65 @@ TEST_F(MenuPanels, APilotsNameTakesEveryLetterOfARussianKeyboardInBothLanguages)
             Frame();
             EXPECT_EQ(profiles.GetPlayerName(profiles.GetActivePlayer()), name);
             EXPECT_EQ(GetLanguageKeeper()->GetSelectedLanguage(), int(language));
+            ASSERT_TRUE(profiles.DeletePlayer(profiles.GetActivePlayer()));
+            ASSERT_TRUE(profiles.SetActivePlayer(0));
+        }
+    }
+}
+
+// Letters of Western, Central and Eastern European names go into a pilot's
+// name through the name entry, in either menu language, and come back from
+// the database as typed: Latin letters with their keys, the others as text
+// alone, as the system gives a letter it composed from a dead key. The
+// field's 16 are letters, not bytes: 16 letters of two and three bytes fit,
+// a 17th is not taken.
+TEST_F(MenuPanels, APilotsNameKeepsEveryEuropeanLetterInBothLanguages)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"\u00fc\u00dc\u00df\u1e9e\u00e9\u00c9\u00e7\u00c7\u0456\u0406\u0457\u0407\u0454\u0404\u0491\u0490",
+         "\u00fc\u00dc\u00df\u1e9e\u00e9\u00c9\u00e7\u00c7\u0456\u0406\u0457\u0407\u0454\u0404\u0491\u0490"},
+        {"J\u00fcrgenH\u00e9l\u00e8ne", "J\u00fcrgenH\u00e9l\u00e8ne"},
+        {"\u0141ukasz\u017b\u00f3\u0142\u0107", "\u0141ukasz\u017b\u00f3\u0142\u0107"},
+        {"\u010cen\u011bk\u010eur\u010fa\u0164\u0151\u0170", "\u010cen\u011bk\u010eur\u010fa\u0164\u0151\u0170"},
+        {"\u041e\u043b\u0435\u043a\u0441\u0456\u0439\u0490\u0443\u0434\u0437\u044c\u0409\u0459\u040e",
+         "\u041e\u043b\u0435\u043a\u0441\u0456\u0439\u0490\u0443\u0434\u0437\u044c\u0409\u0459\u040e"},
+        {"\u0100\u0101\u0102\u0103\u0104\u0105\u0106\u0107\u0108\u0109\u010a\u010b\u010c\u010d\u010e\u010f\u0110",
+         "\u0100\u0101\u0102\u0103\u0104\u0105\u0106\u0107\u0108\u0109\u010a\u010b\u010c\u010d\u010e\u010f"},
+    };
+    Open();
+    CProfileDialog& pilots = menu->GetProfileDialog();
+    for (const unsigned language : {0u, 1u}) {
+        GetLanguageKeeper()->SelectLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "language " << language << ": " << c.typed);
+            ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+            Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
+            Click(pilots, "ID_ADD");
+            ASSERT_TRUE(pilots.IsAddMode());
+            const std::u32string letters = CUnicodeString::FromUtf8(c.typed).ToUtf32();
+            for (const char32_t letter : letters) {
+                const std::string text = CUnicodeString(std::u32string(1, letter)).ToUtf8String();
+                if (letter < 0x80) {
+                    const SDL_Keycode key = SDL_Keycode(std::tolower(int(letter)));
+                    Pass({DialogRig::Key(true, key), test_support::TextEvent(text)});
+                    Frame({DialogRig::Key(false, key)});
+                } else {
+                    Frame({test_support::TextEvent(text)});
+                }
+            }
+            Key(SDLK_RETURN);
+            Frame();
+            EXPECT_EQ(profiles.GetPlayerName(profiles.GetActivePlayer()), c.stored);
+            PROFILES::CUserProfiles again{&save_dir};
+            again.Init();
+            std::vector<std::string> names;
+            for (unsigned i = 0; i < again.GetPlayerCount(); ++i)
+                names.push_back(again.GetPlayerName(i));
+            EXPECT_NE(std::find(names.begin(), names.end(), c.stored), names.end()) << "read again from the database";
             ASSERT_TRUE(profiles.DeletePlayer(profiles.GetActivePlayer()));
             ASSERT_TRUE(profiles.SetActivePlayer(0));
         }

@@ -11,9 +11,11 @@ TEST(LetterOrDigit, AlphabetsAreLettersAndTheSignsBesideThemAreNot)
     const char32_t letters[] = {U'0', U'9', U'A', U'Z', U'a', U'z', U'À', U'Ö', U'Ø', U'ö', U'ø', U'ÿ',
                                 U'Ł', U'ɏ', U'Ά', U'Α', U'λ', U'ω', U'Ѐ', U'Ё', U'А', U'я', U'ё', U'ѓ',
                                 U'Ҋ', U'ԯ', U'Ա', U'և', U'א', U'ת', U'ا', U'ي', U'ạ', U'ỹ', U'あ', U'ン',
-                                U'中', U'龥', U'한'};
+                                U'中', U'龥', U'한', U'ß', U'ẞ', U'ĸ', U'ŉ', U'ſ', U'ž', U'Ґ', U'ґ',
+                                U'Ї', U'ї', U'Є', U'Ў', U'џ'};
     const char32_t others[] = {U' ',  U'/',  U':',  U'@',      U'[',      U'`',      U'{',      U'\u007F',
                                U'\u00A0', U'©', U'«', U'µ',   U'×',      U'÷',      U'\u0300', U'΄',
+                               U'ª',  U'º',  U'¹',  U'½',      U'\u00AD', U'¿',      U'¤',      U'ˇ',
                                U'·',  U'϶',  U'҂',  U'\u0483', U'–',      U'…',      U'№',      U'€',
                                U'、', U'。', U'\uFFFD', U'\U0001F600', U'\U0010FFFF'};
     for (const char32_t c : letters)

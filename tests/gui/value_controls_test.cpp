@@ -289,7 +289,7 @@ TEST_F(ValueControls, ARussianLayoutTypesEveryLetterSmallAndCapital)
 // digits that the field's font draws are taken; blanks, punctuation and
 // symbols are not, nor letters the font lacks (they would show as its "?").
 // A text that comes a frame after its key, or without a key (an input
-// method's), is taken once.
+// method's), or with a dead key's, is taken once.
 TEST_F(ValueControls, TheTypedTextDecidesWhatTheFieldTakes)
 {
     using test_support::KeyEvent;
@@ -306,6 +306,7 @@ TEST_F(ValueControls, TheTypedTextDecidesWhatTheFieldTakes)
                       {KeyEvent(false, key, place), Key(false, SDLK_LSHIFT)}};
     };
     const SDL_Keycode zhe = SDL_Keycode(U'ж');
+    const SDL_Keycode dead = SDLK_SCANCODE_MASK; // as SDL gives a dead key on X11
     struct Case {
         const char* what;
         Frames frames;
@@ -320,8 +321,32 @@ TEST_F(ValueControls, TheTypedTextDecidesWhatTheFieldTakes)
         {"the Russian layout's number sign", shifted(SDLK_3, SDL_SCANCODE_3, "\u2116"), "",
          {"key ID_NAME 160", "key ID_NAME 51"}},
         {"the Russian layout's full stop", typed(SDLK_PERIOD, SDL_SCANCODE_SLASH, "."), "", {"key ID_NAME 190"}},
-        {"a French letter the font lacks (\u00e9 on the 2 key)",
-         typed(SDL_Keycode(U'\u00e9'), SDL_SCANCODE_2, "\u00e9"), "", {"key ID_NAME 50"}},
+        {"a French letter (\u00e9 on the 2 key)", typed(SDL_Keycode(U'\u00e9'), SDL_SCANCODE_2, "\u00e9"), "\u00e9",
+         {"key ID_NAME 50", "char ID_NAME 50"}},
+        {"a German letter on a punctuation key (\u00fc)",
+         typed(SDL_Keycode(U'\u00fc'), SDL_SCANCODE_LEFTBRACKET, "\u00fc"), "\u00fc",
+         {"key ID_NAME 219", "char ID_NAME 0"}},
+        {"a Ukrainian letter on a letter key (\u0456)", typed(SDL_Keycode(U'\u0456'), SDL_SCANCODE_S, "\u0456"),
+         "\u0456", {"key ID_NAME 83", "char ID_NAME 83"}},
+        // A dead key comes as a key of no code at its place, and the system
+        // types the composed letter with the next key, or alone.
+        {"a dead key, then the letter it composes",
+         {{KeyEvent(true, dead, SDL_SCANCODE_APOSTROPHE)},
+          {KeyEvent(false, dead, SDL_SCANCODE_APOSTROPHE)},
+          {KeyEvent(true, SDLK_e, SDL_SCANCODE_E), TextEvent("\u00c9")},
+          {KeyEvent(false, SDLK_e, SDL_SCANCODE_E)}},
+         "\u00c9", {"key ID_NAME 222", "key ID_NAME 69", "char ID_NAME 69"}},
+        {"a composed letter with the dead key's code", typed(dead, SDL_SCANCODE_APOSTROPHE, "\u00e7"), "\u00e7",
+         {"key ID_NAME 222", "char ID_NAME 0"}},
+        {"a dead key pressed twice types its accent, a sign",
+         {{KeyEvent(true, dead, SDL_SCANCODE_APOSTROPHE)},
+          {KeyEvent(false, dead, SDL_SCANCODE_APOSTROPHE)},
+          {KeyEvent(true, dead, SDL_SCANCODE_APOSTROPHE), TextEvent("\u00b4")},
+          {KeyEvent(false, dead, SDL_SCANCODE_APOSTROPHE)}},
+         "", {"key ID_NAME 222", "key ID_NAME 222"}},
+        {"a composed letter without a key", {{TextEvent("\u00df\u0491")}, {}}, "\u00df\u0491", {"char ID_NAME 0"}},
+        {"an ordinal sign of Latin-1 (\u00ba)", typed(SDL_Keycode(U'\u00ba'), SDL_SCANCODE_GRAVE, "\u00ba"), "",
+         {"key ID_NAME 192"}},
         {"a Greek letter the font lacks", typed(SDL_Keycode(U'\u03bb'), SDL_SCANCODE_L, "\u03bb"), "",
          {"key ID_NAME 76"}},
         {"letters, a sign and a blank in one text", typed(SDLK_q, SDL_SCANCODE_Q, "a-b c"), "abc",
