@@ -2,17 +2,17 @@
 // clock; see end_signals.h.
 #include "platform/end_signals.h"
 
-#include <signal.h>
 #include <time.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <iterator>
 
 namespace platform {
 namespace {
 
-constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+static_assert(std::size(kEndSignals) == kEndSignalCount);
 
 // The first untaken end signal: the monotonic millisecond it came at, times
 // kNumbers, plus its number; 0 for none. One word, so that the handler, on

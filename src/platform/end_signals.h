@@ -5,9 +5,14 @@
 // log are written before the program ends with status 0.
 #pragma once
 
+#include <signal.h>
+
 #include <chrono>
 
 namespace platform {
+
+inline constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+inline constexpr int kEndSignalCount = 3;
 
 // Unblocks the three in the calling thread. A launcher may start the
 // program with every signal blocked, and every thread inherits the mask:

@@ -88,12 +88,13 @@ void SetFaultHandler(FaultHandler handler)
     // A fault the thread blocks gets its default action from the kernel,
     // whatever the handler: a launcher that blocked every signal would
     // end the program at its first fault, with nothing told.
-    sigset_t faults;
-    sigemptyset(&faults);
-    for (const int signal : kFaultSignals)
-        sigaddset(&faults, signal);
-    if (handler != nullptr)
+    if (handler != nullptr) {
+        sigset_t faults;
+        sigemptyset(&faults);
+        for (const int signal : kFaultSignals)
+            sigaddset(&faults, signal);
         pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
+    }
     for (const int signal : kFaultSignals) {
         if (handler == nullptr) {
             RestoreDefault(signal);

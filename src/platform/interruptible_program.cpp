@@ -52,9 +52,8 @@ public:
         sigemptyset(&action.sa_mask);
         // No SA_RESTART: the waits return to look at what happened.
         action.sa_flags = 0;
-        for (int i = 0; i < kEnds; ++i) {
+        for (int i = 0; i < kEndSignalCount; ++i)
             sigaction(kEndSignals[i], EndSignalIgnored(kEndSignals[i]) ? nullptr : &action, &_ends[i]);
-        }
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
@@ -74,16 +73,14 @@ public:
         pthread_sigmask(SIG_SETMASK, &_mask, nullptr);
         sigaction(SIGCHLD, &_child, nullptr);
         sigaction(SIGPIPE, &_pipe, nullptr);
-        for (int i = kEnds - 1; i >= 0; --i)
+        for (int i = kEndSignalCount - 1; i >= 0; --i)
             sigaction(kEndSignals[i], &_ends[i], nullptr);
     }
     CEndSignalsCaught(const CEndSignalsCaught&) = delete;
     CEndSignalsCaught& operator=(const CEndSignalsCaught&) = delete;
 
 private:
-    static constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
-    static constexpr int kEnds = 3;
-    struct sigaction _ends[kEnds] {};
+    struct sigaction _ends[kEndSignalCount] {};
     struct sigaction _pipe {};
     struct sigaction _child {};
     sigset_t _mask{};
