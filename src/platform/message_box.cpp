@@ -127,7 +127,7 @@ std::string ShowErrorBox(const std::string& caption, const std::string& text)
     if (!g_error_box_process || !HasDisplay())
         return "";
     // A copy of the program started anew shows the box (ShowErrorBoxFromInput),
-    // so that SIGTERM and SIGINT close it (in this process SDL's own signal
+    // so that the end signals close it (in this process SDL's own signal
     // handler, installed with its event system, would only note them), and it
     // holds nothing of this process: no lock, no file, no display connection.
     // It is started from the running program, whose file may have been

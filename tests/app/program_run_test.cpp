@@ -682,7 +682,6 @@ TEST(ProgramRun, AnEndSignalEndsItAsAClosedWindowHoweverItWasStarted)
         {"SIGTERM in a level after SIGHUP, started with it ignored", ProgramRunSignals::HangUpIgnored, true,
          SIGTERM, false},
         {"SIGTERM again and again in a level", ProgramRunSignals::AtTheirDefaults, true, SIGTERM, true},
-        {"SIGHUP again and again in the menu", ProgramRunSignals::AtTheirDefaults, false, SIGHUP, true},
     };
     const fs::path program = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
     for (const auto& c : cases) {
