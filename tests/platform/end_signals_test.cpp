@@ -18,7 +18,8 @@
 
 namespace {
 
-// Sends `number` to this process: the handler has run when it returns.
+// Sends `number` to the calling thread: its handler has run when this
+// returns.
 void Send(int number)
 {
     raise(number);
