@@ -31,6 +31,8 @@ bool RunApplication(std::unique_ptr<CVantrel3>& app, CGameStateKeeper& settings,
 
 // The program's exit status: 0 when it started and ended in order, else 1.
 // A failure's reason ("" for none; it is in the log already) goes to
-// standard error and a message box; why the box was not shown, or how it
-// ended otherwise than by the player, goes to the log too.
+// standard error and a message box, which is not shown when an end signal
+// came that the event pump did not take (the program was asked to end);
+// why the box was not shown otherwise, or how it ended otherwise than by
+// the player, goes to the log too.
 int EndProgram(bool started, const std::string& failure);

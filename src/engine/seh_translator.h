@@ -50,7 +50,8 @@ private:
     const void* _bad_address;
 };
 
-// Translates the faults of the program's thread from now on.
+// Translates the faults of the calling thread from now on (of the threads
+// it makes after too), even where its launcher left them blocked.
 void InstallSEHTranslator();
 
 // Throws the exception for a fault: access_violation for an invalid access,

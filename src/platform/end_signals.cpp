@@ -1,22 +1,45 @@
-// The end signals over sigaction and the thread's mask; see end_signals.h.
+// The end signals over sigaction, the thread's mask and the monotonic
+// clock; see end_signals.h.
 #include "platform/end_signals.h"
 
+#include <time.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <iterator>
 
 namespace platform {
 namespace {
 
-constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
-static_assert(std::size(kEndSignals) == CEndSignalsToQuit::kCount);
+static_assert(std::size(kEndSignals) == kEndSignalCount);
 
-// Set by the handler on whichever thread the signal reaches.
-std::atomic<int> g_end_signal{0};
-static_assert(std::atomic<int>::is_always_lock_free, "the handler may only touch a lock-free atomic");
+// The first untaken end signal: the monotonic millisecond it came at, times
+// kNumbers, plus its number; 0 for none. One word, so that the handler, on
+// whichever thread the signal reaches, and the taker never see half of it.
+constexpr int64_t kNumbers = 128;
+static_assert(NSIG <= kNumbers);
+std::atomic<int64_t> g_untaken{0};
+std::atomic<int64_t> g_patience_ms{kEndSignalPatience.count()};
+static_assert(std::atomic<int64_t>::is_always_lock_free, "the handler may only touch lock-free atomics");
 
-void NoteEndSignal(int signal)
+// clock_gettime is safe in a handler.
+int64_t MonotonicMilliseconds()
 {
-    g_end_signal.store(signal);
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void NoteEndSignal(int number)
+{
+    const int saved_errno = errno;
+    const int64_t now = MonotonicMilliseconds();
+    int64_t untaken = 0;
+    if (!g_untaken.compare_exchange_strong(untaken, now * kNumbers + number) &&
+        now - untaken / kNumbers >= g_patience_ms.load())
+        EndAsByDefault(number);
+    errno = saved_errno;
 }
 
 } // namespace
@@ -30,29 +53,45 @@ void UnblockEndSignals()
     pthread_sigmask(SIG_UNBLOCK, &ends, nullptr);
 }
 
-CEndSignalsToQuit::CEndSignalsToQuit()
+void NoteEndSignalsUntilExit(std::chrono::milliseconds patience)
 {
+    g_patience_ms.store(patience.count());
     struct sigaction action {};
     action.sa_handler = NoteEndSignal;
     sigemptyset(&action.sa_mask);
     // The program's reads and writes go on as if nothing came.
     action.sa_flags = SA_RESTART;
-    for (int i = 0; i < kCount; ++i) {
-        sigaction(kEndSignals[i], nullptr, &_before[i]);
-        if ((_before[i].sa_flags & SA_SIGINFO) == 0 && _before[i].sa_handler == SIG_DFL)
-            sigaction(kEndSignals[i], &action, nullptr);
+    for (const int number : kEndSignals) {
+        struct sigaction before {};
+        sigaction(number, nullptr, &before);
+        if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler == SIG_DFL)
+            sigaction(number, &action, nullptr);
     }
-}
-
-CEndSignalsToQuit::~CEndSignalsToQuit()
-{
-    for (int i = 0; i < kCount; ++i)
-        sigaction(kEndSignals[i], &_before[i], nullptr);
 }
 
 bool TakeEndSignal()
 {
-    return g_end_signal.exchange(0) != 0;
+    return g_untaken.exchange(0) != 0;
+}
+
+int UntakenEndSignal()
+{
+    return int(g_untaken.load() % kNumbers);
+}
+
+bool EndSignalIgnored(int number)
+{
+    struct sigaction now {};
+    return sigaction(number, nullptr, &now) == 0 && (now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_IGN;
+}
+
+void EndAsByDefault(int number)
+{
+    struct sigaction by_default {};
+    by_default.sa_handler = SIG_DFL;
+    sigemptyset(&by_default.sa_mask);
+    sigaction(number, &by_default, nullptr);
+    raise(number);
 }
 
 } // namespace platform

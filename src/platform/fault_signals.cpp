@@ -85,6 +85,16 @@ void OnFaultSignal(int signal, siginfo_t* info, void* context)
 void SetFaultHandler(FaultHandler handler)
 {
     g_fault_handler.store(handler);
+    // A fault the thread blocks gets its default action from the kernel,
+    // whatever the handler: a launcher that blocked every signal would
+    // end the program at its first fault, with nothing told.
+    if (handler != nullptr) {
+        sigset_t faults;
+        sigemptyset(&faults);
+        for (const int signal : kFaultSignals)
+            sigaddset(&faults, signal);
+        pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
+    }
     for (const int signal : kFaultSignals) {
         if (handler == nullptr) {
             RestoreDefault(signal);

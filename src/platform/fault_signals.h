@@ -34,8 +34,9 @@ struct FaultInfo {
 using FaultHandler = void (*)(const FaultInfo& fault);
 
 // Routes SIGSEGV, SIGBUS and SIGFPE raised by the processor to `handler` (null
-// restores the default actions). The same signals sent by a process (kill,
-// raise) are not faults and keep their default action.
+// restores the default actions), and unblocks them in the calling thread
+// (threads made after inherit that). The same signals sent by a process
+// (kill, raise) are not faults and keep their default action.
 void SetFaultHandler(FaultHandler handler);
 
 } // namespace platform

@@ -13,6 +13,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/end_signals.h"
+
 namespace platform {
 namespace {
 
@@ -38,9 +40,9 @@ void OnEndSignal(int signal)
 // input fails the write instead of ending the program. SIGCHLD is at its
 // default: ignored (as whoever started the program may have left it), the
 // child would be reaped unseen and the wait for it fail. The handlers and
-// mask from before come back with its end. A SIGHUP that whoever started
-// the program ignored (nohup) stays ignored: the program goes on past its
-// terminal's end, and so does its box.
+// mask from before come back with its end. An end signal that whoever
+// started the program ignored (nohup's SIGHUP, a background job's SIGINT)
+// stays ignored: the program goes on without it, and so does its box.
 class CEndSignalsCaught {
 public:
     CEndSignalsCaught()
@@ -50,11 +52,8 @@ public:
         sigemptyset(&action.sa_mask);
         // No SA_RESTART: the waits return to look at what happened.
         action.sa_flags = 0;
-        sigaction(SIGTERM, &action, &_term);
-        sigaction(SIGINT, &action, &_interrupt);
-        sigaction(SIGHUP, nullptr, &_hang_up);
-        if ((_hang_up.sa_flags & SA_SIGINFO) != 0 || _hang_up.sa_handler != SIG_IGN)
-            sigaction(SIGHUP, &action, nullptr);
+        for (int i = 0; i < kEndSignalCount; ++i)
+            sigaction(kEndSignals[i], EndSignalIgnored(kEndSignals[i]) ? nullptr : &action, &_ends[i]);
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
@@ -65,9 +64,8 @@ public:
         sigaction(SIGCHLD, &by_default, &_child);
         sigset_t ends;
         sigemptyset(&ends);
-        sigaddset(&ends, SIGTERM);
-        sigaddset(&ends, SIGINT);
-        sigaddset(&ends, SIGHUP);
+        for (const int number : kEndSignals)
+            sigaddset(&ends, number);
         pthread_sigmask(SIG_UNBLOCK, &ends, &_mask);
     }
     ~CEndSignalsCaught()
@@ -75,17 +73,14 @@ public:
         pthread_sigmask(SIG_SETMASK, &_mask, nullptr);
         sigaction(SIGCHLD, &_child, nullptr);
         sigaction(SIGPIPE, &_pipe, nullptr);
-        sigaction(SIGHUP, &_hang_up, nullptr);
-        sigaction(SIGINT, &_interrupt, nullptr);
-        sigaction(SIGTERM, &_term, nullptr);
+        for (int i = kEndSignalCount - 1; i >= 0; --i)
+            sigaction(kEndSignals[i], &_ends[i], nullptr);
     }
     CEndSignalsCaught(const CEndSignalsCaught&) = delete;
     CEndSignalsCaught& operator=(const CEndSignalsCaught&) = delete;
 
 private:
-    struct sigaction _term {};
-    struct sigaction _interrupt {};
-    struct sigaction _hang_up {};
+    struct sigaction _ends[kEndSignalCount] {};
     struct sigaction _pipe {};
     struct sigaction _child {};
     sigset_t _mask{};
@@ -226,6 +221,12 @@ ChildEnd RunInterruptibleProgram(const std::vector<std::string>& command, std::s
     g_end_signal = 0;
     g_child_group = 0;
     const CEndSignalsCaught caught;
+    // One that came before, which the event pump has not taken, ends the
+    // call before the child starts.
+    if (const int untaken = UntakenEndSignal(); untaken != 0) {
+        end.signal = untaken;
+        return end;
+    }
     const pid_t parent = getpid();
     const pid_t child = fork();
     if (child < 0) {

@@ -36,8 +36,11 @@ struct ChildEnd {
 // ends, whatever it started that is still in its group is killed with it.
 // A SIGTERM, SIGINT or SIGHUP that reaches this process meanwhile ends the
 // child and every process it started (the whole group) at once, and the
-// call returns with that signal; it is not passed on. A SIGHUP that this
-// process ignores (started by nohup) stays ignored. SIGCHLD is at its default
+// call returns with that signal; it is not passed on. One that came before
+// the call and that the event pump has not taken (end_signals.h) ends the
+// call before the child is started. One that this process ignores (as
+// whoever started it left it: nohup's SIGHUP, a background job's SIGINT)
+// stays ignored. SIGCHLD is at its default
 // for the call's length, so that its end is seen even where the program was
 // started with it ignored. The handlers and signal mask in force before are
 // back when the call returns. `input` should fit a pipe's buffer (64 KiB): a

@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include "platform/end_signals.h"
 #include "platform/error_box_text.h"
 #include "platform/error_box_window.h"
 #include "platform/interruptible_program.h"
@@ -45,21 +46,6 @@ constexpr int kBoxConnectionCut = 5;
 
 // The box's own process, which SDL's helper follows.
 pid_t g_box_pid = 0;
-
-// SIGTERM and SIGINT end the box's process as they end any program, by
-// their default action, so that its caller (a script, a terminal's shell)
-// sees which one it was; never a process group, which may be the caller's
-// (a box started by hand stays in its caller's group, where a terminal's
-// Ctrl+C reaches it). SDL's helper follows by its parent-death signal.
-void EndBox(int number)
-{
-    struct sigaction by_default {};
-    by_default.sa_handler = SIG_DFL;
-    sigemptyset(&by_default.sa_mask);
-    sigaction(number, &by_default, nullptr);
-    // Held until the handler returns, then it ends the process.
-    raise(number);
-}
 
 // Runs in SDL's helper as it is forked (the helper draws the box in a copy
 // of this process): it ends with the box's process, however that ends, a
@@ -141,7 +127,7 @@ std::string ShowErrorBox(const std::string& caption, const std::string& text)
     if (!g_error_box_process || !HasDisplay())
         return "";
     // A copy of the program started anew shows the box (ShowErrorBoxFromInput),
-    // so that SIGTERM and SIGINT close it (in this process SDL's own signal
+    // so that the end signals close it (in this process SDL's own signal
     // handler, installed with its event system, would only note them), and it
     // holds nothing of this process: no lock, no file, no display connection.
     // It is started from the running program, whose file may have been
@@ -188,14 +174,17 @@ int ShowErrorBoxFromInput()
     }
     g_box_pid = getpid();
     pthread_atfork(nullptr, nullptr, FollowTheBox);
-    // An end its starter left ignored (a script's background job has SIGINT
-    // ignored) stays ignored, as it does for the game.
+    // SIGTERM and SIGINT end the box's process as they end any program, by
+    // their default action, so that its caller (a script, a terminal's
+    // shell) sees which one it was; never a process group, which may be the
+    // caller's (a box started by hand stays in its caller's group, where a
+    // terminal's Ctrl+C reaches it). SDL's helper follows by its
+    // parent-death signal. One its starter left ignored (a script's
+    // background job has SIGINT ignored) stays ignored, as it does for the
+    // game.
     for (const int number : {SIGTERM, SIGINT}) {
-        struct sigaction before {};
-        if (sigaction(number, nullptr, &before) == 0 && (before.sa_flags & SA_SIGINFO) == 0 &&
-            before.sa_handler == SIG_IGN)
-            continue;
-        SetHandler(number, EndBox);
+        if (!EndSignalIgnored(number))
+            SetHandler(number, EndAsByDefault);
     }
     prctl(PR_SET_PDEATHSIG, SIGTERM);
 

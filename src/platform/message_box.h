@@ -18,8 +18,10 @@ void EnableErrorBoxProcess();
 
 // Writes the text to standard error, then shows it with the caption and one
 // OK button, without an owner window, and returns when the user has closed
-// it, or when SIGTERM or SIGINT came meanwhile (at once when there is no
-// display). The box is shown by this program started anew with
+// it, or when SIGTERM, SIGINT or SIGHUP came meanwhile (at once when there
+// is no display, or when one came before and the event pump has not taken
+// it: a start that failed after it is not left waiting for the player).
+// One that the program's starter ignored stays ignored. The box is shown by this program started anew with
 // kErrorBoxFlag (from the running program, even when its file was replaced
 // meanwhile), which ends with this process, as does whatever it started.
 // When the box could not be shown, or ended otherwise than by the user or

@@ -6,8 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -163,18 +165,34 @@ struct ProgramRunStarted {
     // Its exit status once it ended within `seconds`, else -1.
     int Wait(int seconds)
     {
-        for (int tenths = 0; tenths < seconds * 10 && status < 0; ++tenths) {
-            int raw = 0;
-            if (waitpid(pid, &raw, WNOHANG) == pid)
-                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int tenths = 0; tenths < seconds * 10 && !Ended(); ++tenths)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return status;
+    }
+
+    // Sends `signal` every 2 ms until it ends, within `seconds`; its exit
+    // status then, else -1.
+    int SendUntilItEnds(int signal, int seconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!Ended() && std::chrono::steady_clock::now() < until) {
+            kill(pid, signal);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return status;
     }
 
     pid_t pid = -1;
-    int status = -1;
+    int status = -1; // its exit status, or 128 and the signal that ended it
+
+private:
+    bool Ended()
+    {
+        int raw = 0;
+        if (status < 0 && waitpid(pid, &raw, WNOHANG) == pid)
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        return status >= 0;
+    }
 };
 
 // Whether the file gets the text within `seconds`.
@@ -640,7 +658,10 @@ bool ProgramRunSignalIn(pid_t pid, const std::string& set, int signal)
 // closed) end it as a closed window does: a level in play is kept as the
 // suspended game, the log ends with its last line, the status is 0. A
 // launcher may leave every signal blocked, which the program undoes for
-// these three; an ignore it leaves (nohup's SIGHUP) is kept.
+// these three (and for the processor faults, which it turns into
+// exceptions); an ignore it leaves (nohup's SIGHUP) is kept. Those that keep
+// coming (every 2 ms until the program is gone) while it ends change
+// nothing, after main returned too.
 TEST(ProgramRun, AnEndSignalEndsItAsAClosedWindowHoweverItWasStarted)
 {
     const struct {
@@ -648,14 +669,19 @@ TEST(ProgramRun, AnEndSignalEndsItAsAClosedWindowHoweverItWasStarted)
         ProgramRunSignals start;
         bool in_level;
         int signal;
+        bool until_it_ends; // sent again and again
     } cases[] = {
-        {"SIGHUP in a level", ProgramRunSignals::AtTheirDefaults, true, SIGHUP},
-        {"SIGTERM in a level, started with every signal blocked", ProgramRunSignals::AllBlocked, true, SIGTERM},
-        {"SIGINT in a level, started with every signal blocked", ProgramRunSignals::AllBlocked, true, SIGINT},
-        {"SIGTERM in the menu, started with every signal blocked", ProgramRunSignals::AllBlocked, false, SIGTERM},
-        {"SIGINT in the menu, started with every signal blocked", ProgramRunSignals::AllBlocked, false, SIGINT},
+        {"SIGHUP in a level", ProgramRunSignals::AtTheirDefaults, true, SIGHUP, false},
+        {"SIGTERM in a level, started with every signal blocked", ProgramRunSignals::AllBlocked, true, SIGTERM,
+         false},
+        {"SIGINT in a level, started with every signal blocked", ProgramRunSignals::AllBlocked, true, SIGINT, false},
+        {"SIGTERM in the menu, started with every signal blocked", ProgramRunSignals::AllBlocked, false, SIGTERM,
+         false},
+        {"SIGINT in the menu, started with every signal blocked", ProgramRunSignals::AllBlocked, false, SIGINT,
+         false},
         {"SIGTERM in a level after SIGHUP, started with it ignored", ProgramRunSignals::HangUpIgnored, true,
-         SIGTERM},
+         SIGTERM, false},
+        {"SIGTERM again and again in a level", ProgramRunSignals::AtTheirDefaults, true, SIGTERM, true},
     };
     const fs::path program = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
     for (const auto& c : cases) {
@@ -672,14 +698,21 @@ TEST(ProgramRun, AnEndSignalEndsItAsAClosedWindowHoweverItWasStarted)
             << test_support::ReadFile(errors) << test_support::ReadFile(log);
         if (c.start == ProgramRunSignals::AllBlocked) {
             ASSERT_TRUE(ProgramRunSignalIn(run.pid, "SigBlk", SIGUSR1)) << "the launcher's mask reached it";
+            // A processor fault still becomes the game's exception.
+            for (const int fault : {SIGSEGV, SIGBUS, SIGFPE})
+                EXPECT_FALSE(ProgramRunSignalIn(run.pid, "SigBlk", fault)) << "signal " << fault << " blocked";
         }
         if (c.start == ProgramRunSignals::HangUpIgnored) {
             kill(run.pid, SIGHUP);
             EXPECT_EQ(run.Wait(2), -1) << "SIGHUP ended a program started with it ignored";
             EXPECT_TRUE(ProgramRunSignalIn(run.pid, "SigIgn", SIGHUP));
         }
-        kill(run.pid, c.signal);
-        EXPECT_EQ(run.Wait(60), 0) << test_support::ReadFile(errors);
+        if (c.until_it_ends) {
+            EXPECT_EQ(run.SendUntilItEnds(c.signal, 60), 0) << test_support::ReadFile(errors);
+        } else {
+            kill(run.pid, c.signal);
+            EXPECT_EQ(run.Wait(60), 0) << test_support::ReadFile(errors);
+        }
         EXPECT_TRUE(LogEndsWithTheLastWord(log)) << test_support::ReadFile(log);
         const std::optional<GameStateDesc> suspended = ProgramRunSuspendedGame(home);
         EXPECT_EQ(suspended.has_value(), c.in_level);
@@ -821,4 +854,105 @@ TEST(ProgramRun, AProgramFileReplacedWhileItRunsStillStartsTheBox)
     EXPECT_THAT(said, testing::Not(testing::HasSubstr("cannot be run")));
     EXPECT_NE(test_support::ReadFile(SaveFolder(home) / "log.html").find("its process ended with status 1"),
               std::string::npos);
+}
+
+namespace {
+
+// The program started over content whose package lies on a disk that
+// hangs, headless or on X11 with `display`: Data.pak is a named pipe, which
+// the start's read waits on until the test writes to `writer`, the pipe's
+// write end, once the start opened it (within 90 s; -1 when it did not).
+struct ProgramRunHangingStart {
+    explicit ProgramRunHangingStart(const std::string& display = "")
+    {
+        fs::create_directories(content);
+        fs::create_directories(home);
+        if (mkfifo(package.c_str(), 0644) != 0)
+            return;
+        run.emplace(fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel", content, home,
+                    ">/dev/null 2>'" + errors.string() + "'", false, display);
+        for (int tenths = 0; tenths < 900 && writer < 0; ++tenths) {
+            writer = open(package.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    ~ProgramRunHangingStart()
+    {
+        if (writer >= 0)
+            close(writer);
+    }
+    ProgramRunHangingStart(const ProgramRunHangingStart&) = delete;
+    ProgramRunHangingStart& operator=(const ProgramRunHangingStart&) = delete;
+
+    test_support::TempDir dir;
+    const fs::path content = dir.Path() / "content";
+    const fs::path package = content / "Data.pak";
+    const fs::path home = dir.Path() / "home";
+    const fs::path errors = dir.Path() / "stderr.txt";
+    std::optional<ProgramRunStarted> run;
+    int writer = -1;
+};
+
+// Whether the process took the signal sent to it (it is no longer pending),
+// within `seconds`.
+bool ProgramRunSignalTaken(pid_t pid, int signal, int seconds)
+{
+    for (int tenths = 0; tenths < seconds * 10; ++tenths) {
+        if (!ProgramRunSignalIn(pid, "ShdPnd", signal))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+} // namespace
+
+// A start that fails after an end signal came (a content package cut short,
+// SIGTERM while the start read it) ends as it would have without the
+// signal, with status 1 and the reason on standard error and in the log,
+// but leaves no box waiting for the player: none is started.
+TEST(ProgramRun, AnEndSignalInAStartThatThenFailsEndsItWithTheFailureAndNoBox)
+{
+    // Where a box would be shown: a display whose first client is held.
+    const int number = 800000 + int(getpid() % 90000);
+    ProgramRunSilentDisplay display(number);
+    ASSERT_TRUE(display.listening);
+    ProgramRunHangingStart start(":" + std::to_string(number));
+    ASSERT_GE(start.writer, 0) << test_support::ReadFile(start.errors);
+    kill(start.run->pid, SIGTERM);
+    EXPECT_TRUE(ProgramRunSignalTaken(start.run->pid, SIGTERM, 10));
+    const std::string garbage(4096, '\xA5');
+    EXPECT_EQ(write(start.writer, garbage.data(), garbage.size()), ssize_t(garbage.size()));
+    close(start.writer);
+    start.writer = -1;
+
+    EXPECT_EQ(start.run->Wait(30), 1) << "a box waits: " << test_support::ReadFile(start.errors);
+    const std::string reason = "Error: the game's content package '" + fs::canonical(start.package).string() +
+                               "' cannot be read: its version is A5A5 where 1 is expected. " + kCopyTheGameAgain;
+    EXPECT_EQ(test_support::ReadFile(start.errors), reason + "\n");
+    const fs::path log = SaveFolder(start.home) / "log.html";
+    EXPECT_NE(test_support::ReadFile(log).find(LogText(reason)), std::string::npos) << test_support::ReadFile(log);
+    EXPECT_TRUE(LogEndsWithTheLastWord(log)) << test_support::ReadFile(log);
+    EXPECT_FALSE(display.Reached(0)) << "a box was started";
+}
+
+// A start stuck outside the event pump (a hung disk under its read of the
+// content): end signals are only noted, but one that comes once an earlier
+// one has waited untaken for 5 seconds ends the program at once, as its
+// default action would; one sooner does not.
+TEST(ProgramRun, AnEndSignalAfterAnotherWaitedUntakenFiveSecondsEndsAStuckStart)
+{
+    ProgramRunHangingStart start;
+    ASSERT_GE(start.writer, 0) << test_support::ReadFile(start.errors);
+    ProgramRunStarted& run = *start.run;
+    kill(run.pid, SIGTERM);
+    ASSERT_TRUE(ProgramRunSignalTaken(run.pid, SIGTERM, 10));
+    const auto first = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    kill(run.pid, SIGINT);
+    EXPECT_EQ(run.Wait(1), -1) << "one sooner ended it";
+    std::this_thread::sleep_until(first + std::chrono::milliseconds(5500));
+    kill(run.pid, SIGHUP);
+    EXPECT_EQ(run.Wait(10), 128 + SIGHUP) << test_support::ReadFile(start.errors);
 }

@@ -374,7 +374,9 @@ box_processes() { # <program's pid>
 # must lie within the screen.
 start_failing() { # <content folder> <what>
   # shellcheck disable=SC2086
-  (cd "$1" && exec ${box_launcher:-} "$program") >"$work/out.log" 2>"$work/err.log" &
+  # SIGINT at its default, as a terminal's shell leaves it: started from
+  # here, it would come ignored, as to any background job, and stay so.
+  (cd "$1" && exec env --default-signal=INT ${box_launcher:-} "$program") >"$work/out.log" 2>"$work/err.log" &
   game_pid=$!
   if ! "$probe" wait Error 30; then
     grep -q "Application has already run" "$work/err.log" && fail "the start was refused as a second copy ($2)"

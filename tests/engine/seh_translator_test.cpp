@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,6 +160,36 @@ TEST(FaultTranslation, IntegerDivisionByZeroArrivesAsDivisionByZeroAndLaterFault
         return seen;
     });
     EXPECT_EQ(result, "Division by zero c0000094 1;Division by zero c0000094 1;");
+}
+
+// A launcher may start the program with every signal blocked; the kernel
+// gives a blocked fault its default action, whatever the handler. Faults on
+// the thread that installed the translation, and on one it made after, are
+// still exceptions.
+TEST(FaultTranslation, UnderALauncherThatBlockedEverySignalAFaultIsStillAnException)
+{
+    const std::string result = RunInChild([] {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_SETMASK, &all, nullptr);
+        InstallSEHTranslator();
+        std::string seen;
+        const auto fault = [&seen](const std::function<void()>& body) {
+            try {
+                body();
+                seen += "none;";
+            } catch (const access_violation& fault) {
+                seen += std::string(fault.what()) + ";";
+            } catch (const win32_exception& fault) {
+                seen += std::string(fault.what()) + ";";
+            }
+        };
+        fault([] { ReadThrough(nullptr); });
+        fault([] { Divide(7, 0); });
+        std::thread([&] { fault([] { ReadThrough(nullptr); }); }).join();
+        return seen;
+    });
+    EXPECT_EQ(result, "Access violation;Division by zero;Access violation;");
 }
 
 TEST(FaultTranslation, SignalSentByAProcessIsNotTranslated)

@@ -82,21 +82,23 @@ void InterruptibleProgramHandler(int)
 
 } // namespace
 
-// SIGTERM, SIGINT and SIGHUP end the box at once, but a SIGHUP that whoever
-// started the program ignored (nohup), which stays ignored: only the SIGTERM
-// after it ends the box.
+// SIGTERM, SIGINT and SIGHUP end the box at once, but one that whoever
+// started the program ignored (nohup's SIGHUP, a background job's SIGINT)
+// stays ignored: only the one after it ends the box.
 TEST(InterruptibleProgram, AnEndSignalEndsTheChildAndAllItStartedWhichGotItsInputWhole)
 {
     const struct {
         const char* what;
         std::vector<int> sent;
-        bool hang_up_ignored;
+        int ignored; // by whoever started the program, else 0
         int ends_it;
     } cases[] = {
-        {"SIGTERM", {SIGTERM}, false, SIGTERM},
-        {"SIGINT", {SIGINT}, false, SIGINT},
-        {"SIGHUP", {SIGHUP}, false, SIGHUP},
-        {"SIGHUP ignored, then SIGTERM", {SIGHUP, SIGTERM}, true, SIGTERM},
+        {"SIGTERM", {SIGTERM}, 0, SIGTERM},
+        {"SIGINT", {SIGINT}, 0, SIGINT},
+        {"SIGHUP", {SIGHUP}, 0, SIGHUP},
+        {"SIGHUP ignored, then SIGTERM", {SIGHUP, SIGTERM}, SIGHUP, SIGTERM},
+        {"SIGINT ignored, then SIGHUP", {SIGINT, SIGHUP}, SIGINT, SIGHUP},
+        {"SIGTERM ignored, then SIGINT", {SIGTERM, SIGINT}, SIGTERM, SIGINT},
     };
     const int ends[] = {SIGTERM, SIGINT, SIGHUP};
     for (const auto& c : cases) {
@@ -110,7 +112,7 @@ TEST(InterruptibleProgram, AnEndSignalEndsTheChildAndAllItStartedWhichGotItsInpu
         sigemptyset(&ignore.sa_mask);
         std::map<int, struct sigaction> saved;
         for (const int number : ends)
-            sigaction(number, number == SIGHUP && c.hang_up_ignored ? &ignore : &own, &saved[number]);
+            sigaction(number, number == c.ignored ? &ignore : &own, &saved[number]);
         g_interruptible_program_saw = 0;
 
         std::vector<pid_t> up;
@@ -121,8 +123,12 @@ TEST(InterruptibleProgram, AnEndSignalEndsTheChildAndAllItStartedWhichGotItsInpu
                 std::error_code error;
                 standard_input = fs::read_symlink("/proc/" + std::to_string(up[0]) + "/fd/0", error).string();
             }
-            for (const int number : c.sent)
-                kill(getpid(), number);
+            // Apart, so that the one ignored would be the first taken.
+            for (size_t i = 0; i < c.sent.size(); ++i) {
+                if (i > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                kill(getpid(), c.sent[i]);
+            }
         });
         const std::string message(5000, 'm');
         const platform::ChildEnd end = platform::RunInterruptibleProgram(
@@ -140,7 +146,7 @@ TEST(InterruptibleProgram, AnEndSignalEndsTheChildAndAllItStartedWhichGotItsInpu
         for (const int number : ends) {
             struct sigaction now {};
             sigaction(number, &saved[number], &now);
-            EXPECT_EQ(now.sa_handler, number == SIGHUP && c.hang_up_ignored ? SIG_IGN : &InterruptibleProgramHandler)
+            EXPECT_EQ(now.sa_handler, number == c.ignored ? SIG_IGN : &InterruptibleProgramHandler)
                 << "the program's setting of " << number << " is back";
         }
     }
