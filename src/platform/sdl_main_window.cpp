@@ -279,6 +279,10 @@ bool CSdlMainWindow::HandleSdlEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT_FOCUS_LOST: {
         const bool focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         _rules.SetFocused(focused);
+        // The window may have changed with the focus (a tiling manager gives a
+        // new window the focus and shrinks this one's tile): the loops draw no
+        // frame from now on, so the picture is fitted to the last size once.
+        _picture_owed = _picture_owed || !focused;
         if (!IsGone())
             ApplyKeepAbove();
         DeliverEvent({focused ? WindowEventKind::Activated : WindowEventKind::Deactivated});
