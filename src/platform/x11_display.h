@@ -2,7 +2,9 @@
 // a window's size, which goes wrong where no window manager carries out a
 // full-screen request (SDL then believes the window covers the screen while
 // the X window keeps its size), so the real geometry is read from the server
-// and, without a window manager, the window is placed by the program itself.
+// after the program's own changes and followed through the server's notes of
+// every later change, and, without a window manager, the window is placed by
+// the program itself.
 // The server's errors go to the program's own handlers, never to Xlib's,
 // which end the process through exit() in the middle of whatever it was doing:
 // - a lost connection ends the process at once (the exit handlers would talk

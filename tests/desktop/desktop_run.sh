@@ -1010,7 +1010,12 @@ run_awesome() {
   wait_size "$title" 800 600 || fail "Alt+Enter did not give the 800x600 window"
   # awesome's own key for full screen, typed as a keyboard would.
   wmctrl -a "$title" || fail "cannot activate the game"
-  sleep 0.5
+  local active=
+  for _ in $(seq 50); do
+    active=$(xdotool getactivewindow getwindowname 2>/dev/null) && [ "$active" = "$title" ] && break
+    sleep 0.1
+  done
+  [ "$active" = "$title" ] || fail "the game's window did not get the focus ('$active' has)"
   local followed
   followed=$(grep -c "Toggling to fullscreen mode" "$log")
   xdotool key super+f || fail "cannot press awesome's full-screen key"
