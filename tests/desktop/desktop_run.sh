@@ -875,6 +875,20 @@ run_tiling() {
     "picture in its window, and a close ends the program"
 }
 
+# The title of the window the manager calls active.
+active_title() {
+  xdotool getactivewindow getwindowname 2>/dev/null
+}
+
+# Waits until the window manager calls the window of that title active.
+has_focus() { # <title>
+  for _ in $(seq 50); do
+    [ "$(active_title)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # A close through the window manager must end the program with status 0.
 close_ends_it() {
   "$probe" close "$title" || fail "cannot close the window"
@@ -927,12 +941,7 @@ run_beside() {
   wm_pids+=($!)
   "$probe" wait "$terminal" 20 || fail "no terminal"
   wait_tiled || fail "the game's tile did not shrink beside the terminal"
-  local active=
-  for _ in $(seq 50); do
-    active=$(xdotool getactivewindow getwindowname 2>/dev/null) && [ "$active" = "$terminal" ] && break
-    sleep 0.1
-  done
-  [ "$active" = "$terminal" ] || fail "the terminal beside the game has not the focus ('$active' has)"
+  has_focus "$terminal" || fail "the terminal beside the game has not the focus ($(active_title) has)"
   read -r x y w h < <("$probe" geometry "$title") || fail "the game's window is gone"
 
   # The whole picture, fitted into the tile, black above and below it.
@@ -1010,12 +1019,7 @@ run_awesome() {
   wait_size "$title" 800 600 || fail "Alt+Enter did not give the 800x600 window"
   # awesome's own key for full screen, typed as a keyboard would.
   wmctrl -a "$title" || fail "cannot activate the game"
-  local active=
-  for _ in $(seq 50); do
-    active=$(xdotool getactivewindow getwindowname 2>/dev/null) && [ "$active" = "$title" ] && break
-    sleep 0.1
-  done
-  [ "$active" = "$title" ] || fail "the game's window did not get the focus ('$active' has)"
+  has_focus "$title" || fail "the game's window did not get the focus ($(active_title) has)"
   local followed
   followed=$(grep -c "Toggling to fullscreen mode" "$log")
   xdotool key super+f || fail "cannot press awesome's full-screen key"
