@@ -176,6 +176,11 @@ void CSdlMainWindow::TakeNoticedSize(int width, int height)
     _drawable_width = width;
     _drawable_height = height;
     PointerSizes()[_id] = {width, height};
+    OwePictureWithoutFocus();
+}
+
+void CSdlMainWindow::OwePictureWithoutFocus()
+{
     _picture_owed = _picture_owed || !_rules.Focused();
 }
 
@@ -282,7 +287,7 @@ bool CSdlMainWindow::HandleSdlEvent(const SDL_Event& event)
         // The window may have changed with the focus (a tiling manager gives a
         // new window the focus and shrinks this one's tile): the loops draw no
         // frame from now on, so the picture is fitted to the last size once.
-        _picture_owed = _picture_owed || !focused;
+        OwePictureWithoutFocus();
         if (!IsGone())
             ApplyKeepAbove();
         DeliverEvent({focused ? WindowEventKind::Activated : WindowEventKind::Deactivated});
@@ -294,10 +299,11 @@ bool CSdlMainWindow::HandleSdlEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // On X11 the window system's note came first and holds the size.
         FollowSize();
+        OwePictureWithoutFocus();
         DeliverEvent({WindowEventKind::Resized, _drawable_width, _drawable_height});
         return true;
     case SDL_WINDOWEVENT_EXPOSED:
-        _picture_owed = _picture_owed || !_rules.Focused();
+        OwePictureWithoutFocus();
         return true;
     default: return false;
     }

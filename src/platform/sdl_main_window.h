@@ -51,7 +51,7 @@ public:
     void FollowSize();
 
     // True once, after the window was exposed or resized while it has not the
-    // focus: the programs's loops then draw nothing, and the last picture is
+    // focus: the program's loops then draw nothing, and the last picture is
     // to be shown again, fitted to the window's size.
     bool TakeOwedPicture() { return std::exchange(_picture_owed, false); }
 
@@ -81,6 +81,8 @@ private:
     void ReadDrawableSize();
     // Takes the size the window system told of.
     void TakeNoticedSize(int width, int height);
+    // The last picture is to be shown again when the window has not the focus.
+    void OwePictureWithoutFocus();
     void ReadWindowManagerState();
     // Full screen as the manager shows it covers the display of that size.
     void CoverDisplay(int width, int height);
