@@ -11,7 +11,7 @@ VANTREL_PACKAGES=(
   fonts-dejavu-core
   libx11-xcb-dev
   xvfb xfonts-base
-  openbox wmctrl xterm xdotool i3-wm
+  openbox wmctrl xterm xdotool i3-wm awesome
 )
 
 vantrel_missing_packages() {

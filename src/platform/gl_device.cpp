@@ -304,10 +304,12 @@ struct GlObjects {
 CGlDevice::CGlDevice(CSdlMainWindow& window, const PresentParameters& parameters)
     : CRenderDeviceBase(parameters), _window(window), _gl(std::make_unique<GlObjects>())
 {
+    EventPump().AddListener(static_cast<IEventListener*>(this));
 }
 
 CGlDevice::~CGlDevice()
 {
+    EventPump().RemoveListener(static_cast<IEventListener*>(this));
     if (!_context)
         return;
     // The context's objects end with it anyway; they are deleted one by one
@@ -466,8 +468,8 @@ void CGlDevice::DrawPresentPass()
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGBA, GL_UNSIGNED_BYTE, texels);
         gl.ramp_changed = false;
     }
-    // Fitted to the size the window has now, whether or not any event told of it.
-    _window.ReadDrawableSize();
+    // Fitted to the size the window has now, whether or not SDL told of it.
+    _window.FollowSize();
     int width = 0, height = 0;
     _window.GetDrawableSize(&width, &height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -491,6 +493,14 @@ RenderCode CGlDevice::Present()
     DrawPresentPass();
     SDL_GL_SwapWindow(_window.Handle());
     return RenderCode::Ok;
+}
+
+void CGlDevice::OnPumpFinished()
+{
+    // The loops draw nothing while the window has not the focus; what the
+    // window system wiped or resized then shows the last picture again.
+    if (_context && _window.TakeOwedPicture())
+        Present();
 }
 
 RenderCode CGlDevice::ReadPresented(ScreenCopy* copy)

@@ -3,13 +3,17 @@
 // window at the size it has that moment, letterboxed, looks every colour up in
 // the gamma ramp on the way, and swaps. Screen copies read the offscreen
 // framebuffer, so they never show the gamma. States are applied lazily at each
-// draw and only when they changed.
+// draw and only when they changed. While the window has not the focus, the
+// program draws no frames: after each pump of events in which the window was
+// exposed or resized then, the last picture is presented again, fitted to the
+// window's size.
 #pragma once
 
 #include <array>
 #include <memory>
 #include <string>
 
+#include "platform/event_pump.h"
 #include "platform/render_device_base.h"
 
 namespace platform {
@@ -18,7 +22,7 @@ class CSdlMainWindow;
 struct GlObjects;
 struct GlSpriteProgram;
 
-class CGlDevice : public CRenderDeviceBase {
+class CGlDevice : public CRenderDeviceBase, private IEventListener {
 public:
     // Makes an OpenGL 3.3 core context on the window; null when that or the
     // device's own GL objects cannot be made (`error` says why).
@@ -54,6 +58,8 @@ private:
     // The program for texture presence and stage operations, built on first use.
     GlSpriteProgram* SpriteProgramFor(const std::array<int, 7>& key, std::string* error);
     void DrawPresentPass();
+    void OnEvent(const SDL_Event&) override {}
+    void OnPumpFinished() override;
 
     CSdlMainWindow& _window;
     void* _context = nullptr;

@@ -152,20 +152,41 @@ void CSdlMainWindow::ReadDrawableSize()
     if (IsGone())
         return;
     X11Geometry real;
-    if (X11WindowGeometry(_window, &real)) {
-        _drawable_width = real.width;
-        _drawable_height = real.height;
-        PointerSizes()[_id] = {real.width, real.height};
-    } else {
-        SDL_GL_GetDrawableSize(_window, &_drawable_width, &_drawable_height);
-        int width = 0, height = 0;
-        SDL_GetWindowSize(_window, &width, &height);
-        PointerSizes()[_id] = {width, height};
-    }
+    _sized_by_notes = X11WindowGeometry(_window, &real);
+    if (_sized_by_notes)
+        TakeNoticedSize(real.width, real.height);
+    else
+        FollowSize();
+}
+
+void CSdlMainWindow::FollowSize()
+{
+    if (_sized_by_notes)
+        return;
+    SDL_GL_GetDrawableSize(_window, &_drawable_width, &_drawable_height);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_window, &width, &height);
+    PointerSizes()[_id] = {width, height};
+}
+
+void CSdlMainWindow::TakeNoticedSize(int width, int height)
+{
+    if (width == _drawable_width && height == _drawable_height)
+        return;
+    _drawable_width = width;
+    _drawable_height = height;
+    PointerSizes()[_id] = {width, height};
+    OwePictureWithoutFocus();
+}
+
+void CSdlMainWindow::OwePictureWithoutFocus()
+{
+    _picture_owed = _picture_owed || !_rules.Focused();
 }
 
 void CSdlMainWindow::ApplyKeepAbove()
 {
+    _rules.SetManagerStacksFullscreen(X11ManagerStacksFullscreen(_window));
     const bool above = _rules.KeepAbove();
     if (above == _kept_above)
         return;
@@ -210,21 +231,46 @@ bool CSdlMainWindow::SetFullscreen(bool fullscreen, std::string* error)
         ReadDrawableSize();
         return false;
     }
+    SDL_Rect display{};
+    const bool bounded = SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &display) == 0;
     if (on_x11 && place_myself) {
-        SDL_Rect display{};
         if (!fullscreen)
             X11PlaceWindow(_window, _windowed_geometry);
-        else if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &display) == 0)
+        else if (bounded)
             X11PlaceWindow(_window, {display.x, display.y, display.w, display.h});
+    } else if (on_x11 && fullscreen && bounded) {
+        CoverDisplay(display.w, display.h);
     }
     ReadDrawableSize();
     return true;
+}
+
+void CSdlMainWindow::CoverDisplay(int width, int height)
+{
+    // A manager that made the window full screen by itself while its size
+    // was fixed may have kept that size; SDL's request, for the state the
+    // manager shows already, changes nothing there.
+    bool shown = false;
+    X11Geometry now;
+    if (!X11ReadFullscreenState(_window, &shown) || !shown || !X11WindowGeometry(_window, &now) ||
+        (now.width == width && now.height == height))
+        return;
+    // The manager's way out and back in are the program's own requests.
+    const uint64_t at = SDL_GetTicks64();
+    _rules.Requested(false, at);
+    _rules.Requested(true, at);
+    X11AskFullscreenAgain(_window);
 }
 
 bool CSdlMainWindow::HandleSdlEvent(const SDL_Event& event)
 {
     if (event.type == SDL_QUIT) {
         DeliverEvent({WindowEventKind::CloseRequested});
+        return true;
+    }
+    int noticed_width = 0, noticed_height = 0;
+    if (X11NoticedSize(event, _window, &noticed_width, &noticed_height)) {
+        TakeNoticedSize(noticed_width, noticed_height);
         return true;
     }
     if (X11IsWindowStateChange(event, _window)) {
@@ -238,6 +284,10 @@ bool CSdlMainWindow::HandleSdlEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT_FOCUS_LOST: {
         const bool focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         _rules.SetFocused(focused);
+        // The window may have changed with the focus (a tiling manager gives a
+        // new window the focus and shrinks this one's tile): the loops draw no
+        // frame from now on, so the picture is fitted to the last size once.
+        OwePictureWithoutFocus();
         if (!IsGone())
             ApplyKeepAbove();
         DeliverEvent({focused ? WindowEventKind::Activated : WindowEventKind::Deactivated});
@@ -247,8 +297,13 @@ bool CSdlMainWindow::HandleSdlEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT_ENTER: DeliverEvent({WindowEventKind::MouseEntered}); return true;
     case SDL_WINDOWEVENT_LEAVE: DeliverEvent({WindowEventKind::MouseLeft}); return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        ReadDrawableSize();
+        // On X11 the window system's note came first and holds the size.
+        FollowSize();
+        OwePictureWithoutFocus();
         DeliverEvent({WindowEventKind::Resized, _drawable_width, _drawable_height});
+        return true;
+    case SDL_WINDOWEVENT_EXPOSED:
+        OwePictureWithoutFocus();
         return true;
     default: return false;
     }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/event_pump.h"
 #include "platform/render_system.h"
@@ -38,15 +39,21 @@ public:
     bool IsFullscreen() const override;
     void SetCursorVisible(bool visible) override;
     bool IsCursorVisible() const override { return _cursor_visible; }
-    // The size the window really has as last read (see ReadDrawableSize).
+    // The size the window has as the window system last told it (see
+    // FollowSize).
     void GetDrawableSize(int* width, int* height) const override;
-    // Reads the size the window really has again (on X11 from the server:
-    // SDL's own can be wrong). Done after every mode change and size event,
-    // and before each picture is fitted into the window: a window manager may
-    // resize the window without SDL telling, as SDL drops the window system's
-    // note of a size it believes the window has already (i3 floating a window
-    // that was tiled while SDL kept its floating size).
-    void ReadDrawableSize();
+    // Brings the size up to date before a picture is fitted into the window,
+    // without asking the window system: on X11 its notes of every change of
+    // the window's geometry keep the size (a window manager may resize the
+    // window without SDL telling, as SDL drops a size equal to the one it
+    // believes the window has: i3 floating a window that was tiled while SDL
+    // kept its floating size); elsewhere SDL's own sizes are taken.
+    void FollowSize();
+
+    // True once, after the window was exposed or resized while it has not the
+    // focus: the program's loops then draw nothing, and the last picture is
+    // to be shown again, fitted to the window's size.
+    bool TakeOwedPicture() { return std::exchange(_picture_owed, false); }
 
     // Enters or leaves desktop-sized full screen; false when SDL refuses.
     bool SetFullscreen(bool fullscreen, std::string* error);
@@ -68,7 +75,17 @@ private:
     void OnEvent(const SDL_Event& event) override { HandleSdlEvent(event); }
     // Asks for the layer the rules want, when it is not the one asked for last.
     void ApplyKeepAbove();
+    // Reads the size the window has from the window system (on X11 the
+    // server, one round trip: SDL's own can be wrong), after the program's
+    // own changes of the window.
+    void ReadDrawableSize();
+    // Takes the size the window system told of.
+    void TakeNoticedSize(int width, int height);
+    // The last picture is to be shown again when the window has not the focus.
+    void OwePictureWithoutFocus();
     void ReadWindowManagerState();
+    // Full screen as the manager shows it covers the display of that size.
+    void CoverDisplay(int width, int height);
 
     SDL_Window* _window = nullptr;
     uint32_t _id = 0;
@@ -81,6 +98,9 @@ private:
     bool _cursor_visible = true;
     int _drawable_width = 0;
     int _drawable_height = 0;
+    // On X11, where the window system's notes keep the size.
+    bool _sized_by_notes = false;
+    bool _picture_owed = false;
     // Where the window was before it went full screen, on X11.
     X11Geometry _windowed_geometry{0, 0, 800, 600};
 };

@@ -5,7 +5,11 @@
 // Above others: the full-screen window stays above every other window only
 // while it has the focus. Left above after a switch to another program, it
 // would hide the window the player switched to, which then takes the keys
-// unseen.
+// unseen. A manager that carries out full screen itself (it names
+// _NET_WM_STATE_FULLSCREEN among what it supports) stacks the focused
+// full-screen window above the others by that state alone, and some treat
+// "above" and full screen as exclusive (asked for "above", they take full
+// screen away): such a manager is never asked.
 //
 // Full screen: the program asks for full screen or a window itself (Alt+Enter,
 // the options, the start), and the manager answers by changing the window's
@@ -37,10 +41,14 @@ public:
     std::optional<bool> Seen(bool fullscreen, bool minimized, uint64_t now_ms);
 
     void SetFocused(bool focused) { _focused = focused; }
+    bool Focused() const { return _focused; }
+    // Whether the window manager keeps a focused full-screen window above the
+    // others by itself.
+    void SetManagerStacksFullscreen(bool stacks) { _manager_stacks_fullscreen = stacks; }
     // Whether the program wants the window above others when it has the focus
     // (its full-screen mode).
     void SetTopmostWanted(bool wanted) { _topmost_wanted = wanted; }
-    bool KeepAbove() const { return _topmost_wanted && _focused; }
+    bool KeepAbove() const { return _topmost_wanted && _focused && !_manager_stacks_fullscreen; }
 
 private:
     bool _fullscreen = false;   // the mode the program asked for last
@@ -50,6 +58,7 @@ private:
     uint64_t _requested_at = 0;
     bool _focused = false;
     bool _topmost_wanted = false;
+    bool _manager_stacks_fullscreen = false;
 };
 
 } // namespace platform

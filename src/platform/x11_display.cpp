@@ -312,26 +312,83 @@ bool X11HasWindowManager(SDL_Window* window)
     return alive && g_failed_requests == 0;
 }
 
-bool X11SetKeepAbove(SDL_Window* window, bool above)
+namespace {
+
+// Asks the manager to add (true) or remove one of the window's states, by its
+// protocol: a message to the root, action 1 adds, 0 removes, the source 1 an
+// ordinary program.
+void AskState(const X11Window& x11, bool add, const char* state)
 {
-    X11Window x11;
-    if (!X11Of(window, &x11) || !X11HasWindowManager(window))
-        return false;
-    // The manager's protocol: a message to the root, action 1 adds, 0 removes,
-    // the source 1 an ordinary program.
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = x11.window;
     event.xclient.message_type = XInternAtom(x11.display, "_NET_WM_STATE", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = above ? 1 : 0;
-    event.xclient.data.l[1] = long(XInternAtom(x11.display, "_NET_WM_STATE_ABOVE", False));
+    event.xclient.data.l[0] = add ? 1 : 0;
+    event.xclient.data.l[1] = long(XInternAtom(x11.display, state, False));
     event.xclient.data.l[2] = 0;
     event.xclient.data.l[3] = 1;
     XSendEvent(x11.display, DefaultRootWindow(x11.display), False, SubstructureNotifyMask | SubstructureRedirectMask,
                &event);
+}
+
+} // namespace
+
+bool X11SetKeepAbove(SDL_Window* window, bool above)
+{
+    X11Window x11;
+    if (!X11Of(window, &x11) || !X11HasWindowManager(window))
+        return false;
+    AskState(x11, above, "_NET_WM_STATE_ABOVE");
     XFlush(x11.display);
     return true;
+}
+
+bool X11AskFullscreenAgain(SDL_Window* window)
+{
+    X11Window x11;
+    if (!X11Of(window, &x11) || !X11HasWindowManager(window))
+        return false;
+    AskState(x11, false, "_NET_WM_STATE_FULLSCREEN");
+    AskState(x11, true, "_NET_WM_STATE_FULLSCREEN");
+    XFlush(x11.display);
+    return true;
+}
+
+namespace {
+
+// Whether a property of atoms holds the atom; false when it could not be read.
+bool AtomListHolds(Display* display, Window of, Atom property, long most, Atom wanted, bool* holds)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(display, of, property, 0, most, False, XA_ATOM, &type, &format, &count,
+                                         &left, &data) == Success;
+    *holds = false;
+    if (read && type == XA_ATOM && format == 32 && data) {
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+        *holds = std::find(atoms, atoms + count, wanted) != atoms + count;
+    }
+    if (data)
+        XFree(data);
+    return read;
+}
+
+} // namespace
+
+bool X11ManagerStacksFullscreen(SDL_Window* window)
+{
+    X11Window x11;
+    if (!X11Of(window, &x11) || !X11HasWindowManager(window))
+        return false;
+    const Atom supported = XInternAtom(x11.display, "_NET_SUPPORTED", True);
+    const Atom full = XInternAtom(x11.display, "_NET_WM_STATE_FULLSCREEN", True);
+    bool named = false;
+    // Managers name a few hundred atoms at most.
+    return supported != None && full != None &&
+           AtomListHolds(x11.display, DefaultRootWindow(x11.display), supported, 1024, full, &named) && named;
 }
 
 bool X11ReadFullscreenState(SDL_Window* window, bool* fullscreen)
@@ -344,20 +401,8 @@ bool X11ReadFullscreenState(SDL_Window* window, bool* fullscreen)
     *fullscreen = false;
     if (state == None || full == None)
         return true; // nobody ever named the states: no manager made it full screen
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    unsigned char* data = nullptr;
     // The states any manager sets fit in far fewer than 64 atoms.
-    const bool read = XGetWindowProperty(x11.display, x11.window, state, 0, 64, False, XA_ATOM, &type, &format,
-                                         &count, &left, &data) == Success;
-    if (read && type == XA_ATOM && format == 32 && data) {
-        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-        *fullscreen = std::find(atoms, atoms + count, full) != atoms + count;
-    }
-    if (data)
-        XFree(data);
-    return read;
+    return AtomListHolds(x11.display, x11.window, state, 64, full, fullscreen);
 }
 
 bool X11IsWindowStateChange(const SDL_Event& event, SDL_Window* window)
@@ -369,6 +414,19 @@ bool X11IsWindowStateChange(const SDL_Event& event, SDL_Window* window)
     if (xevent.type != PropertyNotify || !X11Of(window, &x11) || xevent.xproperty.window != x11.window)
         return false;
     return xevent.xproperty.atom == XInternAtom(x11.display, "_NET_WM_STATE", True);
+}
+
+bool X11NoticedSize(const SDL_Event& event, SDL_Window* window, int* width, int* height)
+{
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& xevent = event.syswm.msg->msg.x11.event;
+    X11Window x11;
+    if (xevent.type != ConfigureNotify || !X11Of(window, &x11) || xevent.xconfigure.window != x11.window)
+        return false;
+    *width = xevent.xconfigure.width;
+    *height = xevent.xconfigure.height;
+    return true;
 }
 
 bool X11PlaceWindow(SDL_Window* window, const X11Geometry& geometry)
@@ -518,7 +576,22 @@ bool X11SetKeepAbove(SDL_Window*, bool)
     return false;
 }
 
+bool X11AskFullscreenAgain(SDL_Window*)
+{
+    return false;
+}
+
+bool X11ManagerStacksFullscreen(SDL_Window*)
+{
+    return false;
+}
+
 bool X11ReadFullscreenState(SDL_Window*, bool*)
+{
+    return false;
+}
+
+bool X11NoticedSize(const SDL_Event&, SDL_Window*, int*, int*)
 {
     return false;
 }

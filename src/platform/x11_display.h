@@ -2,7 +2,9 @@
 // a window's size, which goes wrong where no window manager carries out a
 // full-screen request (SDL then believes the window covers the screen while
 // the X window keeps its size), so the real geometry is read from the server
-// and, without a window manager, the window is placed by the program itself.
+// after the program's own changes and followed through the server's notes of
+// every later change, and, without a window manager, the window is placed by
+// the program itself.
 // The server's errors go to the program's own handlers, never to Xlib's,
 // which end the process through exit() in the middle of whatever it was doing:
 // - a lost connection ends the process at once (the exit handlers would talk
@@ -51,6 +53,19 @@ bool X11PlaceWindow(SDL_Window* window, const X11Geometry& geometry);
 // the request goes to the manager directly. False without a manager.
 bool X11SetKeepAbove(SDL_Window* window, bool above);
 
+// Asks the window manager to take the window out of full screen and to make
+// it full screen again, at once. A manager that made a window of a fixed size
+// full screen by itself may have kept it to that size (it honours the size
+// hints); asked again once the size is free, it covers the display. False
+// without a manager.
+bool X11AskFullscreenAgain(SDL_Window* window);
+
+// True when a window manager runs that carries out full screen itself: it
+// names _NET_WM_STATE_FULLSCREEN among the states it supports
+// (_NET_SUPPORTED on the root), and so keeps a focused full-screen window
+// above the others by that state.
+bool X11ManagerStacksFullscreen(SDL_Window* window);
+
 // Whether the window manager shows the window full screen
 // (_NET_WM_STATE_FULLSCREEN), read from the server; false when unknown.
 bool X11ReadFullscreenState(SDL_Window* window, bool* fullscreen);
@@ -60,6 +75,14 @@ bool X11ReadFullscreenState(SDL_Window* window, bool* fullscreen);
 // reach SDL's queue only while the window system's own events are enabled
 // there (SDL_SYSWMEVENT).
 bool X11IsWindowStateChange(const SDL_Event& event, SDL_Window* window);
+
+// True when the event is the window system's note of the window's geometry
+// (ConfigureNotify), with the size it has now. Every change of the window's
+// size is noted so, whoever made it, also where SDL makes no size event of
+// it (SDL drops a size equal to the one it believes the window has). The
+// notes reach SDL's queue only while the window system's own events are
+// enabled there (SDL_SYSWMEVENT).
+bool X11NoticedSize(const SDL_Event& event, SDL_Window* window, int* width, int* height);
 
 // What the handlers report; either may be null.
 struct DisplayErrorReports {

@@ -26,6 +26,8 @@
 //        stands above the second in the window manager's stacking order
 //   desktop_probe lit <image> x y w h share    exit 0 when at least `share`
 //        percent of the rectangle's pixels are not black
+//   desktop_probe fullscreen <title>           exit 0 when the window manager
+//        shows the window full screen (_NET_WM_STATE_FULLSCREEN)
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -410,6 +412,27 @@ int Lit(int argc, char** argv)
     return 1;
 }
 
+int ShownFullscreen(Display* display, const std::string& title)
+{
+    const Window window = Require(display, title);
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    bool shown = false;
+    if (window != 0 && XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &count,
+                                          &left, &data) == Success &&
+        type == XA_ATOM && format == 32 && data) {
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+        shown = std::find(atoms, atoms + count, full) != atoms + count;
+    }
+    if (data)
+        XFree(data);
+    return shown ? 0 : 1;
+}
+
 // Runs the program in this process's place with SIGCHLD ignored, which the
 // program inherits through exec.
 int IgnoringChildSignal(char** command)
@@ -432,7 +455,7 @@ int main(int argc, char** argv)
         return Lit(argc, argv);
     if (argc < 3 && !(argc == 2 && std::strcmp(argv[1], "root") == 0)) {
         std::fprintf(stderr, "usage: desktop_probe wait|gone|key|close|blur|destroy|geometry|root|box-dress|"
-                             "ignoring-sigchld|grab|check|above|lit ...\n");
+                             "ignoring-sigchld|grab|check|above|lit|fullscreen ...\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -463,6 +486,8 @@ int main(int argc, char** argv)
         result = BoxDress(display, argv[2]);
     else if (command == "grab")
         result = Grab(display, argv[2]);
+    else if (command == "fullscreen")
+        result = ShownFullscreen(display, argv[2]);
     else if (command == "above" && argc == 4)
         result = StandsAbove(display, argv[2], argv[3]);
     XCloseDisplay(display);

@@ -64,6 +64,21 @@
 #     hears of the last size change: it kept the floating size as its own
 #     while the window was tiled.
 #     VANTREL_DESKTOP_KEEP=<prefix> keeps a screenshot of each step.
+#   desktop_run.sh beside <vantrel> <desktop_probe> <data folder> [check arguments...]
+#     Under i3 on a 1024x768 screen, the windowed game tiled alone: a terminal
+#     opened beside it takes half the screen and the focus, and the game's
+#     tile, though its program now draws no frames, must show the whole
+#     picture fitted into it (the check arguments as in the menu run, placed
+#     where the letterboxed picture lies), black above and below.
+#     VANTREL_DESKTOP_KEEP=<prefix> keeps a screenshot.
+#   desktop_run.sh awesome <vantrel> <desktop_probe> <data folder> [check arguments...]
+#     Under awesome with its shipped configuration on a 1024x768 screen: a
+#     fresh full-screen start, Alt+Enter from the window and awesome's own
+#     full-screen key (Mod4+f) must each give full screen over the whole
+#     screen and keep it (still so a few seconds later, the game never back
+#     in the window), with the whole picture (the check arguments as in the
+#     menu run); a close must end the program with status 0.
+#     VANTREL_DESKTOP_KEEP=<prefix> keeps a screenshot of each case.
 #   desktop_run.sh hang-up <vantrel> <desktop_probe> <data folder>
 #     Started as a player starts it, by a command typed into the shell of a
 #     terminal (xterm), with a pilot, in a level: closing the terminal (which
@@ -784,9 +799,8 @@ wait_tiled() {
   return 1
 }
 
-run_tiling() {
-  command -v i3 >/dev/null && command -v i3-msg >/dev/null && command -v xterm >/dev/null &&
-    command -v xdotool >/dev/null || fail "i3, xterm and xdotool are needed (scripts/setup.sh installs them)"
+# i3 on a 1024x768 screen; `tiling <i3-msg arguments>` talks to it.
+start_i3() {
   screen_w=1024 screen_h=768
   start_server
   fresh_player ""
@@ -802,6 +816,12 @@ run_tiling() {
     sleep 0.1
   done
   tiling -t get_version || fail "i3 did not start: $(cat "$work/i3.log")"
+}
+
+run_tiling() {
+  command -v i3 >/dev/null && command -v i3-msg >/dev/null && command -v xterm >/dev/null &&
+    command -v xdotool >/dev/null || fail "i3, xterm and xdotool are needed (scripts/setup.sh installs them)"
+  start_i3
   local terminal="Vantrel terminal"
   xterm -title "$terminal" >/dev/null 2>&1 &
   wm_pids+=($!)
@@ -855,6 +875,163 @@ run_tiling() {
   [ "$status" -eq 0 ] || fail "the program quit with status $status: $(cat "$work/err.log")"
   echo "desktop run: under i3, the game tiled, made full screen, taken out and floated again shows the whole" \
     "picture in its window, and a close ends the program"
+}
+
+# The title of the window the manager calls active.
+active_title() {
+  xdotool getactivewindow getwindowname 2>/dev/null
+}
+
+# Waits until the window manager calls the window of that title active.
+has_focus() { # <title>
+  for _ in $(seq 50); do
+    [ "$(active_title)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A close through the window manager must end the program with status 0.
+close_ends_it() {
+  "$probe" close "$title" || fail "cannot close the window"
+  wait_end 200 || fail "the program did not quit on a window close"
+  [ "$status" -eq 0 ] || fail "the program quit with status $status: $(cat "$work/err.log")"
+}
+
+# The logical check arguments moved to where a picture fitted into the window
+# at (x, y) of w x h lies: scaled and centred as the game letterboxes it.
+fitted_in() { # <x> <y> <w> <h> <check arguments...>
+  local x=$1 y=$2 w=$3 h=$4
+  shift 4
+  awk -v wx="$x" -v wy="$y" -v ww="$w" -v wh="$h" 'BEGIN {
+    s = ww / 800; if (wh / 600 < s) s = wh / 600
+    ox = wx + int((ww - 800 * s) / 2); oy = wy + int((wh - 600 * s) / 2)
+  } { for (i = 1; i <= NF; i += 7)
+        printf "%d %d %d %d %s %s %s ", ox + $i * s, oy + $(i + 1) * s, $(i + 2) * s, $(i + 3) * s, $(i + 4), $(i + 5), $(i + 6)
+  }' <<<"$*"
+}
+
+run_beside() {
+  command -v i3 >/dev/null && command -v i3-msg >/dev/null && command -v xterm >/dev/null &&
+    command -v xdotool >/dev/null || fail "i3, xterm and xdotool are needed (scripts/setup.sh installs them)"
+  start_i3
+  start_game "$program"
+  wait_log "Entering MENU loop" "the menu"
+  # To the window, then tiled alone: the tile covers the screen.
+  "$probe" key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
+  wait_size "$title" 800 600 || fail "Alt+Enter did not give the 800x600 window"
+  tiling "[title=\"$title\"] floating disable" || fail "i3 cannot tile the game: $(cat "$work/i3-msg.log")"
+  local x y w h
+  for _ in $(seq 50); do
+    read -r x y w h < <("$probe" geometry "$title") && [ "$w" -gt 800 ] && break
+    sleep 0.1
+  done
+  [ "$w" -gt 800 ] || fail "i3 did not tile the game over the screen"
+  # The menu drawn into the whole tile (past the logo) before the terminal comes.
+  local shown=
+  for _ in $(seq 60); do
+    "$probe" grab "$work/tiled.png" || fail "cannot read the screen"
+    # shellcheck disable=SC2046
+    "$probe" check "$work/tiled.png" $(fitted_in "$x" "$y" "$w" "$h" "$@") 2>"$work/check.log" && { shown=1; break; }
+    sleep 0.3
+  done
+  [ -n "$shown" ] || fail "tiled alone, the game does not show its menu: $(cat "$work/check.log")"
+
+  # A terminal opened beside it takes half the screen and the focus.
+  local terminal="Vantrel terminal"
+  xterm -title "$terminal" >/dev/null 2>&1 &
+  wm_pids+=($!)
+  "$probe" wait "$terminal" 20 || fail "no terminal"
+  wait_tiled || fail "the game's tile did not shrink beside the terminal"
+  has_focus "$terminal" || fail "the terminal beside the game has not the focus ($(active_title) has)"
+  read -r x y w h < <("$probe" geometry "$title") || fail "the game's window is gone"
+
+  # The whole picture, fitted into the tile, black above and below it.
+  local band=$(((h - w * 600 / 800) / 2 - 4))
+  shown=
+  for _ in $(seq 30); do
+    "$probe" grab "$work/beside.png" || fail "cannot read the screen"
+    # shellcheck disable=SC2046
+    "$probe" check "$work/beside.png" $(fitted_in "$x" "$y" "$w" "$h" "$@") 2>"$work/check.log" &&
+      ! "$probe" lit "$work/beside.png" "$x" "$y" "$w" "$band" 2 2>/dev/null &&
+      ! "$probe" lit "$work/beside.png" "$x" $((y + h - band)) "$w" "$band" 2 2>/dev/null && { shown=1; break; }
+    sleep 0.3
+  done
+  keep_screen beside
+  [ -n "$shown" ] || fail "beside the terminal, the game's tile (${w}x$h at $x,$y) does not show the whole" \
+    "picture fitted: $(cat "$work/check.log")"
+
+  close_ends_it
+  echo "desktop run: under i3, a terminal opened beside the tiled game takes the focus and the game's tile" \
+    "shows the whole picture fitted"
+}
+
+# Waits until the window manager shows the game full screen over the whole
+# screen with the picture to its lower right, then checks that it still does
+# a few seconds later, without the game having switched to the window
+# meanwhile, and that the screen shows the whole picture (<name>).
+stays_fullscreen() { # <name> <what> <check arguments...>
+  local name=$1 what=$2 x y w h shown=
+  shift 2
+  for _ in $(seq 60); do
+    read -r x y w h < <("$probe" geometry "$title")
+    "$probe" fullscreen "$title" && [ "$w" = "$screen_w" ] && [ "$h" = "$screen_h" ] && { shown=1; break; }
+    sleep 0.2
+  done
+  [ -n "$shown" ] || { keep_screen "$name"
+    fail "$what did not give full screen over the screen (the window is ${w:-?}x${h:-?}, $("$probe" fullscreen \
+      "$title" || echo "not ")shown full screen)"; }
+  lower_right_lit "$name" || { keep_screen "$name"; fail "$what leaves the lower right black: $(cat "$work/check.log")"; }
+  local windowed
+  windowed=$(grep -c "Toggling to windowed mode" "$log")
+  sleep 2
+  "$probe" fullscreen "$title" || { keep_screen "$name"; fail "$what gave full screen only for a moment"; }
+  read -r x y w h < <("$probe" geometry "$title")
+  [ "$w" = "$screen_w" ] && [ "$h" = "$screen_h" ] || fail "$what: the full-screen window shrank to ${w}x$h"
+  [ "$(grep -c "Toggling to windowed mode" "$log")" = "$windowed" ] || fail "$what: the game went back to the window"
+  screen_shows "$name" "$@"
+  keep_screen "$name"
+}
+
+run_awesome() {
+  command -v awesome >/dev/null && command -v wmctrl >/dev/null && command -v xdotool >/dev/null ||
+    fail "awesome, wmctrl and xdotool are needed (scripts/setup.sh installs them)"
+  screen_w=1024 screen_h=768
+  start_server
+  fresh_player ""
+  # Its shipped configuration: the player's home has none of its own.
+  awesome >"$work/awesome.log" 2>&1 &
+  wm_pids+=($!)
+  for _ in $(seq 100); do
+    wmctrl -m >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  wmctrl -m >/dev/null 2>&1 || fail "awesome did not start: $(cat "$work/awesome.log")"
+
+  start_game "$program"
+  wait_log "Entering MENU loop" "the menu"
+  stays_fullscreen awesome-start "a fresh full-screen start" "$@"
+
+  "$probe" key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
+  wait_size "$title" 800 600 || fail "Alt+Enter did not give the 800x600 window"
+  "$probe" key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
+  stays_fullscreen awesome-alt-enter "Alt+Enter" "$@"
+
+  "$probe" key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
+  wait_size "$title" 800 600 || fail "Alt+Enter did not give the 800x600 window"
+  # awesome's own key for full screen, typed as a keyboard would.
+  wmctrl -a "$title" || fail "cannot activate the game"
+  has_focus "$title" || fail "the game's window did not get the focus ($(active_title) has)"
+  local followed
+  followed=$(grep -c "Toggling to fullscreen mode" "$log")
+  xdotool key super+f || fail "cannot press awesome's full-screen key"
+  stays_fullscreen awesome-key "awesome's full-screen key" "$@"
+  [ "$(grep -c "Toggling to fullscreen mode" "$log")" -gt "$followed" ] ||
+    fail "the game did not follow awesome's full screen"
+
+  close_ends_it
+  echo "desktop run: under awesome, a fresh start, Alt+Enter and awesome's own key each give full screen" \
+    "for good, and a close ends the program"
 }
 
 run_hang_up() {
@@ -921,6 +1098,8 @@ case $mode in
   boxes) run_boxes ;;
   wm) run_wm "$@" ;;
   tiling) run_tiling "$@" ;;
+  beside) run_beside "$@" ;;
+  awesome) run_awesome "$@" ;;
   hang-up) run_hang_up ;;
   *) echo "desktop run: unknown run '$mode'" >&2; exit 2 ;;
 esac

@@ -88,3 +88,16 @@ TEST(WindowStateRules, AboveOthersOnlyInFullScreenWithTheFocus)
     rules.SetTopmostWanted(true);
     EXPECT_TRUE(rules.KeepAbove()) << "full screen again, as after a fresh start";
 }
+
+TEST(WindowStateRules, AManagerThatStacksFullScreenItselfIsNeverAskedForAbove)
+{
+    // Such a manager keeps the focused full-screen window on top by that
+    // state alone; some take full screen away when asked for "above".
+    CWindowStateRules rules;
+    rules.SetTopmostWanted(true);
+    rules.SetFocused(true);
+    rules.SetManagerStacksFullscreen(true);
+    EXPECT_FALSE(rules.KeepAbove()) << "full screen with the focus";
+    rules.SetManagerStacksFullscreen(false);
+    EXPECT_TRUE(rules.KeepAbove()) << "a manager that leaves stacking to the window";
+}
