@@ -26,6 +26,8 @@
 //        stands above the second in the window manager's stacking order
 //   desktop_probe lit <image> x y w h share    exit 0 when at least `share`
 //        percent of the rectangle's pixels are not black
+// Each command that talks to the X server exits 3 when it cannot open the
+// display at all.
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -49,6 +51,9 @@
 #include <vector>
 
 namespace {
+
+// The status of a probe that cannot open the display.
+constexpr int kDisplayUnreachable = 3;
 
 // Windows come and go while the tree is walked (the game's start makes and
 // drops helper windows); a request on a vanished one is no failure here.
@@ -437,8 +442,9 @@ int main(int argc, char** argv)
     }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        std::fprintf(stderr, "desktop_probe: cannot open the display\n");
-        return 1;
+        // The check's own trouble, told apart from what it checks.
+        std::fprintf(stderr, "desktop_probe: cannot open the display '%s'\n", XDisplayName(nullptr));
+        return kDisplayUnreachable;
     }
     XSetErrorHandler(IgnoreErrors);
     int result = 2;
