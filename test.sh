@@ -11,15 +11,7 @@ vantrel_install_packages
 vantrel_use_ccache "$root"
 
 jobs=$(vantrel_jobs)
-export SDL_VIDEODRIVER=offscreen
-export SDL_AUDIODRIVER=dummy
-# Mesa's software renderer draws with one thread: the test programs run side
-# by side, and each would start a drawing thread per processor otherwise. Its
-# threads' early screen reads (see README) have a test that asks for threads.
-export LP_NUM_THREADS=0
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+vantrel_test_environment "$root"
 
 # Where the time goes: each phase's wall time and the processor time (user +
 # system) of the programs it ran, printed at the end.

@@ -74,3 +74,16 @@ vantrel_configure() {
 vantrel_jobs() {
   nproc 2>/dev/null || echo 2
 }
+
+# vantrel_test_environment ROOT: the environment every test runs in, headless.
+# Mesa's software renderer draws with one thread: the test programs run side
+# by side, and each would start a drawing thread per processor otherwise. Its
+# threads' early screen reads (see README) have a test that asks for threads.
+vantrel_test_environment() {
+  export SDL_VIDEODRIVER=offscreen
+  export SDL_AUDIODRIVER=dummy
+  export LP_NUM_THREADS=0
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  export LSAN_OPTIONS="suppressions=$1/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+}

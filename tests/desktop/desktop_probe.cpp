@@ -28,6 +28,8 @@
 //        percent of the rectangle's pixels are not black
 //   desktop_probe fullscreen <title>           exit 0 when the window manager
 //        shows the window full screen (_NET_WM_STATE_FULLSCREEN)
+// Each command that talks to the X server exits 3 when it cannot open the
+// display at all.
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -51,6 +53,9 @@
 #include <vector>
 
 namespace {
+
+// The status of a probe that cannot open the display.
+constexpr int kDisplayUnreachable = 3;
 
 // Windows come and go while the tree is walked (the game's start makes and
 // drops helper windows); a request on a vanished one is no failure here.
@@ -460,8 +465,9 @@ int main(int argc, char** argv)
     }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
-        std::fprintf(stderr, "desktop_probe: cannot open the display\n");
-        return 1;
+        // The check's own trouble, told apart from what it checks.
+        std::fprintf(stderr, "desktop_probe: cannot open the display '%s'\n", XDisplayName(nullptr));
+        return kDisplayUnreachable;
     }
     XSetErrorHandler(IgnoreErrors);
     int result = 2;

@@ -84,9 +84,14 @@
 #     terminal (xterm), with a pilot, in a level: closing the terminal (which
 #     sends SIGHUP) must end the program with status 0, the level stored as
 #     the pilot's suspended game and the log whole.
+#
+# A probe that cannot reach the display is told as the check's own trouble,
+# with the X server's state and log, never as a fault of the program.
+# repeat_on_two_processors.sh beside this script runs these again and again
+# on two busy processors.
 set -uo pipefail
 mode=$1
-program=$(realpath "$2") probe=$(realpath "$3") data=$(realpath "$4")
+program=$(realpath "$2") probe_program=$(realpath "$3") data=$(realpath "$4")
 shift 4
 title="Vantrel 3"
 # The screen: larger than 800x600 and of another shape, so the picture is
@@ -106,17 +111,61 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() {
+  # After the check lost its way to the display, what follows is its own
+  # trouble too, told already with the server's state.
+  [ -e "$work/unreachable" ] && { echo "desktop run: the check stopped there, at: $*" >&2; exit 1; }
   echo "desktop run: $*" >&2
   [ -n "$log" ] && [ -f "$log" ] &&
     { echo "--- the program's log:" >&2; sed -e 's/<[^>]*>//g' -e 's/&nbsp;/ /g' "$log" | tail -n 30 >&2; }
   exit 1
 }
 
+# What the X server is doing: alive or not, the sockets it holds (its
+# listening ones and one a client) and the end of its log, which tells each
+# client's coming and going.
+server_state() {
+  if [ -z "$server_pid" ]; then
+    echo "--- no X server of this run is up"
+  elif [ -r "/proc/$server_pid/status" ]; then
+    echo "--- the X server (pid $server_pid, $DISPLAY): $(awk '/^State:/ { $1 = ""; print }' "/proc/$server_pid/status")," \
+      "$(find "/proc/$server_pid/fd" -lname 'socket:*' 2>/dev/null | wc -l) sockets held, its listening ones among them"
+  else
+    echo "--- the X server (pid $server_pid) is gone"
+  fi
+  [ -f "$work/xvfb.log" ] && { echo "--- the X server's log:"; tail -n 40 "$work/xvfb.log"; }
+}
+
+# The probe cannot open the display: the check's own trouble, never a fault of
+# the program, told with the server's state. It ends the run, or the subshell
+# the probe ran in, whose caller's fail() then keeps to this story.
+display_unreachable() { # <probe command>
+  if [ ! -e "$work/unreachable" ]; then
+    : >"$work/unreachable"
+    {
+      echo "desktop run: the check could not reach the display $DISPLAY (desktop_probe $1); this is the check's" \
+        "own trouble, not a fault of the program"
+      server_state
+    } >&2
+  fi
+  exit 1
+}
+
+probe() { # <desktop_probe arguments...>
+  "$probe_program" "$@"
+  local said=$?
+  [ "$said" -eq 3 ] && display_unreachable "$1"
+  return "$said"
+}
+
 start_server() {
-  # The server picks a free display and tells it on descriptor 3.
+  # The server picks a free display and tells it on descriptor 3. It never
+  # resets: a reset, when its last client leaves, drops a client that is still
+  # connecting (a probe started as the program or its box ends), and a
+  # player's session never resets the server under the program either. Its
+  # log tells each client's coming and going.
   rm -f "$work/display"
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset -audit 2 >"$work/xvfb.log" 2>&1 &
   server_pid=$!
   exec 3>&-
   for _ in $(seq 100); do
@@ -140,7 +189,7 @@ fresh_player() {
 start_game() { # <program>
   (cd "$data" && exec "$1") >"$work/out.log" 2>"$work/err.log" &
   game_pid=$!
-  "$probe" wait "$title" 60 || fail "no window: $(cat "$work/err.log")"
+  probe wait "$title" 60 || fail "no window: $(cat "$work/err.log")"
 }
 
 # Waits up to <tenths> tenths of a second for the program to end; its status
@@ -173,9 +222,9 @@ screen_shows() { # <name> <check arguments...>
   local name=$1
   shift
   for _ in $(seq 8); do
-    "$probe" grab "$work/$name.png" || fail "cannot read the screen"
+    probe grab "$work/$name.png" || fail "cannot read the screen"
     # shellcheck disable=SC2046
-    "$probe" check "$work/$name.png" $(on_screen "$@") 2>"$work/check.log" && return 0
+    probe check "$work/$name.png" $(on_screen "$@") 2>"$work/check.log" && return 0
     sleep 3
   done
   [ -n "${VANTREL_DESKTOP_KEEP:-}" ] && cp "$work/$name.png" "$VANTREL_DESKTOP_KEEP.$name.png"
@@ -193,7 +242,7 @@ run_menu() {
   screen_shows fullscreen "$@"
 
   # PrintScreen saves the logical picture itself.
-  "$probe" key "$title" Print || fail "cannot press PrintScreen"
+  probe key "$title" Print || fail "cannot press PrintScreen"
   shot=
   for _ in $(seq 100); do
     shot=$(find "$saves" -maxdepth 1 -name '00000000.tga' 2>/dev/null | head -n 1)
@@ -201,18 +250,18 @@ run_menu() {
     sleep 0.1
   done
   [ -n "$shot" ] || fail "PrintScreen saved no screenshot in $saves"
-  "$probe" check "$shot" "$@" || fail "the screenshot does not show what it should"
+  probe check "$shot" "$@" || fail "the screenshot does not show what it should"
   [ -n "${VANTREL_DESKTOP_KEEP:-}" ] && cp "$shot" "$VANTREL_DESKTOP_KEEP"
 
   # Alt+Enter to the window and back: full screen again fills the screen.
-  "$probe" key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
+  probe key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
   sleep 2
   kill -0 "$game_pid" 2>/dev/null || fail "Alt+Enter ended the program"
-  "$probe" key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
+  probe key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
   sleep 2
   screen_shows switched "$@"
 
-  "$probe" close "$title" || fail "cannot close the window"
+  probe close "$title" || fail "cannot close the window"
   wait_end 200 || fail "the program did not quit on a window close"
   [ "$status" -eq 0 ] || fail "the program quit with status $status: $(cat "$work/err.log")"
   echo "desktop run: full screen, screenshot, Alt+Enter and close all fine"
@@ -262,7 +311,7 @@ run_exits() {
     sleep 2
     kill -0 "$game_pid" 2>/dev/null || fail "the program ended on its own ($way): $(cat "$work/err.log")"
     case $way in
-      close) "$probe" close "$title" || fail "cannot close the window" ;;
+      close) probe close "$title" || fail "cannot close the window" ;;
       term) kill -TERM "$game_pid" ;;
     esac
     wait_end 600 || fail "the program did not end ($way)"
@@ -329,18 +378,18 @@ run_window_loss() {
       start_game "$chosen"
       if [ "$where" != level ]; then
         wait_log "Entering MENU loop" "the menu"
-        [ "$where" = background ] && { "$probe" blur "$title" || fail "cannot take the focus away"; }
+        [ "$where" = background ] && { probe blur "$title" || fail "cannot take the focus away"; }
       else
         wait_log "Finished level initialization" "the level"
         sleep 1
-        "$probe" key "$title" space || fail "cannot press a key"
+        probe key "$title" space || fail "cannot press a key"
         wait_log "Entering GAME loop" "the game loop"
       fi
       sleep 2
       kill -0 "$game_pid" 2>/dev/null || fail "the program ended on its own ($where): $(cat "$work/err.log")"
       [ -s "$saves/profile.db" ] || fail "no profile database ($where)"
 
-      destroyed=$("$probe" destroy "$title") || fail "cannot destroy the window ($where)"
+      destroyed=$(probe destroy "$title") || fail "cannot destroy the window ($where)"
       wait_end 600 || fail "the program did not end when its window was destroyed ($where)"
       no_sanitizer_report "after the window was destroyed ($where)"
       [ "$status" -eq 0 ] || fail "the program ended with status $status ($where): $(head -c 3000 "$work/err.log")"
@@ -393,13 +442,13 @@ start_failing() { # <content folder> <what>
   # here, it would come ignored, as to any background job, and stay so.
   (cd "$1" && exec env --default-signal=INT ${box_launcher:-} "$program") >"$work/out.log" 2>"$work/err.log" &
   game_pid=$!
-  if ! "$probe" wait Error 30; then
+  if ! probe wait Error 30; then
     grep -q "Application has already run" "$work/err.log" && fail "the start was refused as a second copy ($2)"
     fail "no box ($2; SDL draws it with X core fonts: is xfonts-base installed?): $(cat "$work/err.log")"
   fi
   local x y w h root_w root_h
-  read -r root_w root_h < <("$probe" root) || fail "cannot read the screen's size"
-  read -r x y w h < <("$probe" geometry Error) || fail "cannot find the box ($2)"
+  read -r root_w root_h < <(probe root) || fail "cannot read the screen's size"
+  read -r x y w h < <(probe geometry Error) || fail "cannot find the box ($2)"
   ((x >= 0 && y >= 0 && x + w <= root_w && y + h <= root_h)) ||
     fail "the box (${w}x${h} at $x,$y) does not lie within the ${root_w}x${root_h} screen ($2)"
 }
@@ -412,7 +461,7 @@ box_ways_out() { # <content folder> <what> <text on standard error>
     start_failing "$1" "$2, $way"
     grep -q -- "$3" "$work/err.log" || fail "standard error lacks the message ($2): $(cat "$work/err.log")"
     if [ -n "${VANTREL_DESKTOP_KEEP:-}" ] && [ "$way" = KILL ]; then
-      "$probe" grab "$VANTREL_DESKTOP_KEEP.$2.png" || fail "cannot read the screen"
+      probe grab "$VANTREL_DESKTOP_KEEP.$2.png" || fail "cannot read the screen"
     fi
     boxes=$(box_processes "$game_pid")
     [ -n "$boxes" ] || fail "the box has no process of its own ($2)"
@@ -431,7 +480,7 @@ box_ways_out() { # <content folder> <what> <text on standard error>
     else
       [ "$status" -eq 1 ] || fail "SIG$way ended the program with status $status ($2)"
     fi
-    "$probe" gone Error 5 || fail "the box is still there after SIG$way ($2)"
+    probe gone Error 5 || fail "the box is still there after SIG$way ($2)"
   done
 }
 
@@ -469,7 +518,7 @@ group_ends() { # <group id>
 # nothing of the box's group stays behind.
 box_process_ends() { # <content folder> <what>
   local way launcher box said
-  for launcher in "" "$probe ignoring-sigchld"; do
+  for launcher in "" "$probe_program ignoring-sigchld"; do
     for way in KILL TERM Return; do
       [ -z "$launcher" ] && [ "$way" = Return ] && continue
       [ -n "$launcher" ] && [ "$way" = TERM ] && continue
@@ -480,12 +529,12 @@ box_process_ends() { # <content folder> <what>
       [ -n "$box" ] || fail "the box has no process of its own ($2)"
       case $way in
         KILL | TERM) kill "-$way" "$box" ;;
-        Return) "$probe" key Error Return || fail "cannot press Return in the box" ;;
+        Return) probe key Error Return || fail "cannot press Return in the box" ;;
       esac
       group_ends "$box" || fail "the box's group outlived its process ($2, $way${launcher:+, SIGCHLD ignored})"
       wait_end 50 || fail "the program did not end with its box ($2, $way)"
       [ "$status" -eq 1 ] || fail "the program ended with status $status after its box ($2, $way)"
-      "$probe" gone Error 5 || fail "the box is still there after its process ended ($2, $way)"
+      probe gone Error 5 || fail "the box is still there after its process ended ($2, $way)"
       said=$(cat "$work/err.log")
       if [ "$way" != Return ]; then
         grep -q "its process was ended by signal $(kill -l "$way")" <<<"$said" ||
@@ -526,7 +575,7 @@ box_started_by_hand() {
     setsid env --default-signal=INT bash -c 'trap : INT; "$1" --error-box <"$2"; echo $? >"$3"; exec sleep 60' \
       script "$program" "$work/message" "$work/box.status" >/dev/null 2>"$work/err.log" &
     script=$!
-    "$probe" wait Error 30 || { kill -KILL "$script"; fail "no box started by hand ($way): $(cat "$work/err.log")"; }
+    probe wait Error 30 || { kill -KILL "$script"; fail "no box started by hand ($way): $(cat "$work/err.log")"; }
     box=$(children_of "$script")
     helpers=$(children_of "$box")
     [ -n "$box" ] && [ -n "$helpers" ] || { kill -KILL "$script"; fail "the box started by hand has no helper ($way)"; }
@@ -534,7 +583,7 @@ box_started_by_hand() {
       TERM) kill -TERM "$box" ;;
       INT) kill -INT -- "-$script" ;;
     esac
-    "$probe" gone Error 5 || { kill -KILL "$script"; fail "the box started by hand outlived SIG$way"; }
+    probe gone Error 5 || { kill -KILL "$script"; fail "the box started by hand outlived SIG$way"; }
     # shellcheck disable=SC2086
     processes_end $box $helpers || { kill -KILL "$script"; fail "the hand-started box's helper outlived it (SIG$way)"; }
     for _ in $(seq 50); do
@@ -590,9 +639,9 @@ box_closed_from_outside() { # <content folder> <what>
   start_failing "$1" "$2, under openbox"
   box=$(children_of "$game_pid")
   sleep 0.5
-  dress=$("$probe" box-dress Error)
-  [ -n "${VANTREL_DESKTOP_KEEP:-}" ] && "$probe" grab "$VANTREL_DESKTOP_KEEP.openbox.png"
-  "$probe" destroy Error >/dev/null || fail "cannot destroy the box"
+  dress=$(probe box-dress Error)
+  [ -n "${VANTREL_DESKTOP_KEEP:-}" ] && probe grab "$VANTREL_DESKTOP_KEEP.openbox.png"
+  probe destroy Error >/dev/null || fail "cannot destroy the box"
   wait_end 50 || fail "the program did not end when its box was destroyed"
   kill "$manager"
   wait "$manager" 2>/dev/null
@@ -631,11 +680,11 @@ boxes_of_wide_letters() {
       start_failing "$data" "damaged database under $what names, $size"
       grep -q "is not a database" "$work/err.log" || fail "standard error lacks the message ($what, $size)"
       if [ -n "${VANTREL_DESKTOP_KEEP:-}" ]; then
-        "$probe" grab "$VANTREL_DESKTOP_KEEP.$what-$size.png" || fail "cannot read the screen"
+        probe grab "$VANTREL_DESKTOP_KEEP.$what-$size.png" || fail "cannot read the screen"
       fi
       kill -TERM "$game_pid"
       wait_end 50 || fail "the program did not end on SIGTERM ($what, $size)"
-      "$probe" gone Error 5 || fail "the box is still there after SIGTERM ($what, $size)"
+      probe gone Error 5 || fail "the box is still there after SIGTERM ($what, $size)"
     done
   done
 }
@@ -677,7 +726,7 @@ run_boxes() {
 
 # Keeps the screen as <name> when VANTREL_DESKTOP_KEEP asks for it.
 keep_screen() { # <name>
-  [ -n "${VANTREL_DESKTOP_KEEP:-}" ] && "$probe" grab "$VANTREL_DESKTOP_KEEP.$1.png"
+  [ -n "${VANTREL_DESKTOP_KEEP:-}" ] && probe grab "$VANTREL_DESKTOP_KEEP.$1.png"
   return 0
 }
 
@@ -687,8 +736,8 @@ keep_screen() { # <name>
 lower_right_lit() { # <name>
   local right=$((screen_w / 8)) bottom=$((screen_h / 8))
   for _ in $(seq 40); do
-    "$probe" grab "$work/$1.png" || fail "cannot read the screen"
-    "$probe" lit "$work/$1.png" $((screen_w - right)) $((screen_h - bottom)) "$right" "$bottom" 50 \
+    probe grab "$work/$1.png" || fail "cannot read the screen"
+    probe lit "$work/$1.png" $((screen_w - right)) $((screen_h - bottom)) "$right" "$bottom" 50 \
       2>"$work/check.log" && return 0
     sleep 0.3
   done
@@ -702,8 +751,8 @@ arrow_at() { # <x> <y> <name>
   local drawn=
   for _ in $(seq 10); do
     sleep 0.3
-    "$probe" grab "$work/pointer.png" || fail "cannot read the screen"
-    "$probe" check "$work/pointer.png" $(($1 + 3)) $(($2 + 8)) 6 8 c8d7eb 40 25 2>"$work/check.log" &&
+    probe grab "$work/pointer.png" || fail "cannot read the screen"
+    probe check "$work/pointer.png" $(($1 + 3)) $(($2 + 8)) 6 8 c8d7eb 40 25 2>"$work/check.log" &&
       { drawn=1; break; }
   done
   keep_screen "$3"
@@ -715,7 +764,7 @@ arrow_at() { # <x> <y> <name>
 wait_size() { # <title> <width> <height>
   local x y w h
   for _ in $(seq 50); do
-    read -r x y w h < <("$probe" geometry "$1") && [ "$w" = "$2" ] && [ "$h" = "$3" ] && return 0
+    read -r x y w h < <(probe geometry "$1") && [ "$w" = "$2" ] && [ "$h" = "$3" ] && return 0
     sleep 0.1
   done
   return 1
@@ -737,7 +786,7 @@ run_wm() {
   local terminal="Vantrel terminal"
   xterm -title "$terminal" -geometry 80x24+40+40 >/dev/null 2>&1 &
   wm_pids+=($!)
-  "$probe" wait "$terminal" 20 || fail "no terminal"
+  probe wait "$terminal" 20 || fail "no terminal"
 
   start_game "$program"
   wait_log "Entering MENU loop" "the menu"
@@ -749,7 +798,7 @@ run_wm() {
   xdotool key alt+Tab || fail "cannot press Alt+Tab"
   local above=
   for _ in $(seq 20); do
-    "$probe" above "$terminal" "$title" 2>"$work/check.log" && { above=1; break; }
+    probe above "$terminal" "$title" 2>"$work/check.log" && { above=1; break; }
     sleep 0.1
   done
   keep_screen alt-tab
@@ -758,7 +807,7 @@ run_wm() {
   # To the window, then full screen made by the window manager.
   wmctrl -a "$title" || fail "cannot activate the game"
   sleep 0.5
-  "$probe" key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
+  probe key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
   wait_size "$title" 800 600 || fail "Alt+Enter did not give the 800x600 window"
   sleep 1
   wmctrl -r "$title" -b add,fullscreen || fail "cannot ask for full screen"
@@ -772,7 +821,7 @@ run_wm() {
   wmctrl -r "$title" -b remove,fullscreen || fail "cannot ask to leave full screen"
   wait_size "$title" 800 600 || fail "leaving the window manager's full screen did not give the 800x600 window back"
 
-  "$probe" close "$title" || fail "cannot close the window"
+  probe close "$title" || fail "cannot close the window"
   wait_end 200 || fail "the program did not quit on a window close"
   [ "$status" -eq 0 ] || fail "the program quit with status $status: $(cat "$work/err.log")"
   echo "desktop run: under openbox, Alt+Tab from full screen shows the terminal, the window manager's full screen" \
@@ -793,7 +842,7 @@ in_window() { # <x> <y> <check arguments...>
 wait_tiled() {
   local x y w h
   for _ in $(seq 50); do
-    read -r x y w h < <("$probe" geometry "$title") && [ "$w" -lt 800 ] && return 0
+    read -r x y w h < <(probe geometry "$title") && [ "$w" -lt 800 ] && return 0
     sleep 0.1
   done
   return 1
@@ -825,13 +874,13 @@ run_tiling() {
   local terminal="Vantrel terminal"
   xterm -title "$terminal" >/dev/null 2>&1 &
   wm_pids+=($!)
-  "$probe" wait "$terminal" 20 || fail "no terminal"
+  probe wait "$terminal" 20 || fail "no terminal"
 
   start_game "$program"
   wait_log "Entering MENU loop" "the menu"
   sleep 1
   # A fresh start is full screen; the window, of a fixed size, floats.
-  "$probe" key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
+  probe key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
   wait_size "$title" 800 600 || fail "Alt+Enter did not give the 800x600 window"
   local game="[title=\"$title\"]"
   tiling "$game floating disable" || fail "i3 cannot tile the game: $(cat "$work/i3-msg.log")"
@@ -858,11 +907,11 @@ run_tiling() {
   wait_size "$title" 800 600 || fail "floated again the game is not 800x600"
 
   local x y w h shown=
-  read -r x y w h < <("$probe" geometry "$title") || fail "the game's window is gone"
+  read -r x y w h < <(probe geometry "$title") || fail "the game's window is gone"
   for _ in $(seq 20); do
-    "$probe" grab "$work/floated.png" || fail "cannot read the screen"
+    probe grab "$work/floated.png" || fail "cannot read the screen"
     # shellcheck disable=SC2046
-    "$probe" check "$work/floated.png" $(in_window "$x" "$y" "$@") 2>"$work/check.log" && { shown=1; break; }
+    probe check "$work/floated.png" $(in_window "$x" "$y" "$@") 2>"$work/check.log" && { shown=1; break; }
     sleep 0.3
   done
   keep_screen floated
@@ -870,7 +919,7 @@ run_tiling() {
   # The pointer is mapped through the same size: the arrow over the name panel.
   arrow_at $((x + 300)) $((y + 320)) floated-pointer
 
-  "$probe" close "$title" || fail "cannot close the window"
+  probe close "$title" || fail "cannot close the window"
   wait_end 200 || fail "the program did not quit on a window close"
   [ "$status" -eq 0 ] || fail "the program quit with status $status: $(cat "$work/err.log")"
   echo "desktop run: under i3, the game tiled, made full screen, taken out and floated again shows the whole" \
@@ -893,7 +942,7 @@ has_focus() { # <title>
 
 # A close through the window manager must end the program with status 0.
 close_ends_it() {
-  "$probe" close "$title" || fail "cannot close the window"
+  probe close "$title" || fail "cannot close the window"
   wait_end 200 || fail "the program did not quit on a window close"
   [ "$status" -eq 0 ] || fail "the program quit with status $status: $(cat "$work/err.log")"
 }
@@ -918,21 +967,21 @@ run_beside() {
   start_game "$program"
   wait_log "Entering MENU loop" "the menu"
   # To the window, then tiled alone: the tile covers the screen.
-  "$probe" key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
+  probe key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
   wait_size "$title" 800 600 || fail "Alt+Enter did not give the 800x600 window"
   tiling "[title=\"$title\"] floating disable" || fail "i3 cannot tile the game: $(cat "$work/i3-msg.log")"
   local x y w h
   for _ in $(seq 50); do
-    read -r x y w h < <("$probe" geometry "$title") && [ "$w" -gt 800 ] && break
+    read -r x y w h < <(probe geometry "$title") && [ "$w" -gt 800 ] && break
     sleep 0.1
   done
   [ "$w" -gt 800 ] || fail "i3 did not tile the game over the screen"
   # The menu drawn into the whole tile (past the logo) before the terminal comes.
   local shown=
   for _ in $(seq 60); do
-    "$probe" grab "$work/tiled.png" || fail "cannot read the screen"
+    probe grab "$work/tiled.png" || fail "cannot read the screen"
     # shellcheck disable=SC2046
-    "$probe" check "$work/tiled.png" $(fitted_in "$x" "$y" "$w" "$h" "$@") 2>"$work/check.log" && { shown=1; break; }
+    probe check "$work/tiled.png" $(fitted_in "$x" "$y" "$w" "$h" "$@") 2>"$work/check.log" && { shown=1; break; }
     sleep 0.3
   done
   [ -n "$shown" ] || fail "tiled alone, the game does not show its menu: $(cat "$work/check.log")"
@@ -941,20 +990,20 @@ run_beside() {
   local terminal="Vantrel terminal"
   xterm -title "$terminal" >/dev/null 2>&1 &
   wm_pids+=($!)
-  "$probe" wait "$terminal" 20 || fail "no terminal"
+  probe wait "$terminal" 20 || fail "no terminal"
   wait_tiled || fail "the game's tile did not shrink beside the terminal"
   has_focus "$terminal" || fail "the terminal beside the game has not the focus ($(active_title) has)"
-  read -r x y w h < <("$probe" geometry "$title") || fail "the game's window is gone"
+  read -r x y w h < <(probe geometry "$title") || fail "the game's window is gone"
 
   # The whole picture, fitted into the tile, black above and below it.
   local band=$(((h - w * 600 / 800) / 2 - 4))
   shown=
   for _ in $(seq 30); do
-    "$probe" grab "$work/beside.png" || fail "cannot read the screen"
+    probe grab "$work/beside.png" || fail "cannot read the screen"
     # shellcheck disable=SC2046
-    "$probe" check "$work/beside.png" $(fitted_in "$x" "$y" "$w" "$h" "$@") 2>"$work/check.log" &&
-      ! "$probe" lit "$work/beside.png" "$x" "$y" "$w" "$band" 2 2>/dev/null &&
-      ! "$probe" lit "$work/beside.png" "$x" $((y + h - band)) "$w" "$band" 2 2>/dev/null && { shown=1; break; }
+    probe check "$work/beside.png" $(fitted_in "$x" "$y" "$w" "$h" "$@") 2>"$work/check.log" &&
+      ! probe lit "$work/beside.png" "$x" "$y" "$w" "$band" 2 2>/dev/null &&
+      ! probe lit "$work/beside.png" "$x" $((y + h - band)) "$w" "$band" 2 2>/dev/null && { shown=1; break; }
     sleep 0.3
   done
   keep_screen beside
@@ -974,19 +1023,19 @@ stays_fullscreen() { # <name> <what> <check arguments...>
   local name=$1 what=$2 x y w h shown=
   shift 2
   for _ in $(seq 60); do
-    read -r x y w h < <("$probe" geometry "$title")
-    "$probe" fullscreen "$title" && [ "$w" = "$screen_w" ] && [ "$h" = "$screen_h" ] && { shown=1; break; }
+    read -r x y w h < <(probe geometry "$title")
+    probe fullscreen "$title" && [ "$w" = "$screen_w" ] && [ "$h" = "$screen_h" ] && { shown=1; break; }
     sleep 0.2
   done
   [ -n "$shown" ] || { keep_screen "$name"
-    fail "$what did not give full screen over the screen (the window is ${w:-?}x${h:-?}, $("$probe" fullscreen \
+    fail "$what did not give full screen over the screen (the window is ${w:-?}x${h:-?}, $(probe fullscreen \
       "$title" || echo "not ")shown full screen)"; }
   lower_right_lit "$name" || { keep_screen "$name"; fail "$what leaves the lower right black: $(cat "$work/check.log")"; }
   local windowed
   windowed=$(grep -c "Toggling to windowed mode" "$log")
   sleep 2
-  "$probe" fullscreen "$title" || { keep_screen "$name"; fail "$what gave full screen only for a moment"; }
-  read -r x y w h < <("$probe" geometry "$title")
+  probe fullscreen "$title" || { keep_screen "$name"; fail "$what gave full screen only for a moment"; }
+  read -r x y w h < <(probe geometry "$title")
   [ "$w" = "$screen_w" ] && [ "$h" = "$screen_h" ] || fail "$what: the full-screen window shrank to ${w}x$h"
   [ "$(grep -c "Toggling to windowed mode" "$log")" = "$windowed" ] || fail "$what: the game went back to the window"
   screen_shows "$name" "$@"
@@ -1012,12 +1061,12 @@ run_awesome() {
   wait_log "Entering MENU loop" "the menu"
   stays_fullscreen awesome-start "a fresh full-screen start" "$@"
 
-  "$probe" key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
+  probe key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
   wait_size "$title" 800 600 || fail "Alt+Enter did not give the 800x600 window"
-  "$probe" key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
+  probe key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
   stays_fullscreen awesome-alt-enter "Alt+Enter" "$@"
 
-  "$probe" key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
+  probe key "$title" Alt_L+Return || fail "cannot press Alt+Enter"
   wait_size "$title" 800 600 || fail "Alt+Enter did not give the 800x600 window"
   # awesome's own key for full screen, typed as a keyboard would.
   wmctrl -a "$title" || fail "cannot activate the game"
@@ -1043,7 +1092,7 @@ run_hang_up() {
   # name entry adds one; without the menu the next start plays at once.
   start_game "$program"
   wait_log "Entering MENU loop" "the menu"
-  "$probe" close "$title" || fail "cannot close the window"
+  probe close "$title" || fail "cannot close the window"
   wait_end 200 || fail "the first start did not end"
   sqlite3 "$saves/profile.db" "insert into playerData(id, name) select max(id) + 1, 'Nova' from playerData" ||
     fail "cannot add a pilot"
@@ -1062,13 +1111,13 @@ run_hang_up() {
   xterm -title "$terminal" -e bash --rcfile "$work/terminal.rc" -i >/dev/null 2>&1 &
   xterm_pid=$!
   wm_pids+=("$xterm_pid")
-  "$probe" wait "$terminal" 20 || fail "no terminal"
-  "$probe" wait "$title" 60 || fail "no window from the terminal: $(cat "$work/err.log")"
+  probe wait "$terminal" 20 || fail "no terminal"
+  probe wait "$title" 60 || fail "no window from the terminal: $(cat "$work/err.log")"
   game_pid=$(children_of "$(cat "$work/wrapper.pid")")
   [ -n "$game_pid" ] || fail "the program started from the terminal is not found"
   wait_log "Finished level initialization" "the level"
   sleep 1
-  "$probe" key "$title" space || fail "cannot press a key"
+  probe key "$title" space || fail "cannot press a key"
   wait_log "Entering GAME loop" "the game loop"
   sleep 2
 
