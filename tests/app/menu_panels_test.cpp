@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/save_folder_check.h"
@@ -525,6 +528,67 @@ TEST_F(MenuPanels, TheStartsWarningIsTheNoticeOverTheFirstMenuFrame)
     GetLanguageKeeper()->SelectLanguage(0);
 }
 
+// A file that stands where a folder of the save folder's path must be (the
+// data folder itself, "Kestrune" or "Vantrel 3") is named as what is in the
+// way, with the way on that moves it: on standard error at the start, and by
+// the notice over the first menu frame in the player's language. No folder
+// is said to need rights or disk space.
+TEST_F(MenuPanels, AFileWhereASaveFolderMustBeIsNamedWithTheWayOn)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        const char* in_the_way; // below the data folder's parent
+    };
+    const Case cases[] = {
+        {"Kestrune", "/data/Kestrune"},
+        {"the data folder itself", "/data"},
+        {"Vantrel 3", "/data/Kestrune/Vantrel 3"},
+    };
+    for (const int language : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (language == 0 ? " in English" : " in Russian"));
+            test_support::TempDir temp;
+            const fs::path file = temp.Path().string() + c.in_the_way;
+            fs::create_directories(file.parent_path());
+            std::ofstream(file) << "in the way";
+            std::optional<test_support::ScopedEnv> data_home;
+            data_home.emplace("XDG_DATA_HOME", (temp.Path() / "data").string());
+            const CSaveDir unmade;
+            data_home.reset();
+
+            testing::internal::CaptureStderr();
+            WarnWhenProgressIsNotSaved(unmade, profiles, settings);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      "Progress will not be saved: the save folder '" + unmade.GetPath() + "' cannot be made: '" +
+                          file.string() +
+                          "' is a file, not a folder. The game plays on, but the pilots, scores, suspended games and "
+                          "settings of this run are lost when it ends. To keep them, move or rename '" +
+                          file.string() + "', then start the game again.\n");
+
+            GetLanguageKeeper()->SelectLanguage(unsigned(language));
+            OpenOnFirstPanelFrame();
+            ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_UNSAVED_START);
+            CSaveNoticeDialog& notice = menu->GetUnsavedStartDialog();
+            const std::pair<const char*, const char*> captions[] = {
+                {"ID_NOTICE_PLACE", "UnsavedStartFileInTheWay"},
+                {"ID_NOTICE_WHY", "SaveReasonFileInTheWay"},
+                {"ID_NOTICE_WAY", "UnsavedStartWayOnFileInTheWay"},
+            };
+            for (const auto& [id, caption] : captions) {
+                EXPECT_EQ(notice.GetControlAs<CMenuLabel>(id)->GetCaption(), caption);
+                EXPECT_TRUE(menu_test::LabelShows(notice, id)) << id << " in the language in effect";
+            }
+            std::string path;
+            for (const std::string& line : notice.GetPathLines())
+                path += line;
+            EXPECT_EQ(path, file.string());
+            CloseTheStartsWarning();
+        }
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
+}
+
 // The start's warning names the place, why and the way on that fit its
 // cause: a folder that could not be made is told by the folder that refused
 // it, with the system's own words, whether it is read-only, not the
@@ -563,6 +627,9 @@ TEST_F(MenuPanels, TheStartsWarningTellsTheWayOnThatFitsItsCause)
          "SaveReasonPathTooLong", "UnsavedStartWayOnPathTooLong", folder, nullptr},
         {{folder, "Input/output error", SaveFault::Other, true, refusing}, false, "UnsavedStartFolderRefused",
          "SaveReasonSystem", "UnsavedStartWayOn", refusing, "Input/output error"},
+        {{folder, "Not a directory", SaveFault::Other, true, refusing, refusing + "/Kestrune"}, false,
+         "UnsavedStartFileInTheWay", "SaveReasonFileInTheWay", "UnsavedStartWayOnFileInTheWay",
+         refusing + "/Kestrune", nullptr},
         {{file, "is read-only", SaveFault::ReadOnly}, true, "UnsavedStartDatabase", "SaveReasonDatabaseReadOnly",
          "UnsavedStartWayOnDatabase", file, nullptr},
         {{file, "cannot be created (File name too long)", SaveFault::PathTooLong}, true, "UnsavedStartDatabase",

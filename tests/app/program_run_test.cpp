@@ -727,6 +727,40 @@ TEST(ProgramRun, ADataFolderThePlayerMayNotWriteToIsNamedWithTheSystemsReason)
     fs::permissions(closed, fs::perms::owner_all);
 }
 
+// A file where the save folder's "Kestrune" must be, or in the data
+// folder's own place, is named by the real program at its start, with the
+// way on that moves it; the game plays on. No folder is said to refuse, to
+// need rights or disk space.
+TEST(ProgramRun, AFileWhereASaveFolderMustBeIsNamedWithTheWayOn)
+{
+    for (const bool data_folder_itself : {false, true}) {
+        SCOPED_TRACE(data_folder_itself ? "the data folder itself" : "Kestrune");
+        test_support::TempDir dir;
+        ProgramRunOwnHome(dir.Path());
+        const fs::path data = dir.Path() / "data";
+        const fs::path file = data_folder_itself ? data : data / "Kestrune";
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "in the way";
+        const fs::path errors = dir.Path() / "stderr.txt";
+        const fs::path program = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
+
+        ProgramRunStarted run(program, test_support::ShippedData(""), data, ">/dev/null 2>'" + errors.string() + "'",
+                              true);
+        const std::string told = "Progress will not be saved: the save folder '" + SaveFolder(data).string() +
+                                 "/' cannot be made: '" + file.string() + "' is a file, not a folder.";
+        const std::string way_on = "To keep them, move or rename '" + file.string() + "', then start the game again.";
+        EXPECT_TRUE(ProgramRunFileSays(errors, told, 60)) << test_support::ReadFile(errors);
+        EXPECT_TRUE(ProgramRunFileSays(errors, way_on, 1)) << test_support::ReadFile(errors);
+        EXPECT_EQ(run.Wait(2), -1) << "the game plays on: " << test_support::ReadFile(errors);
+        kill(run.pid, SIGTERM);
+        EXPECT_EQ(run.Wait(60), 0) << test_support::ReadFile(errors);
+        const std::string said = test_support::ReadFile(errors);
+        for (const char* wrong : {"Not a directory", "writable", "disk space", "no folder can be made"})
+            EXPECT_EQ(said.find(wrong), std::string::npos) << wrong << " in: " << said;
+        EXPECT_EQ(test_support::ReadFile(file), "in the way") << "left as it is";
+    }
+}
+
 // A display server that takes connections and never answers: the first
 // (the game's) is held until Release, so that the game waits in its start;
 // the later ones (the box's) are closed at once, so the box is refused.
