@@ -589,6 +589,93 @@ TEST_F(MenuPanels, AFileWhereASaveFolderMustBeIsNamedWithTheWayOn)
     GetLanguageKeeper()->SelectLanguage(0);
 }
 
+// A press that closes a notice acts on it alone. The start's warning opens
+// with its OK over the main panel's Quit, which quits without asking: the
+// second click of a double click on OK (in a later frame, whole in one
+// frame, or a third), and Enter held on it with its repeats, press nothing
+// beneath; a click of its own on Quit, after the double-click time, does.
+// Escape held on the notice of failed saves over the options, repeating,
+// leaves the options open.
+TEST_F(MenuPanels, APressThatClosesANoticeActsOnItAlone)
+{
+    const SDL_Event down = Mouse(true);
+    const SDL_Event up = Mouse(false);
+    // A key held for a second, repeating every 50 ms after the first 300.
+    const auto HoldKey = [this](SDL_Keycode key) {
+        Pass({DialogRig::Key(true, key)});
+        Frames(30);
+        for (int i = 0; i < 14; ++i) {
+            Pass({test_support::KeyEvent(true, key, SDL_GetScancodeFromKey(key), true)});
+            Frames(5);
+        }
+        Pass({DialogRig::Key(false, key)});
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> gesture; // with the pointer on OK
+        bool quits;
+    };
+    const Case cases[] = {
+        {"a double click, its second press in the next frame",
+         [&] { Frame({down}), Frame({up}), Frame({down}), Frame({up}); }, false},
+        {"a double click, its second press 150 ms after the release",
+         [&] { Frame({down}), Frame({up}), Frames(14), Frame({down}), Frame({up}); }, false},
+        {"a double click, its second click whole in one frame",
+         [&] { Frame({down}), Frame({up}), Frames(4), Frame({down, up}); }, false},
+        {"a double click, its second press in the frame of the first release",
+         [&] { Frame({down}), Frame({up, down}), Frame({up}); }, false},
+        {"a triple click",
+         [&] {
+             Frame({down}), Frame({up}), Frames(5), Frame({down}), Frame({up});
+             Frames(5), Frame({down}), Frame({up});
+         },
+         false},
+        {"Enter held with its repeats", [&] { HoldKey(SDLK_RETURN); }, false},
+        {"a click, then a click of its own 300 ms later",
+         [&] { Frame({down}), Frame({up}), Frames(30), Frame({down}), Frame({up}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportAtStart({save_dir.GetPath(), "Read-only file system", SaveFault::ReadOnly}, false);
+        OpenOnFirstPanelFrame();
+        ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_UNSAVED_START);
+        CBaseControl* ok = menu->GetUnsavedStartDialog().GetControl("ID_OK");
+        CBaseControl* quit = menu->GetMainDialog().GetControl("ID_EXIT");
+        ASSERT_TRUE(ok && quit);
+        const int x = int(ok->GetX() + ok->GetWidth() / 2);
+        const int y = int(ok->GetY() + ok->GetHeight() / 2);
+        ASSERT_TRUE(GUI::PointerInside(*quit, float(x), float(y))) << "OK lies over Quit";
+        for (const SDL_Event& event : PointerAt(x, y))
+            test_support::Push(event);
+        Frame();
+        c.gesture();
+        Frames(3);
+        EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+        EXPECT_EQ(menu->GetExitCode(), c.quits ? MENU_EXIT : CGameMenu::MENU_NONE);
+        menu->FinishLoop();
+        for (CSaveFailures* failures : {&profiles.SaveFailures(), &settings.SaveFailures()})
+            failures->SetToldAtStart(false);
+        clock.AdvanceMs(1000);
+    }
+
+    SCOPED_TRACE("Escape held on the notice of failed saves over the options");
+    Open();
+    Click(menu->GetMainDialog(), "ID_OPTIONS");
+    ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_OPTIONS);
+    clock.AdvanceMs(1000);
+    testing::internal::CaptureStderr();
+    profiles.SaveFailures().Report(profiles.GetPath(), "disk I/O error", SaveFault::Other);
+    testing::internal::GetCapturedStderr();
+    Frame();
+    ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_SAVE_NOTICE);
+    HoldKey(SDLK_ESCAPE);
+    Frames(2);
+    EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_OPTIONS);
+    // A new Escape is the options' own.
+    Key(SDLK_ESCAPE);
+    EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+}
+
 // The start's warning names the place, why and the way on that fit its
 // cause: a folder that could not be made is told by the folder that refused
 // it, with the system's own words, whether it is read-only, not the
