@@ -6,6 +6,7 @@
 #include "app/outside_programs.h"
 #include "app/startup_globals.h"
 #include "engine/engine_core.h"
+#include "engine/input_devices.h"
 #include "engine/log_file.h"
 #include "engine/sound_keeper.h"
 #include "engine/xml_file.h"
@@ -35,6 +36,17 @@ uint32_t g_last_frame = 0;
 uint32_t Now()
 {
     return platform::Clock().TickMs();
+}
+
+// A key that repeats while held since before the panel came to the top (the
+// Enter or Escape that closed a notice) presses nothing on it.
+bool IsRepeatHeldBack(const platform::SystemEvent& event)
+{
+    const unsigned key = unsigned(event.virtual_key & 0xFFFF);
+    if (!event.repeat || key >= unsigned(platform::kVirtualKeyCount))
+        return false;
+    IKeyboardController* keyboard = g_EngineCore ? g_EngineCore->GetKeyboard() : nullptr;
+    return keyboard && keyboard->IsHeldBack(key);
 }
 
 CGameMenu::Services WithDefaults(CGameMenu::Services s)
@@ -284,7 +296,7 @@ bool CGameMenu::RunPass()
         }
         if (event.type == Type::Activated || event.type == Type::Deactivated)
             Activate(event.type == Type::Activated);
-        else if (_active && event.type == Type::KeyDown)
+        else if (_active && event.type == Type::KeyDown && !IsRepeatHeldBack(event))
             OnKeyDown(event.virtual_key & 0xFFFF);
         if (_exit_code != MENU_NONE)
             return false;

@@ -28,6 +28,9 @@ std::string WayOn(const SaveFailure& failure, bool folder)
     // A folder that could not be made: the one that refused it is named.
     const bool refused = folder && failure.not_made && !failure.refusing_folder.empty();
     std::string what_to_do;
+    if (folder && !failure.in_the_way.empty())
+        return std::string(kAllLost) + " To keep them, move or rename '" + failure.in_the_way +
+               "', then start the game again.";
     switch (failure.fault) {
     case SaveFault::DiskFull:
         what_to_do = "free some disk space";
@@ -73,14 +76,18 @@ Finding Look(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles)
         const SaveFault fault = SaveFaultOfError(error);
         // A path too long is the whole path's fault, not one folder's.
         const std::string refusing = not_made && fault != SaveFault::PathTooLong ? save_dir.GetRefusingFolder() : "";
-        const SaveFailure failure{folder, platform::ErrorText(error), fault, not_made, refusing};
-        const std::string what = !not_made                        ? "cannot be written"
-                                 : fault == SaveFault::PathTooLong ? "cannot be made: its path is longer than the "
-                                                                     "system allows"
-                                 : !refusing.empty() ? "cannot be made: no folder can be made in '" + refusing + "'"
-                                                     : "cannot be made";
-        return {"Progress will not be saved: the save folder '" + folder + "' " + what + " (" + failure.reason +
-                    ")." + WayOn(failure, true),
+        const std::string in_the_way = not_made ? save_dir.GetFileInTheWay() : "";
+        const SaveFailure failure{folder, platform::ErrorText(error), fault, not_made, refusing, in_the_way};
+        // A file in a folder's place is the reason itself: the system's
+        // "Not a directory" would only say it again.
+        const std::string what =
+            !in_the_way.empty()                ? "cannot be made: '" + in_the_way + "' is a file, not a folder"
+            : !not_made                        ? "cannot be written (" + failure.reason + ")"
+            : fault == SaveFault::PathTooLong  ? "cannot be made: its path is longer than the system allows (" +
+                                                    failure.reason + ")"
+            : !refusing.empty() ? "cannot be made: no folder can be made in '" + refusing + "' (" + failure.reason + ")"
+                                : "cannot be made (" + failure.reason + ")";
+        return {"Progress will not be saved: the save folder '" + folder + "' " + what + "." + WayOn(failure, true),
                 failure, true};
     }
     if (const std::string reason = profiles.UnwritableReason(); !reason.empty()) {

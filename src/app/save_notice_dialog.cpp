@@ -50,6 +50,11 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
     // that it cannot be written. A folder that could not be made is told by
     // the folder that refused it and with the system's reason: "read-only"
     // would be wrong for a folder the player may not write to.
+    // A file where a folder must be is named itself, with the way on that
+    // moves it out of the way.
+    if (!database && warning.not_made && !warning.in_the_way.empty())
+        return {"UnsavedStartFileInTheWay", "SaveReasonFileInTheWay", "UnsavedStartWayOnFileInTheWay",
+                warning.in_the_way, std::nullopt};
     if (database && fault == SaveFault::ReadOnly) {
         labels.why = "SaveReasonDatabaseReadOnly";
     } else if (!database && warning.not_made && fault != SaveFault::PathTooLong) {

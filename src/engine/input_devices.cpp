@@ -1,6 +1,8 @@
 // The per-frame mouse, keyboard and joystick controllers; see input_devices.h.
 #include "engine/input_devices.h"
 
+#include <cstdlib>
+
 #include "engine/direct_input.h"
 #include "engine/drawn_cursor.h"
 #include "engine/log_file.h"
@@ -118,9 +120,27 @@ bool CMouse::IsAnyButtonDown()
     return false;
 }
 
-bool CMouse::IsDoubleClicked(int but)
+bool CMouse::IsDeviceDoubleClick(int but) const
 {
     return _devices && _devices->Mouse().IsDoubleClick(but);
+}
+
+bool CMouse::IsDoubleClicked(int but)
+{
+    // The devices judge the index first, as they always did.
+    return IsDeviceDoubleClick(but) && size_t(but) < _held.size() && !_held[size_t(but)];
+}
+
+void CMouse::HoldPress(int but)
+{
+    if (!ValidButton(but))
+        return;
+    const size_t b = size_t(but);
+    // Down, or let go in this frame: the press began before the hold.
+    const bool in_progress = _btn_state[b] != USER_INPUT::BTN_UP;
+    if (in_progress)
+        _held[b] = true;
+    _hold_second_click[b] = in_progress || _frames_since_release[b] <= kClosingReleaseFrames;
 }
 
 void CMouse::Reset()
@@ -172,8 +192,28 @@ void CMouse::Update()
 void CMouse::UpdateButtons()
 {
     for (size_t but = 0; but < _btn_state.size(); ++but) {
-        const bool down = _state.WasKeyDownSince(kMouseButtonKeys[but], _seen_presses[but]);
+        const int key = kMouseButtonKeys[but];
+        // A press the window system told since the last frame (a button
+        // still down after a reset reads as pressed again without one).
+        const bool new_press = _state.KeyPresses(key) != _seen_presses[but];
+        const bool down = _state.WasKeyDownSince(key, _seen_presses[but]);
         _btn_state[but] = USER_INPUT::NextBtnState(_btn_state[but], down);
+        const std::array<int, 2> at = {GetX(), GetY()};
+        if (_btn_state[but] == USER_INPUT::BTN_RELEASED) {
+            _released_at[but] = at;
+            _frames_since_release[but] = 0;
+        } else if (_frames_since_release[but] <= kClosingReleaseFrames) {
+            ++_frames_since_release[but];
+        }
+        if (_btn_state[but] == USER_INPUT::BTN_UP) {
+            _held[but] = false;
+        } else if (_btn_state[but] == USER_INPUT::BTN_PRESSED && new_press) {
+            const auto close = [](int a, int b) { return std::llabs(int64_t(a) - int64_t(b)) <= kDoubleClickSpan; };
+            const bool near = close(at[0], _released_at[but][0]) && close(at[1], _released_at[but][1]);
+            const bool second_click = _hold_second_click[but] && near && IsDeviceDoubleClick(int(but));
+            _held[but] = second_click;
+            _hold_second_click[but] = second_click;
+        }
     }
 }
 
@@ -199,6 +239,7 @@ CKeyboard::CKeyboard(platform::CInputState& state)
     : _state(state)
     , _key_state(platform::kVirtualKeyCount, USER_INPUT::BTN_UP)
     , _seen_presses(platform::kVirtualKeyCount, 0)
+    , _held(platform::kVirtualKeyCount, false)
 {
     for (int key = 0; key < platform::kVirtualKeyCount; ++key)
         _seen_presses[size_t(key)] = _state.KeyPresses(key);
@@ -211,7 +252,18 @@ bool CKeyboard::ValidKey(unsigned key_to_test) const
 
 bool CKeyboard::IsKeyDownNow(unsigned key_to_test)
 {
-    return ValidKey(key_to_test) && _state.IsKeyDown(int(key_to_test));
+    return ValidKey(key_to_test) && !_held[key_to_test] && _state.IsKeyDown(int(key_to_test));
+}
+
+void CKeyboard::HoldPress(unsigned key)
+{
+    if (ValidKey(key) && (_key_state[key] != USER_INPUT::BTN_UP || _state.IsKeyDown(int(key))))
+        _held[key] = true;
+}
+
+bool CKeyboard::IsHeldBack(unsigned key)
+{
+    return ValidKey(key) && _held[key];
 }
 
 bool CKeyboard::IsKeyToggled(unsigned key_to_test)
@@ -270,13 +322,15 @@ void CKeyboard::Update()
     for (size_t key = 0; key < _key_state.size(); ++key) {
         const bool down = _state.WasKeyDownSince(int(key), _seen_presses[key]);
         _key_state[key] = USER_INPUT::NextBtnState(_key_state[key], down);
+        if (_key_state[key] == USER_INPUT::BTN_UP)
+            _held[key] = false;
     }
     _typed_text = _state.TakeText();
 }
 
 USER_INPUT::BtnState CKeyboard::GetKeyState(unsigned key_to_test) const
 {
-    return ValidKey(key_to_test) ? _key_state[key_to_test] : USER_INPUT::BTN_UP;
+    return ValidKey(key_to_test) && !_held[key_to_test] ? _key_state[key_to_test] : USER_INPUT::BTN_UP;
 }
 
 // ---- joystick ----
@@ -323,6 +377,19 @@ void CJoystick::SetPosition(int x, int y)
 
 bool CJoystick::IsDown(int type)
 {
+    if (IsTracked(type) && _held[size_t(type)])
+        return false;
+    return IsDeviceDown(type);
+}
+
+void CJoystick::HoldPress(int type)
+{
+    if (IsTracked(type) && IsDeviceDown(type))
+        _held[size_t(type)] = true;
+}
+
+bool CJoystick::IsDeviceDown(int type)
+{
     if (type >= kFirstButtonType && type < kFirstButtonType + CDInputJoystick::kButtonCount)
         return _devices && _devices->Joystick().IsButtonDown(type - kFirstButtonType);
     // Types 0 to 3 are the directions of this frame's step.
@@ -341,18 +408,21 @@ bool CJoystick::ValidButton(unsigned but) const
 
 bool CJoystick::IsPressed(unsigned but)
 {
-    return ValidButton(but) && _btn_state[but] == USER_INPUT::BTN_PRESSED;
+    return ValidButton(but) && !_held[but] && _btn_state[but] == USER_INPUT::BTN_PRESSED;
 }
 
 bool CJoystick::IsReleased(unsigned but)
 {
-    return ValidButton(but) && _btn_state[but] == USER_INPUT::BTN_RELEASED;
+    return ValidButton(but) && !_held[but] && _btn_state[but] == USER_INPUT::BTN_RELEASED;
 }
 
 void CJoystick::Update()
 {
     const auto update = [this](int type) {
-        _btn_state[size_t(type)] = USER_INPUT::NextBtnState(_btn_state[size_t(type)], IsDown(type));
+        const bool down = IsDeviceDown(type);
+        _btn_state[size_t(type)] = USER_INPUT::NextBtnState(_btn_state[size_t(type)], down);
+        if (!down)
+            _held[size_t(type)] = false;
     };
     for (int type = 0; type < 4; ++type)
         update(type);
@@ -362,5 +432,5 @@ void CJoystick::Update()
 
 USER_INPUT::BtnState CJoystick::GetState(unsigned but) const
 {
-    return ValidButton(but) ? _btn_state[but] : USER_INPUT::BTN_UP;
+    return ValidButton(but) && !_held[but] ? _btn_state[but] : USER_INPUT::BTN_UP;
 }

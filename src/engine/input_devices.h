@@ -34,6 +34,13 @@ BtnState NextBtnState(BtnState old_state, bool down);
 
 class IMouseController {
 public:
+    // The second click of a double click lands within this many pixels of
+    // the first (each way).
+    static constexpr int kDoubleClickSpan = 4;
+    // A release this many frames back, or fewer, may be the click that took
+    // away what was under the pointer.
+    static constexpr int kClosingReleaseFrames = 1;
+
     virtual int GetDX() = 0;
     virtual int GetDY() = 0;
     // The drawn cursor's pointer position (the mouse's own until a cursor is attached).
@@ -55,6 +62,15 @@ public:
     virtual bool IsButtonReleased(int but) = 0;
     virtual bool IsAnyButtonDown() = 0;
     virtual bool IsDoubleClicked(int but) = 0;
+    // Holds the button back from its readers: when it is down now (or went
+    // up in this frame) it reads as up until it has been let go, its release
+    // unseen. When that press, or a release in the last kClosingReleaseFrames
+    // frames, is what it is held back from, a press that is the second click
+    // of a double click with it (within kDoubleClickSpan pixels of where it
+    // was let go; clicks after it too) is held back the same way, until a
+    // press that is no such click comes. A press thus stays with whatever took
+    // it, even when that went away under it.
+    virtual void HoldPress(int but) = 0;
     virtual void Reset() = 0;
     virtual void ShowCursor(bool show) = 0;
     virtual bool IsCursorShown() = 0;
@@ -80,6 +96,11 @@ public:
     virtual bool IsKeyReleased(unsigned key_to_test) = 0;
     // The text typed in this frame under the keyboard layout, UTF-8 (for text entry).
     virtual std::string GetTypedText() = 0;
+    // Holds the key back from its readers when it is down now (or went up
+    // in this frame): it reads as up until it has been let go.
+    virtual void HoldPress(unsigned key) = 0;
+    // Held back by HoldPress and not yet let go: its repeats are no new press.
+    virtual bool IsHeldBack(unsigned key) = 0;
 
 protected:
     ~IKeyboardController() = default;
@@ -104,6 +125,9 @@ public:
     // A joystick is plugged in and open; without one the position stands
     // still wherever it was put.
     virtual bool IsAttached() = 0;
+    // Holds a button type (10 + n, n below 8) back from its readers when it
+    // is down now: it reads as up until it has been let go.
+    virtual void HoldPress(int type) = 0;
 
 protected:
     ~IJoystickController() = default;
@@ -148,6 +172,7 @@ public:
     bool IsButtonReleased(int but) override;
     bool IsAnyButtonDown() override;
     bool IsDoubleClicked(int but) override;
+    void HoldPress(int but) override;
     void Reset() override;
     void ShowCursor(bool show) override;
     bool IsCursorShown() override;
@@ -156,7 +181,8 @@ public:
     // Once per frame, after the devices.
     void Update();
     void UpdateButtons();
-    // The button's state in this frame (BTN_UP for a button outside 0..2).
+    // The button's state in this frame as its readers see it (BTN_UP for a
+    // button outside 0..2, or one held back).
     USER_INPUT::BtnState GetButtonState(int but) const;
     // Draws the cursor; at the end of every frame.
     void RenderCursor();
@@ -168,7 +194,13 @@ public:
 
 private:
     bool ValidButton(int but) const;
-    USER_INPUT::BtnState State(int but) const { return _btn_state[size_t(but)]; }
+    // As the readers see it: up while held back.
+    USER_INPUT::BtnState State(int but) const
+    {
+        return _held[size_t(but)] ? USER_INPUT::BTN_UP : _btn_state[size_t(but)];
+    }
+    // The devices saw the press of this frame come soon after the last release.
+    bool IsDeviceDoubleClick(int but) const;
 
     platform::CInputState& _state;
     IDrawnCursor* _cursor = nullptr;
@@ -184,6 +216,14 @@ private:
     int _speed = kDefaultSpeed;
     std::vector<USER_INPUT::BtnState> _btn_state;
     std::array<uint32_t, 3> _seen_presses{};
+    // HoldPress: held back until let go; and the second click of a double
+    // click with the last release to be held back too.
+    std::array<bool, 3> _held{};
+    std::array<bool, 3> _hold_second_click{};
+    // Where each button was last let go, and how many frames ago (counted
+    // up to a cap).
+    std::array<std::array<int, 2>, 3> _released_at{};
+    std::array<int, 3> _frames_since_release{};
 };
 
 class CKeyboard final : public IKeyboardController, public CBaseDInputController {
@@ -199,19 +239,26 @@ public:
     bool IsKeyPressed(unsigned key_to_test) override;
     bool IsKeyReleased(unsigned key_to_test) override;
     std::string GetTypedText() override { return _typed_text; }
+    void HoldPress(unsigned key) override;
+    bool IsHeldBack(unsigned key) override;
 
     // Once per frame, last of the inputs.
     void Update();
-    // The key's state in this frame (BTN_UP for a code outside 0..255).
+    // The key's state in this frame as its readers see it (BTN_UP for a code
+    // outside 0..255, or a key held back).
     USER_INPUT::BtnState GetKeyState(unsigned key_to_test) const;
 
 private:
     bool ValidKey(unsigned key_to_test) const;
-    bool Is(int key, USER_INPUT::BtnState state) const { return _key_state[size_t(key)] == state; }
+    bool Is(int key, USER_INPUT::BtnState state) const
+    {
+        return (_held[size_t(key)] ? USER_INPUT::BTN_UP : _key_state[size_t(key)]) == state;
+    }
 
     platform::CInputState& _state;
     std::vector<USER_INPUT::BtnState> _key_state;
     std::vector<uint32_t> _seen_presses;
+    std::vector<bool> _held; // HoldPress: until let go
     std::string _typed_text;
 };
 
@@ -239,20 +286,27 @@ public:
     bool ReservedQuery1(int) override { return false; }
     bool ReservedQuery2(int) override { return false; }
     bool IsAttached() override;
+    void HoldPress(int type) override;
 
     // Once per frame, after the mouse.
     void Update();
-    // The state of a type in this frame (BTN_UP for a type outside the table).
+    // The state of a type in this frame as its readers see it (BTN_UP for a
+    // type outside the table, or a button held back).
     USER_INPUT::BtnState GetState(unsigned but) const;
     // The cursor that SetPosition also moves (null: none).
     void AttachCursor(IDrawnCursor* cursor) { _cursor = cursor; }
 
 private:
     bool ValidButton(unsigned but) const;
+    // Down at the device, held back or not.
+    bool IsDeviceDown(int type);
+    // A button type that gets a four-state value each frame (and so may be held back).
+    static bool IsTracked(int type) { return type >= kFirstButtonType && type < kFirstButtonType + kTrackedButtons; }
 
     IDrawnCursor* _cursor = nullptr;
     // The position while no devices are bound.
     int _x = 0;
     int _y = 0;
     std::array<USER_INPUT::BtnState, MAX_BUTTONS> _btn_state{};
+    std::array<bool, MAX_BUTTONS> _held{}; // HoldPress: until let go
 };

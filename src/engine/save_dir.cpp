@@ -39,8 +39,10 @@ void CSaveDir::Init()
     for (const char* folder : {"/Kestrune", "/Vantrel 3"}) {
         path += folder;
         there = platform::CreateFolder(path, kOwnerOnly);
-        if (!there && fault.error == 0)
-            fault = {errno, platform::ParentFolder(path)};
+        if (!there && fault.error == 0) {
+            const int error = errno;
+            fault = {error, platform::ParentFolder(path), error == ENOTDIR ? path : std::string()};
+        }
     }
     // The folder itself is there (made by another start meanwhile): nothing
     // failed that matters.
@@ -48,5 +50,6 @@ void CSaveDir::Init()
         fault = {};
     _make_error = fault.error;
     _refusing_folder = std::move(fault.refused_in);
+    _in_the_way = std::move(fault.in_the_way);
     _path = path + "/";
 }

@@ -27,6 +27,9 @@ public:
     // be made (the application-data folder, or a folder above it when that
     // one is missing too); empty when the folder was there after Init.
     const std::string& GetRefusingFolder() const { return _refusing_folder; }
+    // A file (anything but a folder) that stands where a folder of the path
+    // must be (the make error is then ENOTDIR); empty when none does.
+    const std::string& GetFileInTheWay() const { return _in_the_way; }
 
     // Runs once; later calls do nothing.
     void Init();
@@ -35,5 +38,6 @@ private:
     std::string _path;
     int _make_error = 0;
     std::string _refusing_folder;
+    std::string _in_the_way;
     bool _initialised = false;
 };

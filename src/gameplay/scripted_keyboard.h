@@ -16,6 +16,9 @@ public:
     bool IsKeyPressed(unsigned) override { return false; }
     bool IsKeyReleased(unsigned) override { return false; }
     std::string GetTypedText() override { return {}; }
+    // The script's keys are never held back.
+    void HoldPress(unsigned) override {}
+    bool IsHeldBack(unsigned) override { return false; }
 
     // Virtual-key codes held down now.
     std::set<int> held;

@@ -4,8 +4,11 @@
 
 #include <cstdlib>
 
+#include "engine/engine_core.h"
+#include "engine/input_devices.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "gui/base_menu_button.h"
 #include "gui/control_factory.h"
 #include "gui/control_kinds.h"
 #include "platform/virtual_keys.h"
@@ -18,6 +21,7 @@ CBaseDialog::~CBaseDialog()
 bool CBaseDialog::Create(const CXMLNode& node, CEventHolder* children_holder)
 {
     _children_holder = children_holder;
+    _page = true;
     return CBaseDialog::Load(node);
 }
 
@@ -50,6 +54,7 @@ void CBaseDialog::OnShow()
 {
     _result = 0;
     _focus = -1;
+    _input_frame.reset();
 }
 
 void CBaseDialog::OnKeyDown(int virtual_key)
@@ -68,8 +73,33 @@ void CBaseDialog::OnKeyDown(int virtual_key)
     }
 }
 
+void CBaseDialog::TakeInputFrame()
+{
+    if (!g_EngineCore || _page)
+        return;
+    const int frame = g_EngineCore->GetFrameCount();
+    // The count may wrap: the distance is taken without a sign.
+    const bool took_input_before =
+        _input_frame && static_cast<unsigned>(frame) - static_cast<unsigned>(*_input_frame) <= 1u;
+    _input_frame = frame;
+    if (took_input_before)
+        return;
+    // What presses a control (the pointer's button, Enter, the joystick's
+    // button) and what the dialogs answer (Enter, Escape).
+    if (IMouseController* mouse = g_EngineCore->GetMouse())
+        mouse->HoldPress(0);
+    if (IKeyboardController* keyboard = g_EngineCore->GetKeyboard()) {
+        keyboard->HoldPress(VK_RETURN);
+        keyboard->HoldPress(VK_ESCAPE);
+    }
+    if (IJoystickController* joystick = g_EngineCore->GetJoystick())
+        joystick->HoldPress(CBaseMenuButton::kJoystickButton);
+}
+
 void CBaseDialog::Render(bool no_input)
 {
+    if (!no_input)
+        TakeInputFrame();
     // A handler may remove controls while the list is drawn: index, not iterator.
     for (size_t i = 0; i < _controls.size(); ++i) {
         const std::shared_ptr<CBaseControl> control = _controls[i];

@@ -8,9 +8,18 @@
 // Render(false) every frame, OnKeyDown for every key-down, and GetResult after
 // the frame; a derived dialog finds its controls after Load and overrides the
 // handlers it needs (usually OnClick, comparing the control's id).
+//
+// A press belongs to the dialog that was on top when it began. A dialog that
+// takes input in a frame after one in which it did not (shown anew, or
+// uncovered when the one over it closed) holds back the presses still in
+// progress: the mouse button, Enter or Escape that closed or opened a
+// dialog, and the second click of a double click, press nothing in it (the
+// device controllers' HoldPress). A page of a page control is part of the
+// dialog that holds it, not a dialog of its own.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +43,8 @@ public:
     // invalid element.
     virtual bool Load(const CXMLNode& node);
     virtual void ClearControls();
-    // Result 0 and focus none; derived dialogs extend it and call it.
+    // Result 0 and focus none; derived dialogs extend it and call it. The
+    // next frame's input is the dialog's first.
     virtual void OnShow();
     // Left and Up focus the previous button, Right and Down the next.
     virtual void OnKeyDown(int virtual_key);
@@ -66,8 +76,18 @@ public:
     size_t GetControlCount() const { return _controls.size(); }
 
 protected:
+    // At each frame the dialog takes input in: the presses in progress are
+    // held back when it did not take input in the frame before.
+    void TakeInputFrame();
+
     std::vector<std::shared_ptr<CBaseControl>> _controls;
     CEventHolder* _children_holder = nullptr;
     int _focus = -1;
     int _result = 0;
+    // The engine's frame in which the dialog last took input; none before
+    // the first, or since OnShow.
+    std::optional<int> _input_frame;
+    // Loaded by Create: a page of another dialog, which holds nothing back
+    // itself (a page shown in its dialog is no dialog come to the top).
+    bool _page = false;
 };

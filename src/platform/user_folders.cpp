@@ -33,19 +33,35 @@ int MakeFolder(const std::string& path, mode_t mode)
     return mkdir(path.c_str(), mode) == 0 ? 0 : errno;
 }
 
+// Whether the name that mkdir found taken is not a folder: a file, or a
+// link to nothing (or to itself).
+bool TakenByOtherThanAFolder(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ELOOP;
+    return !S_ISDIR(info.st_mode);
+}
+
 // Creates every missing folder of an absolute path, each with `mode`
 // (existing folders are left as they are). Empty when the path is there,
-// else the errno of the first folder that could not be made and where.
+// else the errno of the first folder that could not be made and where, or
+// the file that stands in a folder's place.
 FolderMakeFault CreateFolderChain(const std::string& path, mode_t mode)
 {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (const int error = MakeFolder(folder, mode); error != 0 && error != EEXIST)
+    const auto make = [mode](const std::string& folder) -> FolderMakeFault {
+        const int error = MakeFolder(folder, mode);
+        if (error == EEXIST && TakenByOtherThanAFolder(folder))
+            return {ENOTDIR, ParentFolder(folder), folder};
+        if (error != 0 && error != EEXIST)
             return {error, ParentFolder(folder)};
+        return {};
+    };
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        if (FolderMakeFault fault = make(path.substr(0, slash)); fault.error != 0)
+            return fault;
     }
-    if (const int error = MakeFolder(path, mode); error != 0 && error != EEXIST)
-        return {error, ParentFolder(path)};
-    return {};
+    return make(path);
 }
 
 } // namespace
@@ -88,13 +104,13 @@ bool CreateFolder(const std::string& path, mode_t mode)
         errno = error;
         return false;
     }
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
-        return false;
-    if (!S_ISDIR(info.st_mode)) {
+    if (TakenByOtherThanAFolder(path)) {
         errno = ENOTDIR;
         return false;
     }
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return false;
     if (info.st_uid == geteuid() && (info.st_mode & 07777) != mode)
         chmod(path.c_str(), mode);
     return true;

@@ -11,10 +11,13 @@ namespace platform {
 // Why a folder of a path is not there: mkdir's errno for the first folder
 // that could not be made, and the folder it was to be made in (the one that
 // refused it: the first missing folder's parent). Error 0 and no folder when
-// the whole path is there.
+// the whole path is there. Where a file (anything but a folder) stands in
+// the place of one of the path's folders, the error is ENOTDIR and
+// `in_the_way` names that file.
 struct FolderMakeFault {
     int error = 0;
     std::string refused_in;
+    std::string in_the_way = {};
 };
 
 // The per-user application-data folder, created (mode 0700) when missing.
@@ -31,8 +34,9 @@ std::string ParentFolder(const std::string& path);
 // kept; if it belongs to the current user its permissions are set to `mode`,
 // so a folder created earlier with looser rights is closed again.
 // Returns whether the folder exists afterwards; when not, errno says why
-// (mkdir's own error when it could not be made). A folder not there yet is
-// subject to an injected write fault (InjectWriteFault of file_system.h).
+// (mkdir's own error when it could not be made; ENOTDIR when a file, or a
+// link to nothing, stands in its place). A folder not there yet is subject
+// to an injected write fault (InjectWriteFault of file_system.h).
 bool CreateFolder(const std::string& path, mode_t mode);
 
 } // namespace platform

@@ -27,6 +27,9 @@ struct SaveFailure {
     // For a folder not made: the folder that refused to hold it (or the first
     // missing folder of its path); empty when not known.
     std::string refusing_folder = {};
+    // For a folder not made: the file that stands where a folder of its path
+    // must be; empty when none does.
+    std::string in_the_way = {};
 };
 
 class CSaveFailures {

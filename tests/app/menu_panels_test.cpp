@@ -6,7 +6,10 @@
 #include <csignal>
 #include <cstdio>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/save_folder_check.h"
@@ -586,6 +589,154 @@ TEST_F(MenuPanels, TheStartsWarningIsTheNoticeOverTheFirstMenuFrame)
     GetLanguageKeeper()->SelectLanguage(0);
 }
 
+// A file that stands where a folder of the save folder's path must be (the
+// data folder itself, "Kestrune" or "Vantrel 3") is named as what is in the
+// way, with the way on that moves it: on standard error at the start, and by
+// the notice over the first menu frame in the player's language. No folder
+// is said to need rights or disk space.
+TEST_F(MenuPanels, AFileWhereASaveFolderMustBeIsNamedWithTheWayOn)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        const char* in_the_way; // below the data folder's parent
+    };
+    const Case cases[] = {
+        {"Kestrune", "/data/Kestrune"},
+        {"the data folder itself", "/data"},
+        {"Vantrel 3", "/data/Kestrune/Vantrel 3"},
+    };
+    for (const int language : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (language == 0 ? " in English" : " in Russian"));
+            test_support::TempDir temp;
+            const fs::path file = temp.Path().string() + c.in_the_way;
+            fs::create_directories(file.parent_path());
+            std::ofstream(file) << "in the way";
+            std::optional<test_support::ScopedEnv> data_home;
+            data_home.emplace("XDG_DATA_HOME", (temp.Path() / "data").string());
+            const CSaveDir unmade;
+            data_home.reset();
+
+            testing::internal::CaptureStderr();
+            WarnWhenProgressIsNotSaved(unmade, profiles, settings);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      "Progress will not be saved: the save folder '" + unmade.GetPath() + "' cannot be made: '" +
+                          file.string() +
+                          "' is a file, not a folder. The game plays on, but the pilots, scores, suspended games and "
+                          "settings of this run are lost when it ends. To keep them, move or rename '" +
+                          file.string() + "', then start the game again.\n");
+
+            GetLanguageKeeper()->SelectLanguage(unsigned(language));
+            OpenOnFirstPanelFrame();
+            ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_UNSAVED_START);
+            CSaveNoticeDialog& notice = menu->GetUnsavedStartDialog();
+            const std::pair<const char*, const char*> captions[] = {
+                {"ID_NOTICE_PLACE", "UnsavedStartFileInTheWay"},
+                {"ID_NOTICE_WHY", "SaveReasonFileInTheWay"},
+                {"ID_NOTICE_WAY", "UnsavedStartWayOnFileInTheWay"},
+            };
+            for (const auto& [id, caption] : captions) {
+                EXPECT_EQ(notice.GetControlAs<CMenuLabel>(id)->GetCaption(), caption);
+                EXPECT_TRUE(menu_test::LabelShows(notice, id)) << id << " in the language in effect";
+            }
+            std::string path;
+            for (const std::string& line : notice.GetPathLines())
+                path += line;
+            EXPECT_EQ(path, file.string());
+            CloseTheStartsWarning();
+        }
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
+}
+
+// A press that closes a notice acts on it alone. The start's warning opens
+// with its OK over the main panel's Quit, which quits without asking: the
+// second click of a double click on OK (in a later frame, whole in one
+// frame, or a third), and Enter held on it with its repeats, press nothing
+// beneath; a click of its own on Quit, after the double-click time, does.
+// Escape held on the notice of failed saves over the options, repeating,
+// leaves the options open.
+TEST_F(MenuPanels, APressThatClosesANoticeActsOnItAlone)
+{
+    const SDL_Event down = Mouse(true);
+    const SDL_Event up = Mouse(false);
+    // A key held for a second, repeating every 50 ms after the first 300.
+    const auto HoldKey = [this](SDL_Keycode key) {
+        Pass({DialogRig::Key(true, key)});
+        Frames(30);
+        for (int i = 0; i < 14; ++i) {
+            Pass({test_support::KeyEvent(true, key, SDL_GetScancodeFromKey(key), true)});
+            Frames(5);
+        }
+        Pass({DialogRig::Key(false, key)});
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> gesture; // with the pointer on OK
+        bool quits;
+    };
+    const Case cases[] = {
+        {"a double click, its second press in the next frame",
+         [&] { Frame({down}), Frame({up}), Frame({down}), Frame({up}); }, false},
+        {"a double click, its second press 150 ms after the release",
+         [&] { Frame({down}), Frame({up}), Frames(14), Frame({down}), Frame({up}); }, false},
+        {"a double click, its second click whole in one frame",
+         [&] { Frame({down}), Frame({up}), Frames(4), Frame({down, up}); }, false},
+        {"a double click, its second press in the frame of the first release",
+         [&] { Frame({down}), Frame({up, down}), Frame({up}); }, false},
+        {"a triple click",
+         [&] {
+             Frame({down}), Frame({up}), Frames(5), Frame({down}), Frame({up});
+             Frames(5), Frame({down}), Frame({up});
+         },
+         false},
+        {"Enter held with its repeats", [&] { HoldKey(SDLK_RETURN); }, false},
+        {"a click, then a click of its own 300 ms later",
+         [&] { Frame({down}), Frame({up}), Frames(30), Frame({down}), Frame({up}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportAtStart({save_dir.GetPath(), "Read-only file system", SaveFault::ReadOnly}, false);
+        OpenOnFirstPanelFrame();
+        ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_UNSAVED_START);
+        CBaseControl* ok = menu->GetUnsavedStartDialog().GetControl("ID_OK");
+        CBaseControl* quit = menu->GetMainDialog().GetControl("ID_EXIT");
+        ASSERT_TRUE(ok && quit);
+        const int x = int(ok->GetX() + ok->GetWidth() / 2);
+        const int y = int(ok->GetY() + ok->GetHeight() / 2);
+        ASSERT_TRUE(GUI::PointerInside(*quit, float(x), float(y))) << "OK lies over Quit";
+        for (const SDL_Event& event : PointerAt(x, y))
+            test_support::Push(event);
+        Frame();
+        c.gesture();
+        Frames(3);
+        EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+        EXPECT_EQ(menu->GetExitCode(), c.quits ? MENU_EXIT : CGameMenu::MENU_NONE);
+        menu->FinishLoop();
+        for (CSaveFailures* failures : {&profiles.SaveFailures(), &settings.SaveFailures()})
+            failures->SetToldAtStart(false);
+        clock.AdvanceMs(1000);
+    }
+
+    SCOPED_TRACE("Escape held on the notice of failed saves over the options");
+    Open();
+    Click(menu->GetMainDialog(), "ID_OPTIONS");
+    ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_OPTIONS);
+    clock.AdvanceMs(1000);
+    testing::internal::CaptureStderr();
+    profiles.SaveFailures().Report(profiles.GetPath(), "disk I/O error", SaveFault::Other);
+    testing::internal::GetCapturedStderr();
+    Frame();
+    ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_SAVE_NOTICE);
+    HoldKey(SDLK_ESCAPE);
+    Frames(2);
+    EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_OPTIONS);
+    // A new Escape is the options' own.
+    Key(SDLK_ESCAPE);
+    EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+}
+
 // The start's warning names the place, why and the way on that fit its
 // cause: a folder that could not be made is told by the folder that refused
 // it, with the system's own words, whether it is read-only, not the
@@ -624,6 +775,9 @@ TEST_F(MenuPanels, TheStartsWarningTellsTheWayOnThatFitsItsCause)
          "SaveReasonPathTooLong", "UnsavedStartWayOnPathTooLong", folder, nullptr},
         {{folder, "Input/output error", SaveFault::Other, true, refusing}, false, "UnsavedStartFolderRefused",
          "SaveReasonSystem", "UnsavedStartWayOn", refusing, "Input/output error"},
+        {{folder, "Not a directory", SaveFault::Other, true, refusing, refusing + "/Kestrune"}, false,
+         "UnsavedStartFileInTheWay", "SaveReasonFileInTheWay", "UnsavedStartWayOnFileInTheWay",
+         refusing + "/Kestrune", nullptr},
         {{file, "is read-only", SaveFault::ReadOnly}, true, "UnsavedStartDatabase", "SaveReasonDatabaseReadOnly",
          "UnsavedStartWayOnDatabase", file, nullptr},
         {{file, "cannot be created (File name too long)", SaveFault::PathTooLong}, true, "UnsavedStartDatabase",

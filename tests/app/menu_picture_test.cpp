@@ -299,6 +299,10 @@ TEST_F(MenuPicture, TheStartsWarningForEachCauseKeepsItsWayOnInThePanel)
         {"not_made_full", {save_dir.GetPath(), "No space left on device", SaveFault::DiskFull, true, refusing},
          false, 3},
         {"too_long", {save_dir.GetPath(), "File name too long", SaveFault::PathTooLong, true}, false, 1},
+        {"file_in_the_way",
+         {save_dir.GetPath(), "Not a directory", SaveFault::Other, true, "/home/pilot/.local/share",
+          "/home/pilot/.local/share/Kestrune"},
+         false, 1},
     };
     for (const int language : {0, 1}) {
         for (const Case& c : cases) {

@@ -723,6 +723,25 @@ TEST(ProgramRun, AnEndSignalEndsItAsAClosedWindowHoweverItWasStarted)
     }
 }
 
+// Starts the real program on the data folder `data_home`, its standard
+// error in `dir`; it must tell `told` and `way_on` at its start and play on.
+// A SIGTERM in its start is kept until the start is done, then ends it with
+// status 0. Returns what standard error said.
+std::string ProgramRunTellsAndPlaysOn(const fs::path& dir, const fs::path& data_home, const std::string& told,
+                                      const std::string& way_on)
+{
+    const fs::path errors = dir / "stderr.txt";
+    const fs::path program = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
+    ProgramRunStarted run(program, test_support::ShippedData(""), data_home,
+                          ">/dev/null 2>'" + errors.string() + "'", true);
+    EXPECT_TRUE(ProgramRunFileSays(errors, told, 60)) << test_support::ReadFile(errors);
+    EXPECT_TRUE(ProgramRunFileSays(errors, way_on, 1)) << test_support::ReadFile(errors);
+    EXPECT_EQ(run.Wait(2), -1) << "the game plays on: " << test_support::ReadFile(errors);
+    kill(run.pid, SIGTERM);
+    EXPECT_EQ(run.Wait(60), 0) << test_support::ReadFile(errors);
+    return test_support::ReadFile(errors);
+}
+
 // A data folder the player may not write to, where the game's folders are
 // not made yet (so there is no log either): standard error names that folder
 // with the system's own words and the way on, once, and the game plays on.
@@ -738,26 +757,41 @@ TEST(ProgramRun, ADataFolderThePlayerMayNotWriteToIsNamedWithTheSystemsReason)
         ASSERT_EQ(chown(closed.c_str(), 65534, 65534), 0);
     }
     fs::permissions(closed, fs::perms(0555));
-    const fs::path errors = dir.Path() / "stderr.txt";
-    const fs::path program = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
 
-    ProgramRunStarted run(program, test_support::ShippedData(""), closed, ">/dev/null 2>'" + errors.string() + "'",
-                          true);
     const std::string told = "Progress will not be saved: the save folder '" + SaveFolder(closed).string() +
                              "/' cannot be made: no folder can be made in '" + closed.string() +
                              "' (Permission denied).";
     const std::string way_on = "To keep them, make '" + closed.string() +
                                "' writable or point XDG_DATA_HOME at a writable folder, then start the game again.";
-    EXPECT_TRUE(ProgramRunFileSays(errors, told, 60)) << test_support::ReadFile(errors);
-    EXPECT_TRUE(ProgramRunFileSays(errors, way_on, 1)) << test_support::ReadFile(errors);
-    EXPECT_EQ(run.Wait(2), -1) << "the game plays on: " << test_support::ReadFile(errors);
-    // A SIGTERM in its start is kept until the start is done, then ends it.
-    kill(run.pid, SIGTERM);
-    EXPECT_EQ(run.Wait(60), 0) << test_support::ReadFile(errors);
-    const std::string said = test_support::ReadFile(errors);
+    const std::string said = ProgramRunTellsAndPlaysOn(dir.Path(), closed, told, way_on);
     EXPECT_EQ(said.find("read-only"), std::string::npos) << said;
     EXPECT_EQ(said.find(told), said.rfind(told)) << "told once: " << said;
     fs::permissions(closed, fs::perms::owner_all);
+}
+
+// A file where the save folder's "Kestrune" must be, or in the data
+// folder's own place, is named by the real program at its start, with the
+// way on that moves it; the game plays on. No folder is said to refuse, to
+// need rights or disk space.
+TEST(ProgramRun, AFileWhereASaveFolderMustBeIsNamedWithTheWayOn)
+{
+    for (const bool data_folder_itself : {false, true}) {
+        SCOPED_TRACE(data_folder_itself ? "the data folder itself" : "Kestrune");
+        test_support::TempDir dir;
+        ProgramRunOwnHome(dir.Path());
+        const fs::path data = dir.Path() / "data";
+        const fs::path file = data_folder_itself ? data : data / "Kestrune";
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "in the way";
+
+        const std::string told = "Progress will not be saved: the save folder '" + SaveFolder(data).string() +
+                                 "/' cannot be made: '" + file.string() + "' is a file, not a folder.";
+        const std::string way_on = "To keep them, move or rename '" + file.string() + "', then start the game again.";
+        const std::string said = ProgramRunTellsAndPlaysOn(dir.Path(), data, told, way_on);
+        for (const char* wrong : {"Not a directory", "writable", "disk space", "no folder can be made"})
+            EXPECT_EQ(said.find(wrong), std::string::npos) << wrong << " in: " << said;
+        EXPECT_EQ(test_support::ReadFile(file), "in the way") << "left as it is";
+    }
 }
 
 // A display server that takes connections and never answers: the first

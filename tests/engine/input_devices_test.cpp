@@ -227,6 +227,146 @@ TEST_F(InputFrames, DoubleClickIsAPressWithin200MsOfTheLastRelease)
     EXPECT_FALSE(mouse.IsDoubleClicked(1));
 }
 
+// A press held back stays with whatever took it: a button down when it is
+// held back reads as up until let go, its release unseen; so does a second
+// click of a double click with the last release, and a third, until a press
+// that is no double click; a key held back reads as up until let go.
+TEST_F(InputFrames, AHeldBackPressIsUnseenUntilLetGoAndSoIsItsDoubleClick)
+{
+    StartDevices();
+    const auto seen = [this] {
+        return std::vector<bool>{mouse.IsButtonDown(0), mouse.IsButtonPressed(0), mouse.IsButtonReleased(0),
+                                 mouse.IsDoubleClicked(0), mouse.IsAnyButtonDown()};
+    };
+    const std::vector<bool> nothing(5, false);
+    const SDL_Event down = ButtonEvent(true, SDL_BUTTON_LEFT);
+    const SDL_Event up = ButtonEvent(false, SDL_BUTTON_LEFT);
+
+    // Down when held back, in the frame it went down and in a later one.
+    for (const bool held_at_press : {true, false}) {
+        SCOPED_TRACE(held_at_press ? "held back in its first frame" : "held back later");
+        clock.AdvanceMs(1000);
+        Frame({down});
+        if (!held_at_press)
+            Frame();
+        mouse.HoldPress(0);
+        EXPECT_EQ(seen(), nothing);
+        Frame();
+        EXPECT_EQ(seen(), nothing);
+        Frame({up});
+        EXPECT_EQ(seen(), nothing) << "its release";
+        clock.AdvanceMs(300);
+        Frame({down});
+        EXPECT_TRUE(mouse.IsButtonPressed(0)) << "a new press";
+        Frame({up});
+        EXPECT_TRUE(mouse.IsButtonReleased(0));
+    }
+
+    // Let go in the frame it is held back: the release is not seen.
+    clock.AdvanceMs(1000);
+    Frame({down});
+    Frame({up});
+    mouse.HoldPress(0);
+    EXPECT_EQ(seen(), nothing);
+
+    // The second click of that double click (and a third), in a later frame
+    // or with the release in one frame.
+    clock.AdvanceMs(120);
+    Frame({down});
+    EXPECT_EQ(seen(), nothing) << "second click";
+    Frame({up});
+    EXPECT_EQ(seen(), nothing);
+    clock.AdvanceMs(100);
+    Frame({down, up});
+    EXPECT_EQ(seen(), nothing) << "third click in one frame";
+    Frame();
+    EXPECT_EQ(seen(), nothing);
+    clock.AdvanceMs(250);
+    Frame({down});
+    EXPECT_TRUE(mouse.IsButtonPressed(0)) << "a press 250 ms after the release";
+    Frame({up});
+    // That press ended the hold: its own double click is the player's.
+    clock.AdvanceMs(100);
+    Frame({down});
+    EXPECT_TRUE(mouse.IsButtonPressed(0));
+    EXPECT_TRUE(mouse.IsDoubleClicked(0));
+    Frame({up});
+
+    // Held back while up, with no quick click after it: the next press is seen.
+    clock.AdvanceMs(1000);
+    mouse.HoldPress(0);
+    clock.AdvanceMs(10);
+    Frame({down});
+    EXPECT_TRUE(mouse.IsButtonPressed(0));
+    Frame({up});
+
+    // A release two frames before the hold took nothing away: a double
+    // click with it is the player's.
+    clock.AdvanceMs(1000);
+    Frame({down});
+    Frame({up});
+    Frame();
+    Frame();
+    mouse.HoldPress(0);
+    clock.AdvanceMs(50);
+    Frame({down});
+    EXPECT_TRUE(mouse.IsButtonPressed(0));
+    EXPECT_TRUE(mouse.IsDoubleClicked(0));
+    Frame({up});
+
+    // Nor one somewhere else: a second press away from where the first was
+    // let go is a click of its own.
+    clock.AdvanceMs(1000);
+    Frame({MotionEvent(0, 100, 100, 0, 0)});
+    Frame({down});
+    Frame({up});
+    mouse.HoldPress(0);
+    clock.AdvanceMs(50);
+    Frame({MotionEvent(0, 150, 100, 50, 0), down});
+    EXPECT_TRUE(mouse.IsButtonPressed(0));
+    Frame({up});
+
+    // A reset does not give a held-back button back while it stays down.
+    clock.AdvanceMs(1000);
+    Frame({down});
+    mouse.HoldPress(0);
+    mouse.Reset();
+    Frame();
+    EXPECT_EQ(seen(), nothing);
+    Frame({up});
+    Frame();
+    EXPECT_EQ(seen(), nothing);
+
+    // Another button is not held back with the left one.
+    Frame({ButtonEvent(true, SDL_BUTTON_RIGHT)});
+    mouse.HoldPress(0);
+    EXPECT_TRUE(mouse.IsButtonDown(1));
+    Frame({ButtonEvent(false, SDL_BUTTON_RIGHT)});
+
+    // A key: Enter held back reads as up, its repeats are no new press, and
+    // it is given back once let go; another key held with it is not held back.
+    Frame({Key(true, SDLK_RETURN, SDL_SCANCODE_RETURN), Key(true, SDLK_a, SDL_SCANCODE_A)});
+    keyboard.HoldPress(VK_RETURN);
+    EXPECT_FALSE(keyboard.IsKeyDownNow(VK_RETURN));
+    EXPECT_FALSE(keyboard.IsKeyPressed(VK_RETURN));
+    EXPECT_EQ(keyboard.GetKeyState(VK_RETURN), BTN_UP);
+    EXPECT_TRUE(keyboard.IsHeldBack(VK_RETURN));
+    EXPECT_TRUE(keyboard.IsKeyDownNow('A'));
+    EXPECT_FALSE(keyboard.IsHeldBack('A'));
+    Frame();
+    EXPECT_FALSE(keyboard.IsKeyDownNow(VK_RETURN));
+    Frame({Key(false, SDLK_RETURN, SDL_SCANCODE_RETURN)});
+    EXPECT_FALSE(keyboard.IsKeyReleased(VK_RETURN));
+    Frame();
+    EXPECT_FALSE(keyboard.IsHeldBack(VK_RETURN));
+    Frame({Key(true, SDLK_RETURN, SDL_SCANCODE_RETURN)});
+    EXPECT_TRUE(keyboard.IsKeyPressed(VK_RETURN));
+    EXPECT_TRUE(keyboard.IsKeyDownNow(VK_RETURN));
+    // A key that is up is not held back.
+    keyboard.HoldPress(VK_ESCAPE);
+    EXPECT_FALSE(keyboard.IsHeldBack(VK_ESCAPE));
+}
+
 TEST_F(InputFrames, WheelStepsCountOnlyOnceThePositionHasBeenSet)
 {
     StartDevices();

@@ -138,6 +138,51 @@ TEST(SaveDir, AFolderThatCannotBeMadeKeepsTheSystemsReason)
     EXPECT_EQ(made.GetRefusingFolder(), "");
 }
 
+// A file (or anything but a folder) that stands where a folder of the path
+// must be is named itself, whichever folder it takes the place of: the data
+// folder, one above it, "Kestrune" or "Vantrel 3"; the folder it stands in
+// is the one that refused, and the error is ENOTDIR.
+TEST(SaveDir, AFileWhereAFolderMustBeIsNamed)
+{
+    struct Case {
+        const char* what;
+        std::string data_home; // below the temporary folder
+        std::string in_the_way;
+        bool link_to_nothing;
+    };
+    const Case cases[] = {
+        {"the data folder itself", "/data", "/data", false},
+        {"a folder above the data folder", "/above/data", "/above", false},
+        {"Kestrune", "/data", "/data/Kestrune", false},
+        {"Vantrel 3", "/data", "/data/Kestrune/Vantrel 3", false},
+        {"Kestrune, a link to nothing", "/data", "/data/Kestrune", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir temp;
+        const std::string root = temp.Path().string();
+        const fs::path file = root + c.in_the_way;
+        fs::create_directories(file.parent_path());
+        if (c.link_to_nothing)
+            fs::create_symlink(root + "/nowhere", file);
+        else
+            std::ofstream(file) << "not a folder";
+        ScopedEnv data_env("XDG_DATA_HOME", root + c.data_home);
+        const CSaveDir dir;
+        EXPECT_EQ(dir.GetMakeError(), ENOTDIR) << std::strerror(dir.GetMakeError());
+        EXPECT_EQ(dir.GetFileInTheWay(), file.string());
+        EXPECT_EQ(dir.GetRefusingFolder(), file.parent_path().string());
+        EXPECT_EQ(dir.GetPath(), root + c.data_home + "/Kestrune/Vantrel 3/");
+        EXPECT_EQ(test_support::ReadFile(file.string()), c.link_to_nothing ? "" : "not a folder") << "left as it is";
+    }
+    // A folder in its place leaves nothing in the way.
+    test_support::TempDir temp;
+    ScopedEnv data_env("XDG_DATA_HOME", temp.Path().string());
+    const CSaveDir made;
+    EXPECT_EQ(made.GetMakeError(), 0);
+    EXPECT_EQ(made.GetFileInTheWay(), "");
+}
+
 // The same for real: a data folder the player may not write to, as a player
 // meets it (root writes anywhere), names that folder and "Permission
 // denied"; so does a missing data folder below it, which cannot be made

@@ -33,6 +33,7 @@ public:
     bool IsButtonReleased(int) override { return false; }
     bool IsAnyButtonDown() override { return !down.empty(); }
     bool IsDoubleClicked(int) override { return false; }
+    void HoldPress(int) override {}
     void Reset() override {}
     void ShowCursor(bool) override {}
     bool IsCursorShown() override { return false; }
@@ -65,6 +66,7 @@ public:
     bool ReservedQuery1(int) override { return false; }
     bool ReservedQuery2(int) override { return false; }
     bool IsAttached() override { return attached; }
+    void HoldPress(int) override {}
 
     bool attached = true;
     int x = 0;

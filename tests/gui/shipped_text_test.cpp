@@ -88,7 +88,8 @@ TEST_F(ShippedText, BothLanguagesHoldTheSameLabelsWithTheSameArguments)
                               "UnsavedStartWayOn", "UnsavedStartWayOnReadOnly", "UnsavedStartWayOnNotMade",
                               "UnsavedStartWayOnDiskFull", "UnsavedStartWayOnPathTooLong", "UnsavedStartWayOnDatabase",
                               "SaveNoticeWayOn", "SaveNoticeWayOnReadOnly", "SaveNoticeWayOnDiskFull",
-                              "SaveNoticeWayOnLocked", "SaveNoticeWayOnPathTooLong"})
+                              "SaveNoticeWayOnLocked", "SaveNoticeWayOnPathTooLong", "UnsavedStartFileInTheWay",
+                              "SaveReasonFileInTheWay", "UnsavedStartWayOnFileInTheWay"})
         required[alias] = "";
     // With the system's own words for why a folder could not be made.
     required["SaveReasonSystem"] = "s";

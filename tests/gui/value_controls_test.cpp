@@ -561,6 +561,8 @@ TEST_F(ValueControls, TrackBarsWithoutKindOrDragLengthAreLoggedAndInert)
     Step({Mouse(true)});
     bad.Render(false);
     EXPECT_EQ(bad.GetValue(), 30);
+    // Let go: a press held on into another dialog stays with the one it began on.
+    Step({Mouse(false)});
 
     ValueJournal short_dialog;
     LoadFixture(short_dialog, "ShortTrack");
@@ -1128,6 +1130,8 @@ TEST_F(ValueControls, APageEmptiedOrReloadedByItsOwnButtonFinishesDrawingFirst)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // A click of its own, not the second of a double click with the last case's.
+        clock.AdvanceMs(1000);
         Rebuilding owner;
         owner.rebuild = c.rebuild;
         ASSERT_TRUE(owner.Load(file.SelectNode("//Dialogs/PagesRebuiltFromAPage")));
