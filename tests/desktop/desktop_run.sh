@@ -113,6 +113,7 @@ server_state() {
     echo "--- no X server of this run is up"
   elif [ -r "/proc/$server_pid/status" ]; then
     echo "--- the X server (pid $server_pid, $DISPLAY): $(awk '/^State:/ { $1 = ""; print }' "/proc/$server_pid/status")," \
+      "waiting in $(cat "/proc/$server_pid/wchan" 2>/dev/null)," \
       "$(find "/proc/$server_pid/fd" -lname 'socket:*' 2>/dev/null | wc -l) sockets held, its listening ones among them"
   else
     echo "--- the X server (pid $server_pid) is gone"
@@ -153,11 +154,20 @@ start_server() {
   Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset -audit 2 >"$work/xvfb.log" 2>&1 &
   server_pid=$!
   exec 3>&-
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
+  # Its start (the keymap compiled by a program of its own) takes a few
+  # seconds on a loaded machine, well over ten on two busy processors.
+  local deadline=$((SECONDS + 60))
+  until [ -s "$work/display" ] || [ "$SECONDS" -ge "$deadline" ]; do
     sleep 0.1
   done
-  [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "desktop run: Xvfb did not start" >&2; exit 1; }
+  if [ ! -s "$work/display" ]; then
+    {
+      echo "desktop run: the check's X server did not start within 60 s; this is the check's own trouble, not a" \
+        "fault of the program"
+      DISPLAY="(none yet)" server_state
+    } >&2
+    exit 1
+  fi
   export DISPLAY=":$(head -n 1 "$work/display")"
 }
 
