@@ -128,6 +128,7 @@ server_state() {
     echo "--- no X server of this run is up"
   elif [ -r "/proc/$server_pid/status" ]; then
     echo "--- the X server (pid $server_pid, $DISPLAY): $(awk '/^State:/ { $1 = ""; print }' "/proc/$server_pid/status")," \
+      "waiting in $(cat "/proc/$server_pid/wchan" 2>/dev/null)," \
       "$(find "/proc/$server_pid/fd" -lname 'socket:*' 2>/dev/null | wc -l) sockets held, its listening ones among them"
   else
     echo "--- the X server (pid $server_pid) is gone"
@@ -168,11 +169,20 @@ start_server() {
   Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset -audit 2 >"$work/xvfb.log" 2>&1 &
   server_pid=$!
   exec 3>&-
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
+  # Its start (the keymap compiled by a program of its own) takes a few
+  # seconds on a loaded machine, well over ten on two busy processors.
+  local deadline=$((SECONDS + 60))
+  until [ -s "$work/display" ] || [ "$SECONDS" -ge "$deadline" ]; do
     sleep 0.1
   done
-  [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "desktop run: Xvfb did not start" >&2; exit 1; }
+  if [ ! -s "$work/display" ]; then
+    {
+      echo "desktop run: the check's X server did not start within 60 s; this is the check's own trouble, not a" \
+        "fault of the program"
+      DISPLAY="(none yet)" server_state
+    } >&2
+    exit 1
+  fi
   export DISPLAY=":$(head -n 1 "$work/display")"
 }
 
@@ -469,14 +479,8 @@ box_ways_out() { # <content folder> <what> <text on standard error>
     wait_end 50 || fail "the program did not end on SIG$way ($2)"
     if [ "$way" = KILL ]; then
       # Nothing is left to hold the lock or the screen.
-      for pid in $boxes; do
-        for _ in $(seq 50); do
-          [ -d "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ] || break
-          sleep 0.1
-        done
-        [ -d "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ] &&
-          { kill -KILL "$pid"; fail "the box's process $pid outlived the program's SIGKILL ($2)"; }
-      done
+      # shellcheck disable=SC2086
+      processes_end $boxes || fail "the box's process outlived the program's SIGKILL ($2): $lingering"
     else
       [ "$status" -eq 1 ] || fail "SIG$way ended the program with status $status ($2)"
     fi
@@ -497,18 +501,42 @@ group_members() { # <group id>
   return 0
 }
 
-# Waits up to 5 s until nothing of the group is left but zombies.
+# Whether the process is there and not a zombie.
+running() { # <pid>
+  local line
+  { read -r line <"/proc/$1/stat"; } 2>/dev/null || return 1
+  line=${line##*) }
+  [ "${line%% *}" != Z ]
+}
+
+# How long a process ended by a signal may take to be gone: a sanitized
+# box's end (its memory given back) takes up to a second or so on two busy
+# processors, more on a loaded machine; one that does not follow its
+# program never ends.
+end_limit=20
+
+# What a process that did not end is doing, added to $lingering, before it
+# is killed.
+linger() { # <pid>
+  lingering+="process $1 ($(cat "/proc/$1/comm" 2>/dev/null)) still there after $end_limit s:"
+  lingering+=" $(grep '^State:' "/proc/$1/status" 2>/dev/null), waiting in $(cat "/proc/$1/wchan" 2>/dev/null); "
+  kill -KILL "$1" 2>/dev/null
+}
+
+# Waits until nothing of the group is left but zombies.
 group_ends() { # <group id>
-  local pid alive
-  for _ in $(seq 50); do
+  local pid alive deadline=$((SECONDS + end_limit))
+  lingering=
+  while :; do
     alive=
     for pid in $(group_members "$1"); do
-      [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = Z ] || alive="$alive $pid"
+      running "$pid" && alive="$alive $pid"
     done
     [ -z "$alive" ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] || break
     sleep 0.1
   done
-  kill -KILL $alive 2>/dev/null
+  for pid in $alive; do linger "$pid"; done
   return 1
 }
 
@@ -531,7 +559,8 @@ box_process_ends() { # <content folder> <what>
         KILL | TERM) kill "-$way" "$box" ;;
         Return) probe key Error Return || fail "cannot press Return in the box" ;;
       esac
-      group_ends "$box" || fail "the box's group outlived its process ($2, $way${launcher:+, SIGCHLD ignored})"
+      group_ends "$box" ||
+        fail "the box's group outlived its process ($2, $way${launcher:+, SIGCHLD ignored}): $lingering"
       wait_end 50 || fail "the program did not end with its box ($2, $way)"
       [ "$status" -eq 1 ] || fail "the program ended with status $status after its box ($2, $way)"
       probe gone Error 5 || fail "the box is still there after its process ended ($2, $way)"
@@ -546,16 +575,16 @@ box_process_ends() { # <content folder> <what>
   done
 }
 
-# Waits up to 5 s until each of the processes is gone or a zombie.
+# Waits until each of the processes is gone or a zombie; tells one that is
+# not in $lingering.
 processes_end() { # <pid>...
-  local pid
+  local pid deadline=$((SECONDS + end_limit))
+  lingering=
   for pid in "$@"; do
-    for _ in $(seq 50); do
-      [ -d "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ] || break
+    while running "$pid"; do
+      [ "$SECONDS" -lt "$deadline" ] || { linger "$pid"; return 1; }
       sleep 0.1
     done
-    [ -d "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ] &&
-      { kill -KILL "$pid"; return 1; }
   done
   return 0
 }
@@ -585,7 +614,8 @@ box_started_by_hand() {
     esac
     probe gone Error 5 || { kill -KILL "$script"; fail "the box started by hand outlived SIG$way"; }
     # shellcheck disable=SC2086
-    processes_end $box $helpers || { kill -KILL "$script"; fail "the hand-started box's helper outlived it (SIG$way)"; }
+    processes_end $box $helpers ||
+      { kill -KILL "$script"; fail "the hand-started box's helper outlived it (SIG$way): $lingering"; }
     for _ in $(seq 50); do
       [ -s "$work/box.status" ] && break
       sleep 0.1
@@ -652,7 +682,7 @@ box_closed_from_outside() { # <content folder> <what>
   grep -q "(the message's box was closed by another program)" <<<"$said" ||
     fail "standard error does not say the box was closed by another program: $said"
   grep -q "the message's box was closed by another program" "$log" || fail "the log does not say how the box ended"
-  group_ends "$box" || fail "the box's group outlived the program"
+  group_ends "$box" || fail "the box's group outlived the program: $lingering"
   grep -q "^class=$(basename "$program").$(basename "$program") " <<<"$dress" ||
     fail "the box does not carry the program's class: $dress"
 }
