@@ -21,6 +21,10 @@ constexpr int64_t kNumbers = 128;
 static_assert(NSIG <= kNumbers);
 std::atomic<int64_t> g_untaken{0};
 std::atomic<int64_t> g_patience_ms{kEndSignalPatience.count()};
+// Set once the pump took one: the program is ending in order from then on,
+// and what comes after only adds a note.
+std::atomic<bool> g_ending{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the handler may only touch lock-free atomics");
 static_assert(std::atomic<int64_t>::is_always_lock_free, "the handler may only touch lock-free atomics");
 
 // clock_gettime is safe in a handler.
@@ -36,7 +40,7 @@ void NoteEndSignal(int number)
     const int saved_errno = errno;
     const int64_t now = MonotonicMilliseconds();
     int64_t untaken = 0;
-    if (!g_untaken.compare_exchange_strong(untaken, now * kNumbers + number) &&
+    if (!g_untaken.compare_exchange_strong(untaken, now * kNumbers + number) && !g_ending.load() &&
         now - untaken / kNumbers >= g_patience_ms.load())
         EndAsByDefault(number);
     errno = saved_errno;
@@ -71,7 +75,10 @@ void NoteEndSignalsUntilExit(std::chrono::milliseconds patience)
 
 bool TakeEndSignal()
 {
-    return g_untaken.exchange(0) != 0;
+    if (g_untaken.exchange(0) == 0)
+        return false;
+    g_ending.store(true);
+    return true;
 }
 
 int UntakenEndSignal()

@@ -36,11 +36,14 @@ inline constexpr std::chrono::milliseconds kEndSignalPatience{5000};
 // ends the program at once, as its default action would: a program stuck
 // outside its event pump (a hung disk under a read of its start or of a
 // level's load) is ended by a second signal. Those the pump takes never
-// count. Called once, by main, before any thread is made.
+// count, and once the pump took one the program is ending in order: every
+// later one is only noted, however long that end takes (a sanitizer build's
+// end on a loaded machine takes seconds). Called once, by main, before any
+// thread is made.
 void NoteEndSignalsUntilExit(std::chrono::milliseconds patience = kEndSignalPatience);
 
-// Whether one of them came since the last call; takes the note. Safe from
-// any thread.
+// Whether one of them came since the last call; takes the note, and from a
+// taken one on, the program counts as ending. Safe from any thread.
 bool TakeEndSignal();
 
 // The first of them that came since the last take, which is left noted;

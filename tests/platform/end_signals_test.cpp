@@ -48,6 +48,8 @@ TEST(EndSignals, OneUntakenPastThePatienceLetsTheNextEndTheProcessAsItsDefaultWo
         {"a second past the patience, Ctrl+C", 0, 20ms, {SIGHUP, SIGINT}, 60ms, false, SIGINT, 0},
         {"a second past the patience after the first was taken", 0, 20ms, {SIGTERM, SIGTERM}, 60ms, true, 0,
          SIGTERM},
+        {"a flood past the patience after the first was taken: the program is ending", 0, 20ms,
+         {SIGTERM, SIGTERM, SIGHUP, SIGTERM}, 60ms, true, 0, SIGTERM},
         {"an ignored one past the patience", SIGHUP, 20ms, {SIGHUP, SIGHUP}, 60ms, false, 0, 0},
         {"one past the patience after an ignored one", SIGINT, 20ms, {SIGTERM, SIGINT, SIGTERM}, 60ms, false,
          SIGTERM, 0},
