@@ -668,8 +668,14 @@ box_closed_from_outside() { # <content folder> <what>
   wmctrl -m >/dev/null 2>&1 || { kill "$manager"; fail "openbox did not start: $(cat "$work/openbox.log")"; }
   start_failing "$1" "$2, under openbox"
   box=$(children_of "$game_pid")
+  # The box dresses its window once it is mapped, from a thread of its own,
+  # which a loaded machine lets run late: its class is waited for.
+  local class deadline=$((SECONDS + end_limit))
+  class="^class=$(basename "$program").$(basename "$program") "
+  until dress=$(probe box-dress Error) && grep -q "$class" <<<"$dress" || [ "$SECONDS" -ge "$deadline" ]; do
+    sleep 0.2
+  done
   sleep 0.5
-  dress=$(probe box-dress Error)
   [ -n "${VANTREL_DESKTOP_KEEP:-}" ] && probe grab "$VANTREL_DESKTOP_KEEP.openbox.png"
   probe destroy Error >/dev/null || fail "cannot destroy the box"
   wait_end 50 || fail "the program did not end when its box was destroyed"
@@ -683,8 +689,7 @@ box_closed_from_outside() { # <content folder> <what>
     fail "standard error does not say the box was closed by another program: $said"
   grep -q "the message's box was closed by another program" "$log" || fail "the log does not say how the box ended"
   group_ends "$box" || fail "the box's group outlived the program: $lingering"
-  grep -q "^class=$(basename "$program").$(basename "$program") " <<<"$dress" ||
-    fail "the box does not carry the program's class: $dress"
+  grep -q "$class" <<<"$dress" || fail "the box does not carry the program's class within $end_limit s: $dress"
 }
 
 # A damaged profile database in a save folder under folders of CJK names,

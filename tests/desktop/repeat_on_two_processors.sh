@@ -13,8 +13,9 @@
 # processes are all held to it. Repetitions side by side want disjoint lists
 # (0,1 and 2,3). The environment is test.sh's. Each failed run's output is
 # kept in VANTREL_REPEAT_KEEP (a new temporary folder by default), named at
-# the end. A line a test tells its runs, failures and seconds a run (mean,
-# least, most); the exit status is 1 when any run failed.
+# the end. Each run is told on standard error as it ends; a line a test on
+# standard output tells its runs, failures and seconds a run (mean, least,
+# most); the exit status is 1 when any run failed.
 set -uo pipefail
 usage() {
   echo "usage: repeat_on_two_processors.sh <processors> <count> <build folder> [<test name pattern>]" >&2
@@ -71,6 +72,8 @@ for i in "${!names[@]}"; do
       failures=$((failures + 1))
       mv "$keep/run.log" "$keep/${name//[^A-Za-z0-9.]/_}.run$run.log"
       echo "repeat: $name failed in run $run (status $said): $keep/${name//[^A-Za-z0-9.]/_}.run$run.log" >&2
+    else
+      echo "repeat: $name passed run $run of $count in ${times[-1]} s" >&2
     fi
   done
   rm -f "$keep/run.log"
