@@ -405,27 +405,39 @@ bool X11ReadFullscreenState(SDL_Window* window, bool* fullscreen)
     return AtomListHolds(x11.display, x11.window, state, 64, full, fullscreen);
 }
 
-bool X11IsWindowStateChange(const SDL_Event& event, SDL_Window* window)
+namespace {
+
+// The X event behind an SDL window-system event, when it is of `type` and
+// about this window's own X window; null otherwise.
+const XEvent* X11EventOf(const SDL_Event& event, SDL_Window* window, int type, X11Window* x11)
 {
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
-        return false;
+        return nullptr;
     const XEvent& xevent = event.syswm.msg->msg.x11.event;
+    // A ConfigureNotify names the window it changed apart from the one it was sent to.
+    const Window about = type == ConfigureNotify ? xevent.xconfigure.window : xevent.xany.window;
+    if (xevent.type != type || !X11Of(window, x11) || about != x11->window)
+        return nullptr;
+    return &xevent;
+}
+
+} // namespace
+
+bool X11IsWindowStateChange(const SDL_Event& event, SDL_Window* window)
+{
     X11Window x11;
-    if (xevent.type != PropertyNotify || !X11Of(window, &x11) || xevent.xproperty.window != x11.window)
-        return false;
-    return xevent.xproperty.atom == XInternAtom(x11.display, "_NET_WM_STATE", True);
+    const XEvent* xevent = X11EventOf(event, window, PropertyNotify, &x11);
+    return xevent && xevent->xproperty.atom == XInternAtom(x11.display, "_NET_WM_STATE", True);
 }
 
 bool X11NoticedSize(const SDL_Event& event, SDL_Window* window, int* width, int* height)
 {
-    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
-        return false;
-    const XEvent& xevent = event.syswm.msg->msg.x11.event;
     X11Window x11;
-    if (xevent.type != ConfigureNotify || !X11Of(window, &x11) || xevent.xconfigure.window != x11.window)
+    const XEvent* xevent = X11EventOf(event, window, ConfigureNotify, &x11);
+    if (!xevent)
         return false;
-    *width = xevent.xconfigure.width;
-    *height = xevent.xconfigure.height;
+    *width = xevent->xconfigure.width;
+    *height = xevent->xconfigure.height;
     return true;
 }
 
