@@ -5,6 +5,7 @@
 #include "engine/save_dir.h"
 #include "engine/static_text_registry.h"
 #include "gameplay/c3d_game.h"
+#include "platform/audio_library.h"
 #include "platform/process_exit.h"
 #include "profiles/difficulty_list.h"
 #include "profiles/game_state_keeper.h"
@@ -58,4 +59,7 @@ void CLongLivedObjects::End()
     DestroyGame();
     // The core stays reachable, shut down, for whatever static destruction asks.
     CEngineCore::Instance().Shutdown();
+    // The sound output its keeper opened ends here too: no mixing thread runs
+    // on through the process's exit and the checks made there.
+    platform::AudioLibrary().Close();
 }

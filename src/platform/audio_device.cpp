@@ -34,9 +34,12 @@ bool CAudioDevice::Open(const AudioConfig& asked)
         config.manual_mix = true;
     if (config.manual_mix)
         config.chunk_frames = MANUAL_MIX_CHUNK_FRAMES;
-    const bool initialised = SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (initialised && OpenWithCurrentDriver(config))
+    const bool started_before = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    const bool initialised = started_before || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (initialised && OpenWithCurrentDriver(config)) {
+        _started_audio = !started_before;
         return true;
+    }
     // No usable output: go on with SDL's silent driver, which mixes on time
     // like a real device and drops what it mixed.
     if (initialised)
@@ -44,7 +47,27 @@ bool CAudioDevice::Open(const AudioConfig& asked)
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    return OpenWithCurrentDriver(config);
+    if (!OpenWithCurrentDriver(config)) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    _started_audio = true;
+    return true;
+}
+
+void CAudioDevice::Close()
+{
+    if (_device == 0)
+        return;
+    // Waits for the mixing thread to end.
+    Mix_CloseAudio();
+    _device = 0;
+    if (_started_audio)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _started_audio = false;
+    _silent = _manual = false;
+    _rate = 0;
+    _driver.clear();
 }
 
 bool CAudioDevice::OpenWithCurrentDriver(const AudioConfig& config)

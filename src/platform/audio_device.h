@@ -32,6 +32,9 @@ public:
     // the silent driver cannot be opened. Manual mixing always runs in passes
     // of MANUAL_MIX_CHUNK_FRAMES.
     bool Open(const AudioConfig& config);
+    // Closes the output and waits for its mixing thread to end; a later Open
+    // opens it anew. Must be called without holding the audio lock.
+    void Close();
     bool IsOpen() const { return _device != 0; }
     // True when the output goes nowhere (SDL's silent driver).
     bool IsSilent() const { return _silent; }
@@ -55,6 +58,8 @@ private:
     static void SDLCALL OnPostMix(void* self, Uint8* stream, int length);
 
     SDL_AudioDeviceID _device = 0;
+    // SDL's audio part was started by Open, and is ended by Close.
+    bool _started_audio = false;
     bool _silent = false;
     bool _manual = false;
     int _rate = 0;

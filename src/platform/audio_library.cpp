@@ -19,7 +19,7 @@ thread_local int g_last_error = AUDIO_OK;
 
 CAudioLibrary& AudioLibrary()
 {
-    // Never destroyed: the mixing thread calls into it until the process ends.
+    // Never destroyed: whatever ends the process, no mixing pass finds it gone.
     static CAudioLibrary* const library = std::make_unique<CAudioLibrary>().release();
     return *library;
 }
@@ -52,6 +52,18 @@ bool CAudioLibrary::Init(const AudioConfig& config)
     _music.SetOutputRate(_device.Rate());
     Mix_HookMusic(&CAudioLibrary::OnMusicHook, this);
     return Check(AUDIO_OK);
+}
+
+void CAudioLibrary::Close()
+{
+    if (!_device.IsOpen())
+        return;
+    {
+        CAudioLock lock;
+        Mix_HookMusic(nullptr, nullptr);
+    }
+    // Outside the lock: closing waits for the mixing thread, whose pass takes it.
+    _device.Close();
 }
 
 void SDLCALL CAudioLibrary::OnMusicHook(void* self, Uint8* stream, int length)

@@ -32,8 +32,12 @@ public:
     CAudioLibrary& operator=(const CAudioLibrary&) = delete;
 
     // Opens the output: the system's device, or the silent driver when there
-    // is none. Only the first call opens; the output is never closed.
+    // is none. Only the first call opens, until Close.
     bool Init(const AudioConfig& config = AudioConfig{});
+    // Ends the output and its mixing thread, so that nothing of the library
+    // runs on while the process ends; loaded sounds stay, silent. A later
+    // Init opens the output again.
+    void Close();
     bool IsSilent() const { return _device.IsSilent(); }
     // Resumes and pauses the whole output: while paused nothing plays and no
     // slide moves; playing channels report themselves paused.
@@ -110,8 +114,9 @@ private:
     int _stream_volume = 100;
 };
 
-// The process's audio library. It lives until the process ends: the mixing
-// thread may run to the very end.
+// The process's audio library. It lives until the process ends, so that a
+// mixing pass never outlives it; the program closes its output in its
+// ordered end.
 CAudioLibrary& AudioLibrary();
 
 // Holds the audio lock for its lifetime, so a group of calls made under it

@@ -454,6 +454,8 @@ namespace {
         status = ::RunProgram({}, [&](StartStep at) {
             if (at != step)
                 return;
+            if (test_support::ThreadsNamed("SDLAudio") > 0)
+                std::fputs("[sound playing]\n", stderr);
             if (text == nullptr)
                 throw 7;
             throw std::runtime_error(text);
@@ -473,6 +475,9 @@ namespace {
     // with them however the road was left.
     if (game_made && GetGame() == nullptr)
         std::fputs("[the game ended]\n", stderr);
+    // So did the sound output, whose mixing thread would run on through exit().
+    if (test_support::ThreadsNamed("SDLAudio") == 0)
+        std::fputs("[the sound ended]\n", stderr);
     std::exit(status);
 }
 
@@ -480,8 +485,8 @@ namespace {
 
 // Wherever the road is left by an exception, it ends through the one way out
 // of every failed start: status 1, the reason with one "Error:" on standard
-// error (and in the box) and in the log, the long-lived objects ended, and
-// the log's last line written.
+// error (and in the box) and in the log, the long-lived objects and the sound
+// output ended, and the log's last line written.
 TEST(ProgramRun, AFailureAtAnyStepOfTheRoadEndsThroughTheOneWayOut)
 {
     const auto style = GTEST_FLAG_GET(death_test_style);
@@ -511,7 +516,9 @@ TEST(ProgramRun, AFailureAtAnyStepOfTheRoadEndsThroughTheOneWayOut)
                                    testing::HasSubstr("[logged: " + failure + "]"),
                                    testing::Not(testing::HasSubstr("[said twice]")),
                                    testing::HasSubstr("[the log ends]"),
-                                   testing::HasSubstr(game_made ? "[the game ended]" : "")));
+                                   testing::HasSubstr(game_made ? "[the game ended]" : ""),
+                                   testing::HasSubstr(c.step == StartStep::Run ? "[sound playing]" : ""),
+                                   testing::HasSubstr("[the sound ended]")));
     }
     GTEST_FLAG_SET(death_test_style, style);
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -333,6 +334,34 @@ TEST_F(AudioLibraryTest, ModulesAndStreamsAreFreedEachByTheirOwnCall)
     EXPECT_TRUE(Audio().StreamFree(stream));
     EXPECT_FALSE(Audio().ChannelPlay(module, true));
     EXPECT_FALSE(Audio().ChannelPlay(stream, true));
+}
+
+// The program closes the output at its end: the mixing thread is gone then,
+// and an output opened again plays what was loaded before, music included.
+TEST_F(AudioLibraryTest, AClosedOutputEndsItsMixingThreadAndOpensAgain)
+{
+    const AudioHandle sample = LoadSample(1);
+    const AudioHandle stream = LoadStream(true);
+    ASSERT_NE(sample, 0u);
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(Audio().ChannelPlay(stream, true));
+    // The thread names itself once it runs.
+    for (int wait = 0; wait < 500 && test_support::ThreadsNamed("SDLAudio") == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GT(test_support::ThreadsNamed("SDLAudio"), 0);
+
+    Audio().Close();
+    EXPECT_EQ(test_support::ThreadsNamed("SDLAudio"), 0);
+    Audio().Close();
+
+    ASSERT_TRUE(Audio().Init(AudioConfig{RATE, MANUAL_MIX_CHUNK_FRAMES, true}));
+    Audio().Start();
+    const AudioHandle channel = Audio().SampleGetChannel(sample);
+    ASSERT_TRUE(Audio().ChannelPlay(channel, true));
+    ASSERT_TRUE(Audio().ChannelPlay(stream, true));
+    const auto mix = Render(20);
+    // The sample's level and the stream's half-scale square wave together.
+    EXPECT_GT(PeakOf(mix).left, 16000 + 12000);
 }
 
 } // namespace

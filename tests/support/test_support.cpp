@@ -132,4 +132,15 @@ std::string ReadFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+int ThreadsNamed(const std::string& prefix)
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        if (ReadFile(task.path() / "comm").rfind(prefix, 0) == 0)
+            ++count;
+    }
+    return count;
+}
+
 } // namespace test_support

@@ -107,4 +107,8 @@ std::filesystem::path MakeLongFolder(const std::filesystem::path& base, std::siz
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
+// The threads of this process whose name begins with `prefix` (SDL names its
+// audio output's mixing thread "SDLAudioP<n>").
+int ThreadsNamed(const std::string& prefix);
+
 } // namespace test_support
