@@ -199,7 +199,7 @@ fresh_player() {
 start_game() { # <program>
   (cd "$data" && exec "$1") >"$work/out.log" 2>"$work/err.log" &
   game_pid=$!
-  probe wait "$title" 60 || fail "no window: $(cat "$work/err.log")"
+  probe wait "$title" 60 || { stalled "$game_pid" >&2; fail "no window: $(cat "$work/err.log")"; }
 }
 
 # Waits up to <tenths> tenths of a second for the program to end; its status
@@ -521,6 +521,18 @@ linger() { # <pid>
   lingering+="process $1 ($(cat "/proc/$1/comm" 2>/dev/null)) still there after $end_limit s:"
   lingering+=" $(grep '^State:' "/proc/$1/status" 2>/dev/null), waiting in $(cat "/proc/$1/wchan" 2>/dev/null); "
   kill -KILL "$1" 2>/dev/null
+}
+
+# Where each thread of a process that should have gone on waits, and the X
+# server's state: for a program that stalls.
+stalled() { # <pid>
+  local task
+  echo "--- the program (pid $1), a line a thread: name, state, where it waits"
+  for task in /proc/"$1"/task/*; do
+    echo "  $(cat "$task/comm" 2>/dev/null), $(awk '/^State:/ { $1 = ""; print }' "$task/status" 2>/dev/null)," \
+      "$(cat "$task/wchan" 2>/dev/null)"
+  done
+  server_state
 }
 
 # Waits until nothing of the group is left but zombies.
@@ -1147,7 +1159,11 @@ run_hang_up() {
   xterm_pid=$!
   wm_pids+=("$xterm_pid")
   probe wait "$terminal" 20 || fail "no terminal"
-  probe wait "$title" 60 || fail "no window from the terminal: $(cat "$work/err.log")"
+  if ! probe wait "$title" 60; then
+    game_pid=$(children_of "$(cat "$work/wrapper.pid" 2>/dev/null)")
+    [ -n "$game_pid" ] && stalled "$game_pid" >&2
+    fail "no window from the terminal: $(cat "$work/err.log")"
+  fi
   game_pid=$(children_of "$(cat "$work/wrapper.pid")")
   [ -n "$game_pid" ] || fail "the program started from the terminal is not found"
   wait_log "Finished level initialization" "the level"
