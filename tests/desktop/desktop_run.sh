@@ -525,13 +525,36 @@ linger() { # <pid>
 
 # Where each thread of a process that should have gone on waits, and the X
 # server's state: for a program that stalls.
+# A program that keeps the check waiting: each thread's state and kernel wait,
+# then its time on a processor and waiting for one (the kernel's schedstat, in
+# the program's life and over the last 2 s), its scheduling group, and its
+# threads' stacks where gdb is installed.
 stalled() { # <pid>
-  local task
+  local task first=() second=() i=0 tasks run_now wait_now run_then wait_then
   echo "--- the program (pid $1), a line a thread: name, state, where it waits"
-  for task in /proc/"$1"/task/*; do
+  tasks=(/proc/"$1"/task/*)
+  for task in "${tasks[@]}"; do
     echo "  $(cat "$task/comm" 2>/dev/null), $(awk '/^State:/ { $1 = ""; print }' "$task/status" 2>/dev/null)," \
       "$(cat "$task/wchan" 2>/dev/null)"
+    first+=("$(cat "$task/schedstat" 2>/dev/null)")
   done
+  sleep 2
+  for task in "${tasks[@]}"; do second+=("$(cat "$task/schedstat" 2>/dev/null)"); done
+  echo "--- seconds on a processor / waiting for one: in the thread's life; in the last 2 s"
+  for task in "${tasks[@]}"; do
+    read -r run_now wait_now _ <<<"${second[i]:-0 0}"
+    read -r run_then wait_then _ <<<"${first[i]:-0 0}"
+    awk -v n="$(cat "$task/comm" 2>/dev/null)" -v r="$run_now" -v w="$wait_now" -v r0="$run_then" -v w0="$wait_then" \
+      'BEGIN { printf "  %s: %.2f / %.2f; %.2f / %.2f\n", n, r / 1e9, w / 1e9, (r - r0) / 1e9, (w - w0) / 1e9 }'
+    i=$((i + 1))
+  done
+  echo "--- alive for $(ps -o etimes= -p "$1" | tr -d ' ') s; scheduling group: $(cat "/proc/$1/autogroup" 2>/dev/null)," \
+    "the check's: $(cat /proc/self/autogroup 2>/dev/null); processors allowed: $(taskset -pc "$1" 2>/dev/null | sed 's/.*: //')"
+  if command -v gdb >/dev/null; then
+    echo "--- its threads' stacks"
+    timeout 60 gdb -p "$1" -batch -nx -ex "set pagination off" -ex "thread apply all bt 25" 2>&1 |
+      grep -E '^(Thread|#)' | cut -c1-200
+  fi
   server_state
 }
 
