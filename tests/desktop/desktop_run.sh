@@ -196,10 +196,71 @@ fresh_player() {
   log="$saves/log.html"
 }
 
+# A process's main thread: its state letter and its nanoseconds on a processor.
+main_thread() { # <pid>
+  local state
+  state=$(awk '/^State:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
+  echo "${state:-X} $(cut -d ' ' -f 1 "/proc/$1/schedstat" 2>/dev/null)"
+}
+
+# Waits on the program in its own time. On two busy processors the kernel has
+# been seen to keep a program started in a session of its own (from a
+# terminal's shell, so in a scheduling group of its own) ready to run and yet
+# off the processors for a minute: 0.9 s on a processor and 60.8 s waiting
+# for one, its start then done in a second. Such a minute is the machine's,
+# not the program's: a step of 0.2 s in which a watched process's main thread
+# was ready to run at both ends and never got a processor between does not
+# count. A program that is stuck (asleep) or spins still uses up the limit;
+# the wall clock gives up at three times the limit all the same.
+#
+# Runs <command> (in the background, again each time it fails) until it
+# succeeds: 0; the first watched process ends first: 2; the limit is spent: 1.
+patiently() { # <watched pids> <seconds> <command...>
+  local watched limit_ms=$(($2 * 1000)) wall_end=$((SECONDS + 3 * $2)) own_ms=0
+  local before=() after=() last now task i held
+  read -ra watched <<<"$1"
+  shift 2
+  for i in "${!watched[@]}"; do before[i]=$(main_thread "${watched[i]}"); done
+  last=$(date +%s%3N)
+  while :; do
+    "$@" &
+    task=$!
+    while :; do
+      sleep 0.2
+      now=$(date +%s%3N)
+      held=
+      for i in "${!watched[@]}"; do
+        after[i]=$(main_thread "${watched[i]}")
+        [ "${before[i]%% *}" = R ] && [ "${after[i]%% *}" = R ] && [ "${before[i]}" = "${after[i]}" ] && held=1
+        before[i]=${after[i]}
+      done
+      [ -n "$held" ] || own_ms=$((own_ms + now - last))
+      last=$now
+      running "$task" || break
+    done
+    wait "$task" && return 0
+    [ -e "$work/unreachable" ] && return 1
+    # What ends with the process may have come just before its end.
+    running "${watched[0]}" || { "$@" && return 0; return 2; }
+    [ "$own_ms" -lt "$limit_ms" ] && [ "$SECONDS" -lt "$wall_end" ] || return 1
+  done
+}
+
+# The program's window, up to <seconds> of the program's own time.
+wait_window() { # <seconds>
+  patiently "$game_pid" "$1" probe wait "$title" 3
+  case $? in
+    0) return 0 ;;
+    2) fail "the program ended before its window: $(head -c 3000 "$work/err.log")" ;;
+  esac
+  stalled "$game_pid" >&2
+  fail "no window within $1 s of the program's own time: $(head -c 3000 "$work/err.log")"
+}
+
 start_game() { # <program>
   (cd "$data" && exec "$1") >"$work/out.log" 2>"$work/err.log" &
   game_pid=$!
-  probe wait "$title" 60 || { stalled "$game_pid" >&2; fail "no window: $(cat "$work/err.log")"; }
+  wait_window 60
 }
 
 # Waits up to <tenths> tenths of a second for the program to end; its status
@@ -289,11 +350,12 @@ sanitized_or_program() { # [<sanitized vantrel>]
 
 # Waits until the log has the line (a sanitized program takes its time).
 wait_log() { # <text> <what>
-  for _ in $(seq 600); do
-    grep -q "$1" "$log" 2>/dev/null && return 0
-    kill -0 "$game_pid" 2>/dev/null || fail "the program ended before $2: $(head -c 3000 "$work/err.log")"
-    sleep 0.2
-  done
+  patiently "$game_pid" 120 grep -q "$1" "$log"
+  case $? in
+    0) return 0 ;;
+    2) fail "the program ended before $2: $(head -c 3000 "$work/err.log")" ;;
+  esac
+  stalled "$game_pid" >&2
   fail "no $2"
 }
 
@@ -523,8 +585,6 @@ linger() { # <pid>
   kill -KILL "$1" 2>/dev/null
 }
 
-# Where each thread of a process that should have gone on waits, and the X
-# server's state: for a program that stalls.
 # A program that keeps the check waiting: each thread's state and kernel wait,
 # then its time on a processor and waiting for one (the kernel's schedstat, in
 # the program's life and over the last 2 s), its scheduling group, and its
@@ -1153,6 +1213,11 @@ run_awesome() {
     "for good, and a close ends the program"
 }
 
+# The program the terminal's shell started, by way of the shell between them.
+started_from_terminal() {
+  [ -s "$work/wrapper.pid" ] && [ -n "$(children_of "$(cat "$work/wrapper.pid")")" ]
+}
+
 run_hang_up() {
   command -v xterm >/dev/null && command -v sqlite3 >/dev/null ||
     fail "xterm and sqlite3 are needed (scripts/setup.sh installs them)"
@@ -1182,13 +1247,15 @@ run_hang_up() {
   xterm_pid=$!
   wm_pids+=("$xterm_pid")
   probe wait "$terminal" 20 || fail "no terminal"
-  if ! probe wait "$title" 60; then
-    game_pid=$(children_of "$(cat "$work/wrapper.pid" 2>/dev/null)")
-    [ -n "$game_pid" ] && stalled "$game_pid" >&2
-    fail "no window from the terminal: $(cat "$work/err.log")"
-  fi
-  game_pid=$(children_of "$(cat "$work/wrapper.pid")")
-  [ -n "$game_pid" ] || fail "the program started from the terminal is not found"
+  # Everything from the terminal's shell on runs in the session the terminal
+  # made, so each wait on it counts its own time.
+  local shell wrapper
+  shell=$(children_of "$xterm_pid")
+  [ -n "$shell" ] || fail "the terminal has no shell"
+  patiently "$shell" 60 started_from_terminal || fail "the terminal's shell did not start the program"
+  wrapper=$(cat "$work/wrapper.pid")
+  game_pid=$(children_of "$wrapper")
+  wait_window 60
   wait_log "Finished level initialization" "the level"
   sleep 1
   probe key "$title" space || fail "cannot press a key"
@@ -1196,11 +1263,8 @@ run_hang_up() {
   sleep 2
 
   kill -TERM "$xterm_pid"
-  for _ in $(seq 600); do
-    [ -s "$work/status" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/status" ] || fail "the program did not end when its terminal was closed"
+  patiently "$wrapper $game_pid" 60 test -s "$work/status" ||
+    fail "the program did not end when its terminal was closed"
   game_pid=
   status=$(cat "$work/status")
   [ "$status" -eq 0 ] || fail "closing the terminal ended the program with status $status: $(head -c 3000 "$work/err.log")"
