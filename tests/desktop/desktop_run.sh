@@ -216,8 +216,8 @@ main_thread() { # <pid>
 # Runs <command> (in the background, again each time it fails) until it
 # succeeds: 0; the first watched process ends first: 2; the limit is spent: 1.
 patiently() { # <watched pids> <seconds> <command...>
-  local watched limit_ms=$(($2 * 1000)) wall_end=$((SECONDS + 3 * $2)) own_ms=0
-  local before=() after=() last now task i held
+  local watched limit_ms=$(($2 * 1000)) wall_end=$((SECONDS + 3 * $2)) own_ms=0 held_ms=0
+  local before=() after=() last now task i held result
   read -ra watched <<<"$1"
   shift 2
   for i in "${!watched[@]}"; do before[i]=$(main_thread "${watched[i]}"); done
@@ -234,16 +234,30 @@ patiently() { # <watched pids> <seconds> <command...>
         [ "${before[i]%% *}" = R ] && [ "${after[i]%% *}" = R ] && [ "${before[i]}" = "${after[i]}" ] && held=1
         before[i]=${after[i]}
       done
-      [ -n "$held" ] || own_ms=$((own_ms + now - last))
+      if [ -n "$held" ]; then held_ms=$((held_ms + now - last)); else own_ms=$((own_ms + now - last)); fi
       last=$now
       running "$task" || break
     done
-    wait "$task" && return 0
-    [ -e "$work/unreachable" ] && return 1
-    # What ends with the process may have come just before its end.
-    running "${watched[0]}" || { "$@" && return 0; return 2; }
-    [ "$own_ms" -lt "$limit_ms" ] && [ "$SECONDS" -lt "$wall_end" ] || return 1
+    if wait "$task"; then
+      result=0
+    elif [ -e "$work/unreachable" ]; then
+      result=1
+    elif ! running "${watched[0]}"; then
+      # What ends with the process may have come just before its end.
+      "$@"
+      result=$(($? == 0 ? 0 : 2))
+    elif [ "$own_ms" -ge "$limit_ms" ] || [ "$SECONDS" -ge "$wall_end" ]; then
+      result=1
+    else
+      continue
+    fi
+    break
   done
+  # Told, so a run that passed after such a stretch says so in its output.
+  [ "$held_ms" -lt 1000 ] ||
+    echo "desktop run: held off the processors for $((held_ms / 1000)).$((held_ms % 1000 / 100)) s while ready to run" \
+      "(not counted), in a wait of $((own_ms / 1000)) s of its own on: $*" >&2
+  return "$result"
 }
 
 # The program's window, up to <seconds> of the program's own time.

@@ -13,9 +13,10 @@
 # processes are all held to it. Repetitions side by side want disjoint lists
 # (0,1 and 2,3). The environment is test.sh's. Each failed run's output is
 # kept in VANTREL_REPEAT_KEEP (a new temporary folder by default), named at
-# the end. Each run is told on standard error as it ends; a line a test on
-# standard output tells its runs, failures and seconds a run (mean, least,
-# most); the exit status is 1 when any run failed.
+# the end. Each run is told on standard error as it ends, with the time the
+# machine held the program off the processors where it did; a line a test on
+# standard output tells its runs, failures, seconds a run (mean, least, most)
+# and the runs so held; the exit status is 1 when any run failed.
 set -uo pipefail
 usage() {
   echo "usage: repeat_on_two_processors.sh <processors> <count> <build folder> [<test name pattern>]" >&2
@@ -55,14 +56,14 @@ else
   pattern=${2:-DesktopRun}
   while read -r name; do
     names+=("$name")
-    commands+=("$(printf '%q ' ctest --test-dir "$build" --output-on-failure -R "^${name//./\\.}\$")")
+    commands+=("$(printf '%q ' ctest --test-dir "$build" --verbose -R "^${name//./\\.}\$")")
   done < <(ctest --test-dir "$build" -N -R "$pattern" | sed -n 's/^ *Test *#[0-9]*: //p')
   [ ${#names[@]} -gt 0 ] || { echo "repeat: no test in $build matches '$pattern'" >&2; exit 2; }
 fi
 
 failed_any=0
 for i in "${!names[@]}"; do
-  name=${names[$i]} failures=0 times=()
+  name=${names[$i]} failures=0 times=() held_runs=0
   for run in $(seq "$count"); do
     start=$(date +%s.%N)
     taskset -c "$processors" bash -c "${commands[$i]}" >"$keep/run.log" 2>&1
@@ -73,15 +74,22 @@ for i in "${!names[@]}"; do
       mv "$keep/run.log" "$keep/${name//[^A-Za-z0-9.]/_}.run$run.log"
       echo "repeat: $name failed in run $run (status $said): $keep/${name//[^A-Za-z0-9.]/_}.run$run.log" >&2
     else
-      echo "repeat: $name passed run $run of $count in ${times[-1]} s" >&2
+      # The desktop run tells the stretches in which the machine held the
+      # program off the processors; they are not counted against it.
+      held=$(sed -n 's/.*held off the processors for \([0-9.]*\) s.*/\1/p' "$keep/run.log" |
+        awk '{ s += $1 } END { if (NR) printf " (held off the processors %.1f s in %d waits)", s, NR }')
+      [ -z "$held" ] || held_runs=$((held_runs + 1))
+      echo "repeat: $name passed run $run of $count in ${times[-1]} s$held" >&2
     fi
   done
   rm -f "$keep/run.log"
   [ "$failures" -eq 0 ] || failed_any=1
-  printf '%s\n' "${times[@]}" | awk -v name="$name" -v runs="$count" -v failures="$failures" -v cpus="$processors" '
+  printf '%s\n' "${times[@]}" | awk -v name="$name" -v runs="$count" -v failures="$failures" -v cpus="$processors" \
+    -v held="$held_runs" '
     { sum += $1; if (NR == 1 || $1 < least) least = $1; if ($1 > most) most = $1 }
-    END { printf "%s: %d runs on processors %s beside two busy processes, %d failed, %.1f s a run (%.1f to %.1f)\n",
-                 name, runs, cpus, failures, sum / runs, least, most }'
+    END { printf "%s: %d runs on processors %s beside two busy processes, %d failed, %.1f s a run (%.1f to %.1f)%s\n",
+                 name, runs, cpus, failures, sum / runs, least, most,
+                 held ? sprintf(", %d passed after the program was held off the processors", held) : "" }'
 done
 [ "$failed_any" -eq 0 ] || echo "repeat: the failed runs' output is in $keep" >&2
 [ -n "${VANTREL_REPEAT_KEEP:-}" ] || [ "$failed_any" -ne 0 ] || rm -rf "$keep"
