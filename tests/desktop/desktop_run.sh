@@ -196,45 +196,49 @@ fresh_player() {
   log="$saves/log.html"
 }
 
-# A process's main thread: its state letter and its nanoseconds on a processor.
-main_thread() { # <pid>
-  local state
-  state=$(awk '/^State:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
-  echo "${state:-X} $(cut -d ' ' -f 1 "/proc/$1/schedstat" 2>/dev/null)"
-}
-
 # Waits on the program in its own time. On two busy processors the kernel has
 # been seen to keep a program started in a session of its own (from a
 # terminal's shell, so in a scheduling group of its own) ready to run and yet
 # off the processors for a minute: 0.9 s on a processor and 60.8 s waiting
 # for one, its start then done in a second. Such a minute is the machine's,
-# not the program's: a step of 0.2 s in which a watched process's main thread
-# was ready to run at both ends and never got a processor between does not
-# count. A program that is stuck (asleep) or spins still uses up the limit;
-# the wall clock gives up at three times the limit all the same.
+# not the program's: a step of 0.2 s in which the main thread of a watched
+# process (or of a child or grandchild of one, such as the program's box and
+# its helper) was ready to run at both ends and never got a processor between
+# does not count. A program that is stuck (asleep) or spins still uses up the
+# limit; the wall clock gives up at three times the limit all the same.
 #
 # Runs <command> (in the background, again each time it fails) until it
 # succeeds: 0; the first watched process ends first: 2; the limit is spent: 1.
 patiently() { # <watched pids> <seconds> <command...>
   local watched limit_ms=$(($2 * 1000)) wall_end=$((SECONDS + 3 * $2)) own_ms=0 held_ms=0
-  local before=() after=() last now task i held result
+  local -A seen=()
+  local family children grandchildren pid line run last now task held result
   read -ra watched <<<"$1"
   shift 2
-  for i in "${!watched[@]}"; do before[i]=$(main_thread "${watched[i]}"); done
-  last=$(date +%s%3N)
+  last=${EPOCHREALTIME/./}
   while :; do
     "$@" &
     task=$!
     while :; do
       sleep 0.2
-      now=$(date +%s%3N)
+      now=${EPOCHREALTIME/./}
+      children=$(IFS=,; pgrep -d, -P "${watched[*]}")
+      grandchildren=${children:+$(pgrep -d, -P "$children")}
+      family="${watched[*]} ${children//,/ } ${grandchildren//,/ }"
       held=
-      for i in "${!watched[@]}"; do
-        after[i]=$(main_thread "${watched[i]}")
-        [ "${before[i]%% *}" = R ] && [ "${after[i]%% *}" = R ] && [ "${before[i]}" = "${after[i]}" ] && held=1
-        before[i]=${after[i]}
+      for pid in $family; do
+        # The state after the name in parentheses, and the nanoseconds run.
+        { read -r line <"/proc/$pid/stat" && read -r run _ <"/proc/$pid/schedstat"; } 2>/dev/null || continue
+        line=${line##*) }
+        line="${line%% *} $run"
+        [ "${line%% *}" = R ] && [ "${seen[$pid]:-}" = "$line" ] && held=1
+        seen[$pid]=$line
       done
-      if [ -n "$held" ]; then held_ms=$((held_ms + now - last)); else own_ms=$((own_ms + now - last)); fi
+      if [ -n "$held" ]; then
+        held_ms=$((held_ms + (now - last) / 1000))
+      else
+        own_ms=$((own_ms + (now - last) / 1000))
+      fi
       last=$now
       running "$task" || break
     done
@@ -277,15 +281,12 @@ start_game() { # <program>
   wait_window 60
 }
 
-# Waits up to <tenths> tenths of a second for the program to end; its status
-# is then in $status.
+# Waits up to <tenths> tenths of a second of the program's own time for it to
+# end; its status is then in $status.
 wait_end() { # <tenths>
   status=
-  for _ in $(seq "$1"); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$game_pid" 2>/dev/null && return 1
+  patiently "$game_pid" $((($1 + 9) / 10)) false
+  [ $? -eq 2 ] || return 1
   wait "$game_pid"
   status=$?
   game_pid=
@@ -528,7 +529,7 @@ start_failing() { # <content folder> <what>
   # here, it would come ignored, as to any background job, and stay so.
   (cd "$1" && exec env --default-signal=INT ${box_launcher:-} "$program") >"$work/out.log" 2>"$work/err.log" &
   game_pid=$!
-  if ! probe wait Error 30; then
+  if ! patiently "$game_pid" 30 probe wait Error 3; then
     grep -q "Application has already run" "$work/err.log" && fail "the start was refused as a second copy ($2)"
     fail "no box ($2; SDL draws it with X core fonts: is xfonts-base installed?): $(cat "$work/err.log")"
   fi
@@ -713,7 +714,8 @@ box_started_by_hand() {
     setsid env --default-signal=INT bash -c 'trap : INT; "$1" --error-box <"$2"; echo $? >"$3"; exec sleep 60' \
       script "$program" "$work/message" "$work/box.status" >/dev/null 2>"$work/err.log" &
     script=$!
-    probe wait Error 30 || { kill -KILL "$script"; fail "no box started by hand ($way): $(cat "$work/err.log")"; }
+    patiently "$script" 30 probe wait Error 3 ||
+      { kill -KILL "$script"; fail "no box started by hand ($way): $(cat "$work/err.log")"; }
     box=$(children_of "$script")
     helpers=$(children_of "$box")
     [ -n "$box" ] && [ -n "$helpers" ] || { kill -KILL "$script"; fail "the box started by hand has no helper ($way)"; }
