@@ -217,7 +217,8 @@ patiently() { # <watched pids> <seconds> <command...>
   shift 2
   last=${EPOCHREALTIME/./}
   while :; do
-    "$@" &
+    # Quiet: each try's "not yet" would fill the run's output.
+    "$@" 2>"$work/patient.err" &
     task=$!
     while :; do
       sleep 0.2
@@ -248,7 +249,7 @@ patiently() { # <watched pids> <seconds> <command...>
       result=1
     elif ! running "${watched[0]}"; then
       # What ends with the process may have come just before its end.
-      "$@"
+      "$@" 2>"$work/patient.err"
       result=$(($? == 0 ? 0 : 2))
     elif [ "$own_ms" -ge "$limit_ms" ] || [ "$SECONDS" -ge "$wall_end" ]; then
       result=1
@@ -257,6 +258,8 @@ patiently() { # <watched pids> <seconds> <command...>
     fi
     break
   done
+  # The story of a display the check lost, told by the try that lost it.
+  [ "$result" -eq 0 ] || [ ! -e "$work/unreachable" ] || cat "$work/patient.err" >&2
   # Told, so a run that passed after such a stretch says so in its output.
   [ "$held_ms" -lt 1000 ] ||
     echo "desktop run: held off the processors for $((held_ms / 1000)).$((held_ms % 1000 / 100)) s while ready to run" \
