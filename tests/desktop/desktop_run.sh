@@ -200,19 +200,23 @@ fresh_player() {
 # been seen to keep a program started in a session of its own (from a
 # terminal's shell, so in a scheduling group of its own) ready to run and yet
 # off the processors for a minute: 0.9 s on a processor and 60.8 s waiting
-# for one, its start then done in a second. Such a minute is the machine's,
-# not the program's: a step of 0.2 s in which the main thread of a watched
-# process (or of a child or grandchild of one, such as the program's box and
-# its helper) was ready to run at both ends and never got a processor between
-# does not count. A program that is stuck (asleep) or spins still uses up the
-# limit; the wall clock gives up at three times the limit all the same.
+# for one, its start then done in a second; and a sanitized program beside a
+# whole test run got so small a share that its start took a minute. That time
+# is the machine's, not the program's. The watched processes, their children
+# and grandchildren (the program's box and its helper) are looked at every
+# 0.2 s: a step counts less the longest time one of their main threads waited
+# for a processor in it (the kernel's schedstat), and not at all when one of
+# them was ready to run at both ends and never ran between (a wait the kernel
+# adds up only when the thread runs again). A program that is stuck (asleep)
+# or spins still uses up the limit; the wall clock gives up at three times the
+# limit all the same.
 #
 # Runs <command> (in the background, again each time it fails) until it
 # succeeds: 0; the first watched process ends first: 2; the limit is spent: 1.
 patiently() { # <watched pids> <seconds> <command...>
   local watched limit_ms=$(($2 * 1000)) wall_end=$((SECONDS + 3 * $2)) own_ms=0 held_ms=0
-  local -A seen=()
-  local family children grandchildren pid line run last now task held result
+  local -A seen=() waited=()
+  local family children grandchildren pid line run delay last now task held longest step result
   read -ra watched <<<"$1"
   shift 2
   last=${EPOCHREALTIME/./}
@@ -226,19 +230,24 @@ patiently() { # <watched pids> <seconds> <command...>
       children=$(IFS=,; pgrep -d, -P "${watched[*]}")
       grandchildren=${children:+$(pgrep -d, -P "$children")}
       family="${watched[*]} ${children//,/ } ${grandchildren//,/ }"
-      held=
+      held='' longest=0
       for pid in $family; do
-        # The state after the name in parentheses, and the nanoseconds run.
-        { read -r line <"/proc/$pid/stat" && read -r run _ <"/proc/$pid/schedstat"; } 2>/dev/null || continue
+        # The state after the name in parentheses; nanoseconds run and waited.
+        { read -r line <"/proc/$pid/stat" && read -r run delay _ <"/proc/$pid/schedstat"; } 2>/dev/null || continue
         line=${line##*) }
         line="${line%% *} $run"
         [ "${line%% *}" = R ] && [ "${seen[$pid]:-}" = "$line" ] && held=1
-        seen[$pid]=$line
+        [ -n "${waited[$pid]:-}" ] && [ $((delay - waited[$pid])) -gt "$longest" ] && longest=$((delay - waited[$pid]))
+        seen[$pid]=$line waited[$pid]=$delay
       done
+      step=$(((now - last) / 1000))
       if [ -n "$held" ]; then
-        held_ms=$((held_ms + (now - last) / 1000))
+        held_ms=$((held_ms + step))
+      elif [ $((longest / 1000000)) -ge "$step" ]; then
+        held_ms=$((held_ms + step))
       else
-        own_ms=$((own_ms + (now - last) / 1000))
+        held_ms=$((held_ms + longest / 1000000))
+        own_ms=$((own_ms + step - longest / 1000000))
       fi
       last=$now
       running "$task" || break
