@@ -541,10 +541,19 @@ start_failing() { # <content folder> <what>
   # here, it would come ignored, as to any background job, and stay so.
   (cd "$1" && exec env --default-signal=INT ${box_launcher:-} "$program") >"$work/out.log" 2>"$work/err.log" &
   game_pid=$!
-  if ! patiently "$game_pid" 30 probe wait Error 3; then
-    grep -q "Application has already run" "$work/err.log" && fail "the start was refused as a second copy ($2)"
-    fail "no box ($2; SDL draws it with X core fonts: is xfonts-base installed?): $(cat "$work/err.log")"
-  fi
+  patiently "$game_pid" 30 probe wait Error 3
+  case $? in
+    0) ;;
+    2)
+      grep -q "Application has already run" "$work/err.log" && fail "the start was refused as a second copy ($2)"
+      wait "$game_pid"
+      fail "the program ended with status $? before its box showed ($2): $(cat "$work/err.log")"
+      ;;
+    *)
+      stalled "$game_pid" >&2
+      fail "no box ($2; SDL draws it with X core fonts: is xfonts-base installed?): $(cat "$work/err.log")"
+      ;;
+  esac
   local x y w h root_w root_h
   read -r root_w root_h < <(probe root) || fail "cannot read the screen's size"
   read -r x y w h < <(probe geometry Error) || fail "cannot find the box ($2)"
