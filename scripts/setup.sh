@@ -10,7 +10,7 @@ VANTREL_PACKAGES=(
   libgl1-mesa-dri libegl-mesa0 libegl1
   fonts-dejavu-core
   libx11-xcb-dev
-  xvfb xfonts-base
+  xvfb xfonts-base procps
   openbox wmctrl xterm xdotool i3-wm awesome
 )
 
