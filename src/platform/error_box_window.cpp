@@ -89,19 +89,20 @@ struct CErrorBoxWindowWatch::State {
     struct sigaction previous_closed {};
     struct sigaction previous_cut {};
     sigset_t previous_mask{};
+    Atom net_wm_name = None;
+    Atom utf8 = None;
+    Atom wm_state = None;
 
     // The window's title as UTF-8 (_NET_WM_NAME) or, without it, the bytes
     // of WM_NAME: the titles looked for are plain ASCII.
     bool HasTitle(Window window) const
     {
-        const Atom utf8_name = XInternAtom(display, "_NET_WM_NAME", False);
-        const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
         Atom type = 0;
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* value = nullptr;
         bool same = false;
-        if (XGetWindowProperty(display, window, utf8_name, 0, 1024, False, utf8, &type, &format, &count, &after,
+        if (XGetWindowProperty(display, window, net_wm_name, 0, 1024, False, utf8, &type, &format, &count, &after,
                                &value) == Success &&
             value != nullptr && type == utf8) {
             same = title == std::string(reinterpret_cast<const char*>(value), count);
@@ -130,8 +131,9 @@ struct CErrorBoxWindowWatch::State {
                         reinterpret_cast<const unsigned char*>(motif), 5);
     }
 
-    // Whether a window manager holds the window in a frame of its own.
-    bool Framed(Window window) const
+    // Whether a window manager has taken the window: it holds it in a frame
+    // of its own, or (one that draws no frames) gave it a WM_STATE.
+    bool Managed(Window window) const
     {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
@@ -139,15 +141,58 @@ struct CErrorBoxWindowWatch::State {
             return false;
         if (children != nullptr)
             XFree(children);
-        return parent != root;
+        if (parent != root)
+            return true;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* value = nullptr;
+        const bool has_state = XGetWindowProperty(display, window, wm_state, 0, 2, False, AnyPropertyType, &type,
+                                                  &format, &items, &after, &value) == Success &&
+                               type != None;
+        if (value != nullptr)
+            XFree(value);
+        return has_state;
+    }
+
+    // Whether a change of the property may make the window the box, or tell
+    // that a window manager took it.
+    bool Telling(Atom property) const
+    {
+        return property == XA_WM_NAME || property == net_wm_name || property == wm_state;
+    }
+
+    // A window manager reads the class and the hints when it takes a window:
+    // one that took it before it was dressed lets it go and takes it anew.
+    void Remanage()
+    {
+        remanaged = true;
+        remanaging = true;
+        XWithdrawWindow(display, box, DefaultScreen(display));
+    }
+
+    // Looks at a window as it stands now: the box when it carries the title,
+    // dressed at once, and made to be managed anew when a manager has it.
+    void Look(Window window)
+    {
+        if (box != 0 || !HasTitle(window))
+            return;
+        box = window;
+        Dress(box);
+        if (Managed(box))
+            Remanage();
     }
 
     // Waits for the box's window and dresses it; ends when `wake` is written.
+    // The box is found whatever the order of its window's creation, naming,
+    // mapping and taking by a window manager against this thread's own
+    // requests: each new top-level window is watched from its creation on,
+    // and looked at as it stands once the watch is in place, so what
+    // happened before is seen in its state and what happens after comes as
+    // an event.
     void Watch()
     {
         const Window root = DefaultRootWindow(display);
-        Window box = 0;
-        bool remanaging = false;
         for (;;) {
             XFlush(display);
             pollfd ready[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
@@ -167,29 +212,52 @@ struct CErrorBoxWindowWatch::State {
             while (XPending(display) > 0) {
                 XEvent event{};
                 XNextEvent(display, &event);
-                if (event.type == CreateNotify && event.xcreatewindow.parent == root && box == 0 &&
-                    !event.xcreatewindow.override_redirect) {
-                    XSelectInput(display, event.xcreatewindow.window, StructureNotifyMask);
-                } else if (event.type == MapNotify && box == 0 && HasTitle(event.xmap.window)) {
-                    box = event.xmap.window;
-                    Dress(box);
-                    // A window manager reads the class and the hints when it
-                    // takes a window: one that took it already lets it go and
-                    // takes it anew.
-                    if (Framed(box)) {
-                        remanaging = true;
-                        XWithdrawWindow(display, box, DefaultScreen(display));
+                Window window = 0;
+                switch (event.type) {
+                case CreateNotify:
+                    if (event.xcreatewindow.parent == root && box == 0 && !event.xcreatewindow.override_redirect) {
+                        XSelectInput(display, event.xcreatewindow.window, StructureNotifyMask | PropertyChangeMask);
+                        window = event.xcreatewindow.window;
                     }
-                } else if (event.type == ReparentNotify && remanaging && event.xreparent.window == box &&
-                           event.xreparent.parent == root) {
-                    remanaging = false;
-                    XMapWindow(display, box);
-                } else if (event.type == DestroyNotify && event.xdestroywindow.window == box) {
-                    return;
+                    break;
+                case MapNotify:
+                    window = event.xmap.window;
+                    break;
+                case ReparentNotify:
+                    window = event.xreparent.window;
+                    if (window == box && remanaging && event.xreparent.parent == root) {
+                        // Let go by the manager: shown again for it to take anew.
+                        remanaging = false;
+                        XMapWindow(display, box);
+                        continue;
+                    }
+                    break;
+                case PropertyNotify:
+                    if (Telling(event.xproperty.atom))
+                        window = event.xproperty.window;
+                    break;
+                case DestroyNotify:
+                    if (box != 0 && event.xdestroywindow.window == box)
+                        return;
+                    break;
+                default:
+                    break;
                 }
+                if (window == 0)
+                    continue;
+                if (box == 0)
+                    Look(window);
+                else if (window == box && !remanaged && Managed(box))
+                    Remanage();
             }
         }
     }
+
+    // The box's window once found; whether it was made to be managed anew,
+    // and whether the manager has yet to let it go for that.
+    Window box = 0;
+    bool remanaged = false;
+    bool remanaging = false;
 };
 
 CErrorBoxWindowWatch::CErrorBoxWindowWatch(const std::string& title, const std::string& window_class,
@@ -222,6 +290,9 @@ CErrorBoxWindowWatch::CErrorBoxWindowWatch(const std::string& title, const std::
     fcntl(ConnectionNumber(_state->display), F_SETFD, FD_CLOEXEC);
     _state->title = title;
     _state->window_class = window_class;
+    _state->net_wm_name = XInternAtom(_state->display, "_NET_WM_NAME", False);
+    _state->utf8 = XInternAtom(_state->display, "UTF8_STRING", False);
+    _state->wm_state = XInternAtom(_state->display, "WM_STATE", False);
     XSelectInput(_state->display, DefaultRootWindow(_state->display), SubstructureNotifyMask);
     XSync(_state->display, False);
     // The watching thread never takes the helper's word.

@@ -25,9 +25,11 @@ namespace platform {
 //   watch takes: made on the thread that shows the box, the word is heard
 //   before that thread's wait for the helper can see the helper's end;
 // - a thread with a display connection of its own finds the box's window by
-//   its title once it is mapped and gives it the class of the program's own
-//   windows and Motif hints that offer no maximise and no resize; a window
-//   manager that managed the window before is made to manage it anew.
+//   its title, whatever the order of the window's creation, naming, mapping
+//   and taking by a window manager against the thread's own requests, and
+//   gives it the class of the program's own windows and Motif hints that
+//   offer no maximise and no resize; a window manager that took the window
+//   is made to take it anew, so it reads them.
 // Without a display server, or without X11, it does nothing.
 class CErrorBoxWindowWatch {
 public:

@@ -5,12 +5,18 @@
 // the status that tells the display's loss, never with that of a box that
 // could not be shown. The display is a server of the least kind in this
 // process, which drops a connection as a server that goes away does.
+//
+// The box's window dressed on a real X server of the test's own, whatever the
+// order of its creation, naming, mapping and taking by a window manager (a
+// second client of the test's, acting as one that draws frames) against the
+// watch's own reading: the box's process is held stopped while it happens.
 #include "platform/error_box_window.h"
 
 #include <gtest/gtest.h>
 
 #if __has_include(<X11/Xlib.h>)
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -27,6 +33,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/own_x_server.h"
 
 namespace {
 
@@ -291,6 +299,184 @@ TEST(ErrorBoxWindow, TheHelpersConnectionLostEndsTheBoxAsTheDisplaysLossBeforeIt
         close(watch);
     ASSERT_TRUE(watch_synced && helper_synced);
     EXPECT_EQ(end, kBoxWatchCut);
+}
+
+namespace {
+
+// What the test's window manager and the box's helper do to the box's
+// window, each before or after the watch reads what the server told it.
+struct BoxWatchDressCase {
+    const char* what;
+    bool manager;        // a window manager that frames the window
+    bool named_while_held;
+    bool mapped_while_held;
+};
+
+// The box's process for the dress runs: the watch, a word on `ready` once it
+// is in place, then nothing but waiting to be ended.
+[[noreturn]] void BoxWatchDressProcess(const std::string& display, int ready)
+{
+    setenv("DISPLAY", display.c_str(), 1);
+    const platform::CErrorBoxWindowWatch watch("Error", "vantrel", kBoxWatchClosed, kBoxWatchCut);
+    const char word = 1;
+    if (write(ready, &word, 1) != 1)
+        _exit(kBoxWatchNoWord);
+    for (;;)
+        pause();
+}
+
+// The window's class as "name.class", and whether it carries Motif hints.
+std::string BoxWatchClass(Display* display, Window window)
+{
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint))
+        return "-";
+    const std::string both = std::string(hint.res_name ? hint.res_name : "") + "." +
+                             (hint.res_class ? hint.res_class : "");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return both;
+}
+
+bool BoxWatchHasMotifHints(Display* display, Window window)
+{
+    const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    const bool has = XGetWindowProperty(display, window, hints, 0, 5, False, hints, &type, &format, &count, &after,
+                                        &value) == Success &&
+                     type == hints && count == 5;
+    if (value != nullptr)
+        XFree(value);
+    return has;
+}
+
+bool BoxWatchViewable(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// The manager's part, as a window manager that draws frames does it: each
+// window asked to be mapped is framed and shown in its frame, its class read
+// then (noted in `takes`); a window its client withdraws goes back to the
+// root, its frame destroyed. Waits up to `ms` for the first event.
+void BoxWatchManage(Display* manager, std::vector<std::string>& takes, std::vector<Window>& frames, int ms)
+{
+    const Window root = DefaultRootWindow(manager);
+    XSync(manager, False);
+    pollfd ready{ConnectionNumber(manager), POLLIN, 0};
+    if (XPending(manager) == 0 && poll(&ready, 1, ms) <= 0)
+        return;
+    while (XPending(manager) > 0) {
+        XEvent event{};
+        XNextEvent(manager, &event);
+        if (event.type == MapRequest) {
+            takes.push_back(BoxWatchClass(manager, event.xmaprequest.window));
+            const Window frame = XCreateSimpleWindow(manager, root, 10, 10, 220, 140, 0, 0, 0);
+            frames.push_back(frame);
+            XReparentWindow(manager, event.xmaprequest.window, frame, 10, 30);
+            XMapWindow(manager, event.xmaprequest.window);
+            XMapWindow(manager, frame);
+        } else if (event.type == UnmapNotify && event.xunmap.send_event && !frames.empty()) {
+            XReparentWindow(manager, event.xunmap.window, root, 0, 0);
+            XDestroyWindow(manager, frames.back());
+        }
+    }
+    XSync(manager, False);
+}
+
+} // namespace
+
+TEST(ErrorBoxWindow, TheBoxIsDressedWhateverTheOrderOfItsWindowsEventsAgainstTheWatch)
+{
+    const test_support::OwnXServer server;
+    if (server.name.empty())
+        GTEST_SKIP() << "no X server of the test's own (Xvfb is not installed)";
+    const BoxWatchDressCase cases[] = {
+        {"created, named, mapped and framed while the watch was held", true, true, true},
+        {"created, mapped and framed while the watch was held, named after", true, false, true},
+        {"created and named while the watch was held, mapped and framed after", true, true, false},
+        {"created, named and mapped while the watch was held, no window manager", false, true, true},
+        {"created while the watch was held, named and mapped after, no window manager", false, false, false},
+    };
+    for (const BoxWatchDressCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Display* manager = XOpenDisplay(server.name.c_str());
+        Display* helper = XOpenDisplay(server.name.c_str());
+        ASSERT_TRUE(manager && helper);
+        const Window root = DefaultRootWindow(manager);
+        if (c.manager)
+            XSelectInput(manager, root, SubstructureRedirectMask);
+        XSync(manager, False);
+        std::vector<std::string> takes;
+        std::vector<Window> frames;
+
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t box = fork();
+        ASSERT_GE(box, 0);
+        if (box == 0)
+            BoxWatchDressProcess(server.name, ready[1]);
+        close(ready[1]);
+        char word = 0;
+        const bool watching = BoxWatchRead(ready[0], &word, 1);
+        close(ready[0]);
+        int status = 0;
+        const bool held = watching && kill(box, SIGSTOP) == 0 && waitpid(box, &status, WUNTRACED) == box &&
+                          WIFSTOPPED(status);
+
+        // SDL's helper's part, each step done before the watch reads the
+        // server's word on it (while held) or after.
+        const Window window = XCreateSimpleWindow(helper, DefaultRootWindow(helper), 0, 0, 200, 100, 0, 0, 0);
+        const auto name = [&] { XStoreName(helper, window, "Error"); };
+        const auto map = [&] { XMapWindow(helper, window); };
+        if (c.named_while_held)
+            name();
+        if (c.mapped_while_held)
+            map();
+        XSync(helper, False);
+        BoxWatchManage(manager, takes, frames, 0);
+        kill(box, SIGCONT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!c.named_while_held)
+            name();
+        if (!c.mapped_while_held)
+            map();
+        XSync(helper, False);
+
+        std::string dressed = "-";
+        bool hinted = false, shown = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBoxWatchGuardMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            BoxWatchManage(manager, takes, frames, 20);
+            dressed = BoxWatchClass(helper, window);
+            hinted = BoxWatchHasMotifHints(helper, window);
+            shown = BoxWatchViewable(helper, window);
+            if (dressed == "vantrel.vantrel" && hinted && shown &&
+                (!c.manager || (takes.size() == 2 && takes.back() == dressed)))
+                break;
+        }
+        kill(box, SIGKILL);
+        waitpid(box, nullptr, 0);
+        XCloseDisplay(helper);
+        XCloseDisplay(manager);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(dressed, "vantrel.vantrel");
+        EXPECT_TRUE(hinted);
+        EXPECT_TRUE(shown) << "the box's window is shown again after it was taken anew";
+        // A manager reads the class and the hints when it takes the window:
+        // one that took it undressed (or may have) is made to take it anew,
+        // once.
+        if (c.manager) {
+            ASSERT_EQ(takes.size(), 2u);
+            EXPECT_EQ(takes.back(), "vantrel.vantrel");
+        } else {
+            EXPECT_TRUE(takes.empty());
+        }
+    }
 }
 
 #endif
