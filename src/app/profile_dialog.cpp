@@ -128,6 +128,9 @@ void CProfileDialog::OnClick(CBaseControl* control)
             _profiles.DeletePlayer(list->GetSelection()))
             _players_deleted = true;
         RefreshList();
+        // The list now selects another pilot: the second click of a double
+        // click, or Enter held on Delete, must not delete that one too.
+        HoldPressesInProgress();
     }
 }
 

@@ -1,6 +1,8 @@
 // The pilots panel: the list of players (drawn by the panel itself), OK to
 // make the selected one active (result 1), Back (result 3), New pilot to open
-// the name entry in place of the list, Delete to remove the selected player.
+// the name entry in place of the list, Delete to remove the selected player
+// (one press, one player: the rest of a double click, or Enter held, presses
+// nothing on the player the list selects after it).
 // With no player at all the panel opens on the name entry. A typed name that
 // a player already has selects that player instead of adding another; a new
 // one that cannot be stored keeps the entry open with the reason under it.

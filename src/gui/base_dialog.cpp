@@ -82,7 +82,13 @@ void CBaseDialog::TakeInputFrame()
     const bool took_input_before =
         _input_frame && static_cast<unsigned>(frame) - static_cast<unsigned>(*_input_frame) <= 1u;
     _input_frame = frame;
-    if (took_input_before)
+    if (!took_input_before)
+        HoldPressesInProgress();
+}
+
+void CBaseDialog::HoldPressesInProgress()
+{
+    if (!g_EngineCore)
         return;
     // What presses a control (the pointer's button, Enter, the joystick's
     // button) and what the dialogs answer (Enter, Escape).

@@ -79,6 +79,11 @@ protected:
     // At each frame the dialog takes input in: the presses in progress are
     // held back when it did not take input in the frame before.
     void TakeInputFrame();
+    // Holds back the presses in progress, and the second click of a double
+    // click with the pointer's press: a handler whose press removed
+    // something, so that the rest of the gesture does not press again on
+    // whatever came into its place.
+    void HoldPressesInProgress();
 
     std::vector<std::shared_ptr<CBaseControl>> _controls;
     CEventHolder* _children_holder = nullptr;

@@ -66,6 +66,17 @@ protected:
         }
         Key(SDLK_RETURN);
     }
+    // A key held for a second, repeating every 50 ms after the first 300.
+    void HoldKey(SDL_Keycode key)
+    {
+        Pass({DialogRig::Key(true, key)});
+        Frames(30);
+        for (int i = 0; i < 14; ++i) {
+            Pass({test_support::KeyEvent(true, key, SDL_GetScancodeFromKey(key), true)});
+            Frames(5);
+        }
+        Pass({DialogRig::Key(false, key)});
+    }
     // A visit up to its first frame with a panel: the logo skipped where it
     // shows, else the visit's first frame.
     void OpenOnFirstPanelFrame()
@@ -661,16 +672,6 @@ TEST_F(MenuPanels, APressThatClosesANoticeActsOnItAlone)
 {
     const SDL_Event down = Mouse(true);
     const SDL_Event up = Mouse(false);
-    // A key held for a second, repeating every 50 ms after the first 300.
-    const auto HoldKey = [this](SDL_Keycode key) {
-        Pass({DialogRig::Key(true, key)});
-        Frames(30);
-        for (int i = 0; i < 14; ++i) {
-            Pass({test_support::KeyEvent(true, key, SDL_GetScancodeFromKey(key), true)});
-            Frames(5);
-        }
-        Pass({DialogRig::Key(false, key)});
-    };
     struct Case {
         const char* what;
         std::function<void()> gesture; // with the pointer on OK
@@ -735,6 +736,80 @@ TEST_F(MenuPanels, APressThatClosesANoticeActsOnItAlone)
     // A new Escape is the options' own.
     Key(SDLK_ESCAPE);
     EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
+}
+
+// One press on Delete deletes one pilot. With the pilot selected not the
+// active one, the list selects the active pilot after the deletion, under the
+// pointer still on Delete: the second click of a double click (40 ms apart,
+// in the next frame, or whole in one frame) and Enter held on Delete with its
+// repeats delete nothing more, in the list or in the database. A click of its
+// own 300 ms later deletes the next.
+TEST_F(MenuPanels, OnePressOnDeleteDeletesOnePilot)
+{
+    const SDL_Event down = Mouse(true);
+    const SDL_Event up = Mouse(false);
+    struct Case {
+        const char* what;
+        std::function<void()> gesture; // with the pointer on Delete
+        unsigned deleted;
+    };
+    const Case cases[] = {
+        {"a click", [&] { Frame({down}), Frame({up}); }, 1},
+        {"a double click, its clicks 40 ms apart", [&] { Frame({down}), Frame({up}), Frames(3), Frame({down}), Frame({up}); },
+         1},
+        {"a double click, its second press in the next frame", [&] { Frame({down}), Frame({up}), Frame({down}), Frame({up}); },
+         1},
+        {"a double click, its second click whole in one frame", [&] { Frame({down}), Frame({up}), Frame({down, up}); },
+         1},
+        {"Enter held with its repeats", [&] { HoldKey(SDLK_RETURN); }, 1},
+        {"a click, then a click of its own 300 ms later",
+         [&] { Frame({down}), Frame({up}), Frames(30), Frame({down}), Frame({up}); }, 2},
+    };
+    const auto has = [this](const std::string& name) {
+        for (unsigned i = 0; i < profiles.GetPlayerCount(); ++i) {
+            if (profiles.GetPlayerName(i) == name)
+                return true;
+        }
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"Tamsin", "Orla"}) {
+            if (!has(name)) {
+                ASSERT_TRUE(profiles.AddPlayer(name));
+            }
+        }
+        ASSERT_EQ(profiles.GetPlayerCount(), 2u);
+        ASSERT_TRUE(profiles.SetActivePlayer(0));
+        Open();
+        Click(menu->GetMainDialog(), "ID_SELECT_PROFILE");
+        ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_PROFILES);
+        CProfileDialog& panel = menu->GetProfileDialog();
+        auto* list = panel.GetControlAs<CMenuListBox>("ID_PROF_LIST");
+        CBaseControl* remove = panel.GetControl("ID_DELETE");
+        ASSERT_TRUE(list && remove);
+        list->SetSelection(1);
+        const std::string kept = profiles.GetPlayerName(0);
+        for (const SDL_Event& event :
+             PointerAt(int(remove->GetX() + remove->GetWidth() / 2), int(remove->GetY() + remove->GetHeight() / 2)))
+            test_support::Push(event);
+        Frame();
+        c.gesture();
+        Frames(3);
+
+        const unsigned left = 2 - c.deleted;
+        EXPECT_EQ(profiles.GetPlayerCount(), left);
+        EXPECT_EQ(list->GetItemCount(), left);
+        PROFILES::CUserProfiles stored(&save_dir);
+        stored.Init();
+        EXPECT_EQ(stored.GetPlayerCount(), left);
+        if (left == 1) {
+            EXPECT_EQ(profiles.GetPlayerName(0), kept);
+            EXPECT_EQ(stored.GetPlayerName(0), kept);
+        }
+        menu->FinishLoop();
+        clock.AdvanceMs(1000);
+    }
 }
 
 // The start's warning names the place, why and the way on that fit its
