@@ -27,8 +27,10 @@ public:
             if (quiet >= 0)
                 dup2(quiet, 2);
             const std::string fd = std::to_string(told[1]);
+            // Without -noreset the server resets whenever its last client
+            // leaves, and refuses the clients that come meanwhile.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                   "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(told[1]);
