@@ -21,6 +21,33 @@ const char* const kAllLost =
 const char* const kProfilesLost = " The game plays on, but the pilots, scores and suspended games of this run are "
                                   "lost when it ends; the settings are kept.";
 
+// What stands where a folder of the save folder's path must be: what it
+// is, for the warning's reason, and what clears it; both empty when nothing
+// does. A link is named with what it holds, the place it was to lead to.
+struct InTheWayWords {
+    std::string what;
+    std::string what_to_do;
+};
+
+InTheWayWords InTheWayWordsOf(const SaveFailure& failure)
+{
+    const std::string name = "'" + failure.in_the_way + "'";
+    const std::string target = "'" + failure.link_target + "'";
+    switch (InTheWayOf(failure)) {
+    case InTheWay::File:
+        return {name + " is a file, not a folder", "move or rename " + name};
+    case InTheWay::LinkToNothing:
+        return {name + " is a link to " + target + ", which is not there",
+                "make " + target + " available again (mount its disk) or remove the link " + name};
+    case InTheWay::LinkInALoop:
+        return {name + " is a link to " + target + ", which leads round in a loop",
+                "point the link " + name + " at a folder or remove it"};
+    case InTheWay::Nothing:
+        break;
+    }
+    return {};
+}
+
 // What keeps them, for the cause; the menu's notice says the same in the
 // player's language (UnsavedStartWayOn... labels).
 std::string WayOn(const SaveFailure& failure, bool folder)
@@ -28,9 +55,9 @@ std::string WayOn(const SaveFailure& failure, bool folder)
     // A folder that could not be made: the one that refused it is named.
     const bool refused = folder && failure.not_made && !failure.refusing_folder.empty();
     std::string what_to_do;
-    if (folder && !failure.in_the_way.empty())
-        return std::string(kAllLost) + " To keep them, move or rename '" + failure.in_the_way +
-               "', then start the game again.";
+    if (folder && InTheWayOf(failure) != InTheWay::Nothing)
+        return std::string(kAllLost) + " To keep them, " + InTheWayWordsOf(failure).what_to_do +
+               ", then start the game again.";
     switch (failure.fault) {
     case SaveFault::DiskFull:
         what_to_do = "free some disk space";
@@ -77,11 +104,13 @@ Finding Look(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles)
         // A path too long is the whole path's fault, not one folder's.
         const std::string refusing = not_made && fault != SaveFault::PathTooLong ? save_dir.GetRefusingFolder() : "";
         const std::string in_the_way = not_made ? save_dir.GetFileInTheWay() : "";
-        const SaveFailure failure{folder, platform::ErrorText(error), fault, not_made, refusing, in_the_way};
-        // A file in a folder's place is the reason itself: the system's
+        const SaveFailure failure{folder,   platform::ErrorText(error), fault,
+                                  not_made, refusing,                   in_the_way,
+                                  save_dir.GetLinkTarget(), save_dir.LinkLoops()};
+        // What stands in a folder's place is the reason itself: the system's
         // "Not a directory" would only say it again.
         const std::string what =
-            !in_the_way.empty()                ? "cannot be made: '" + in_the_way + "' is a file, not a folder"
+            !in_the_way.empty()                ? "cannot be made: " + InTheWayWordsOf(failure).what
             : !not_made                        ? "cannot be written (" + failure.reason + ")"
             : fault == SaveFault::PathTooLong  ? "cannot be made: its path is longer than the system allows (" +
                                                     failure.reason + ")"

@@ -51,10 +51,24 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
     // the folder that refused it and with the system's reason: "read-only"
     // would be wrong for a folder the player may not write to.
     // A file where a folder must be is named itself, with the way on that
-    // moves it out of the way.
-    if (!database && warning.not_made && !warning.in_the_way.empty())
-        return {"UnsavedStartFileInTheWay", "SaveReasonFileInTheWay", "UnsavedStartWayOnFileInTheWay",
-                warning.in_the_way, std::nullopt};
+    // moves it out of the way; a link that leads to no folder with what it
+    // holds, as ls -l shows it, and the way on that brings back its place
+    // or removes it.
+    if (!database) {
+        switch (InTheWayOf(warning)) {
+        case InTheWay::File:
+            return {"UnsavedStartFileInTheWay", "SaveReasonFileInTheWay", "UnsavedStartWayOnFileInTheWay",
+                    warning.in_the_way, std::nullopt};
+        case InTheWay::LinkToNothing:
+            return {"UnsavedStartLinkInTheWay", "SaveReasonLinkToNothing", "UnsavedStartWayOnLinkToNothing",
+                    warning.in_the_way + " -> " + warning.link_target, std::nullopt};
+        case InTheWay::LinkInALoop:
+            return {"UnsavedStartLinkInTheWay", "SaveReasonLinkInALoop", "UnsavedStartWayOnLinkInALoop",
+                    warning.in_the_way + " -> " + warning.link_target, std::nullopt};
+        case InTheWay::Nothing:
+            break;
+        }
+    }
     if (database && fault == SaveFault::ReadOnly) {
         labels.why = "SaveReasonDatabaseReadOnly";
     } else if (!database && warning.not_made && fault != SaveFault::PathTooLong) {

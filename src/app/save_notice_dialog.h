@@ -20,11 +20,12 @@ const char* SaveFaultLabel(SaveFault fault);
 
 // The label aliases of the start's warning: the place (the save folder, the
 // folder that refused to hold it when it could not be made, a file that
-// stands where one of its folders must be, or the profile file alone), why,
-// and the way on that fits the cause: what is lost (the settings are kept
-// when only the profile file refuses writes) and what to do. A folder
-// refused is told with the system's own reason, the argument of its `why`;
-// `path` is the place's path.
+// stands where one of its folders must be or a link there that leads to no
+// folder, or the profile file alone), why, and the way on that fits the
+// cause: what is lost (the settings are kept when only the profile file
+// refuses writes) and what to do. A folder refused is told with the
+// system's own reason, the argument of its `why`; `path` is the place's
+// path ("link -> target" for a link).
 struct StartNoticeLabels {
     const char* place;
     const char* why;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/user_folders.h"
+
 class CSaveDir {
 public:
     // The process-wide folder, found and created on first use.
@@ -22,22 +24,26 @@ public:
     // Why the folder is not there: mkdir's errno for the first folder of its
     // path that could not be made (EROFS, EACCES, ENOSPC, ENAMETOOLONG...),
     // 0 when it was there after Init.
-    int GetMakeError() const { return _make_error; }
+    int GetMakeError() const { return _fault.error; }
     // The folder that refused: the one in which that first folder could not
     // be made (the application-data folder, or a folder above it when that
     // one is missing too); empty when the folder was there after Init.
-    const std::string& GetRefusingFolder() const { return _refusing_folder; }
-    // A file (anything but a folder) that stands where a folder of the path
-    // must be (the make error is then ENOTDIR); empty when none does.
-    const std::string& GetFileInTheWay() const { return _in_the_way; }
+    const std::string& GetRefusingFolder() const { return _fault.refused_in; }
+    // A file (anything but a folder, a link that leads to no folder too)
+    // that stands where a folder of the path must be (the make error is then
+    // ENOTDIR); empty when none does.
+    const std::string& GetFileInTheWay() const { return _fault.in_the_way; }
+    // When what stands there is a symbolic link that leads to no folder:
+    // what it holds (readlink's text), and whether it leads round in a loop
+    // rather than to nothing there (a disk not mounted). Empty for a file.
+    const std::string& GetLinkTarget() const { return _fault.link_target; }
+    bool LinkLoops() const { return _fault.link_loops; }
 
     // Runs once; later calls do nothing.
     void Init();
 
 private:
     std::string _path;
-    int _make_error = 0;
-    std::string _refusing_folder;
-    std::string _in_the_way;
+    platform::FolderMakeFault _fault;
     bool _initialised = false;
 };

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -33,35 +35,60 @@ int MakeFolder(const std::string& path, mode_t mode)
     return mkdir(path.c_str(), mode) == 0 ? 0 : errno;
 }
 
-// Whether the name that mkdir found taken is not a folder: a file, or a
-// link to nothing (or to itself).
-bool TakenByOtherThanAFolder(const std::string& path)
+// What stands where mkdir found a folder's name taken, when it is not a
+// folder: a file (or a link to one), or a symbolic link that leads to no
+// folder, nothing being where it points or it leading round in a loop. No
+// fault when a folder is there, nor when the name cannot be looked at
+// otherwise: what is done with it next fails on its own.
+FolderMakeFault WhatStandsInTheWay(const std::string& folder)
 {
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
-        return errno == ENOENT || errno == ELOOP;
-    return !S_ISDIR(info.st_mode);
+    if (stat(folder.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode) ? FolderMakeFault{} : FolderMakeFault{ENOTDIR, ParentFolder(folder), folder};
+    const int error = errno;
+    if (error != ENOENT && error != ENOTDIR && error != ELOOP)
+        return {};
+    // A name taken that leads nowhere is a link; one gone meanwhile is
+    // told as a file, its target unknown.
+    std::error_code unread;
+    const std::string target = std::filesystem::read_symlink(folder, unread).string();
+    return {ENOTDIR, ParentFolder(folder), folder, target, !target.empty() && error == ELOOP};
+}
+
+// Why one folder is not there after mkdir gave `error` for it: nothing
+// when it was made or a folder has the name, else what stands in its place
+// or mkdir's error and the folder that refused it.
+FolderMakeFault FaultOfMaking(const std::string& folder, int error)
+{
+    if (error == EEXIST)
+        return WhatStandsInTheWay(folder);
+    if (error != 0)
+        return {error, ParentFolder(folder)};
+    return {};
 }
 
 // Creates every missing folder of an absolute path, each with `mode`
 // (existing folders are left as they are). Empty when the path is there,
 // else the errno of the first folder that could not be made and where, or
-// the file that stands in a folder's place.
+// what stands in a folder's place.
 FolderMakeFault CreateFolderChain(const std::string& path, mode_t mode)
 {
-    const auto make = [mode](const std::string& folder) -> FolderMakeFault {
-        const int error = MakeFolder(folder, mode);
-        if (error == EEXIST && TakenByOtherThanAFolder(folder))
-            return {ENOTDIR, ParentFolder(folder), folder};
-        if (error != 0 && error != EEXIST)
-            return {error, ParentFolder(folder)};
-        return {};
-    };
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        if (FolderMakeFault fault = make(path.substr(0, slash)); fault.error != 0)
+        const std::string folder = path.substr(0, slash);
+        if (FolderMakeFault fault = FaultOfMaking(folder, MakeFolder(folder, mode)); fault.error != 0)
             return fault;
     }
-    return make(path);
+    return FaultOfMaking(path, MakeFolder(path, mode));
+}
+
+// A folder not there: errno and *fault (if given) say why.
+bool NotThere(FolderMakeFault why, FolderMakeFault* fault)
+{
+    const int error = why.error;
+    if (fault != nullptr)
+        *fault = std::move(why);
+    errno = error;
+    return false;
 }
 
 } // namespace
@@ -93,24 +120,20 @@ std::string ApplicationDataFolder(FolderMakeFault* fault)
     return folder;
 }
 
-bool CreateFolder(const std::string& path, mode_t mode)
+bool CreateFolder(const std::string& path, mode_t mode, FolderMakeFault* fault)
 {
-    if (const int error = MakeFolder(path, mode); error == 0) {
+    const int error = MakeFolder(path, mode);
+    if (error == 0) {
         // mkdir takes the umask off the mode (0277 would leave 0500, a folder
         // the owner cannot write to): the rights are set as asked.
         chmod(path.c_str(), mode);
         return true;
-    } else if (error != EEXIST) {
-        errno = error;
-        return false;
     }
-    if (TakenByOtherThanAFolder(path)) {
-        errno = ENOTDIR;
-        return false;
-    }
+    if (FolderMakeFault why = FaultOfMaking(path, error); why.error != 0)
+        return NotThere(std::move(why), fault);
     struct stat info {};
     if (stat(path.c_str(), &info) != 0)
-        return false;
+        return NotThere({errno, ParentFolder(path)}, fault);
     if (info.st_uid == geteuid() && (info.st_mode & 07777) != mode)
         chmod(path.c_str(), mode);
     return true;

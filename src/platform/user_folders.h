@@ -11,13 +11,19 @@ namespace platform {
 // Why a folder of a path is not there: mkdir's errno for the first folder
 // that could not be made, and the folder it was to be made in (the one that
 // refused it: the first missing folder's parent). Error 0 and no folder when
-// the whole path is there. Where a file (anything but a folder) stands in
-// the place of one of the path's folders, the error is ENOTDIR and
-// `in_the_way` names that file.
+// the whole path is there. Where anything but a folder stands in the place
+// of one of the path's folders, the error is ENOTDIR and `in_the_way` names
+// it: a file (or a link to one), or a symbolic link that leads to no folder
+// because nothing is where it points (a disk not mounted) or it leads round
+// in a loop. For such a link `link_target` is what the link holds, as
+// readlink gives it (relative to the link's folder when not absolute), and
+// `link_loops` tells the loop; for a file the target is empty.
 struct FolderMakeFault {
     int error = 0;
     std::string refused_in;
     std::string in_the_way = {};
+    std::string link_target = {};
+    bool link_loops = false;
 };
 
 // The per-user application-data folder, created (mode 0700) when missing.
@@ -35,8 +41,11 @@ std::string ParentFolder(const std::string& path);
 // so a folder created earlier with looser rights is closed again.
 // Returns whether the folder exists afterwards; when not, errno says why
 // (mkdir's own error when it could not be made; ENOTDIR when a file, or a
-// link to nothing, stands in its place). A folder not there yet is subject
-// to an injected write fault (InjectWriteFault of file_system.h).
-bool CreateFolder(const std::string& path, mode_t mode);
+// link that leads to no folder, stands in its place) and *fault (if given)
+// says it as ApplicationDataFolder does, the folder refusing being the
+// path's parent. Nothing is made through a link or in its place. A folder
+// not there yet is subject to an injected write fault (InjectWriteFault of
+// file_system.h).
+bool CreateFolder(const std::string& path, mode_t mode, FolderMakeFault* fault = nullptr);
 
 } // namespace platform

@@ -26,6 +26,15 @@ SaveFault SaveFaultOfError(int error)
     }
 }
 
+InTheWay InTheWayOf(const SaveFailure& failure)
+{
+    if (!failure.not_made || failure.in_the_way.empty())
+        return InTheWay::Nothing;
+    if (failure.link_target.empty())
+        return InTheWay::File;
+    return failure.link_loops ? InTheWay::LinkInALoop : InTheWay::LinkToNothing;
+}
+
 void CSaveFailures::Report(const std::string& file, const std::string& reason, SaveFault fault)
 {
     _last = {file, reason, fault};

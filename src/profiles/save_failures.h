@@ -30,7 +30,15 @@ struct SaveFailure {
     // For a folder not made: the file that stands where a folder of its path
     // must be; empty when none does.
     std::string in_the_way = {};
+    // When that is a symbolic link that leads to no folder: what it holds,
+    // and whether it leads round in a loop rather than to nothing there.
+    std::string link_target = {};
+    bool link_loops = false;
 };
+
+// What stands where a folder of a path must be, for a folder not made.
+enum class InTheWay { Nothing, File, LinkToNothing, LinkInALoop };
+InTheWay InTheWayOf(const SaveFailure& failure);
 
 class CSaveFailures {
 public:

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/save_folder_check.h"
@@ -27,6 +28,18 @@
 #include "support/write_fault.h"
 
 namespace {
+
+// The places of the save folder's path where a folder must be, below the
+// data folder's parent.
+struct SaveFolderPlace {
+    const char* what;
+    const char* path;
+};
+constexpr SaveFolderPlace kSaveFolderPlaces[] = {
+    {"Kestrune", "/data/Kestrune"},
+    {"the data folder itself", "/data"},
+    {"Vantrel 3", "/data/Kestrune/Vantrel 3"},
+};
 
 class MenuPanels : public menu_test::MenuRig {
 protected:
@@ -87,6 +100,38 @@ protected:
             Key(SDLK_SPACE);
         else
             Frame();
+    }
+    // The save folder as the start finds it with XDG_DATA_HOME at `data`,
+    // the variable restored afterwards.
+    static CSaveDir SaveDirWithDataAt(const std::filesystem::path& data)
+    {
+        const test_support::ScopedEnv data_home("XDG_DATA_HOME", data.string());
+        return CSaveDir();
+    }
+    // The start's warning over the first menu frame in the language, then
+    // closed: its place, why and way on (each shown in that language) and
+    // the path below the place.
+    void ExpectTheStartsWarning(int language, const char* place, const char* why, const char* way_on,
+                                const std::string& path)
+    {
+        GetLanguageKeeper()->SelectLanguage(unsigned(language));
+        OpenOnFirstPanelFrame();
+        ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_UNSAVED_START);
+        CSaveNoticeDialog& notice = menu->GetUnsavedStartDialog();
+        const std::pair<const char*, const char*> captions[] = {
+            {"ID_NOTICE_PLACE", place},
+            {"ID_NOTICE_WHY", why},
+            {"ID_NOTICE_WAY", way_on},
+        };
+        for (const auto& [id, caption] : captions) {
+            EXPECT_EQ(notice.GetControlAs<CMenuLabel>(id)->GetCaption(), caption);
+            EXPECT_TRUE(menu_test::LabelShows(notice, id)) << id << " in the language in effect";
+        }
+        std::string shown;
+        for (const std::string& line : notice.GetPathLines())
+            shown += line;
+        EXPECT_EQ(shown, path);
+        CloseTheStartsWarning();
     }
 };
 
@@ -608,26 +653,14 @@ TEST_F(MenuPanels, TheStartsWarningIsTheNoticeOverTheFirstMenuFrame)
 TEST_F(MenuPanels, AFileWhereASaveFolderMustBeIsNamedWithTheWayOn)
 {
     namespace fs = std::filesystem;
-    struct Case {
-        const char* what;
-        const char* in_the_way; // below the data folder's parent
-    };
-    const Case cases[] = {
-        {"Kestrune", "/data/Kestrune"},
-        {"the data folder itself", "/data"},
-        {"Vantrel 3", "/data/Kestrune/Vantrel 3"},
-    };
     for (const int language : {0, 1}) {
-        for (const Case& c : cases) {
+        for (const SaveFolderPlace& c : kSaveFolderPlaces) {
             SCOPED_TRACE(std::string(c.what) + (language == 0 ? " in English" : " in Russian"));
             test_support::TempDir temp;
-            const fs::path file = temp.Path().string() + c.in_the_way;
+            const fs::path file = temp.Path().string() + c.path;
             fs::create_directories(file.parent_path());
             std::ofstream(file) << "in the way";
-            std::optional<test_support::ScopedEnv> data_home;
-            data_home.emplace("XDG_DATA_HOME", (temp.Path() / "data").string());
-            const CSaveDir unmade;
-            data_home.reset();
+            const CSaveDir unmade = SaveDirWithDataAt(temp.Path() / "data");
 
             testing::internal::CaptureStderr();
             WarnWhenProgressIsNotSaved(unmade, profiles, settings);
@@ -637,25 +670,60 @@ TEST_F(MenuPanels, AFileWhereASaveFolderMustBeIsNamedWithTheWayOn)
                           "' is a file, not a folder. The game plays on, but the pilots, scores, suspended games and "
                           "settings of this run are lost when it ends. To keep them, move or rename '" +
                           file.string() + "', then start the game again.\n");
+            ExpectTheStartsWarning(language, "UnsavedStartFileInTheWay", "SaveReasonFileInTheWay",
+                                   "UnsavedStartWayOnFileInTheWay", file.string());
+        }
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
+}
 
-            GetLanguageKeeper()->SelectLanguage(unsigned(language));
-            OpenOnFirstPanelFrame();
-            ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_UNSAVED_START);
-            CSaveNoticeDialog& notice = menu->GetUnsavedStartDialog();
-            const std::pair<const char*, const char*> captions[] = {
-                {"ID_NOTICE_PLACE", "UnsavedStartFileInTheWay"},
-                {"ID_NOTICE_WHY", "SaveReasonFileInTheWay"},
-                {"ID_NOTICE_WAY", "UnsavedStartWayOnFileInTheWay"},
-            };
-            for (const auto& [id, caption] : captions) {
-                EXPECT_EQ(notice.GetControlAs<CMenuLabel>(id)->GetCaption(), caption);
-                EXPECT_TRUE(menu_test::LabelShows(notice, id)) << id << " in the language in effect";
+// A symbolic link that stands where a folder of the save folder's path must
+// be (the data folder itself, "Kestrune" or "Vantrel 3") and leads to no
+// folder, as its place is on a disk not mounted or it leads round in a
+// loop, is named as a link with what it holds and the way on that fits it:
+// on standard error and in the log at the start, and by the notice over the
+// first menu frame in the player's language, "link -> target" in the
+// path's place. Nothing is made through the link or in its place.
+TEST_F(MenuPanels, ALinkToNothingWhereASaveFolderMustBeIsNamedWithTheWayOn)
+{
+    namespace fs = std::filesystem;
+    for (const bool loops : {false, true}) {
+        for (const int language : {0, 1}) {
+            for (const SaveFolderPlace& c : kSaveFolderPlaces) {
+                SCOPED_TRACE(std::string(c.what) + (loops ? ", a loop" : ", to nothing") +
+                             (language == 0 ? " in English" : " in Russian"));
+                test_support::TempDir temp;
+                const std::string link = temp.Path().string() + c.path;
+                fs::create_directories(fs::path(link).parent_path());
+                // Back to itself, or to where the disk is mounted when it is.
+                const std::string target =
+                    loops ? fs::path(link).filename().string() : temp.Path().string() + "/disk" + c.path;
+                fs::create_symlink(target, link);
+                const std::set<std::string> before = test_support::FolderTree(temp.Path());
+                const CSaveDir unmade = SaveDirWithDataAt(temp.Path() / "data");
+
+                CScopedLogCapture log;
+                testing::internal::CaptureStderr();
+                WarnWhenProgressIsNotSaved(unmade, profiles, settings);
+                const std::string told =
+                    "Progress will not be saved: the save folder '" + unmade.GetPath() + "' cannot be made: '" + link +
+                    "' is a link to '" + target +
+                    (loops ? "', which leads round in a loop." : "', which is not there.") +
+                    " The game plays on, but the pilots, scores, suspended games and settings of this run are lost "
+                    "when it ends. To keep them, " +
+                    (loops ? "point the link '" + link + "' at a folder or remove it"
+                           : "make '" + target + "' available again (mount its disk) or remove the link '" + link +
+                                 "'") +
+                    ", then start the game again.";
+                EXPECT_EQ(testing::internal::GetCapturedStderr(), told + "\n");
+                EXPECT_TRUE(log.Contains(told));
+                EXPECT_EQ(test_support::FolderTree(temp.Path()), before)
+                    << "nothing made through the link or in its place";
+                ExpectTheStartsWarning(language, "UnsavedStartLinkInTheWay",
+                                       loops ? "SaveReasonLinkInALoop" : "SaveReasonLinkToNothing",
+                                       loops ? "UnsavedStartWayOnLinkInALoop" : "UnsavedStartWayOnLinkToNothing",
+                                       link + " -> " + target);
             }
-            std::string path;
-            for (const std::string& line : notice.GetPathLines())
-                path += line;
-            EXPECT_EQ(path, file.string());
-            CloseTheStartsWarning();
         }
     }
     GetLanguageKeeper()->SelectLanguage(0);

@@ -273,7 +273,8 @@ TEST_F(MenuPicture, TheStartsWarningFitsThePathIntoThePanelInEveryLanguage)
 
 // The start's warning for a profile file that alone is read-only and for a
 // save folder that could not be made, in both shipped languages: the folder
-// that refused it (a short path and one of three lines) in the path's
+// that refused it (a short path and one of three lines), or the file or the
+// link with what it holds that stands where a folder must be, in the path's
 // place, the system's words in why, the way on (up to four lines) drawn
 // below, clear of the panel's borders and of the OK button.
 TEST_F(MenuPicture, TheStartsWarningForEachCauseKeepsItsWayOnInThePanel)
@@ -302,6 +303,14 @@ TEST_F(MenuPicture, TheStartsWarningForEachCauseKeepsItsWayOnInThePanel)
         {"file_in_the_way",
          {save_dir.GetPath(), "Not a directory", SaveFault::Other, true, "/home/pilot/.local/share",
           "/home/pilot/.local/share/Kestrune"},
+         false, 1},
+        {"link_to_nothing",
+         {save_dir.GetPath(), "Not a directory", SaveFault::Other, true, "/home/pilot/.local/share",
+          "/home/pilot/.local/share/Kestrune", "/media/pilot/games disk/saves/Kestrune"},
+         false, 2},
+        {"link_in_a_loop",
+         {save_dir.GetPath(), "Not a directory", SaveFault::Other, true, "/home/pilot/.local/share",
+          "/home/pilot/.local/share/Kestrune", "Kestrune", true},
          false, 1},
     };
     for (const int language : {0, 1}) {

@@ -141,7 +141,8 @@ TEST(SaveDir, AFolderThatCannotBeMadeKeepsTheSystemsReason)
 // A file (or anything but a folder) that stands where a folder of the path
 // must be is named itself, whichever folder it takes the place of: the data
 // folder, one above it, "Kestrune" or "Vantrel 3"; the folder it stands in
-// is the one that refused, and the error is ENOTDIR.
+// is the one that refused, and the error is ENOTDIR. A link to nothing is
+// named with what it holds.
 TEST(SaveDir, AFileWhereAFolderMustBeIsNamed)
 {
     struct Case {
@@ -171,6 +172,8 @@ TEST(SaveDir, AFileWhereAFolderMustBeIsNamed)
         const CSaveDir dir;
         EXPECT_EQ(dir.GetMakeError(), ENOTDIR) << std::strerror(dir.GetMakeError());
         EXPECT_EQ(dir.GetFileInTheWay(), file.string());
+        EXPECT_EQ(dir.GetLinkTarget(), c.link_to_nothing ? root + "/nowhere" : "") << "a link with what it holds";
+        EXPECT_FALSE(dir.LinkLoops());
         EXPECT_EQ(dir.GetRefusingFolder(), file.parent_path().string());
         EXPECT_EQ(dir.GetPath(), root + c.data_home + "/Kestrune/Vantrel 3/");
         EXPECT_EQ(test_support::ReadFile(file.string()), c.link_to_nothing ? "" : "not a folder") << "left as it is";
@@ -181,6 +184,7 @@ TEST(SaveDir, AFileWhereAFolderMustBeIsNamed)
     const CSaveDir made;
     EXPECT_EQ(made.GetMakeError(), 0);
     EXPECT_EQ(made.GetFileInTheWay(), "");
+    EXPECT_EQ(made.GetLinkTarget(), "");
 }
 
 // The same for real: a data folder the player may not write to, as a player

@@ -89,7 +89,9 @@ TEST_F(ShippedText, BothLanguagesHoldTheSameLabelsWithTheSameArguments)
                               "UnsavedStartWayOnDiskFull", "UnsavedStartWayOnPathTooLong", "UnsavedStartWayOnDatabase",
                               "SaveNoticeWayOn", "SaveNoticeWayOnReadOnly", "SaveNoticeWayOnDiskFull",
                               "SaveNoticeWayOnLocked", "SaveNoticeWayOnPathTooLong", "UnsavedStartFileInTheWay",
-                              "SaveReasonFileInTheWay", "UnsavedStartWayOnFileInTheWay"})
+                              "SaveReasonFileInTheWay", "UnsavedStartWayOnFileInTheWay", "UnsavedStartLinkInTheWay",
+                              "SaveReasonLinkToNothing", "SaveReasonLinkInALoop", "UnsavedStartWayOnLinkToNothing",
+                              "UnsavedStartWayOnLinkInALoop"})
         required[alias] = "";
     // With the system's own words for why a folder could not be made.
     required["SaveReasonSystem"] = "s";

@@ -132,6 +132,16 @@ std::string ReadFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::set<std::string> FolderTree(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        names.insert(entry.path().string() +
+                     (entry.is_symlink() ? " -> " + std::filesystem::read_symlink(entry).string() : ""));
+    }
+    return names;
+}
+
 int ThreadsNamed(const std::string& prefix)
 {
     int count = 0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace test_support {
@@ -106,6 +107,11 @@ std::filesystem::path MakeLongFolder(const std::filesystem::path& base, std::siz
 
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
+
+// The paths of everything below a folder, a symbolic link as "path ->
+// what it holds", never followed: what a test compares to learn that
+// nothing was made or changed there.
+std::set<std::string> FolderTree(const std::filesystem::path& folder);
 
 // The threads of this process whose name begins with `prefix` (SDL names its
 // audio output's mixing thread "SDLAudioP<n>").
