@@ -359,7 +359,7 @@ bool BoxWatchViewable(Display* display, Window window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
-// The manager's part, as a window manager that draws frames does it: each
+// What the manager does, as a window manager that draws frames does it: each
 // window asked to be mapped is framed and shown in its frame, its class read
 // then (noted in `takes`); a window its client withdraws goes back to the
 // root, its frame destroyed. Waits up to `ms` for the first event.
@@ -428,7 +428,7 @@ TEST(ErrorBoxWindow, TheBoxIsDressedWhateverTheOrderOfItsWindowsEventsAgainstThe
         const bool held = watching && kill(box, SIGSTOP) == 0 && waitpid(box, &status, WUNTRACED) == box &&
                           WIFSTOPPED(status);
 
-        // SDL's helper's part, each step done before the watch reads the
+        // What SDL's helper does, each step done before the watch reads the
         // server's word on it (while held) or after.
         const Window window = XCreateSimpleWindow(helper, DefaultRootWindow(helper), 0, 0, 200, 100, 0, 0, 0);
         const auto name = [&] { XStoreName(helper, window, "Error"); };
