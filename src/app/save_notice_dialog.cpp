@@ -60,11 +60,12 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
             return {"UnsavedStartFileInTheWay", "SaveReasonFileInTheWay", "UnsavedStartWayOnFileInTheWay",
                     warning.in_the_way, std::nullopt};
         case InTheWay::LinkToNothing:
-            return {"UnsavedStartLinkInTheWay", "SaveReasonLinkToNothing", "UnsavedStartWayOnLinkToNothing",
+        case InTheWay::LinkInALoop: {
+            const bool loops = warning.link_loops;
+            return {"UnsavedStartLinkInTheWay", loops ? "SaveReasonLinkInALoop" : "SaveReasonLinkToNothing",
+                    loops ? "UnsavedStartWayOnLinkInALoop" : "UnsavedStartWayOnLinkToNothing",
                     warning.in_the_way + " -> " + warning.link_target, std::nullopt};
-        case InTheWay::LinkInALoop:
-            return {"UnsavedStartLinkInTheWay", "SaveReasonLinkInALoop", "UnsavedStartWayOnLinkInALoop",
-                    warning.in_the_way + " -> " + warning.link_target, std::nullopt};
+        }
         case InTheWay::Nothing:
             break;
         }

@@ -823,10 +823,10 @@ TEST_F(MenuPanels, OnePressOnDeleteDeletesOnePilot)
     };
     const Case cases[] = {
         {"a click", [&] { Frame({down}), Frame({up}); }, 1},
-        {"a double click, its clicks 40 ms apart", [&] { Frame({down}), Frame({up}), Frames(3), Frame({down}), Frame({up}); },
-         1},
-        {"a double click, its second press in the next frame", [&] { Frame({down}), Frame({up}), Frame({down}), Frame({up}); },
-         1},
+        {"a double click, its clicks 40 ms apart",
+         [&] { Frame({down}), Frame({up}), Frames(3), Frame({down}), Frame({up}); }, 1},
+        {"a double click, its second press in the next frame",
+         [&] { Frame({down}), Frame({up}), Frame({down}), Frame({up}); }, 1},
         {"a double click, its second click whole in one frame", [&] { Frame({down}), Frame({up}), Frame({down, up}); },
          1},
         {"Enter held with its repeats", [&] { HoldKey(SDLK_RETURN); }, 1},
@@ -854,13 +854,10 @@ TEST_F(MenuPanels, OnePressOnDeleteDeletesOnePilot)
         ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_PROFILES);
         CProfileDialog& panel = menu->GetProfileDialog();
         auto* list = panel.GetControlAs<CMenuListBox>("ID_PROF_LIST");
-        CBaseControl* remove = panel.GetControl("ID_DELETE");
-        ASSERT_TRUE(list && remove);
+        ASSERT_NE(list, nullptr);
         list->SetSelection(1);
         const std::string kept = profiles.GetPlayerName(0);
-        for (const SDL_Event& event :
-             PointerAt(int(remove->GetX() + remove->GetWidth() / 2), int(remove->GetY() + remove->GetHeight() / 2)))
-            test_support::Push(event);
+        ASSERT_NE(PointTo(panel, "ID_DELETE"), nullptr);
         Frame();
         c.gesture();
         Frames(3);

@@ -211,14 +211,27 @@ protected:
         Frame({Mouse(true)});
         return Frame({Mouse(false)});
     }
-    // A left click in the middle of the open panel's control.
-    bool Click(CBaseDialog& panel, const char* id)
+    // The pointer's move to the middle of the panel's control, for the next
+    // pass; the control, null (and a failure) when the panel has none.
+    CBaseControl* PointTo(CBaseDialog& panel, const char* id)
     {
         CBaseControl* control = panel.GetControl(id);
         EXPECT_NE(control, nullptr) << id;
-        if (!control)
+        if (control) {
+            for (const SDL_Event& event : PointerAt(int(control->GetX() + control->GetWidth() / 2),
+                                                    int(control->GetY() + control->GetHeight() / 2)))
+                test_support::Push(event);
+        }
+        return control;
+    }
+    // A left click in the middle of the open panel's control.
+    bool Click(CBaseDialog& panel, const char* id)
+    {
+        if (!PointTo(panel, id))
             return true;
-        return ClickAt(int(control->GetX() + control->GetWidth() / 2), int(control->GetY() + control->GetHeight() / 2));
+        Frame();
+        Frame({Mouse(true)});
+        return Frame({Mouse(false)});
     }
     // The start's finding that this run's progress will not be saved, left
     // for the menu as the start leaves it: for the folder, the settings are
