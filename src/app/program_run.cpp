@@ -27,6 +27,7 @@
 #include "gameplay/c3d_game.h"
 #include "gameplay/game_assembly.h"
 #include "platform/message_box.h"
+#include "platform/standard_streams.h"
 #include "platform/x11_display.h"
 #include "profiles/game_state_keeper.h"
 #include "profiles/user_profiles.h"
@@ -47,7 +48,7 @@ void ReportDisplayLoss()
 // The display's protocol errors and the window's loss, one line each.
 void ReportDisplayError(const char* line)
 {
-    std::fprintf(stderr, "%s\n", line);
+    platform::WriteToStandardError(line);
     GetLog().Print(LOG_ERROR, "%s", line);
 }
 

@@ -2,12 +2,15 @@
 // save_folder_check.h.
 #include "app/save_folder_check.h"
 
-#include <cstdio>
+#include <cerrno>
 
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
+#include "platform/escaped_text.h"
 #include "platform/file_system.h"
+#include "platform/standard_streams.h"
 #include "platform/system_facts.h"
+#include "platform/user_folders.h"
 #include "profiles/game_state_keeper.h"
 #include "profiles/save_failures.h"
 #include "profiles/user_profiles.h"
@@ -21,9 +24,19 @@ const char* const kAllLost =
 const char* const kProfilesLost = " The game plays on, but the pilots, scores and suspended games of this run are "
                                   "lost when it ends; the settings are kept.";
 
+// A name from outside (a path, a link's target) quoted in the warning, as
+// the terminal and the log may show it.
+std::string Quoted(const std::string& name)
+{
+    return "'" + platform::EscapedName(name) + "'";
+}
+
 // What stands where a folder of the save folder's path must be: what it
 // is, for the warning's reason, and what clears it; both empty when nothing
-// does. A link is named with what it holds, the place it was to lead to.
+// does. A link is named with what it holds, the place it was to lead to; a
+// target that is relative is read from the link's own folder, which is
+// named with it, and the place it leads to is named whole where the player
+// is to bring it back (the game itself runs from another folder).
 struct InTheWayWords {
     std::string what;
     std::string what_to_do;
@@ -31,17 +44,28 @@ struct InTheWayWords {
 
 InTheWayWords InTheWayWordsOf(const SaveFailure& failure)
 {
-    const std::string name = "'" + failure.in_the_way + "'";
-    const std::string target = "'" + failure.link_target + "'";
+    const std::string name = Quoted(failure.in_the_way);
+    const std::string& held = failure.link_target;
+    const std::string link_folder = platform::ParentFolder(failure.in_the_way);
+    const bool relative = !held.empty() && held[0] != '/';
+    const std::string link_to = name + " is a link to " + Quoted(held) +
+                                (relative ? " (relative to " + Quoted(link_folder) + ")" : "") + ", which ";
+    const std::string place = relative ? (link_folder == "/" ? "/" : link_folder + "/") + held : held;
     switch (InTheWayOf(failure)) {
     case InTheWay::File:
         return {name + " is a file, not a folder", "move or rename " + name};
     case InTheWay::LinkToNothing:
-        return {name + " is a link to " + target + ", which is not there",
-                "make " + target + " available again (mount its disk) or remove the link " + name};
+        return {link_to + "is not there",
+                "make " + Quoted(place) + " available again (mount its disk) or remove the link " + name};
     case InTheWay::LinkInALoop:
-        return {name + " is a link to " + target + ", which leads round in a loop",
-                "point the link " + name + " at a folder or remove it"};
+        return {link_to + "leads round in a loop", "point the link " + name + " at a folder or remove it"};
+    case InTheWay::LinkTooLong:
+        return {link_to + "leads on through more links than the system follows",
+                "point the link " + name + " straight at the folder it is to lead to, or remove it"};
+    case InTheWay::LinkUnsearchable:
+        return {link_to + "cannot be reached: the folder " + Quoted(failure.unsearchable) +
+                    " on its way may not be searched (" + platform::ErrorText(EACCES) + ")",
+                "make " + Quoted(failure.unsearchable) + " searchable or remove the link " + name};
     case InTheWay::Nothing:
         break;
     }
@@ -67,14 +91,14 @@ std::string WayOn(const SaveFailure& failure, bool folder)
         break;
     case SaveFault::ReadOnly:
         what_to_do = !folder ? "make the profile file writable"
-                     : refused ? "make '" + failure.refusing_folder +
-                                     "' writable or point XDG_DATA_HOME at a writable folder"
+                     : refused ? "make " + Quoted(failure.refusing_folder) +
+                                     " writable or point XDG_DATA_HOME at a writable folder"
                                : "make the save folder and its files writable";
         break;
     case SaveFault::Locked:
     case SaveFault::Other:
         what_to_do = !folder  ? "make the profile file writable"
-                     : refused ? "make '" + failure.refusing_folder + "' writable or free some disk space"
+                     : refused ? "make " + Quoted(failure.refusing_folder) + " writable or free some disk space"
                                : "make the save folder and its files writable or free some disk space";
         break;
     }
@@ -104,9 +128,15 @@ Finding Look(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles)
         // A path too long is the whole path's fault, not one folder's.
         const std::string refusing = not_made && fault != SaveFault::PathTooLong ? save_dir.GetRefusingFolder() : "";
         const std::string in_the_way = not_made ? save_dir.GetFileInTheWay() : "";
-        const SaveFailure failure{folder,   platform::ErrorText(error), fault,
-                                  not_made, refusing,                   in_the_way,
-                                  save_dir.GetLinkTarget(), save_dir.LinkLoops()};
+        const SaveFailure failure{folder,
+                                  platform::ErrorText(error),
+                                  fault,
+                                  not_made,
+                                  refusing,
+                                  in_the_way,
+                                  save_dir.GetLinkTarget(),
+                                  save_dir.GetLinkFault(),
+                                  save_dir.GetUnsearchableFolder()};
         // What stands in a folder's place is the reason itself: the system's
         // "Not a directory" would only say it again.
         const std::string what =
@@ -114,15 +144,17 @@ Finding Look(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles)
             : !not_made                        ? "cannot be written (" + failure.reason + ")"
             : fault == SaveFault::PathTooLong  ? "cannot be made: its path is longer than the system allows (" +
                                                     failure.reason + ")"
-            : !refusing.empty() ? "cannot be made: no folder can be made in '" + refusing + "' (" + failure.reason + ")"
+            : !refusing.empty() ? "cannot be made: no folder can be made in " + Quoted(refusing) + " (" +
+                                      failure.reason + ")"
                                 : "cannot be made (" + failure.reason + ")";
-        return {"Progress will not be saved: the save folder '" + folder + "' " + what + "." + WayOn(failure, true),
+        return {"Progress will not be saved: the save folder " + Quoted(folder) + " " + what + "." +
+                    WayOn(failure, true),
                 failure, true};
     }
     if (const std::string reason = profiles.UnwritableReason(); !reason.empty()) {
         const SaveFailure failure{profiles.GetPath(), reason, profiles.UnwritableFault()};
-        return {"Progress will not be saved: the profile database '" + profiles.GetPath() + "' " + reason + "." +
-                    WayOn(failure, false),
+        return {"Progress will not be saved: the profile database " + Quoted(profiles.GetPath()) + " " + reason +
+                    "." + WayOn(failure, false),
                 failure, false};
     }
     return {};
@@ -147,8 +179,7 @@ void WarnWhenProgressIsNotSaved(const CSaveDir& save_dir, PROFILES::CUserProfile
     if (finding.warning.empty())
         return;
     GetLog().Print(LOG_ERROR, "Error: %s", finding.warning.c_str());
-    std::fprintf(stderr, "%s\n", finding.warning.c_str());
-    std::fflush(stderr);
+    platform::WriteToStandardError(finding.warning);
     // The menu shows it at its first frame, in the player's language.
     profiles.SaveFailures().ReportAtStart(finding.failure);
     // The settings live in the folder itself: a database that alone refuses

@@ -14,6 +14,36 @@ namespace {
 // A path takes at most this many lines, whatever the panel's label allows.
 constexpr int kMaxPathLines = 8;
 
+// A link and what it holds in at most max_lines lines, each fitted on its
+// own so that the arrow between them stays however long either is: on one
+// line when it holds both, else the link's lines, the last ending with " ->",
+// then the target's in the lines left (one at least). On a single line each
+// has its half.
+std::vector<std::string> FitLinkInLines(const std::string& link, const std::string& target, int max_width,
+                                        int max_lines, const std::string& ellipsis, const TextMeasure& measure)
+{
+    constexpr const char* kArrow = " ->";
+    if (const std::string whole = link + kArrow + " " + target; measure(whole) <= max_width)
+        return {whole};
+    if (max_lines < 2) {
+        const int half = (max_width - measure(std::string(kArrow) + " ")) / 2;
+        const std::vector<std::string> head = FitTextInLines(link, half, 1, ellipsis, measure);
+        const std::vector<std::string> tail = FitTextInLines(target, half, 1, ellipsis, measure);
+        if (head.empty() || tail.empty())
+            return {};
+        return {head.front() + kArrow + " " + tail.front()};
+    }
+    std::vector<std::string> lines =
+        FitTextInLines(link, max_width - measure(kArrow), max_lines - 1, ellipsis, measure);
+    if (lines.empty())
+        return {};
+    lines.back() += kArrow;
+    const std::vector<std::string> rest =
+        FitTextInLines(target, max_width, max_lines - int(lines.size()), ellipsis, measure);
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    return lines;
+}
+
 void SetLabelCaption(CBaseDialog& dialog, const char* id, const char* alias)
 {
     if (auto* label = dialog.HasControl(id) ? dialog.GetControlAs<CMenuLabel>(id) : nullptr)
@@ -60,12 +90,17 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
             return {"UnsavedStartFileInTheWay", "SaveReasonFileInTheWay", "UnsavedStartWayOnFileInTheWay",
                     warning.in_the_way, std::nullopt};
         case InTheWay::LinkToNothing:
-        case InTheWay::LinkInALoop: {
-            const bool loops = warning.link_loops;
-            return {"UnsavedStartLinkInTheWay", loops ? "SaveReasonLinkInALoop" : "SaveReasonLinkToNothing",
-                    loops ? "UnsavedStartWayOnLinkInALoop" : "UnsavedStartWayOnLinkToNothing",
-                    warning.in_the_way + " -> " + warning.link_target, std::nullopt};
-        }
+            return {"UnsavedStartLinkInTheWay", "SaveReasonLinkToNothing", "UnsavedStartWayOnLinkToNothing",
+                    warning.in_the_way, std::nullopt, warning.link_target};
+        case InTheWay::LinkInALoop:
+            return {"UnsavedStartLinkInTheWay", "SaveReasonLinkInALoop", "UnsavedStartWayOnLinkInALoop",
+                    warning.in_the_way, std::nullopt, warning.link_target};
+        case InTheWay::LinkTooLong:
+            return {"UnsavedStartLinkInTheWay", "SaveReasonLinkTooLong", "UnsavedStartWayOnLinkTooLong",
+                    warning.in_the_way, std::nullopt, warning.link_target};
+        case InTheWay::LinkUnsearchable:
+            return {"UnsavedStartLinkInTheWay", "SaveReasonLinkUnsearchable", "UnsavedStartWayOnLinkUnsearchable",
+                    warning.in_the_way, warning.unsearchable, warning.link_target, KeptEnd::Tail};
         case InTheWay::Nothing:
             break;
         }
@@ -145,14 +180,15 @@ void CSaveNoticeDialog::ActivateAtStart(const std::optional<SaveFailure>& progre
     // before the language can change.
     if (auto* why = HasControl("ID_NOTICE_WHY") ? GetControlAs<CMenuLabel>("ID_NOTICE_WHY") : nullptr;
         why != nullptr && labels.why_argument)
-        why->PrintName(*labels.why_argument);
+        why->PrintName(*labels.why_argument, labels.why_kept);
     SetLabelCaption(*this, "ID_NOTICE_WAY", labels.way_on);
-    ShowPath(labels.path);
+    ShowPath(labels.path, labels.target);
 }
 
-void CSaveNoticeDialog::ShowPath(const std::string& path)
+void CSaveNoticeDialog::ShowPath(const std::string& path, const std::optional<std::string>& target)
 {
     _path = path;
+    _target = target;
     _path_lines.clear();
     _path_printed = false;
     if (auto* label = HasControl("ID_NOTICE_PATH") ? GetControlAs<CMenuLabel>("ID_NOTICE_PATH") : nullptr)
@@ -194,7 +230,9 @@ void CSaveNoticeDialog::PrintPath(const CBaseControl& label, const std::string& 
     const int lines = look.height > 0.0f
                           ? std::clamp(platform::TruncateToInt(label.GetHeight() / look.height), 1, kMaxPathLines)
                           : 1;
-    _path_lines = FitTextInLines(_path, platform::TruncateToInt(label.GetWidth()), lines, look.text,
-                                 [&](const std::string& line) { return labels->MeasureText(alias, line); });
+    const int width = platform::TruncateToInt(label.GetWidth());
+    const TextMeasure measure = [&](const std::string& line) { return labels->MeasureText(alias, line); };
+    _path_lines = _target ? FitLinkInLines(_path, *_target, width, lines, look.text, measure)
+                          : FitTextInLines(_path, width, lines, look.text, measure);
     labels->PrintLinesTo(_path_text, label.GetX(), label.GetY(), alias, _path_lines);
 }

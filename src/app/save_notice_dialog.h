@@ -13,6 +13,7 @@
 
 #include "gui/base_dialog.h"
 #include "gui/static_text.h"
+#include "gui/text_fit.h"
 #include "profiles/save_failures.h"
 
 // The label alias that says why a save failed.
@@ -24,14 +25,17 @@ const char* SaveFaultLabel(SaveFault fault);
 // folder, or the profile file alone), why, and the way on that fits the
 // cause: what is lost (the settings are kept when only the profile file
 // refuses writes) and what to do. A folder refused is told with the
-// system's own reason, the argument of its `why`; `path` is the place's
-// path ("link -> target" for a link).
+// system's own reason, the argument of its `why`; so is the folder a link's
+// way may not pass, a path whose end stays when it is cut. `path` is the
+// place's path (the link's for a link), `target` what a link holds.
 struct StartNoticeLabels {
     const char* place;
     const char* why;
     const char* way_on;
     std::string path;
     std::optional<std::string> why_argument;
+    std::optional<std::string> target = std::nullopt;
+    KeptEnd why_kept = KeptEnd::Head;
 };
 StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database);
 
@@ -52,7 +56,9 @@ public:
     // path is printed into ID_NOTICE_PATH, an owner-drawn label: in its
     // label's look, in as many lines as the control's height holds, none
     // wider than its width, the first at its position; the label's text
-    // marks a middle left out.
+    // marks a middle left out. A link and its target are fitted each on its
+    // own, " -> " between them: the link's last line ends with " ->" and the
+    // target's lines follow, or both share one line when it holds them.
     void ActivateAtStart(const std::optional<SaveFailure>& progress, const std::optional<SaveFailure>& settings);
     void OnClick(CBaseControl* control) override;
     void OnKeyDown(int virtual_key) override;
@@ -62,11 +68,13 @@ public:
     const std::vector<std::string>& GetPathLines() const { return _path_lines; }
 
 private:
-    // The path to print into ID_NOTICE_PATH at the next frame.
-    void ShowPath(const std::string& path);
+    // The path (and a link's target) to print into ID_NOTICE_PATH at the
+    // next frame.
+    void ShowPath(const std::string& path, const std::optional<std::string>& target = std::nullopt);
     void PrintPath(const CBaseControl& label, const std::string& alias);
 
     std::string _path;
+    std::optional<std::string> _target;
     std::vector<std::string> _path_lines;
     CStaticText _path_text;
     bool _path_printed = false;

@@ -25,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/local_time.h"
+#include "platform/escaped_text.h"
 #include "platform/utf8_sequence.h"
 
 namespace {
@@ -407,9 +408,10 @@ std::string FormatCount(uint64_t count)
 
 std::string EscapeHtml(std::string_view text)
 {
+    const std::string shown = platform::EscapedText(text);
     std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
+    escaped.reserve(shown.size());
+    for (const char c : shown) {
         switch (c) {
         case '&':
             escaped += "&amp;";

@@ -190,7 +190,10 @@ CLogFile& GetLog();
 // A count with a comma between thousands: 12000 gives "12,000".
 std::string FormatCount(uint64_t count);
 
-// Replaces '&', '<' and '>' by their HTML entities.
+// Outside text for a row of the log: '&', '<' and '>' as their HTML
+// entities, and control characters (a line break too) and bytes that are
+// no UTF-8 as the visible escapes of platform::EscapedText, so that a name
+// can neither break the page nor act on a terminal that shows the file.
 std::string EscapeHtml(std::string_view text);
 
 // Formats into at most CLogFile::kMaxMessageLength bytes, never splitting a

@@ -34,10 +34,11 @@ public:
     // ENOTDIR); empty when none does.
     const std::string& GetFileInTheWay() const { return _fault.in_the_way; }
     // When what stands there is a symbolic link that leads to no folder:
-    // what it holds (readlink's text), and whether it leads round in a loop
-    // rather than to nothing there (a disk not mounted). Empty for a file.
+    // what it holds (readlink's text; empty for a file), why it leads
+    // nowhere, and the folder on its way that may not be searched.
     const std::string& GetLinkTarget() const { return _fault.link_target; }
-    bool LinkLoops() const { return _fault.link_loops; }
+    platform::LinkFault GetLinkFault() const { return _fault.link; }
+    const std::string& GetUnsearchableFolder() const { return _fault.unsearchable; }
 
     // Runs once; later calls do nothing.
     void Init();

@@ -42,9 +42,9 @@ void CMenuLabel::Render(bool /*no_input*/)
     _text.Render();
 }
 
-void CMenuLabel::PrintName(const std::string& name)
+void CMenuLabel::PrintName(const std::string& name, KeptEnd kept)
 {
     CLanguageKeeper* labels = GetLanguageKeeper();
-    const std::string shown = labels->FitArgument(_caption, name, GUI::Whole(GetWidth()));
+    const std::string shown = labels->FitArgument(_caption, name, GUI::Whole(GetWidth()), kept);
     labels->PrintLabelTo(GetStaticText(), _x, _y, _caption, shown);
 }

@@ -15,6 +15,7 @@
 
 #include "gui/base_control.h"
 #include "gui/static_text.h"
+#include "gui/text_fit.h"
 
 class CMenuLabel : public CBaseControl {
 public:
@@ -35,8 +36,9 @@ public:
     // Prints the caption with the name as its one argument into the static
     // text, the name cut to the label's width (CLanguageKeeper::FitArgument):
     // a name is as long as the player typed it, its look's letters as wide as
-    // the font makes them. The name itself is left as it is.
-    void PrintName(const std::string& name);
+    // the font makes them. The name itself is left as it is. A path keeps
+    // its end (KeptEnd::Tail), where its last folder is named.
+    void PrintName(const std::string& name, KeptEnd kept = KeptEnd::Head);
 
 private:
     std::string _caption;

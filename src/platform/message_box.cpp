@@ -21,6 +21,7 @@
 #include "platform/error_box_window.h"
 #include "platform/interruptible_program.h"
 #include "platform/process_spawn.h"
+#include "platform/standard_streams.h"
 
 namespace platform {
 namespace {
@@ -120,10 +121,7 @@ std::string ShowErrorBox(const std::string& caption, const std::string& text)
 {
     // Standard error always has it, so a start from a terminal or a script
     // sees why the program ended; the caption is the box's title only.
-    std::fputs(text.c_str(), stderr);
-    if (text.empty() || text.back() != '\n')
-        std::fputc('\n', stderr);
-    std::fflush(stderr);
+    WriteToStandardError(text);
     if (!g_error_box_process || !HasDisplay())
         return "";
     // A copy of the program started anew shows the box (ShowErrorBoxFromInput),

@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "platform/escaped_text.h"
 
 namespace platform {
 namespace {
@@ -59,6 +63,15 @@ void OpenClosedStandardStreams(const char* null_device)
             close(opened);
         }
     }
+}
+
+void WriteToStandardError(std::string_view text)
+{
+    std::string shown = EscapedText(text, true);
+    if (shown.empty() || shown.back() != '\n')
+        shown += '\n';
+    std::fputs(shown.c_str(), stderr);
+    std::fflush(stderr);
 }
 
 } // namespace platform

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -35,24 +37,99 @@ int MakeFolder(const std::string& path, mode_t mode)
     return mkdir(path.c_str(), mode) == 0 ? 0 : errno;
 }
 
+// The system gives up on a path after this many links (Linux's
+// MAXSYMLINKS): a longer chain fails with ELOOP as a loop does. The walk
+// below goes on where the system stops, to tell the two apart, and calls a
+// chain a loop past kLoopLinks links or kLoopNames names still to walk: a
+// true loop, or a link whose target passes through itself (a -> a/b), goes
+// on for ever, and no chain made by hand comes near either.
+constexpr int kSystemLinks = 40;
+constexpr int kLoopLinks = 1024;
+constexpr size_t kLoopNames = 4096;
+
+void AppendNames(std::deque<std::string>& names, const std::string& path, bool in_front)
+{
+    std::deque<std::string> more;
+    for (size_t start = 0; start <= path.size();) {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        if (slash > start)
+            more.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    names.insert(in_front ? names.begin() : names.end(), more.begin(), more.end());
+}
+
+// Where a link leads, followed name by name and link by link as the system
+// resolves a path: to a folder (through more links than the system follows
+// or not), a file, nothing, round in a loop, or to a folder on its way that
+// this user may not search (named in `unsearchable`).
+struct LinkWalk {
+    LinkFault fault = LinkFault::None;
+    bool folder = false;
+    std::string unsearchable = {};
+};
+
+LinkWalk WalkLink(const std::string& link)
+{
+    std::deque<std::string> names;
+    AppendNames(names, link, false);
+    std::string at = "/"; // reached, with no link in it
+    int links = 0;
+    while (!names.empty()) {
+        const std::string name = std::move(names.front());
+        names.pop_front();
+        if (name == ".")
+            continue;
+        if (name == "..") {
+            at = ParentFolder(at);
+            continue;
+        }
+        const std::string next = (at == "/" ? "/" : at + "/") + name;
+        struct stat info {};
+        if (lstat(next.c_str(), &info) != 0)
+            return errno == EACCES ? LinkWalk{LinkFault::NoSearch, false, at} : LinkWalk{LinkFault::ToNothing};
+        if (S_ISLNK(info.st_mode)) {
+            if (++links > kLoopLinks || names.size() > kLoopNames)
+                return {LinkFault::Loop};
+            std::error_code unread;
+            const std::string target = std::filesystem::read_symlink(next, unread).string();
+            if (target.empty())
+                return {LinkFault::ToNothing};
+            if (target[0] == '/')
+                at = "/";
+            AppendNames(names, target, true);
+            continue;
+        }
+        if (!S_ISDIR(info.st_mode))
+            return {names.empty() ? LinkFault::None : LinkFault::ToNothing};
+        at = next;
+    }
+    return {links > kSystemLinks ? LinkFault::TooLong : LinkFault::None, true};
+}
+
 // What stands where mkdir found a folder's name taken, when it is not a
 // folder: a file (or a link to one), or a symbolic link that leads to no
-// folder, nothing being where it points or it leading round in a loop. No
-// fault when a folder is there, nor when the name cannot be looked at
-// otherwise: what is done with it next fails on its own.
+// folder (LinkFault). No fault when a folder is there, nor when the name
+// cannot be looked at otherwise: what is done with it next fails on its own.
 FolderMakeFault WhatStandsInTheWay(const std::string& folder)
 {
     struct stat info {};
     if (stat(folder.c_str(), &info) == 0)
         return S_ISDIR(info.st_mode) ? FolderMakeFault{} : FolderMakeFault{ENOTDIR, ParentFolder(folder), folder};
     const int error = errno;
-    if (error != ENOENT && error != ENOTDIR && error != ELOOP)
+    if (error != ENOENT && error != ENOTDIR && error != ELOOP && error != EACCES)
         return {};
     // A name taken that leads nowhere is a link; one gone meanwhile is
-    // told as a file, its target unknown.
+    // told as a file, its target unknown. The folder it is in was searched
+    // already: a refusal to search is met on the link's way.
     std::error_code unread;
     const std::string target = std::filesystem::read_symlink(folder, unread).string();
-    return {ENOTDIR, ParentFolder(folder), folder, target, !target.empty() && error == ELOOP};
+    if (target.empty())
+        return error == EACCES ? FolderMakeFault{} : FolderMakeFault{ENOTDIR, ParentFolder(folder), folder};
+    LinkWalk walk = WalkLink(folder);
+    if (walk.fault == LinkFault::None)
+        return walk.folder ? FolderMakeFault{} : FolderMakeFault{ENOTDIR, ParentFolder(folder), folder};
+    return {ENOTDIR, ParentFolder(folder), folder, target, walk.fault, std::move(walk.unsearchable)};
 }
 
 // Why one folder is not there after mkdir gave `error` for it: nothing

@@ -8,22 +8,33 @@
 
 namespace platform {
 
+// Why a symbolic link that stands where a folder must be leads to none,
+// followed link by link as the system follows it.
+enum class LinkFault {
+    None,     // no such link (a file stands there, or a link to a file)
+    ToNothing, // nothing is where it leads (a disk not mounted), or a file is on its way
+    Loop,     // it leads round in a loop
+    TooLong,  // it ends in a folder, but through more links than the system follows
+    NoSearch, // a folder on its way may not be searched (by this user)
+};
+
 // Why a folder of a path is not there: mkdir's errno for the first folder
 // that could not be made, and the folder it was to be made in (the one that
 // refused it: the first missing folder's parent). Error 0 and no folder when
 // the whole path is there. Where anything but a folder stands in the place
 // of one of the path's folders, the error is ENOTDIR and `in_the_way` names
-// it: a file (or a link to one), or a symbolic link that leads to no folder
-// because nothing is where it points (a disk not mounted) or it leads round
-// in a loop. For such a link `link_target` is what the link holds, as
-// readlink gives it (relative to the link's folder when not absolute), and
-// `link_loops` tells the loop; for a file the target is empty.
+// it: a file (or a link to one), or a symbolic link that leads to no folder.
+// For such a link `link_target` is what the link holds, as readlink gives
+// it (relative to the link's folder, `refused_in`, when not absolute),
+// `link` says why it leads nowhere and `unsearchable` names the folder on
+// its way that may not be searched; for a file the target is empty.
 struct FolderMakeFault {
     int error = 0;
     std::string refused_in;
     std::string in_the_way = {};
     std::string link_target = {};
-    bool link_loops = false;
+    LinkFault link = LinkFault::None;
+    std::string unsearchable = {};
 };
 
 // The per-user application-data folder, created (mode 0700) when missing.

@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <utility>
 
 #include "engine/log_file.h"
+#include "platform/escaped_text.h"
+#include "platform/standard_streams.h"
 
 SaveFault SaveFaultOfError(int error)
 {
@@ -32,7 +33,18 @@ InTheWay InTheWayOf(const SaveFailure& failure)
         return InTheWay::Nothing;
     if (failure.link_target.empty())
         return InTheWay::File;
-    return failure.link_loops ? InTheWay::LinkInALoop : InTheWay::LinkToNothing;
+    switch (failure.link) {
+    case platform::LinkFault::Loop:
+        return InTheWay::LinkInALoop;
+    case platform::LinkFault::TooLong:
+        return InTheWay::LinkTooLong;
+    case platform::LinkFault::NoSearch:
+        return InTheWay::LinkUnsearchable;
+    case platform::LinkFault::None:
+    case platform::LinkFault::ToNothing:
+        break;
+    }
+    return InTheWay::LinkToNothing;
 }
 
 void CSaveFailures::Report(const std::string& file, const std::string& reason, SaveFault fault)
@@ -45,14 +57,14 @@ void CSaveFailures::Report(const std::string& file, const std::string& reason, S
     const auto same = [&](const SaveFailure& told) { return told.file == file && told.reason == reason; };
     if (std::any_of(_told.begin(), _told.end(), same))
         return;
-    const std::string line = "Error: " + _what + " could not be saved in '" + file + "': " + reason;
+    const std::string line =
+        "Error: " + _what + " could not be saved in '" + platform::EscapedName(file) + "': " + reason;
     GetLog().Print(LOG_ERROR, "%s", line.c_str());
     if (_told.size() < kMaxPending)
         _told.push_back(_last);
     if (_told_at_start)
         return;
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
+    platform::WriteToStandardError(line);
     if (_pending.size() < kMaxPending)
         _pending.push_back(_last);
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/user_folders.h"
+
 // Why a save failed, in the words the menu has labels for.
 enum class SaveFault { ReadOnly, DiskFull, Locked, PathTooLong, Other };
 
@@ -30,14 +32,19 @@ struct SaveFailure {
     // For a folder not made: the file that stands where a folder of its path
     // must be; empty when none does.
     std::string in_the_way = {};
-    // When that is a symbolic link that leads to no folder: what it holds,
-    // and whether it leads round in a loop rather than to nothing there.
+    // When that is a symbolic link that leads to no folder: what it holds
+    // (relative to the link's folder when not absolute), why it leads
+    // nowhere, and the folder on its way that may not be searched.
     std::string link_target = {};
-    bool link_loops = false;
+    platform::LinkFault link = platform::LinkFault::None;
+    std::string unsearchable = {};
 };
 
-// What stands where a folder of a path must be, for a folder not made.
-enum class InTheWay { Nothing, File, LinkToNothing, LinkInALoop };
+// What stands where a folder of a path must be, for a folder not made: a
+// file, or a link that leads to nothing there, round in a loop, through more
+// links than the system follows, or through a folder that may not be
+// searched.
+enum class InTheWay { Nothing, File, LinkToNothing, LinkInALoop, LinkTooLong, LinkUnsearchable };
 InTheWay InTheWayOf(const SaveFailure& failure);
 
 class CSaveFailures {

@@ -25,6 +25,7 @@
 #include "gui/menu_progress_bar.h"
 #include "menu_rig.h"
 #include "support/russian_layout.h"
+#include "support/unprivileged.h"
 #include "support/write_fault.h"
 
 namespace {
@@ -110,9 +111,9 @@ protected:
     }
     // The start's warning over the first menu frame in the language, then
     // closed: its place, why and way on (each shown in that language) and
-    // the path below the place.
+    // the path below the place (unless it is not to be looked at).
     void ExpectTheStartsWarning(int language, const char* place, const char* why, const char* way_on,
-                                const std::string& path)
+                                const std::optional<std::string>& path)
     {
         GetLanguageKeeper()->SelectLanguage(unsigned(language));
         OpenOnFirstPanelFrame();
@@ -127,10 +128,13 @@ protected:
             EXPECT_EQ(notice.GetControlAs<CMenuLabel>(id)->GetCaption(), caption);
             EXPECT_TRUE(menu_test::LabelShows(notice, id)) << id << " in the language in effect";
         }
+        // A link's last line ends with the arrow, its target on the next.
         std::string shown;
         for (const std::string& line : notice.GetPathLines())
-            shown += line;
-        EXPECT_EQ(shown, path);
+            shown += line + (line.ends_with(" ->") ? " " : "");
+        if (path) {
+            EXPECT_EQ(shown, *path);
+        }
         CloseTheStartsWarning();
     }
 };
@@ -679,25 +683,66 @@ TEST_F(MenuPanels, AFileWhereASaveFolderMustBeIsNamedWithTheWayOn)
 
 // A symbolic link that stands where a folder of the save folder's path must
 // be (the data folder itself, "Kestrune" or "Vantrel 3") and leads to no
-// folder, as its place is on a disk not mounted or it leads round in a
-// loop, is named as a link with what it holds and the way on that fits it:
-// on standard error and in the log at the start, and by the notice over the
-// first menu frame in the player's language, "link -> target" in the
-// path's place. Nothing is made through the link or in its place.
+// folder is named as a link with what it holds, why it leads nowhere and the
+// way on that fits it: on standard error and in the log at the start, and
+// by the notice over the first menu frame in the player's language,
+// "link -> target" in the path's place. Its place is on a disk not mounted,
+// or it leads round in a loop, or through a chain of more links than the
+// system follows to a folder (no loop, whatever the system's ELOOP says); a
+// relative target is read from the link's folder, named with it; a target
+// that would clear and retitle a terminal or forge a line of its own is
+// written escaped, and left as it is where nothing is at stake. Nothing is
+// made through the link or in its place.
 TEST_F(MenuPanels, ALinkToNothingWhereASaveFolderMustBeIsNamedWithTheWayOn)
 {
     namespace fs = std::filesystem;
-    for (const bool loops : {false, true}) {
+    enum class Kind { Unmounted, Loop, Chain, Relative, Hostile };
+    struct Case {
+        const char* what;
+        Kind kind;
+        const char* why;
+        const char* way_on;
+    };
+    const Case cases[] = {
+        {"to nothing, on a disk not mounted", Kind::Unmounted, "SaveReasonLinkToNothing",
+         "UnsavedStartWayOnLinkToNothing"},
+        {"round in a loop", Kind::Loop, "SaveReasonLinkInALoop", "UnsavedStartWayOnLinkInALoop"},
+        {"through 41 more links to a folder", Kind::Chain, "SaveReasonLinkTooLong", "UnsavedStartWayOnLinkTooLong"},
+        {"to nothing, relative", Kind::Relative, "SaveReasonLinkToNothing", "UnsavedStartWayOnLinkToNothing"},
+        {"to nothing, named to act on a terminal", Kind::Hostile, "SaveReasonLinkToNothing",
+         "UnsavedStartWayOnLinkToNothing"},
+    };
+    for (const Case& c : cases) {
         for (const int language : {0, 1}) {
-            for (const SaveFolderPlace& c : kSaveFolderPlaces) {
-                SCOPED_TRACE(std::string(c.what) + (loops ? ", a loop" : ", to nothing") +
-                             (language == 0 ? " in English" : " in Russian"));
+            for (const SaveFolderPlace& place : kSaveFolderPlaces) {
+                SCOPED_TRACE(std::string(c.what) + ", " + place.what + (language == 0 ? " in English" : " in Russian"));
                 test_support::TempDir temp;
-                const std::string link = temp.Path().string() + c.path;
-                fs::create_directories(fs::path(link).parent_path());
-                // Back to itself, or to where the disk is mounted when it is.
-                const std::string target =
-                    loops ? fs::path(link).filename().string() : temp.Path().string() + "/disk" + c.path;
+                const std::string root = temp.Path().string();
+                const std::string link = root + place.path;
+                const std::string link_folder = fs::path(link).parent_path().string();
+                fs::create_directories(link_folder);
+                fs::create_directories(root + "/folder");
+                fs::create_directories(root + "/chain");
+                for (int n = 1; n <= 41; ++n)
+                    fs::create_symlink(n < 41 ? std::to_string(n + 1) : "../folder", root + "/chain/" + std::to_string(n));
+                std::string target;
+                switch (c.kind) {
+                case Kind::Unmounted:
+                    target = root + "/disk" + place.path;
+                    break;
+                case Kind::Loop:
+                    target = fs::path(link).filename().string();
+                    break;
+                case Kind::Chain:
+                    target = root + "/chain/1";
+                    break;
+                case Kind::Relative:
+                    target = "../elsewhere/Kestrune";
+                    break;
+                case Kind::Hostile:
+                    target = root + "/\x1b[2J\x1b]0;owned\a\nError: forged \xff \\ here";
+                    break;
+                }
                 fs::create_symlink(target, link);
                 const std::set<std::string> before = test_support::FolderTree(temp.Path());
                 const CSaveDir unmade = SaveDirWithDataAt(temp.Path() / "data");
@@ -705,28 +750,78 @@ TEST_F(MenuPanels, ALinkToNothingWhereASaveFolderMustBeIsNamedWithTheWayOn)
                 CScopedLogCapture log;
                 testing::internal::CaptureStderr();
                 WarnWhenProgressIsNotSaved(unmade, profiles, settings);
-                const std::string told =
-                    "Progress will not be saved: the save folder '" + unmade.GetPath() + "' cannot be made: '" + link +
-                    "' is a link to '" + target +
-                    (loops ? "', which leads round in a loop." : "', which is not there.") +
+                const std::string shown_target =
+                    c.kind == Kind::Hostile ? root + "/\\x1b[2J\\x1b]0;owned\\a\\nError: forged \\xff \\\\ here" : target;
+                const bool relative = target[0] != '/';
+                const std::string lead_to = "'" + link + "' is a link to '" + shown_target + "'" +
+                                            (relative ? " (relative to '" + link_folder + "')" : "");
+                const std::string lost =
                     " The game plays on, but the pilots, scores, suspended games and settings of this run are lost "
-                    "when it ends. To keep them, " +
-                    (loops ? "point the link '" + link + "' at a folder or remove it"
-                           : "make '" + target + "' available again (mount its disk) or remove the link '" + link +
-                                 "'") +
+                    "when it ends. To keep them, ";
+                const std::string point = "point the link '" + link + "' ";
+                const std::string to_nothing =
+                    ", which is not there." + lost + "make '" +
+                    (c.kind == Kind::Relative ? link_folder + "/" + target : shown_target) +
+                    "' available again (mount its disk) or remove the link '" + link + "'";
+                const std::string told =
+                    "Progress will not be saved: the save folder '" + unmade.GetPath() + "' cannot be made: " +
+                    lead_to +
+                    (c.kind == Kind::Loop    ? ", which leads round in a loop." + lost + point + "at a folder or remove it"
+                     : c.kind == Kind::Chain ? ", which leads on through more links than the system follows." + lost +
+                                                   point + "straight at the folder it is to lead to, or remove it"
+                                             : to_nothing) +
                     ", then start the game again.";
                 EXPECT_EQ(testing::internal::GetCapturedStderr(), told + "\n");
                 EXPECT_TRUE(log.Contains(told));
                 EXPECT_EQ(test_support::FolderTree(temp.Path()), before)
                     << "nothing made through the link or in its place";
-                ExpectTheStartsWarning(language, "UnsavedStartLinkInTheWay",
-                                       loops ? "SaveReasonLinkInALoop" : "SaveReasonLinkToNothing",
-                                       loops ? "UnsavedStartWayOnLinkInALoop" : "UnsavedStartWayOnLinkToNothing",
-                                       link + " -> " + target);
+                // The notice draws the letters its fonts lack as '?' and cuts
+                // what does not fit: the hostile name is not compared there.
+                ExpectTheStartsWarning(language, "UnsavedStartLinkInTheWay", c.why, c.way_on,
+                                       c.kind == Kind::Hostile ? std::nullopt
+                                                               : std::optional<std::string>(link + " -> " + target));
             }
         }
     }
     GetLanguageKeeper()->SelectLanguage(0);
+}
+
+// A link whose target lies in a folder the player may not search (its mode
+// 000, the player its owner) names the link, its target and that folder, and
+// the way on that opens the folder or removes the link: not the link's own
+// folder, which may be written to. (The notice's words for it are checked
+// with the others'.)
+TEST_F(MenuPanels, ALinkThroughAFolderThePlayerMayNotSearchNamesThatFolder)
+{
+    namespace fs = std::filesystem;
+    for (const SaveFolderPlace& place : kSaveFolderPlaces) {
+        SCOPED_TRACE(place.what);
+        test_support::TempDir temp;
+        const std::string root = temp.Path().string();
+        const std::string link = root + place.path;
+        fs::create_directories(fs::path(link).parent_path());
+        fs::create_directories(root + "/locked/saves");
+        const std::string target = root + "/locked/saves/Kestrune";
+        fs::create_symlink(target, link);
+        test_support::HandToUnprivileged(root);
+        test_support::HandToUnprivileged(root + "/locked");
+        fs::permissions(root + "/locked", fs::perms::none);
+        const std::string told =
+            "Progress will not be saved: the save folder '" + root + "/data/Kestrune/Vantrel 3/' cannot be made: '" +
+            link + "' is a link to '" + target + "', which cannot be reached: the folder '" + root +
+            "/locked' on its way may not be searched (Permission denied). The game plays on, but the pilots, scores, "
+            "suspended games and settings of this run are lost when it ends. To keep them, make '" + root +
+            "/locked' searchable or remove the link '" + link + "', then start the game again.";
+        const int status = test_support::RunUnprivileged([&] {
+            const CSaveDir unmade = SaveDirWithDataAt(temp.Path() / "data");
+            const std::string warning = UnsavedProgressWarning(unmade, profiles);
+            if (warning != told)
+                std::fprintf(stderr, "told     %s\nexpected %s\n", warning.c_str(), told.c_str());
+            return warning == told ? 0 : 1;
+        });
+        fs::permissions(root + "/locked", fs::perms::owner_all);
+        EXPECT_EQ(status, 0) << "see standard error";
+    }
 }
 
 // A press that closes a notice acts on it alone. The start's warning opens
@@ -918,6 +1013,10 @@ TEST_F(MenuPanels, TheStartsWarningTellsTheWayOnThatFitsItsCause)
         {{folder, "Not a directory", SaveFault::Other, true, refusing, refusing + "/Kestrune"}, false,
          "UnsavedStartFileInTheWay", "SaveReasonFileInTheWay", "UnsavedStartWayOnFileInTheWay",
          refusing + "/Kestrune", nullptr},
+        {{folder, "Not a directory", SaveFault::Other, true, refusing, refusing + "/Kestrune", "/srv/locked/Kestrune",
+          platform::LinkFault::NoSearch, "/srv/locked"},
+         false, "UnsavedStartLinkInTheWay", "SaveReasonLinkUnsearchable", "UnsavedStartWayOnLinkUnsearchable",
+         refusing + "/Kestrune -> /srv/locked/Kestrune", "/srv/locked"},
         {{file, "is read-only", SaveFault::ReadOnly}, true, "UnsavedStartDatabase", "SaveReasonDatabaseReadOnly",
          "UnsavedStartWayOnDatabase", file, nullptr},
         {{file, "cannot be created (File name too long)", SaveFault::PathTooLong}, true, "UnsavedStartDatabase",
@@ -942,7 +1041,7 @@ TEST_F(MenuPanels, TheStartsWarningTellsTheWayOnThatFitsItsCause)
                 EXPECT_TRUE(menu_test::LabelShows(notice, "ID_NOTICE_WHY"));
             std::string path;
             for (const std::string& line : notice.GetPathLines())
-                path += line;
+                path += line + (line.ends_with(" ->") ? " " : "");
             EXPECT_EQ(path, c.path);
             CloseTheStartsWarning();
         }

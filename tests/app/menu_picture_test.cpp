@@ -3,6 +3,7 @@
 // picture is written there (menu_<panel>.tga) for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -293,6 +294,15 @@ TEST_F(MenuPicture, TheStartsWarningForEachCauseKeepsItsWayOnInThePanel)
     std::string refusing = "/media/p\u00eflot \u65e5\u672c|100%s";
     while (refusing.size() < 300)
         refusing += "/a folder with a rather long name";
+    using platform::LinkFault;
+    std::string link_folder = "/home/pilot";
+    while (link_folder.size() < 120)
+        link_folder += "/a folder with a long name";
+    const std::string long_link = link_folder + "/Kestrune";
+    std::string long_target = "/media/pilot";
+    while (long_target.size() < 76)
+        long_target += "/saves of the pilot";
+    long_target += "/Kestrune";
     const Case cases[] = {
         {"database", {profiles.GetPath(), "is read-only", SaveFault::ReadOnly}, true, 1},
         {"not_made", {save_dir.GetPath(), "Read-only file system", SaveFault::ReadOnly, true, refusing}, false, 3},
@@ -306,12 +316,27 @@ TEST_F(MenuPicture, TheStartsWarningForEachCauseKeepsItsWayOnInThePanel)
          false, 1},
         {"link_to_nothing",
          {save_dir.GetPath(), "Not a directory", SaveFault::Other, true, "/home/pilot/.local/share",
-          "/home/pilot/.local/share/Kestrune", "/media/pilot/games disk/saves/Kestrune"},
+          "/home/pilot/.local/share/Kestrune", "/media/pilot/games disk/saves/Kestrune", LinkFault::ToNothing},
          false, 2},
         {"link_in_a_loop",
          {save_dir.GetPath(), "Not a directory", SaveFault::Other, true, "/home/pilot/.local/share",
-          "/home/pilot/.local/share/Kestrune", "Kestrune", true},
+          "/home/pilot/.local/share/Kestrune", "Kestrune", LinkFault::Loop},
          false, 1},
+        {"link_too_long",
+         {save_dir.GetPath(), "Not a directory", SaveFault::Other, true, "/home/pilot/.local/share",
+          "/home/pilot/.local/share/Kestrune", "../links/1", LinkFault::TooLong},
+         false, 1},
+        {"link_unsearchable",
+         {save_dir.GetPath(), "Not a directory", SaveFault::Other, true, "/home/pilot/.local/share",
+          "/home/pilot/.local/share/Kestrune", "/srv/shared/pilot saves/Kestrune", LinkFault::NoSearch,
+          "/srv/shared/pilot saves of a rather long folder's name"},
+         false, 1},
+        // Each too long for the lines: both keep their ends, the arrow
+        // between them.
+        {"long_link_to_long_target",
+         {save_dir.GetPath(), "Not a directory", SaveFault::Other, true, link_folder, long_link,
+          long_target, LinkFault::ToNothing},
+         false, 3},
     };
     for (const int language : {0, 1}) {
         for (const Case& c : cases) {
@@ -324,7 +349,15 @@ TEST_F(MenuPicture, TheStartsWarningForEachCauseKeepsItsWayOnInThePanel)
             Frames(30);
             ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_UNSAVED_START);
             Shoot(std::string("unsaved_start_") + c.name + (language == 0 ? "_en" : "_ru"));
-            EXPECT_EQ(menu->GetUnsavedStartDialog().GetPathLines().size(), c.path_lines);
+            const std::vector<std::string>& lines = menu->GetUnsavedStartDialog().GetPathLines();
+            EXPECT_EQ(lines.size(), c.path_lines);
+            if (!c.warning.link_target.empty() && lines.size() > 1) {
+                const std::size_t arrows = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+                    return line.size() >= 3 && line.compare(line.size() - 3, 3, " ->") == 0;
+                });
+                EXPECT_EQ(arrows, 1u) << "the link's last line ends with the arrow";
+                EXPECT_TRUE(lines.back().ends_with("Kestrune")) << lines.back();
+            }
             EXPECT_TRUE(AnyBright(200, 185, 600, 203)) << "the place";
             EXPECT_TRUE(AnyBright(200, 210, 600, 226)) << "the path";
             EXPECT_EQ(AnyBright(200, 246, 600, 262), c.path_lines == 3) << "the path's third line";

@@ -71,9 +71,16 @@ TEST_F(LogFileTest, OutsideTextIsEscapedWhileTheRowMarkupStays)
         log.Print(LOG_INFO, "Player '%s' loaded %s", "<b>Ann & Bob</b>", "x>y");
         log.PrintBold(LOG_TITLE, "%s", "<i>title</i>");
         log.PrintMarkup(LOG_WARNING, "a<BR>b");
+        // A name that would clear and retitle a terminal showing the file,
+        // or forge a row of its own; a letter of another alphabet stays.
+        log.Print(LOG_ERROR, "Error: '%s' in '%s'", "\x1b[2J\x1b]0;pwned\a\nGame Finished.\xff",
+                  "C:\\Žofie\xc2\x9b");
     }
     const std::string expected = kHeader + Row("BLACK", "Player '&lt;b&gt;Ann &amp; Bob&lt;/b&gt;' loaded x&gt;y") +
-                                 Row("BLUE", "<B>&lt;i&gt;title&lt;/i&gt;</B>") + Row("#FF00FF", "a<BR>b") + kFooter;
+                                 Row("BLUE", "<B>&lt;i&gt;title&lt;/i&gt;</B>") + Row("#FF00FF", "a<BR>b") +
+                                 Row("RED", "Error: '\\x1b[2J\\x1b]0;pwned\\a\\nGame Finished.\\xff' in "
+                                            "'C:\\Žofie\\u009b'") +
+                                 kFooter;
     EXPECT_EQ(ReadWithoutStamps(path), expected);
 }
 
@@ -136,8 +143,10 @@ TEST_F(LogFileTest, MessagesAreBoundedAndCutAtACharacterBoundary)
         {"character ending at the limit", std::string(1020, 'e') + euro + "f", std::string(1020, 'e') + euro},
         {"whole character before a stray byte at the limit", std::string(1020, 'g') + euro + "\x80",
          std::string(1020, 'g') + euro},
-        // Bytes that are no character are written as they come, one by one.
-        {"overlong form across the limit", std::string(1022, 'h') + "\xF0\x80\x80", std::string(1022, 'h') + "\xF0"},
+        // Bytes that are no character are cut one by one, and written as
+        // escapes a reader can see.
+        {"overlong form across the limit", std::string(1022, 'h') + "\xF0\x80\x80",
+         std::string(1022, 'h') + "\\xf0"},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);

@@ -173,7 +173,7 @@ TEST(SaveDir, AFileWhereAFolderMustBeIsNamed)
         EXPECT_EQ(dir.GetMakeError(), ENOTDIR) << std::strerror(dir.GetMakeError());
         EXPECT_EQ(dir.GetFileInTheWay(), file.string());
         EXPECT_EQ(dir.GetLinkTarget(), c.link_to_nothing ? root + "/nowhere" : "") << "a link with what it holds";
-        EXPECT_FALSE(dir.LinkLoops());
+        EXPECT_EQ(dir.GetLinkFault(), c.link_to_nothing ? platform::LinkFault::ToNothing : platform::LinkFault::None);
         EXPECT_EQ(dir.GetRefusingFolder(), file.parent_path().string());
         EXPECT_EQ(dir.GetPath(), root + c.data_home + "/Kestrune/Vantrel 3/");
         EXPECT_EQ(test_support::ReadFile(file.string()), c.link_to_nothing ? "" : "not a folder") << "left as it is";

@@ -5,16 +5,35 @@
 // bytes) keeps all it may: it falls before the sequence the length runs
 // into, whole or cut short by the text's end, and at the length itself
 // anywhere else. A text whose only fault is such a cut-short end is UTF-8
-// once cut anywhere.
+// once cut anywhere. Escaped for a terminal, any text is UTF-8 without a
+// control character (but the line breaks asked to be kept), and a name
+// escaped once is left as it is by the escape of the line that holds it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/escaped_text.h"
 #include "platform/utf8_sequence.h"
 
 namespace {
+
+// UTF-8 with no control character, C0, DEL or of the Latin-1 range (a line
+// break allowed when `line_breaks`).
+bool Shown(std::string_view text, bool line_breaks)
+{
+    if (!platform::IsUtf8(text))
+        return false;
+    for (size_t at = 0; at < text.size();) {
+        const platform::Utf8Sequence sequence = platform::ReadUtf8Sequence(text, at);
+        const char32_t code = sequence.code;
+        if ((code < 0x20 && !(line_breaks && code == '\n')) || (code >= 0x7F && code <= 0x9F))
+            return false;
+        at += sequence.length;
+    }
+    return true;
+}
 
 size_t ShortestLength(char32_t code)
 {
@@ -76,6 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (cut != expected)
         __builtin_trap();
     if (most < size && platform::IsUtf8(text.substr(0, cut_short)) && !platform::IsUtf8(text.substr(0, cut)))
+        __builtin_trap();
+    const std::string name = platform::EscapedName(text);
+    if (!Shown(name, false) || !Shown(platform::EscapedText(text), false) ||
+        !Shown(platform::EscapedText(text, true), true) || platform::EscapedText(name) != name)
         __builtin_trap();
     return 0;
 }

@@ -91,10 +91,13 @@ TEST_F(ShippedText, BothLanguagesHoldTheSameLabelsWithTheSameArguments)
                               "SaveNoticeWayOnLocked", "SaveNoticeWayOnPathTooLong", "UnsavedStartFileInTheWay",
                               "SaveReasonFileInTheWay", "UnsavedStartWayOnFileInTheWay", "UnsavedStartLinkInTheWay",
                               "SaveReasonLinkToNothing", "SaveReasonLinkInALoop", "UnsavedStartWayOnLinkToNothing",
-                              "UnsavedStartWayOnLinkInALoop"})
+                              "UnsavedStartWayOnLinkInALoop", "SaveReasonLinkTooLong", "UnsavedStartWayOnLinkTooLong",
+                              "UnsavedStartWayOnLinkUnsearchable"})
         required[alias] = "";
-    // With the system's own words for why a folder could not be made.
+    // With the system's own words for why a folder could not be made, and
+    // the folder a link's way may not pass.
     required["SaveReasonSystem"] = "s";
+    required["SaveReasonLinkUnsearchable"] = "s";
     for (const std::string& rank : NamesOf("Settings\\Profiles.xml", "//Ranks/Rank")) {
         required[rank + "_STATUS"] = "";
         required[rank + "_HISCORES"] = "";

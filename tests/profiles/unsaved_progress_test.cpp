@@ -12,9 +12,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "profile_test_env.h"
 #include "profiles/database.h"
+#include "profiles/save_failures.h"
 #include "profiles/user_profiles.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
@@ -209,4 +211,24 @@ TEST(UnsavedProgress, AProfileTakenByAnotherProgramWhileTheGameRunsIsNamed)
     holder.Execute("commit");
     EXPECT_TRUE(store.GetPlayerSuspendedGame(0, game));
     EXPECT_EQ(game.score, 1200) << "the stored game, untouched";
+}
+
+// A file whose name would retitle the terminal and forge a line of its own is
+// named escaped on standard error and in the log, and as it is to the menu,
+// whose fonts draw no control characters.
+TEST(UnsavedProgress, AFileNamedToActOnATerminalIsToldEscaped)
+{
+    const std::string file = "/home/pilot/\x1b]0;owned\a\nError: forged \xff\\saves/profile.db";
+    CSaveFailures failures("your progress");
+    CScopedLogCapture log;
+    testing::internal::CaptureStderr();
+    failures.Report(file, "database or disk is full", SaveFault::DiskFull);
+    const std::string line = "Error: your progress could not be saved in "
+                             "'/home/pilot/\\x1b]0;owned\\a\\nError: forged \\xff\\\\saves/profile.db': "
+                             "database or disk is full";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line + "\n");
+    EXPECT_TRUE(log.Contains(line));
+    const std::vector<SaveFailure> told = failures.Take();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].file, file);
 }
