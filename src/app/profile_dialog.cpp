@@ -2,6 +2,7 @@
 #include "app/profile_dialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/engine_core.h"
 #include "engine/log_file.h"
@@ -9,6 +10,7 @@
 #include "gui/control_math.h"
 #include "gui/language_keeper.h"
 #include "gui/menu_list_box.h"
+#include "platform/clock.h"
 #include "platform/virtual_keys.h"
 #include "profiles/user_profiles.h"
 
@@ -29,6 +31,8 @@ void CProfileDialog::ClearControls()
 void CProfileDialog::OnShow()
 {
     CBaseDialog::OnShow();
+    _delete_gesture_at.reset();
+    _delete_press_turned_away = false;
     if (g_EngineCore)
         g_EngineCore->GetMouse()->Reset();
     if (auto* list = GetControlAs<CMenuListBox>("ID_PROF_LIST"))
@@ -110,6 +114,18 @@ void CProfileDialog::Update()
     }
 }
 
+void CProfileDialog::OnPress(CBaseControl* control)
+{
+    if (control->GetId() != "ID_DELETE")
+        return;
+    // It is the press that counts: one let go after the time is still turned
+    // away. The tick wraps, so the distance is taken without a sign.
+    const uint32_t now = platform::Clock().TickMs();
+    _delete_press_turned_away = _delete_gesture_at && now - *_delete_gesture_at < kDeleteAgainMs;
+    if (_delete_press_turned_away)
+        _delete_gesture_at = now;
+}
+
 void CProfileDialog::OnClick(CBaseControl* control)
 {
     const std::string id = control->GetId();
@@ -124,6 +140,8 @@ void CProfileDialog::OnClick(CBaseControl* control)
         _add_mode = true;
         _name_entry.Activate(false);
     } else if (id == "ID_DELETE") {
+        if (std::exchange(_delete_press_turned_away, false))
+            return;
         if (list && list->GetSelection() < _profiles.GetPlayerCount() &&
             _profiles.DeletePlayer(list->GetSelection()))
             _players_deleted = true;
@@ -131,6 +149,7 @@ void CProfileDialog::OnClick(CBaseControl* control)
         // The list now selects another pilot: the second click of a double
         // click, or Enter held on Delete, must not delete that one too.
         HoldPressesInProgress();
+        _delete_gesture_at = platform::Clock().TickMs();
     }
 }
 

@@ -903,17 +903,34 @@ TEST_F(MenuPanels, APressThatClosesANoticeActsOnItAlone)
 
 // One press on Delete deletes one pilot. With the pilot selected not the
 // active one, the list selects the active pilot after the deletion, under the
-// pointer still on Delete: the second click of a double click (40 ms apart,
-// in the next frame, or whole in one frame) and Enter held on Delete with its
-// repeats delete nothing more, in the list or in the database. A click of its
-// own 300 ms later deletes the next.
+// pointer still on Delete. A press on Delete within half a second of the
+// deletion (a desktop's double click) deletes nothing more, in the list or in
+// the database, wherever on Delete it lands and whichever button made it: the
+// second click of a double click (40 ms on, in the next frame, whole in one
+// frame, some pixels away, 250 or 300 ms on), a press let go only after the
+// half second, the third click of a triple click, Enter held, and Enter or
+// the joystick's button pressed again. A click of its own 600 ms or a second
+// later deletes the next.
 TEST_F(MenuPanels, OnePressOnDeleteDeletesOnePilot)
 {
     const SDL_Event down = Mouse(true);
     const SDL_Event up = Mouse(false);
+    const SDL_Event enter_down = DialogRig::Key(true, SDLK_RETURN);
+    const SDL_Event enter_up = DialogRig::Key(false, SDLK_RETURN);
+    int x = 0; // Delete's middle, where each gesture begins
+    int y = 0;
+    const auto move_by = [&](int dx, int dy) {
+        for (const SDL_Event& event : PointerAt(x + dx, y + dy))
+            test_support::Push(event);
+    };
+    // The joystick's button down or up, then a frame.
+    const auto stick = [&](bool pressed) {
+        JoystickButton(pressed);
+        Frame();
+    };
     struct Case {
         const char* what;
-        std::function<void()> gesture; // with the pointer on Delete
+        std::function<void()> gesture; // with the pointer on Delete's middle
         unsigned deleted;
     };
     const Case cases[] = {
@@ -924,9 +941,35 @@ TEST_F(MenuPanels, OnePressOnDeleteDeletesOnePilot)
          [&] { Frame({down}), Frame({up}), Frame({down}), Frame({up}); }, 1},
         {"a double click, its second click whole in one frame", [&] { Frame({down}), Frame({up}), Frame({down, up}); },
          1},
+        {"a double click, its second click 6 px to the right",
+         [&] { Frame({down}), Frame({up}), Frames(3), move_by(6, 0), Frame({down}), Frame({up}); }, 1},
+        {"a double click, its second click 5 px down",
+         [&] { Frame({down}), Frame({up}), Frames(3), move_by(0, 5), Frame({down}), Frame({up}); }, 1},
+        {"a double click, its second click at Delete's left end",
+         [&] { Frame({down}), Frame({up}), Frames(3), move_by(-75, 0), Frame({down}), Frame({up}); }, 1},
+        {"two clicks, the second press 250 ms after the first",
+         [&] { Frame({down}), Frame({up}), Frames(23), Frame({down}), Frame({up}); }, 1},
+        {"two clicks, the second press 300 ms after the first",
+         [&] { Frame({down}), Frame({up}), Frames(28), Frame({down}), Frame({up}); }, 1},
+        {"a press 450 ms after the deletion, let go at 550 ms",
+         [&] { Frame({down}), Frame({up}), Frames(44), Frame({down}), Frames(9), Frame({up}); }, 1},
+        {"a triple click, its presses 300 ms apart",
+         [&] {
+             Frame({down}), Frame({up}), Frames(28), Frame({down}), Frame({up});
+             Frames(28), Frame({down}), Frame({up});
+         },
+         1},
         {"Enter held with its repeats", [&] { HoldKey(SDLK_RETURN); }, 1},
-        {"a click, then a click of its own 300 ms later",
-         [&] { Frame({down}), Frame({up}), Frames(30), Frame({down}), Frame({up}); }, 2},
+        {"Enter pressed again 200 ms later",
+         [&] { Frame({enter_down}), Frame({enter_up}), Frames(18), Frame({enter_down}), Frame({enter_up}); }, 1},
+        {"the joystick's button pressed again 200 ms later",
+         [&] { stick(true), stick(false), Frames(18), stick(true), stick(false); }, 1},
+        {"a click, then a click of its own 600 ms after the deletion",
+         [&] { Frame({down}), Frame({up}), Frames(59), Frame({down}), Frame({up}); }, 2},
+        {"a click, then a click of its own a second later",
+         [&] { Frame({down}), Frame({up}), Frames(98), Frame({down}), Frame({up}); }, 2},
+        {"Enter, then Enter again a second later",
+         [&] { Frame({enter_down}), Frame({enter_up}), Frames(98), Frame({enter_down}), Frame({enter_up}); }, 2},
     };
     const auto has = [this](const std::string& name) {
         for (unsigned i = 0; i < profiles.GetPlayerCount(); ++i) {
@@ -952,7 +995,10 @@ TEST_F(MenuPanels, OnePressOnDeleteDeletesOnePilot)
         ASSERT_NE(list, nullptr);
         list->SetSelection(1);
         const std::string kept = profiles.GetPlayerName(0);
-        ASSERT_NE(PointTo(panel, "ID_DELETE"), nullptr);
+        const CBaseControl* erase = PointTo(panel, "ID_DELETE");
+        ASSERT_NE(erase, nullptr);
+        x = int(erase->GetX() + erase->GetWidth() / 2);
+        y = int(erase->GetY() + erase->GetHeight() / 2);
         Frame();
         c.gesture();
         Frames(3);
