@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "support/own_x_server.h"
+#include "support/x_window_class.h"
 
 namespace {
 
@@ -341,19 +342,7 @@ constexpr long kBoxWatchLostMs = 3000;
         pause();
 }
 
-// The window's class as "name.class", and whether it carries Motif hints.
-std::string BoxWatchClass(Display* display, Window window)
-{
-    XClassHint hint{};
-    if (!XGetClassHint(display, window, &hint))
-        return "-";
-    const std::string both = std::string(hint.res_name ? hint.res_name : "") + "." +
-                             (hint.res_class ? hint.res_class : "");
-    XFree(hint.res_name);
-    XFree(hint.res_class);
-    return both;
-}
-
+// Whether the window carries Motif hints.
 bool BoxWatchHasMotifHints(Display* display, Window window)
 {
     const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
@@ -403,7 +392,7 @@ void BoxWatchManage(Display* manager, BoxWatchManager kind, std::vector<std::str
         XNextEvent(manager, &event);
         if (event.type == MapRequest) {
             const Window window = event.xmaprequest.window;
-            takes.push_back(BoxWatchClass(manager, window));
+            takes.push_back(test_support::WindowClass(manager, window));
             if (kind != BoxWatchManager::frames) {
                 BoxWatchSetState(manager, window, kNormalState);
                 XMapWindow(manager, window);
@@ -565,7 +554,7 @@ TEST(ErrorBoxWindow, TheBoxIsDressedWhateverTheOrderOfItsWindowsEventsAgainstThe
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBoxWatchGuardMs);
         while (std::chrono::steady_clock::now() < deadline && sight.HiddenMs() < kBoxWatchLostMs) {
             run(10);
-            dressed = BoxWatchClass(helper, window);
+            dressed = test_support::WindowClass(helper, window);
             hinted = BoxWatchHasMotifHints(helper, window);
             shown = BoxWatchViewable(helper, window);
             if (dressed == "vantrel.vantrel" && hinted && shown &&
