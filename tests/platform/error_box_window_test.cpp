@@ -326,7 +326,7 @@ struct BoxWatchDressCase {
 // The longest the box may be out of sight while it is taken anew: a blink.
 constexpr long kBoxWatchBlinkMs = 300;
 // Out of sight this long, the box is lost to the player whatever the
-// machine's load: the run stops waiting for it.
+// machine's load: the case stops waiting for it.
 constexpr long kBoxWatchLostMs = 3000;
 
 // The box's process for the dress runs: the watch, a word on `ready` once it
@@ -364,6 +364,7 @@ bool BoxWatchViewable(Display* display, Window window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+// Sets the window's WM_STATE as its manager does: the state, no icon window.
 void BoxWatchSetState(Display* manager, Window window, long state)
 {
     const Atom wm_state = XInternAtom(manager, "WM_STATE", False);
@@ -419,7 +420,9 @@ void BoxWatchManage(Display* manager, BoxWatchManager kind, std::vector<std::str
 }
 
 // The box's window as the player sees it, sampled again and again: from its
-// first showing on, the longest stretch it was out of sight.
+// first showing on, the longest stretch it was out of sight. A stretch
+// shorter than the time between two samples (about 10 ms) may go unseen; one
+// of a blink spans many.
 class BoxWatchSight {
 public:
     void Sample(bool shown)
@@ -490,8 +493,9 @@ TEST(ErrorBoxWindow, TheBoxIsDressedWhateverTheOrderOfItsWindowsEventsAgainstThe
         std::vector<std::string> takes;
         std::vector<Window> frames;
 
-        // Another client's window, which no manager takes, moved now and then
-        // as a dragged window is: each move is an event for the watch.
+        // Another client's window, which no manager takes; in the cases that
+        // ask for it, moved now and then as a dragged window is: each move is
+        // an event for the watch.
         XSetWindowAttributes unmanaged{};
         unmanaged.override_redirect = True;
         const Window mover = XCreateWindow(other, DefaultRootWindow(other), 600, 400, 40, 40, 0, CopyFromParent,
