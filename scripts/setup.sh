@@ -11,7 +11,7 @@ VANTREL_PACKAGES=(
   fonts-dejavu-core
   libx11-xcb-dev
   xvfb xfonts-base procps
-  openbox wmctrl xterm xdotool i3-wm awesome
+  openbox wmctrl xterm xdotool i3-wm awesome bspwm
 )
 
 vantrel_missing_packages() {

@@ -12,7 +12,9 @@
 #include <poll.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #endif
@@ -72,9 +74,17 @@ constexpr long kMotifFunctions = 1L << 0, kMotifDecorations = 1L << 1;
 constexpr long kFunctionMove = 1L << 2, kFunctionMinimise = 1L << 3, kFunctionClose = 1L << 5;
 constexpr long kDecorBorder = 1L << 1, kDecorTitle = 1L << 3, kDecorMenu = 1L << 4, kDecorMinimise = 1L << 5;
 
-// How long a window manager may take to give the window back when it is
-// made to manage it anew, before the window is shown again regardless.
-constexpr int kRemanageWaitMs = 1000;
+// How long a window manager may take to let the window go when it is made to
+// take it anew, counted from the withdraw, before the window is shown again
+// regardless. The box is out of sight meanwhile, so this is a blink; a
+// manager answers a withdraw with one event's work (13 to 34 ms seen for the
+// whole re-take under openbox), so a busy or preempted one still answers
+// within it. Shown again early, it is still taken anew: the manager reads
+// the map after the withdraw.
+constexpr auto kRemanageWait = std::chrono::milliseconds(150);
+
+// WM_STATE's first word for a window its manager does not hold (ICCCM 4.1.3.1).
+constexpr long kWithdrawnState = 0;
 
 } // namespace
 
@@ -132,7 +142,8 @@ struct CErrorBoxWindowWatch::State {
     }
 
     // Whether a window manager has taken the window: it holds it in a frame
-    // of its own, or (one that draws no frames) gave it a WM_STATE.
+    // of its own, or (one that draws no frames) gave it a WM_STATE other
+    // than Withdrawn, which is how some let a window go (ICCCM 4.1.4).
     bool Managed(Window window) const
     {
         Window root = 0, parent = 0, *children = nullptr;
@@ -147,12 +158,13 @@ struct CErrorBoxWindowWatch::State {
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char* value = nullptr;
-        const bool has_state = XGetWindowProperty(display, window, wm_state, 0, 2, False, AnyPropertyType, &type,
-                                                  &format, &items, &after, &value) == Success &&
-                               type != None;
+        const bool read = XGetWindowProperty(display, window, wm_state, 0, 2, False, wm_state, &type, &format, &items,
+                                             &after, &value) == Success &&
+                          value != nullptr && type == wm_state && format == 32 && items >= 1;
+        const bool held = read && reinterpret_cast<const long*>(value)[0] != kWithdrawnState;
         if (value != nullptr)
             XFree(value);
-        return has_state;
+        return held;
     }
 
     // Whether a change of the property may make the window the box, or tell
@@ -164,11 +176,43 @@ struct CErrorBoxWindowWatch::State {
 
     // A window manager reads the class and the hints when it takes a window:
     // one that took it before it was dressed lets it go and takes it anew.
+    // Only the manager's answers to this withdraw count, those with a serial
+    // from `withdrawn` on: a change queued from before tells nothing of it.
     void Remanage()
     {
         remanaged = true;
         remanaging = true;
+        withdrawn = NextRequest(display);
+        remanage_deadline = std::chrono::steady_clock::now() + kRemanageWait;
         XWithdrawWindow(display, box, DefaultScreen(display));
+    }
+
+    // The manager let the box go (a manager with frames gave it back to the
+    // root, one without deleted its WM_STATE or set it to Withdrawn), or the
+    // wait is over: it is shown again for the manager to take anew.
+    void ShowAgain()
+    {
+        remanaging = false;
+        XMapWindow(display, box);
+    }
+
+    // Whether the event is the manager's answer to the withdraw.
+    bool LetGo(const XEvent& event) const
+    {
+        if (event.xany.serial < withdrawn)
+            return false;
+        if (event.type == ReparentNotify)
+            return event.xreparent.window == box && event.xreparent.parent == DefaultRootWindow(display);
+        return event.type == PropertyNotify && event.xproperty.window == box && event.xproperty.atom == wm_state &&
+               !Managed(box);
+    }
+
+    // Milliseconds to the end of the wait for the manager's answer, for poll.
+    int RemanageWaitLeft() const
+    {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(remanage_deadline -
+                                                                         std::chrono::steady_clock::now());
+        return int(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
     }
 
     // Looks at a window as it stands now: the box when it carries the title,
@@ -197,21 +241,25 @@ struct CErrorBoxWindowWatch::State {
             XFlush(display);
             pollfd ready[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
             if (XPending(display) == 0) {
-                const int got = poll(ready, 2, remanaging ? kRemanageWaitMs : -1);
+                const int got = poll(ready, 2, remanaging ? RemanageWaitLeft() : -1);
                 if (got < 0)
                     continue;
                 if (ready[1].revents != 0)
                     return;
-                if (got == 0 && remanaging) {
-                    // No window manager gave it back: it is shown again as it is.
-                    remanaging = false;
-                    XMapWindow(display, box);
-                    continue;
-                }
+            }
+            // No answer from the manager in time: shown again as it is. The
+            // deadline holds however many other events come meanwhile.
+            if (remanaging && RemanageWaitLeft() == 0) {
+                ShowAgain();
+                continue;
             }
             while (XPending(display) > 0) {
                 XEvent event{};
                 XNextEvent(display, &event);
+                if (remanaging && LetGo(event)) {
+                    ShowAgain();
+                    continue;
+                }
                 Window window = 0;
                 switch (event.type) {
                 case CreateNotify:
@@ -225,12 +273,6 @@ struct CErrorBoxWindowWatch::State {
                     break;
                 case ReparentNotify:
                     window = event.xreparent.window;
-                    if (window == box && remanaging && event.xreparent.parent == root) {
-                        // Let go by the manager: shown again for it to take anew.
-                        remanaging = false;
-                        XMapWindow(display, box);
-                        continue;
-                    }
                     break;
                 case PropertyNotify:
                     if (Telling(event.xproperty.atom))
@@ -254,10 +296,13 @@ struct CErrorBoxWindowWatch::State {
     }
 
     // The box's window once found; whether it was made to be managed anew,
-    // and whether the manager has yet to let it go for that.
+    // and whether the manager has yet to let it go for that: the withdraw's
+    // first request's serial and the end of the wait for the answer.
     Window box = 0;
     bool remanaged = false;
     bool remanaging = false;
+    unsigned long withdrawn = 0;
+    std::chrono::steady_clock::time_point remanage_deadline;
 };
 
 CErrorBoxWindowWatch::CErrorBoxWindowWatch(const std::string& title, const std::string& window_class,

@@ -16,6 +16,12 @@
 //   desktop_probe box-dress <title>            print what a window manager makes of
 //        the window: "class=<name>.<class> maximise=yes|no" (maximise as the
 //        manager's _NET_WM_ALLOWED_ACTIONS offer it)
+//   desktop_probe box-sight <title> <seconds>  follow the window, started before it
+//        shows, until it has been out of sight and shown again, dressed with a
+//        class, and stayed shown for 0.5 s since, or stayed shown and dressed
+//        for 3 s, or <seconds> are over: prints "hidden-ms=<longest>
+//        hidden=<stretches> shown=yes|no class=<name>.<class> id=<window>",
+//        the longest stretch it was out of sight after it was first mapped
 //   desktop_probe ignoring-sigchld <program> [<argument>...]
 //        run the program with SIGCHLD ignored, as a launcher may leave it
 //   desktop_probe grab  <image.png>            save what the whole screen shows
@@ -38,6 +44,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -51,6 +58,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/x_window_class.h"
 
 namespace {
 
@@ -241,13 +250,7 @@ int BoxDress(Display* display, const std::string& title)
     const Window window = Require(display, title);
     if (window == 0)
         return 1;
-    XClassHint hint{};
-    std::string kind = "-";
-    if (XGetClassHint(display, window, &hint)) {
-        kind = std::string(hint.res_name ? hint.res_name : "") + "." + (hint.res_class ? hint.res_class : "");
-        XFree(hint.res_name);
-        XFree(hint.res_class);
-    }
+    const std::string kind = test_support::WindowClass(display, window);
     const Atom allowed = XInternAtom(display, "_NET_WM_ALLOWED_ACTIONS", False);
     const Atom horizontal = XInternAtom(display, "_NET_WM_ACTION_MAXIMIZE_HORZ", False);
     const Atom vertical = XInternAtom(display, "_NET_WM_ACTION_MAXIMIZE_VERT", False);
@@ -266,6 +269,83 @@ int BoxDress(Display* display, const std::string& title)
     }
     std::printf("class=%s maximise=%s\n", kind.c_str(), maximise ? "yes" : "no");
     return 0;
+}
+
+// How long the box is out of sight while a window manager takes it anew
+// (the box's watch withdraws it and maps it again), as a player sees it: from
+// the window's first mapping, each stretch from its unmapping (an event, so
+// none is missed however short) or from a sample (every 2 ms) that found it
+// not viewable, to the next sample that finds it viewable.
+int BoxSight(Display* display, const std::string& title, double seconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    const auto ms = [](Clock::duration span) {
+        return long(std::chrono::duration_cast<std::chrono::milliseconds>(span).count());
+    };
+    Window window = 0;
+    bool seen = false, hidden = false, shown = false;
+    int stretches = 0;
+    long longest = 0;
+    std::string kind = "-";
+    Clock::time_point hidden_since{}, shown_since{};
+    const auto hide = [&](Clock::time_point now) {
+        if (!seen || hidden)
+            return;
+        hidden = true;
+        hidden_since = now;
+        ++stretches;
+    };
+    while (Clock::now() < end) {
+        if (window == 0) {
+            window = FindByTitle(display, DefaultRootWindow(display), title);
+            if (window != 0) {
+                XSelectInput(display, window, StructureNotifyMask);
+                XSync(display, False);
+            }
+        }
+        auto now = Clock::now();
+        while (XPending(display) > 0) {
+            XEvent event{};
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && event.xmap.window == window)
+                seen = true;
+            else if (event.type == UnmapNotify && event.xunmap.window == window)
+                hide(now);
+        }
+        XWindowAttributes attributes;
+        if (window != 0 && !XGetWindowAttributes(display, window, &attributes)) {
+            std::fprintf(stderr, "desktop_probe: the window '%s' went away\n", title.c_str());
+            break;
+        }
+        now = Clock::now();
+        const bool viewable = window != 0 && attributes.map_state == IsViewable;
+        if (viewable) {
+            seen = true;
+            if (hidden)
+                longest = std::max(longest, ms(now - hidden_since));
+            if (!shown)
+                shown_since = now;
+            hidden = false;
+        } else {
+            hide(now);
+        }
+        shown = viewable;
+        if (window != 0 && kind == "-")
+            kind = test_support::WindowClass(display, window);
+        const long steady = shown && kind != "-" ? ms(now - shown_since) : 0;
+        if ((stretches > 0 && steady >= 500) || steady >= 3000)
+            break;
+        pollfd ready{ConnectionNumber(display), POLLIN, 0};
+        poll(&ready, 1, 2);
+    }
+    if (hidden)
+        longest = std::max(longest, ms(Clock::now() - hidden_since));
+    if (window != 0)
+        kind = test_support::WindowClass(display, window);
+    std::printf("hidden-ms=%ld hidden=%d shown=%s class=%s id=0x%lx\n", longest, stretches, shown ? "yes" : "no",
+                kind.c_str(), window);
+    return seen ? 0 : 1;
 }
 
 int Root(Display* display)
@@ -459,7 +539,7 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "lit") == 0)
         return Lit(argc, argv);
     if (argc < 3 && !(argc == 2 && std::strcmp(argv[1], "root") == 0)) {
-        std::fprintf(stderr, "usage: desktop_probe wait|gone|key|close|blur|destroy|geometry|root|box-dress|"
+        std::fprintf(stderr, "usage: desktop_probe wait|gone|key|close|blur|destroy|geometry|root|box-dress|box-sight|"
                              "ignoring-sigchld|grab|check|above|lit|fullscreen ...\n");
         return 2;
     }
@@ -490,6 +570,8 @@ int main(int argc, char** argv)
         result = Root(display);
     else if (command == "box-dress")
         result = BoxDress(display, argv[2]);
+    else if (command == "box-sight" && argc == 4)
+        result = BoxSight(display, argv[2], std::atof(argv[3]));
     else if (command == "grab")
         result = Grab(display, argv[2]);
     else if (command == "fullscreen")

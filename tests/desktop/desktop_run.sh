@@ -41,10 +41,12 @@
 #     started with SIGCHLD ignored; a box started by hand from a script
 #     must end on SIGTERM, and on SIGINT to the script's group (a terminal's
 #     Ctrl+C), dying of that signal, its helper with it and the script
-#     alive. Under openbox, the box carries the program's class, and
-#     destroyed by another client it ends the program with status 1 and the
-#     true reason, nothing false. The display lost under the box ends the
-#     program with status 1, told as such.
+#     alive. Under openbox, and under bspwm (which draws no frames), the
+#     box carries the program's class (bspwm holds it so) and, once shown,
+#     is out of sight for at most 300 ms while the manager takes it anew;
+#     destroyed by another client under openbox it ends the program with
+#     status 1 and the true reason, nothing false. The display lost under
+#     the box ends the program with status 1, told as such.
 #     VANTREL_DESKTOP_KEEP=<prefix> keeps a screenshot of each box.
 #   desktop_run.sh wm <vantrel> <desktop_probe> <data folder> [check arguments...]
 #     Under a real window manager (openbox) on a 1024x768 screen, with a
@@ -785,9 +787,34 @@ box_display_lost() { # <content folder> <what>
   done
 }
 
+# The longest a failed start's box may be out of sight, once shown, while a
+# window manager takes it anew: a blink.
+box_blink_ms=300
+
+# Starts the program where its start fails, under a window manager, and
+# follows its box from before it shows until the manager has taken it anew
+# (desktop_probe box-sight): out of sight no longer than a blink, and
+# carrying the program's class. The box's window is then $box_window.
+start_failing_in_sight() { # <content folder> <what>
+  local follower said hidden
+  probe box-sight Error 60 >"$work/sight" 2>"$work/sight.err" &
+  follower=$!
+  start_failing "$1" "$2"
+  wait "$follower" || fail "the box was not followed ($2): $(cat "$work/sight" "$work/sight.err")"
+  said=$(cat "$work/sight")
+  hidden=$(sed -n 's/^hidden-ms=\([0-9]*\) .*/\1/p' <<<"$said")
+  [ -n "$hidden" ] || fail "the box was not followed ($2): $said $(cat "$work/sight.err")"
+  [ "$hidden" -le "$box_blink_ms" ] ||
+    fail "the box was out of sight for $hidden ms once shown, longer than a blink ($2): $said"
+  grep -q " shown=yes class=$(basename "$program").$(basename "$program") " <<<"$said" ||
+    fail "the box is not shown again with the program's class ($2): $said"
+  box_window=$(sed -n 's/.* id=\(0x[0-9a-f]*\)$/\1/p' <<<"$said")
+}
+
 # Under a window manager another client destroys the box's window: the
 # program ends with status 1 and the true reason, nothing false on standard
-# error; the box carried the program's class.
+# error; the box carried the program's class, and was out of sight for no
+# more than a blink while openbox took it anew.
 box_closed_from_outside() { # <content folder> <what>
   local manager box dress said
   command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup.sh installs it)"
@@ -798,7 +825,7 @@ box_closed_from_outside() { # <content folder> <what>
     sleep 0.1
   done
   wmctrl -m >/dev/null 2>&1 || { kill "$manager"; fail "openbox did not start: $(cat "$work/openbox.log")"; }
-  start_failing "$1" "$2, under openbox"
+  start_failing_in_sight "$1" "$2, under openbox"
   box=$(children_of "$game_pid")
   # The box dresses its window once it is mapped, from a thread of its own,
   # which a loaded machine lets run late: its class is waited for.
@@ -822,6 +849,37 @@ box_closed_from_outside() { # <content folder> <what>
   grep -q "the message's box was closed by another program" "$log" || fail "the log does not say how the box ended"
   group_ends "$box" || fail "the box's group outlived the program: $lingering"
   grep -q "$class" <<<"$dress" || fail "the box does not carry the program's class within $end_limit s: $dress"
+}
+
+# Under bspwm, a window manager that draws no frames and tells a window it
+# holds by WM_STATE alone: the box is taken anew in sight, bspwm holds it
+# with the program's class, and SIGTERM ends the program with status 1 and
+# takes the box along. A configuration of its own: one desktop, the
+# manager's socket in the run's folder.
+box_under_bspwm() { # <content folder> <what>
+  local manager
+  command -v bspwm >/dev/null && command -v bspc >/dev/null ||
+    fail "bspwm is not installed (scripts/setup.sh installs it)"
+  printf '#!/bin/sh\nbspc monitor -d box\n' >"$work/bspwmrc"
+  chmod +x "$work/bspwmrc"
+  export BSPWM_SOCKET="$work/bspwm.socket"
+  bspwm -c "$work/bspwmrc" >"$work/bspwm.log" 2>&1 &
+  manager=$!
+  wm_pids+=("$manager")
+  for _ in $(seq 50); do
+    [ "$(bspc query -D --names 2>/dev/null)" = box ] && break
+    sleep 0.1
+  done
+  [ "$(bspc query -D --names 2>/dev/null)" = box ] || fail "bspwm did not start: $(cat "$work/bspwm.log")"
+  start_failing_in_sight "$1" "$2, under bspwm"
+  bspc query -T -n "$box_window" 2>&1 | grep -q "\"className\":\"$(basename "$program")\"" ||
+    fail "bspwm does not hold the box with the program's class ($2): $(bspc query -T -n "$box_window" 2>&1)"
+  kill -TERM "$game_pid"
+  wait_end 50 || fail "the program did not end on SIGTERM ($2, under bspwm)"
+  [ "$status" -eq 1 ] || fail "SIGTERM ended the program with status $status ($2, under bspwm)"
+  probe gone Error 5 || fail "the box is still there after SIGTERM ($2, under bspwm)"
+  kill "$manager"
+  wait "$manager" 2>/dev/null
 }
 
 # A damaged profile database in a save folder under folders of CJK names,
@@ -883,12 +941,14 @@ run_boxes() {
   box_process_ends "$data" "damaged database"
   box_started_by_hand
   box_closed_from_outside "$data" "damaged database"
+  box_under_bspwm "$data" "damaged database"
   box_display_lost "$data" "damaged database"
   boxes_of_wide_letters
   echo "desktop run: each failed start's box fits the screen, closes on SIGTERM and SIGINT, and ends with" \
     "the program; its own process's end takes its helper along and is told truly (SIGCHLD ignored or not);" \
-    "started by hand it ends alone of its caller's SIGTERM or Ctrl+C, as that signal; destroyed under openbox" \
-    "it ends the program quietly with the reason, and its display's loss is told as such"
+    "started by hand it ends alone of its caller's SIGTERM or Ctrl+C, as that signal; under openbox and bspwm" \
+    "it is dressed and out of sight for no more than a blink, destroyed under openbox it ends the program" \
+    "quietly with the reason, and its display's loss is told as such"
 }
 
 # Keeps the screen as <name> when VANTREL_DESKTOP_KEEP asks for it.

@@ -8,8 +8,10 @@
 //
 // The box's window dressed on a real X server of the test's own, whatever the
 // order of its creation, naming, mapping and taking by a window manager (a
-// second client of the test's, acting as one that draws frames) against the
-// watch's own reading: the box's process is held stopped while it happens.
+// second client of the test's, acting as one that draws frames or as one that
+// draws none) against the watch's own reading: the box's process is held
+// stopped while it happens. Taken anew, the box is out of sight for no more
+// than a blink, also while another window moves on the screen.
 #include "platform/error_box_window.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -35,6 +38,7 @@
 #include <vector>
 
 #include "support/own_x_server.h"
+#include "support/x_window_class.h"
 
 namespace {
 
@@ -303,14 +307,27 @@ TEST(ErrorBoxWindow, TheHelpersConnectionLostEndsTheBoxAsTheDisplaysLossBeforeIt
 
 namespace {
 
+// The test's window manager: none; one that frames each window it takes; or
+// one that draws no frames, tells a window it holds by a WM_STATE of Normal
+// and, when the client withdraws the window, deletes it or sets it to
+// Withdrawn, as managers without frames do.
+enum class BoxWatchManager { none, frames, no_frames_deleting_state, no_frames_withdrawn_state };
+
 // What the test's window manager and the box's helper do to the box's
 // window, each before or after the watch reads what the server told it.
 struct BoxWatchDressCase {
     const char* what;
-    bool manager;        // a window manager that frames the window
+    BoxWatchManager manager;
     bool named_while_held;
     bool mapped_while_held;
+    bool moving; // another client's window moves on the screen every 300 ms
 };
+
+// The longest the box may be out of sight while it is taken anew: a blink.
+constexpr long kBoxWatchBlinkMs = 300;
+// Out of sight this long, the box is lost to the player whatever the
+// machine's load: the case stops waiting for it.
+constexpr long kBoxWatchLostMs = 3000;
 
 // The box's process for the dress runs: the watch, a word on `ready` once it
 // is in place, then nothing but waiting to be ended.
@@ -325,19 +342,7 @@ struct BoxWatchDressCase {
         pause();
 }
 
-// The window's class as "name.class", and whether it carries Motif hints.
-std::string BoxWatchClass(Display* display, Window window)
-{
-    XClassHint hint{};
-    if (!XGetClassHint(display, window, &hint))
-        return "-";
-    const std::string both = std::string(hint.res_name ? hint.res_name : "") + "." +
-                             (hint.res_class ? hint.res_class : "");
-    XFree(hint.res_name);
-    XFree(hint.res_class);
-    return both;
-}
-
+// Whether the window carries Motif hints.
 bool BoxWatchHasMotifHints(Display* display, Window window)
 {
     const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
@@ -359,12 +364,25 @@ bool BoxWatchViewable(Display* display, Window window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
-// What the manager does, as a window manager that draws frames does it: each
-// window asked to be mapped is framed and shown in its frame, its class read
-// then (noted in `takes`); a window its client withdraws goes back to the
-// root, its frame destroyed. Waits up to `ms` for the first event.
-void BoxWatchManage(Display* manager, std::vector<std::string>& takes, std::vector<Window>& frames, int ms)
+// Sets the window's WM_STATE as its manager does: the state, no icon window.
+void BoxWatchSetState(Display* manager, Window window, long state)
 {
+    const Atom wm_state = XInternAtom(manager, "WM_STATE", False);
+    const long value[2] = {state, None};
+    XChangeProperty(manager, window, wm_state, wm_state, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(value), 2);
+}
+
+// What the manager does, as a window manager of its kind does it: each
+// window asked to be mapped is taken, its class read then (noted in
+// `takes`), and shown, in a frame or with a WM_STATE of Normal; a window its
+// client withdraws is let go, back to the root with its frame destroyed or
+// its WM_STATE deleted or set to Withdrawn. Waits up to `ms` for the first
+// event.
+void BoxWatchManage(Display* manager, BoxWatchManager kind, std::vector<std::string>& takes,
+                    std::vector<Window>& frames, int ms)
+{
+    constexpr long kNormalState = 1, kWithdrawnState = 0;
     const Window root = DefaultRootWindow(manager);
     XSync(manager, False);
     pollfd ready{ConnectionNumber(manager), POLLIN, 0};
@@ -374,19 +392,67 @@ void BoxWatchManage(Display* manager, std::vector<std::string>& takes, std::vect
         XEvent event{};
         XNextEvent(manager, &event);
         if (event.type == MapRequest) {
-            takes.push_back(BoxWatchClass(manager, event.xmaprequest.window));
+            const Window window = event.xmaprequest.window;
+            takes.push_back(test_support::WindowClass(manager, window));
+            if (kind != BoxWatchManager::frames) {
+                BoxWatchSetState(manager, window, kNormalState);
+                XMapWindow(manager, window);
+                continue;
+            }
             const Window frame = XCreateSimpleWindow(manager, root, 10, 10, 220, 140, 0, 0, 0);
             frames.push_back(frame);
-            XReparentWindow(manager, event.xmaprequest.window, frame, 10, 30);
-            XMapWindow(manager, event.xmaprequest.window);
+            XReparentWindow(manager, window, frame, 10, 30);
+            XMapWindow(manager, window);
             XMapWindow(manager, frame);
-        } else if (event.type == UnmapNotify && event.xunmap.send_event && !frames.empty()) {
-            XReparentWindow(manager, event.xunmap.window, root, 0, 0);
-            XDestroyWindow(manager, frames.back());
+        } else if (event.type == UnmapNotify && event.xunmap.send_event) {
+            const Window window = event.xunmap.window;
+            if (kind == BoxWatchManager::frames && !frames.empty()) {
+                XReparentWindow(manager, window, root, 0, 0);
+                XDestroyWindow(manager, frames.back());
+            } else if (kind == BoxWatchManager::no_frames_deleting_state) {
+                XDeleteProperty(manager, window, XInternAtom(manager, "WM_STATE", False));
+            } else if (kind == BoxWatchManager::no_frames_withdrawn_state) {
+                BoxWatchSetState(manager, window, kWithdrawnState);
+            }
         }
     }
     XSync(manager, False);
 }
+
+// The box's window as the player sees it, sampled again and again: from its
+// first showing on, the longest stretch it was out of sight. A stretch
+// shorter than the time between two samples (about 10 ms) may go unseen; one
+// of a blink spans many.
+class BoxWatchSight {
+public:
+    void Sample(bool shown)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (shown) {
+            _seen = true;
+            _hidden = false;
+        } else if (_seen && !_hidden) {
+            _hidden = true;
+            _since = now;
+        }
+        _longest_ms = std::max(_longest_ms, HiddenMs());
+    }
+    // How long it has been out of sight now.
+    long HiddenMs() const
+    {
+        return _hidden ? long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                     _since)
+                                  .count())
+                       : 0;
+    }
+    long LongestMs() const { return _longest_ms; }
+
+private:
+    bool _seen = false;
+    bool _hidden = false;
+    std::chrono::steady_clock::time_point _since{};
+    long _longest_ms = 0;
+};
 
 } // namespace
 
@@ -395,24 +461,49 @@ TEST(ErrorBoxWindow, TheBoxIsDressedWhateverTheOrderOfItsWindowsEventsAgainstThe
     const test_support::OwnXServer server;
     if (server.name.empty())
         GTEST_SKIP() << "no X server of the test's own (Xvfb is not installed)";
+    using enum BoxWatchManager;
     const BoxWatchDressCase cases[] = {
-        {"created, named, mapped and framed while the watch was held", true, true, true},
-        {"created, mapped and framed while the watch was held, named after", true, false, true},
-        {"created and named while the watch was held, mapped and framed after", true, true, false},
-        {"created, named and mapped while the watch was held, no window manager", false, true, true},
-        {"created while the watch was held, named and mapped after, no window manager", false, false, false},
+        {"created, named, mapped and framed while the watch was held", frames, true, true, false},
+        {"created, mapped and framed while the watch was held, named after", frames, false, true, false},
+        {"created and named while the watch was held, mapped and framed after", frames, true, false, false},
+        {"created, named and mapped while the watch was held, no window manager", none, true, true, false},
+        {"created while the watch was held, named and mapped after, no window manager", none, false, false, false},
+        {"created, named, mapped and framed while the watch was held, another window moving", frames, true, true,
+         true},
+        {"no frames, WM_STATE deleted when let go: created, named, mapped and taken while the watch was held, "
+         "another window moving",
+         no_frames_deleting_state, true, true, true},
+        {"no frames, WM_STATE set to Withdrawn when let go: created, mapped and taken while the watch was held, "
+         "named after, another window moving",
+         no_frames_withdrawn_state, false, true, true},
+        {"no frames, WM_STATE deleted when let go: created and named while the watch was held, mapped and taken "
+         "after",
+         no_frames_deleting_state, true, false, false},
     };
     for (const BoxWatchDressCase& c : cases) {
         SCOPED_TRACE(c.what);
         Display* manager = XOpenDisplay(server.name.c_str());
         Display* helper = XOpenDisplay(server.name.c_str());
-        ASSERT_TRUE(manager && helper);
+        Display* other = XOpenDisplay(server.name.c_str());
+        ASSERT_TRUE(manager && helper && other);
         const Window root = DefaultRootWindow(manager);
-        if (c.manager)
+        if (c.manager != none)
             XSelectInput(manager, root, SubstructureRedirectMask);
         XSync(manager, False);
         std::vector<std::string> takes;
         std::vector<Window> frames;
+
+        // Another client's window, which no manager takes; in the cases that
+        // ask for it, moved now and then as a dragged window is: each move is
+        // an event for the watch.
+        XSetWindowAttributes unmanaged{};
+        unmanaged.override_redirect = True;
+        const Window mover = XCreateWindow(other, DefaultRootWindow(other), 600, 400, 40, 40, 0, CopyFromParent,
+                                           InputOutput, CopyFromParent, CWOverrideRedirect, &unmanaged);
+        XMapWindow(other, mover);
+        XSync(other, False);
+        auto moved = std::chrono::steady_clock::now();
+        int moves = 0;
 
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -438,9 +529,24 @@ TEST(ErrorBoxWindow, TheBoxIsDressedWhateverTheOrderOfItsWindowsEventsAgainstThe
         if (c.mapped_while_held)
             map();
         XSync(helper, False);
-        BoxWatchManage(manager, takes, frames, 0);
+        BoxWatchSight sight;
+        // The manager at work for up to `ms`, the other window moved when due,
+        // and the box's sight sampled.
+        const auto run = [&](int ms) {
+            BoxWatchManage(manager, c.manager, takes, frames, ms);
+            if (c.moving && std::chrono::steady_clock::now() - moved >= std::chrono::milliseconds(300)) {
+                ++moves;
+                XMoveWindow(other, mover, 600 + 40 * (moves % 2), 400);
+                XFlush(other);
+                moved = std::chrono::steady_clock::now();
+            }
+            sight.Sample(BoxWatchViewable(helper, window));
+        };
+        run(0);
         kill(box, SIGCONT);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+             std::chrono::steady_clock::now() < until;)
+            run(10);
         if (!c.named_while_held)
             name();
         if (!c.mapped_while_held)
@@ -450,27 +556,29 @@ TEST(ErrorBoxWindow, TheBoxIsDressedWhateverTheOrderOfItsWindowsEventsAgainstThe
         std::string dressed = "-";
         bool hinted = false, shown = false;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBoxWatchGuardMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            BoxWatchManage(manager, takes, frames, 20);
-            dressed = BoxWatchClass(helper, window);
+        while (std::chrono::steady_clock::now() < deadline && sight.HiddenMs() < kBoxWatchLostMs) {
+            run(10);
+            dressed = test_support::WindowClass(helper, window);
             hinted = BoxWatchHasMotifHints(helper, window);
             shown = BoxWatchViewable(helper, window);
             if (dressed == "vantrel.vantrel" && hinted && shown &&
-                (!c.manager || (takes.size() == 2 && takes.back() == dressed)))
+                (c.manager == none || (takes.size() == 2 && takes.back() == dressed)))
                 break;
         }
         kill(box, SIGKILL);
         waitpid(box, nullptr, 0);
+        XCloseDisplay(other);
         XCloseDisplay(helper);
         XCloseDisplay(manager);
         ASSERT_TRUE(held);
         EXPECT_EQ(dressed, "vantrel.vantrel");
         EXPECT_TRUE(hinted);
         EXPECT_TRUE(shown) << "the box's window is shown again after it was taken anew";
+        EXPECT_LT(sight.LongestMs(), kBoxWatchBlinkMs) << "the box was out of sight longer than a blink";
         // A manager reads the class and the hints when it takes the window:
         // one that took it undressed (or may have) is made to take it anew,
         // once.
-        if (c.manager) {
+        if (c.manager != none) {
             ASSERT_EQ(takes.size(), 2u);
             EXPECT_EQ(takes.back(), "vantrel.vantrel");
         } else {
