@@ -33,6 +33,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -220,6 +222,38 @@ private:
     int _socket = -1;
 };
 
+// Waits (within the guard) until every other thread of this process, the
+// watch's, sleeps in its poll. clang 14's AddressSanitizer does not hold its
+// allocator across fork: a fork while the watch's thread allocates (as it
+// does starting up) leaves the child's first allocation waiting for ever.
+// The program's own build allocates with the C library, which does.
+void BoxWatchAwaitTheWatchsRest()
+{
+    namespace fs = std::filesystem;
+    const std::string self = std::to_string(gettid());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBoxWatchGuardMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        bool resting = true;
+        std::error_code unread;
+        for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", unread)) {
+            if (task.path().filename() == self)
+                continue;
+            std::string fields, state, where;
+            std::getline(std::ifstream(task.path() / "stat"), fields);
+            // The state follows the command's name, which ends with ')'.
+            if (const size_t end = fields.rfind(')'); end != std::string::npos && end + 2 < fields.size())
+                state = fields.substr(end + 2, 1);
+            std::getline(std::ifstream(task.path() / "wchan"), where);
+            // Where the kernel does not say where a thread sleeps, asleep is enough.
+            const bool in_poll = where == "0" || where.empty() || where.find("poll") != std::string::npos;
+            resting = resting && state == "S" && in_poll;
+        }
+        if (resting)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // The box's process as ShowErrorBoxFromInput runs it, on `display`: the
 // watch, then (with `helper`) SDL's helper forked, which syncs and waits
 // for events, while the box waits for it and, should it see its end, ends
@@ -233,6 +267,7 @@ private:
         sleep(kBoxWatchGuardMs / 1000);
         _exit(kBoxWatchNoWord);
     }
+    BoxWatchAwaitTheWatchsRest();
     const pid_t drawer = fork();
     if (drawer == 0) {
         Display* connection = XOpenDisplay(nullptr);
