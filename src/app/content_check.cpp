@@ -24,14 +24,18 @@
 #include "gameplay/bonus_container.h"
 #include "gameplay/level_loader.h"
 #include "gui/language_keeper.h"
+#include "platform/escaped_text.h"
 #include "sprites/animation.h"
 #include "weapons/cannon.h"
 
 namespace {
 
 // Files the program itself names. The bonus curve is read when the first
-// bonus drops, so it is checked with the description files.
+// bonus drops, so it is checked with the description files; so are the
+// shipped settings, read whenever the player's own copy is missing or
+// damaged.
 const char* const kFixedFiles[] = {
+    "Config.xml",
     "Settings\\Mouse.xml",       "Settings\\Samples.xml",   "Settings\\controls.xml",
     "Settings\\Dialogs.xml",     "Settings\\Languages.xml", "Settings\\Profiles.xml",
     "Settings\\Difficulty.xml",  "Settings\\WeaponUser.xml", "Settings\\WeaponEnemy.xml",
@@ -94,11 +98,12 @@ struct Reference {
     std::string referrer; // "" when the program itself names the file
 };
 
-// A content path as the player sees it: '/' separators.
+// A content path as the player sees it: '/' separators, and what a
+// description file may put in a name that would act on a terminal escaped.
 std::string Shown(std::string path)
 {
     std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
+    return platform::EscapedText(path);
 }
 
 std::string NamedBy(const std::string& referrer)

@@ -23,6 +23,7 @@
 #include "engine/engine_helpers.h"
 #include "engine/file_opener.h"
 #include "engine/log_file.h"
+#include "platform/escaped_text.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -31,6 +32,13 @@ namespace {
 // they are appended. It is no valid XML name, so no parsed file can hold it;
 // it is never printed and never selected by queries from outside it.
 constexpr const char* kStagingName = "#created";
+
+// A content file as the reasons name it: where it lies, anything in its name
+// that would act on a terminal escaped (a description file names it).
+std::string ShownPath(const std::string& file_name)
+{
+    return platform::EscapedText(platform::ResolveContentPath(file_name));
+}
 
 bool IsStagingContainer(const pugi::xml_node& node)
 {
@@ -188,11 +196,11 @@ public:
         _error.clear();
         std::vector<uint8_t> bytes;
         if (!FOP::CFileOpener::Instance().ReadFile(file_name, bytes)) {
-            _error = "Error: can't find file: '" + platform::ResolveContentPath(file_name) + "'";
+            _error = "Error: can't find file: '" + ShownPath(file_name) + "'";
             return LoadResult::NotFound;
         }
         if (bytes.size() > kMaxXmlFileBytes) {
-            _error = "Error: the xml file '" + platform::ResolveContentPath(file_name) + "' has " +
+            _error = "Error: the xml file '" + ShownPath(file_name) + "' has " +
                      std::to_string(bytes.size()) + " bytes, more than " + std::to_string(kMaxXmlFileBytes) +
                      " a description file may have";
             return LoadResult::Unparsable;
@@ -200,7 +208,7 @@ public:
         bytes.push_back(0);
         if (ParseBuffer(bytes))
             return LoadResult::Loaded;
-        _error = "Error: failed to parse xml file: '" + platform::ResolveContentPath(file_name) + "' (" + _error + ")";
+        _error = "Error: failed to parse xml file: '" + ShownPath(file_name) + "' (" + _error + ")";
         return LoadResult::Unparsable;
     }
 
@@ -379,7 +387,8 @@ float CXMLNode::GetTextFloat(float default_value, float min_value, float max_val
 std::string CXMLNode::Where(const std::string& attribute) const
 {
     std::string where = "'";
-    where += (_impl->_file && !_impl->_file->empty()) ? *_impl->_file : std::string("(built document)");
+    where += (_impl->_file && !_impl->_file->empty()) ? platform::EscapedText(*_impl->_file)
+                                                      : std::string("(built document)");
     where += "' <";
     where += _impl->_node.name();
     where += ">";
@@ -398,7 +407,8 @@ bool CXMLNode::ReadContentName(const std::string& attribute, std::string& name, 
     // The file as the player sees it, as the other reasons name it.
     std::string where = Where(attribute);
     std::replace(where.begin(), where.end(), '\\', '/');
-    const std::string text = "Error: the name '" + name + "' leaves the content folder, named by " + where;
+    const std::string text =
+        "Error: the name '" + platform::EscapedText(name) + "' leaves the content folder, named by " + where;
     GetLog().Print(LOG_ERROR, "%s", text.c_str());
     if (refusal)
         *refusal = text;

@@ -200,6 +200,16 @@ TEST(ProgramStart, TheDescriptionCheckFollowsEveryNameToWhatItNames)
         {"a missing curve", [](const LinkedContent& c) { c.Remove("Curves/cv_appear_top.xml"); },
          "Error: can't find file: 'Curves/cv_appear_top.xml', named by 'Levels/Episode_0/Level_0.xml' troop 2 "
          "<Appear> curve"},
+        {"a curve named to clear the terminal and forge a line of its own",
+         [](const LinkedContent& c) {
+             c.Edit("Levels/Episode_0/Level_0.xml", "<Appear curve=\"cv_appear_top.xml\"",
+                    "<Appear curve=\"cv&#27;[2J&#10;Error: forged.xml\"");
+         },
+         "Error: can't find file: 'Curves/cv\\x1b[2J\\nError: forged.xml', named by 'Levels/Episode_0/Level_0.xml' "
+         "troop 2 <Appear> curve"},
+        {"the shipped settings, damaged",
+         [](const LinkedContent& c) { c.Write("Config.xml", "<!-- options to come -->\n"); },
+         "Error: failed to parse xml file: 'Config.xml' (line 2, column 1: No document element found)"},
         {"a missing await curve", [](const LinkedContent& c) { c.Remove("Curves/cv_dance_bob.xml"); },
          "Error: can't find file: 'Curves/cv_dance_bob.xml', named by 'Levels/Episode_1/Level_0.xml' troop 6 "
          "<Arrange> curve"},
