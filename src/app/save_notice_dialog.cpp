@@ -84,23 +84,28 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
     // moves it out of the way; a link that leads to no folder with what it
     // holds, as ls -l shows it, and the way on that brings back its place
     // or removes it.
+    const auto link = [&](const char* why, const char* way_on) {
+        return StartNoticeLabels{"UnsavedStartLinkInTheWay", why, way_on, warning.in_the_way, std::nullopt,
+                                 warning.link_target};
+    };
     if (!database) {
         switch (InTheWayOf(warning)) {
         case InTheWay::File:
             return {"UnsavedStartFileInTheWay", "SaveReasonFileInTheWay", "UnsavedStartWayOnFileInTheWay",
                     warning.in_the_way, std::nullopt};
         case InTheWay::LinkToNothing:
-            return {"UnsavedStartLinkInTheWay", "SaveReasonLinkToNothing", "UnsavedStartWayOnLinkToNothing",
-                    warning.in_the_way, std::nullopt, warning.link_target};
+            return link("SaveReasonLinkToNothing", "UnsavedStartWayOnLinkToNothing");
         case InTheWay::LinkInALoop:
-            return {"UnsavedStartLinkInTheWay", "SaveReasonLinkInALoop", "UnsavedStartWayOnLinkInALoop",
-                    warning.in_the_way, std::nullopt, warning.link_target};
+            return link("SaveReasonLinkInALoop", "UnsavedStartWayOnLinkInALoop");
         case InTheWay::LinkTooLong:
-            return {"UnsavedStartLinkInTheWay", "SaveReasonLinkTooLong", "UnsavedStartWayOnLinkTooLong",
-                    warning.in_the_way, std::nullopt, warning.link_target};
-        case InTheWay::LinkUnsearchable:
-            return {"UnsavedStartLinkInTheWay", "SaveReasonLinkUnsearchable", "UnsavedStartWayOnLinkUnsearchable",
-                    warning.in_the_way, warning.unsearchable, warning.link_target, KeptEnd::Tail};
+            return link("SaveReasonLinkTooLong", "UnsavedStartWayOnLinkTooLong");
+        case InTheWay::LinkUnsearchable: {
+            // The folder that refuses is named in why, its end kept.
+            StartNoticeLabels unsearchable = link("SaveReasonLinkUnsearchable", "UnsavedStartWayOnLinkUnsearchable");
+            unsearchable.why_argument = warning.unsearchable;
+            unsearchable.why_kept = KeptEnd::Tail;
+            return unsearchable;
+        }
         case InTheWay::Nothing:
             break;
         }

@@ -23,9 +23,9 @@
 #include "engine/save_dir.h"
 #include "platform/c_locale.h"
 #include "platform/clock.h"
+#include "platform/escaped_text.h"
 #include "platform/file_system.h"
 #include "platform/local_time.h"
-#include "platform/escaped_text.h"
 #include "platform/utf8_sequence.h"
 
 namespace {
