@@ -86,6 +86,18 @@ constexpr auto kRemanageWait = std::chrono::milliseconds(150);
 // WM_STATE's first word for a window its manager does not hold (ICCCM 4.1.3.1).
 constexpr long kWithdrawnState = 0;
 
+// Shown again, the box is looked at this often until it is in sight. A map
+// sent while a manager was ending went to it and was lost; with no manager
+// left, the next look maps it at once.
+constexpr auto kShowLook = std::chrono::milliseconds(20);
+// How long a live manager may take to put the box in sight before it is
+// mapped again: one that replaced the ending one never saw the first map. A
+// manager that is only slow reads the second map as one for a window it
+// holds, so this leaves room for a loaded machine rather than the blink.
+constexpr auto kShowWait = std::chrono::milliseconds(1000);
+// Maps sent in all: one lost to an ending manager, one to the next.
+constexpr int kShowMaps = 3;
+
 } // namespace
 
 struct CErrorBoxWindowWatch::State {
@@ -167,6 +179,32 @@ struct CErrorBoxWindowWatch::State {
         return held;
     }
 
+    // The window's map state (IsUnmapped, IsUnviewable, IsViewable), or -1
+    // when it is gone.
+    int MapState(Window window) const
+    {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, window, &attributes) ? attributes.map_state : -1;
+    }
+
+    // Whether a window manager runs: a map is then a request to it.
+    bool ManagerRuns() const
+    {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, DefaultRootWindow(display), &attributes) &&
+               (attributes.all_event_masks & SubstructureRedirectMask) != 0;
+    }
+
+    // Whether a window manager took the box and mapped it. A manager without
+    // frames may give it WM_STATE well before it maps it: withdrawn then,
+    // the unmap would find nothing mapped, and the manager would map it and
+    // only then read the withdraw's notice.
+    bool Taken() const
+    {
+        const int state = MapState(box);
+        return state != -1 && state != IsUnmapped && Managed(box);
+    }
+
     // Whether a change of the property may make the window the box, or tell
     // that a window manager took it.
     bool Telling(Atom property) const
@@ -180,23 +218,58 @@ struct CErrorBoxWindowWatch::State {
     // from `withdrawn` on: a change queued from before tells nothing of it.
     void Remanage()
     {
-        remanaged = true;
-        remanaging = true;
+        retake = Retake::letting_go;
         withdrawn = NextRequest(display);
-        remanage_deadline = std::chrono::steady_clock::now() + kRemanageWait;
+        due = std::chrono::steady_clock::now() + kRemanageWait;
         XWithdrawWindow(display, box, DefaultScreen(display));
     }
 
     // The manager let the box go (a manager with frames gave it back to the
     // root, one without deleted its WM_STATE or set it to Withdrawn), or the
-    // wait is over: it is shown again for the manager to take anew.
+    // wait is over: it is shown again for the manager to take anew, and
+    // looked at until it is in sight.
     void ShowAgain()
     {
-        remanaging = false;
+        retake = Retake::showing;
+        maps = 0;
+        Map();
+    }
+
+    void Map()
+    {
+        ++maps;
+        const auto now = std::chrono::steady_clock::now();
+        map_wait_end = now + kShowWait;
+        due = now + kShowLook;
         XMapWindow(display, box);
     }
 
-    // Whether the event is the manager's answer to the withdraw.
+    // The box shown again and not yet in sight: mapped again when no manager
+    // is left to map it, or when a live one let the wait go by. Mapped but
+    // not in sight at the end of the wait, it is where its manager keeps it
+    // (another desktop, iconified), which a map would not change.
+    void LookAtTheShownBox()
+    {
+        const int state = MapState(box);
+        if (state == -1 || state == IsViewable) {
+            retake = Retake::done;
+            return;
+        }
+        const bool waited = std::chrono::steady_clock::now() >= map_wait_end;
+        if (state == IsUnmapped && maps < kShowMaps && (waited || !ManagerRuns())) {
+            Map();
+            return;
+        }
+        if (waited) {
+            retake = Retake::done;
+            return;
+        }
+        due = std::chrono::steady_clock::now() + kShowLook;
+    }
+
+    // Whether the event is the manager's answer to the withdraw. A WM_STATE
+    // of Withdrawn on a box still mapped is not: the manager mapped it after
+    // the withdraw, and a map now would be no request to it.
     bool LetGo(const XEvent& event) const
     {
         if (event.xany.serial < withdrawn)
@@ -204,14 +277,15 @@ struct CErrorBoxWindowWatch::State {
         if (event.type == ReparentNotify)
             return event.xreparent.window == box && event.xreparent.parent == DefaultRootWindow(display);
         return event.type == PropertyNotify && event.xproperty.window == box && event.xproperty.atom == wm_state &&
-               !Managed(box);
+               !Managed(box) && MapState(box) == IsUnmapped;
     }
 
-    // Milliseconds to the end of the wait for the manager's answer, for poll.
-    int RemanageWaitLeft() const
+    bool Waiting() const { return retake == Retake::letting_go || retake == Retake::showing; }
+
+    // Milliseconds to the end of the present wait, for poll.
+    int WaitLeft() const
     {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(remanage_deadline -
-                                                                         std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
         return int(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
     }
 
@@ -223,7 +297,7 @@ struct CErrorBoxWindowWatch::State {
             return;
         box = window;
         Dress(box);
-        if (Managed(box))
+        if (Taken())
             Remanage();
     }
 
@@ -241,22 +315,26 @@ struct CErrorBoxWindowWatch::State {
             XFlush(display);
             pollfd ready[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
             if (XPending(display) == 0) {
-                const int got = poll(ready, 2, remanaging ? RemanageWaitLeft() : -1);
+                const int got = poll(ready, 2, Waiting() ? WaitLeft() : -1);
                 if (got < 0)
                     continue;
                 if (ready[1].revents != 0)
                     return;
             }
-            // No answer from the manager in time: shown again as it is. The
-            // deadline holds however many other events come meanwhile.
-            if (remanaging && RemanageWaitLeft() == 0) {
-                ShowAgain();
+            // No answer from the manager in time: shown again as it is; or
+            // time to look at the box shown again. The deadline holds however
+            // many other events come meanwhile.
+            if (Waiting() && WaitLeft() == 0) {
+                if (retake == Retake::letting_go)
+                    ShowAgain();
+                else
+                    LookAtTheShownBox();
                 continue;
             }
             while (XPending(display) > 0) {
                 XEvent event{};
                 XNextEvent(display, &event);
-                if (remanaging && LetGo(event)) {
+                if (retake == Retake::letting_go && LetGo(event)) {
                     ShowAgain();
                     continue;
                 }
@@ -289,20 +367,26 @@ struct CErrorBoxWindowWatch::State {
                     continue;
                 if (box == 0)
                     Look(window);
-                else if (window == box && !remanaged && Managed(box))
+                else if (window == box && retake == Retake::not_yet && Taken())
                     Remanage();
             }
         }
     }
 
-    // The box's window once found; whether it was made to be managed anew,
-    // and whether the manager has yet to let it go for that: the withdraw's
-    // first request's serial and the end of the wait for the answer.
+    // How far the box's taking anew went: not begun; withdrawn, waiting for
+    // the manager to let it go; shown again, waiting for it to be in sight;
+    // over (it happens once).
+    enum class Retake { not_yet, letting_go, showing, done };
+
+    // The box's window once found and its taking anew: the withdraw's first
+    // request's serial, the maps sent since and the end of the present one's
+    // wait, and when the watch must next act without an event.
     Window box = 0;
-    bool remanaged = false;
-    bool remanaging = false;
+    Retake retake = Retake::not_yet;
     unsigned long withdrawn = 0;
-    std::chrono::steady_clock::time_point remanage_deadline;
+    int maps = 0;
+    std::chrono::steady_clock::time_point map_wait_end;
+    std::chrono::steady_clock::time_point due;
 };
 
 CErrorBoxWindowWatch::CErrorBoxWindowWatch(const std::string& title, const std::string& window_class,

@@ -29,11 +29,14 @@ namespace platform {
 //   and taking by a window manager against the thread's own requests, and
 //   gives it the class of the program's own windows and Motif hints that
 //   offer no maximise and no resize; a window manager that took the window
-//   is made to take it anew, so it reads them. Withdrawn for that, the box
-//   is shown again as soon as the manager lets it go (a manager with frames
-//   gives it back to the root, one without deletes its WM_STATE or sets it
-//   to Withdrawn), 150 ms after the withdraw at the latest: out of sight for
-//   a blink under any manager.
+//   is made to take it anew, so it reads them. Withdrawn for that once the
+//   manager has mapped it, the box is shown again as soon as the manager
+//   lets it go (a manager with frames gives it back to the root, one without
+//   deletes its WM_STATE or sets it to Withdrawn while the box is unmapped),
+//   150 ms after the withdraw at the latest: out of sight for a blink under
+//   any manager. Until it is in sight it is mapped again, a few times at
+//   most: at once when no manager is left (the map went to one that ended),
+//   after a second when a live one (one that replaced it) let it wait.
 // Without a display server, or without X11, it does nothing.
 class CErrorBoxWindowWatch {
 public:

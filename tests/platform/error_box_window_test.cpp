@@ -11,7 +11,9 @@
 // second client of the test's, acting as one that draws frames or as one that
 // draws none) against the watch's own reading: the box's process is held
 // stopped while it happens. Taken anew, the box is out of sight for no more
-// than a blink, also while another window moves on the screen.
+// than a blink, also while another window moves on the screen, and in sight
+// at the end: held by a manager that maps it well after it took it, shown
+// without one that ended as it was to take it anew.
 #include "platform/error_box_window.h"
 
 #include <gtest/gtest.h>
@@ -345,8 +347,15 @@ namespace {
 // The test's window manager: none; one that frames each window it takes; or
 // one that draws no frames, tells a window it holds by a WM_STATE of Normal
 // and, when the client withdraws the window, deletes it or sets it to
-// Withdrawn, as managers without frames do.
-enum class BoxWatchManager { none, frames, no_frames_deleting_state, no_frames_withdrawn_state };
+// Withdrawn, as managers without frames do; or one of the last kind that,
+// busy, maps a window 100 ms after it gave it its WM_STATE.
+enum class BoxWatchManager {
+    none,
+    frames,
+    no_frames_deleting_state,
+    no_frames_withdrawn_state,
+    no_frames_mapping_late,
+};
 
 // What the test's window manager and the box's helper do to the box's
 // window, each before or after the watch reads what the server told it.
@@ -356,6 +365,9 @@ struct BoxWatchDressCase {
     bool named_while_held;
     bool mapped_while_held;
     bool moving; // another client's window moves on the screen every 300 ms
+    // The manager ends (its connection closed) as it reads the first map
+    // request after it let a window go: that request is lost with it.
+    bool ends_after_letting_go = false;
 };
 
 // The longest the box may be out of sight while it is taken anew: a blink.
@@ -363,6 +375,9 @@ constexpr long kBoxWatchBlinkMs = 300;
 // Out of sight this long, the box is lost to the player whatever the
 // machine's load: the case stops waiting for it.
 constexpr long kBoxWatchLostMs = 3000;
+// In sight this long without being taken anew, it never will be, whatever
+// the machine's load: the case stops waiting for it.
+constexpr long kBoxWatchSettledMs = 10000;
 
 // The box's process for the dress runs: the watch, a word on `ready` once it
 // is in place, then nothing but waiting to be ended.
@@ -399,6 +414,8 @@ bool BoxWatchViewable(Display* display, Window window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+constexpr long kBoxWatchNormalState = 1, kBoxWatchWithdrawnState = 0;
+
 // Sets the window's WM_STATE as its manager does: the state, no icon window.
 void BoxWatchSetState(Display* manager, Window window, long state)
 {
@@ -408,16 +425,34 @@ void BoxWatchSetState(Display* manager, Window window, long state)
                     reinterpret_cast<const unsigned char*>(value), 2);
 }
 
+// The window's WM_STATE, -1 when it has none.
+long BoxWatchState(Display* display, Window window)
+{
+    const Atom wm_state = XInternAtom(display, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    long state = -1;
+    if (XGetWindowProperty(display, window, wm_state, 0, 2, False, wm_state, &type, &format, &count, &after,
+                           &value) == Success &&
+        value != nullptr && format == 32 && count >= 1)
+        state = reinterpret_cast<const long*>(value)[0];
+    if (value != nullptr)
+        XFree(value);
+    return state;
+}
+
 // What the manager does, as a window manager of its kind does it: each
 // window asked to be mapped is taken, its class read then (noted in
 // `takes`), and shown, in a frame or with a WM_STATE of Normal; a window its
 // client withdraws is let go, back to the root with its frame destroyed or
 // its WM_STATE deleted or set to Withdrawn. Waits up to `ms` for the first
-// event.
-void BoxWatchManage(Display* manager, BoxWatchManager kind, std::vector<std::string>& takes,
-                    std::vector<Window>& frames, int ms)
+// event. With `ends_after_letting_go`, the manager's connection is closed
+// (and `manager` null) as it reads a map request after it let a window go.
+void BoxWatchManage(Display*& manager, BoxWatchManager kind, bool ends_after_letting_go,
+                    std::vector<std::string>& takes, std::vector<Window>& frames, bool& let_go, int ms)
 {
-    constexpr long kNormalState = 1, kWithdrawnState = 0;
     const Window root = DefaultRootWindow(manager);
     XSync(manager, False);
     pollfd ready{ConnectionNumber(manager), POLLIN, 0};
@@ -426,11 +461,20 @@ void BoxWatchManage(Display* manager, BoxWatchManager kind, std::vector<std::str
     while (XPending(manager) > 0) {
         XEvent event{};
         XNextEvent(manager, &event);
+        if (event.type == MapRequest && let_go && ends_after_letting_go) {
+            XCloseDisplay(manager);
+            manager = nullptr;
+            return;
+        }
         if (event.type == MapRequest) {
             const Window window = event.xmaprequest.window;
             takes.push_back(test_support::WindowClass(manager, window));
             if (kind != BoxWatchManager::frames) {
-                BoxWatchSetState(manager, window, kNormalState);
+                BoxWatchSetState(manager, window, kBoxWatchNormalState);
+                if (kind == BoxWatchManager::no_frames_mapping_late) {
+                    XSync(manager, False);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
                 XMapWindow(manager, window);
                 continue;
             }
@@ -441,13 +485,15 @@ void BoxWatchManage(Display* manager, BoxWatchManager kind, std::vector<std::str
             XMapWindow(manager, frame);
         } else if (event.type == UnmapNotify && event.xunmap.send_event) {
             const Window window = event.xunmap.window;
+            let_go = true;
             if (kind == BoxWatchManager::frames && !frames.empty()) {
                 XReparentWindow(manager, window, root, 0, 0);
                 XDestroyWindow(manager, frames.back());
             } else if (kind == BoxWatchManager::no_frames_deleting_state) {
                 XDeleteProperty(manager, window, XInternAtom(manager, "WM_STATE", False));
-            } else if (kind == BoxWatchManager::no_frames_withdrawn_state) {
-                BoxWatchSetState(manager, window, kWithdrawnState);
+            } else if (kind == BoxWatchManager::no_frames_withdrawn_state ||
+                       kind == BoxWatchManager::no_frames_mapping_late) {
+                BoxWatchSetState(manager, window, kBoxWatchWithdrawnState);
             }
         }
     }
@@ -463,28 +509,27 @@ public:
     void Sample(bool shown)
     {
         const auto now = std::chrono::steady_clock::now();
-        if (shown) {
-            _seen = true;
-            _hidden = false;
-        } else if (_seen && !_hidden) {
-            _hidden = true;
+        if (shown != _shown || !_seen)
             _since = now;
-        }
+        _seen = _seen || shown;
+        _shown = shown;
         _longest_ms = std::max(_longest_ms, HiddenMs());
     }
-    // How long it has been out of sight now.
-    long HiddenMs() const
-    {
-        return _hidden ? long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                     _since)
-                                  .count())
-                       : 0;
-    }
+    // How long it has been out of sight now, after it was first shown.
+    long HiddenMs() const { return _seen && !_shown ? SinceMs() : 0; }
+    // How long it has been in sight now.
+    long ShownMs() const { return _shown ? SinceMs() : 0; }
     long LongestMs() const { return _longest_ms; }
 
 private:
+    long SinceMs() const
+    {
+        return long(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _since).count());
+    }
+
     bool _seen = false;
-    bool _hidden = false;
+    bool _shown = false;
     std::chrono::steady_clock::time_point _since{};
     long _longest_ms = 0;
 };
@@ -514,6 +559,22 @@ TEST(ErrorBoxWindow, TheBoxIsDressedWhateverTheOrderOfItsWindowsEventsAgainstThe
         {"no frames, WM_STATE deleted when let go: created and named while the watch was held, mapped and taken "
          "after",
          no_frames_deleting_state, true, false, false},
+        // Withdrawn before the manager mapped it, the box would be mapped by
+        // it and then marked Withdrawn, and a map would be no request.
+        {"no frames, mapped 100 ms after its WM_STATE, set to Withdrawn when let go: created and named while the "
+         "watch was held, mapped and taken after",
+         no_frames_mapping_late, true, false, false},
+        {"no frames, mapped 100 ms after its WM_STATE, set to Withdrawn when let go: created while the watch was "
+         "held, named, mapped and taken after, another window moving",
+         no_frames_mapping_late, false, false, true},
+        // The box shown again with a map request the ending manager takes
+        // along: nobody would map it but the watch.
+        {"frames, the manager ending as it reads the map after letting go: created, named, mapped and framed "
+         "while the watch was held",
+         frames, true, true, false, true},
+        {"no frames, WM_STATE deleted when let go, the manager ending as it reads the map after: created and "
+         "named while the watch was held, mapped and taken after, another window moving",
+         no_frames_deleting_state, true, false, true, true},
     };
     for (const BoxWatchDressCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -527,6 +588,7 @@ TEST(ErrorBoxWindow, TheBoxIsDressedWhateverTheOrderOfItsWindowsEventsAgainstThe
         XSync(manager, False);
         std::vector<std::string> takes;
         std::vector<Window> frames;
+        bool let_go = false;
 
         // Another client's window, which no manager takes; in the cases that
         // ask for it, moved now and then as a dragged window is: each move is
@@ -568,7 +630,10 @@ TEST(ErrorBoxWindow, TheBoxIsDressedWhateverTheOrderOfItsWindowsEventsAgainstThe
         // The manager at work for up to `ms`, the other window moved when due,
         // and the box's sight sampled.
         const auto run = [&](int ms) {
-            BoxWatchManage(manager, c.manager, takes, frames, ms);
+            if (manager != nullptr)
+                BoxWatchManage(manager, c.manager, c.ends_after_letting_go, takes, frames, let_go, ms);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             if (c.moving && std::chrono::steady_clock::now() - moved >= std::chrono::milliseconds(300)) {
                 ++moves;
                 XMoveWindow(other, mover, 600 + 40 * (moves % 2), 400);
@@ -588,23 +653,29 @@ TEST(ErrorBoxWindow, TheBoxIsDressedWhateverTheOrderOfItsWindowsEventsAgainstThe
             map();
         XSync(helper, False);
 
+        // Taken once by a manager that then ended, twice by one that lives.
+        const size_t taken = c.manager == none ? 0 : c.ends_after_letting_go ? 1 : 2;
         std::string dressed = "-";
         bool hinted = false, shown = false;
+        long state = -1;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBoxWatchGuardMs);
-        while (std::chrono::steady_clock::now() < deadline && sight.HiddenMs() < kBoxWatchLostMs) {
+        while (std::chrono::steady_clock::now() < deadline && sight.HiddenMs() < kBoxWatchLostMs &&
+               sight.ShownMs() < kBoxWatchSettledMs) {
             run(10);
             dressed = test_support::WindowClass(helper, window);
             hinted = BoxWatchHasMotifHints(helper, window);
             shown = BoxWatchViewable(helper, window);
-            if (dressed == "vantrel.vantrel" && hinted && shown &&
-                (c.manager == none || (takes.size() == 2 && takes.back() == dressed)))
+            state = BoxWatchState(helper, window);
+            if (dressed == "vantrel.vantrel" && hinted && shown && takes.size() == taken &&
+                (taken != 2 || takes.back() == dressed) && (!c.ends_after_letting_go || manager == nullptr))
                 break;
         }
         kill(box, SIGKILL);
         waitpid(box, nullptr, 0);
         XCloseDisplay(other);
         XCloseDisplay(helper);
-        XCloseDisplay(manager);
+        if (manager != nullptr)
+            XCloseDisplay(manager);
         ASSERT_TRUE(held);
         EXPECT_EQ(dressed, "vantrel.vantrel");
         EXPECT_TRUE(hinted);
@@ -612,12 +683,14 @@ TEST(ErrorBoxWindow, TheBoxIsDressedWhateverTheOrderOfItsWindowsEventsAgainstThe
         EXPECT_LT(sight.LongestMs(), kBoxWatchBlinkMs) << "the box was out of sight longer than a blink";
         // A manager reads the class and the hints when it takes the window:
         // one that took it undressed (or may have) is made to take it anew,
-        // once.
-        if (c.manager != none) {
-            ASSERT_EQ(takes.size(), 2u);
+        // once; one that ended meanwhile took it once, and the box is shown
+        // without it.
+        ASSERT_EQ(takes.size(), taken);
+        if (taken == 2) {
             EXPECT_EQ(takes.back(), "vantrel.vantrel");
-        } else {
-            EXPECT_TRUE(takes.empty());
+        }
+        if (taken == 2 && c.manager != BoxWatchManager::frames) {
+            EXPECT_EQ(state, kBoxWatchNormalState) << "the box is held by its manager at the end";
         }
     }
 }
