@@ -98,14 +98,6 @@ struct Reference {
     std::string referrer; // "" when the program itself names the file
 };
 
-// A content path as the player sees it: '/' separators, and what a
-// description file may put in a name that would act on a terminal escaped.
-std::string Shown(std::string path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return platform::EscapedText(path);
-}
-
 std::string NamedBy(const std::string& referrer)
 {
     return referrer.empty() ? std::string() : ", named by " + referrer;
@@ -130,8 +122,8 @@ std::string InWorkingFolder(const char* file = nullptr)
     std::error_code error;
     const std::filesystem::path here = std::filesystem::current_path(error);
     if (error)
-        return file ? std::string("'") + file + "' in the working folder" : "the working folder";
-    return "'" + (file ? here / file : here).string() + "'";
+        return file ? platform::QuotedName(file) + " in the working folder" : "the working folder";
+    return platform::QuotedName((file ? here / file : here).string());
 }
 
 // Not one file the program names is there, packed or loose: the program was
@@ -214,7 +206,8 @@ private:
         case Kind::Animation: {
             CAnimation animation;
             if (!animation.Load(document, ref.file))
-                Fail("Error: animation file '" + Shown(ref.file) + "' has no frame it can show" + NamedBy(ref.referrer));
+                Fail("Error: animation file '" + ShownContentName(ref.file) + "' has no frame it can show" +
+                     NamedBy(ref.referrer));
             return;
         }
         case Kind::Curve:
@@ -234,7 +227,7 @@ private:
         }
         if (!CheckNames(document))
             return;
-        const std::string shown = "'" + Shown(ref.file) + "'";
+        const std::string shown = "'" + ShownContentName(ref.file) + "'";
         if (ref.file != kUnreadAnimations)
             AddAnimations(document, shown);
         if (ref.file == "Settings\\Languages.xml")
@@ -355,7 +348,8 @@ private:
         UnitDesc desc;
         _factories->GetUnitDesc(desc, unsigned(troop.unit_GID), unsigned(troop.unit_type));
         if (const std::string* missing = MissingState(troop, desc)) {
-            Fail("Error: " + unit + " of 'Settings/Enemies.xml' has no state '" + *missing + "'" + NamedBy(who));
+            Fail("Error: " + unit + " of 'Settings/Enemies.xml' has no state " + platform::QuotedName(*missing) +
+                 NamedBy(who));
             return;
         }
         if (auto* complex = dynamic_cast<CUnitKindFactory<ComplexUnitDesc>*>(factory)) {

@@ -10,6 +10,7 @@
 #include "engine/file_opener.h"
 #include "engine/log_file.h"
 #include "platform/audio_library.h"
+#include "platform/escaped_text.h"
 
 #include <memory>
 
@@ -83,8 +84,8 @@ bool CSoundKeeper::LoadMusic(const MusicFileDesc& desc, const std::string& name)
     // The music list names the file: one outside the content folder is taken
     // as missing.
     if (!desc.file_name.empty() && !StaysInsideContent(desc.file_name)) {
-        GetLog().Print(LOG_ERROR, "Error: the name '%s' of the music '%s' leaves the content folder!",
-                       desc.file_name.c_str(), name.c_str());
+        GetLog().Print(LOG_ERROR, "Error: the name %s of the music '%s' leaves the content folder!",
+                       platform::QuotedName(desc.file_name).c_str(), name.c_str());
         return false;
     }
     BassMusicFileIT_Desc music;

@@ -11,6 +11,7 @@
 #include "gui/control_kinds.h"
 #include "gui/static_text.h"
 #include "gui/text_fit.h"
+#include "platform/escaped_text.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ std::string CLanguageKeeper::MissingFile(const LanguageDesc& language, FileKind 
 {
     if (!FileOf(language, kind).empty())
         return "";
-    return "Error: the language '" + language.name + "' of 'Settings/Languages.xml' names no " +
+    return "Error: the language " + platform::QuotedName(language.name) + " of 'Settings/Languages.xml' names no " +
            (kind == FileKind::Fonts ? "fonts_file" : "labels_file");
 }
 
@@ -114,8 +115,7 @@ std::string CLanguageKeeper::EmptyFile(const CXMLFile& file, const std::string& 
     const bool fonts = kind == FileKind::Fonts;
     if (file.SelectNodes(fonts ? "//Fonts/Font" : "//labels/label").GetCount() > 0)
         return "";
-    std::string shown = path;
-    std::replace(shown.begin(), shown.end(), '\\', '/');
+    const std::string shown = ShownContentName(path);
     return fonts ? "Error: the fonts file '" + shown + "' holds no font"
                  : "Error: the labels file '" + shown + "' holds no label";
 }
@@ -176,8 +176,8 @@ void CLanguageKeeper::LoadFonts(const std::string& path)
     _font->ResetStyle();
     for (const CFontDescr& font : _font_descs) {
         if (_font->AddFont(font, nullptr) != S_OK) {
-            GetLog().Print(LOG_ERROR, "Error: Too many fonts in '%s'! Only %d are used.", path.c_str(),
-                           CBaseBitmapFont::MAX_FONTS_IN_CONTAINER);
+            GetLog().Print(LOG_ERROR, "Error: Too many fonts in '%s'! Only %d are used.",
+                           ShownContentName(path).c_str(), CBaseBitmapFont::MAX_FONTS_IN_CONTAINER);
             _font_descs.resize(CBaseBitmapFont::MAX_FONTS_IN_CONTAINER);
             break;
         }

@@ -12,6 +12,7 @@
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
 #include "engine/xml_file.h"
+#include "platform/escaped_text.h"
 #include "platform/file_system.h"
 #include "platform/system_facts.h"
 #include "platform/user_locale.h"
@@ -153,17 +154,19 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(int* unkept_error)
         // that follows the load reads it again.
         _empty_reported = true;
         if (!was_empty)
-            GetLog().Print(LOG_ERROR, "Error: the settings file '%s' is empty; the shipped settings are used.",
-                           user_path.c_str());
+            GetLog().Print(LOG_ERROR, "Error: the settings file %s is empty; the shipped settings are used.",
+                           platform::QuotedName(user_path).c_str());
     } else if (document->TryLoad(user_path) && document->SelectNode(kOptionsPath).IsValid()) {
         return document;
     } else if (const std::string aside = KeepDamagedAside(user_path); !aside.empty()) {
-        GetLog().Print(LOG_ERROR, "Error: the settings file '%s' is damaged; it is kept as '%s' and the shipped "
-                       "settings are used.", user_path.c_str(), aside.c_str());
+        GetLog().Print(LOG_ERROR, "Error: the settings file %s is damaged; it is kept as %s and the shipped "
+                       "settings are used.", platform::QuotedName(user_path).c_str(),
+                       platform::QuotedName(aside).c_str());
     } else {
         const int error = errno;
-        GetLog().Print(LOG_ERROR, "Error: the settings file '%s' is damaged and cannot be kept aside (%s); the "
-                       "shipped settings are used, and the file is not written over.", user_path.c_str(),
+        GetLog().Print(LOG_ERROR, "Error: the settings file %s is damaged and cannot be kept aside (%s); the "
+                       "shipped settings are used, and the file is not written over.",
+                       platform::QuotedName(user_path).c_str(),
                        platform::ErrorText(error).c_str());
         if (unkept_error)
             *unkept_error = error;

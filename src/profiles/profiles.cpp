@@ -11,6 +11,7 @@
 
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
+#include "platform/escaped_text.h"
 #include "platform/file_system.h"
 #include "platform/system_facts.h"
 #include "profiles/sqlite_exception.h"
@@ -67,7 +68,7 @@ bool IsWriteFault(int code)
 // The error that ends the start for a database file that cannot be used.
 db::sqlite_exception Unusable(int code, const std::string& path, const std::string& detail)
 {
-    const std::string file = "the profile database '" + path + "'";
+    const std::string file = "the profile database " + platform::QuotedName(path);
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -224,8 +225,8 @@ void CProfiles::Open(bool& created, const std::function<void()>& fill_new,
 
 void CProfiles::OpenInMemory(const std::string& reason, SaveFault fault)
 {
-    GetLog().Print(LOG_ERROR, "Error: the profile database '%s' %s; the profiles of this run are kept in memory only!",
-                   _path.c_str(), reason.c_str());
+    GetLog().Print(LOG_ERROR, "Error: the profile database %s %s; the profiles of this run are kept in memory only!",
+                   platform::QuotedName(_path).c_str(), reason.c_str());
     _db.Open(":memory:");
     _in_memory_reason = reason;
     _in_memory_fault = fault;
@@ -306,8 +307,8 @@ bool CProfiles::CheckContents(const std::vector<std::string>& other_tables)
             missing.push_back(table);
     }
     if (!missing.empty())
-        throw db::sqlite_exception(SQLITE_NOTADB, "the file '" + _path +
-                                                      "' is not the game's profile database: it has no table " +
+        throw db::sqlite_exception(SQLITE_NOTADB, "the file " + platform::QuotedName(_path) +
+                                                      " is not the game's profile database: it has no table " +
                                                       Joined(missing, ", ") + ". " + MOVE_ASIDE);
     return true;
 }

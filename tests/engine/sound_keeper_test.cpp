@@ -466,18 +466,22 @@ TEST_F(SoundKeeperTest, NamesLeavingTheContentFolderAreTakenAsMissing)
                                              "</Samples>";
     _log.Clear();
     auto keeper = CreateSoundKeeper();
-    EXPECT_TRUE(_log.Contains("Error: the name 'Sounds\\..\\Sounds\\level.wav' leaves the content folder, named by "
-                              "'Settings/Samples.xml' <Sample> file_name"));
+    EXPECT_TRUE(_log.Contains("Error: the name 'Sounds\\\\..\\\\Sounds\\\\level.wav' leaves the content folder, "
+                              "named by 'Settings/Samples.xml' <Sample> file_name"));
     EXPECT_TRUE(_log.Contains("Error: the name '" + absolute_wave + "' leaves the content folder"));
     EXPECT_TRUE(keeper->LoadSample("dotted"));
     EXPECT_FALSE(keeper->LoadSample("climbing"));
     EXPECT_FALSE(keeper->LoadSample("absolute"));
 
     const std::string absolute_module = (_folder.Path() / "Music" / "orders.mod").string();
-    for (const std::string& name : {absolute_module, std::string("Music\\..\\Music\\orders.mod")}) {
+    const std::pair<std::string, std::string> names[] = {
+        {absolute_module, absolute_module},
+        {"Music\\..\\Music\\orders.mod", "Music\\\\..\\\\Music\\\\orders.mod"}, // shown with its backslashes doubled
+    };
+    for (const auto& [name, shown] : names) {
         _log.Clear();
         EXPECT_FALSE(Keeper().LoadMusic(MusicFileDesc{name, {0}}, "outside")) << name;
-        EXPECT_TRUE(_log.Contains("Error: the name '" + name + "' of the music 'outside' leaves the content folder!"));
+        EXPECT_TRUE(_log.Contains("Error: the name '" + shown + "' of the music 'outside' leaves the content folder!"));
     }
     EXPECT_TRUE(LoadOrders());
 }
