@@ -25,6 +25,7 @@
 #include "gameplay/level_loader.h"
 #include "gui/language_keeper.h"
 #include "platform/escaped_text.h"
+#include "profiles/game_state_keeper.h"
 #include "sprites/animation.h"
 #include "weapons/cannon.h"
 
@@ -35,7 +36,7 @@ namespace {
 // shipped settings, read whenever the player's own copy is missing or
 // damaged.
 const char* const kFixedFiles[] = {
-    "Config.xml",
+    CGameStateKeeper::kSettingsFile,
     "Settings\\Mouse.xml",       "Settings\\Samples.xml",   "Settings\\controls.xml",
     "Settings\\Dialogs.xml",     "Settings\\Languages.xml", "Settings\\Profiles.xml",
     "Settings\\Difficulty.xml",  "Settings\\WeaponUser.xml", "Settings\\WeaponEnemy.xml",
@@ -238,6 +239,8 @@ private:
             AddLevelFiles(document, "Demo", shown);
         else if (ref.file == "Settings\\Enemies.xml")
             CheckEnemies(document, shown);
+        else if (ref.file == CGameStateKeeper::kSettingsFile)
+            CheckSettings(document, shown);
         else if (ref.file.rfind("Levels\\", 0) == 0)
             CheckLevel(document, shown);
     }
@@ -301,6 +304,15 @@ private:
                 Add(FormatLevelPath(kind, episode, level, "xml"), Kind::Description,
                     shown + " <Episode> " + std::to_string(episode));
         }
+    }
+
+    // The shipped settings hold what the start reads from them: without it
+    // a first run, which has no settings of its own yet, cannot start.
+    void CheckSettings(const CXMLFile& document, const std::string& shown)
+    {
+        if (!CGameStateKeeper::HoldsSettings(document))
+            Fail("Error: the settings file " + shown + " has no element " + CGameStateKeeper::kOptionsPath +
+                 ", which the game reads its settings from");
     }
 
     // The unit types as the enemies container makes them, and the troops

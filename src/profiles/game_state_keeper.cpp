@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr const char* kConfigFile = "Config.xml";
-constexpr const char* kOptionsPath = "//Config/Options";
 // Damaged settings files kept side by side at most; past them the next one
 // stays where it is.
 constexpr int kMaxKeptCopies = 100;
@@ -98,7 +96,7 @@ void WriteOptions(CXMLNode& options, const GameSettings& settings)
 // document has none) when it is missing.
 CXMLNode OptionsOf(std::unique_ptr<CXMLFile>& document)
 {
-    if (CXMLNode options = document->SelectNode(kOptionsPath); options.IsValid())
+    if (CXMLNode options = document->SelectNode(CGameStateKeeper::kOptionsPath); options.IsValid())
         return options;
     CXMLNode config = document->SelectNode("/Config");
     if (!config.IsValid()) {
@@ -134,10 +132,15 @@ std::string KeepDamagedAside(const std::string& path)
 
 } // namespace
 
+bool CGameStateKeeper::HoldsSettings(const CXMLFile& document)
+{
+    return document.SelectNode(kOptionsPath).IsValid();
+}
+
 std::string CGameStateKeeper::UserConfigPath() const
 {
     const CSaveDir& folder = _save_dir ? *_save_dir : CSaveDir::Instance();
-    return folder.GetPath() + kConfigFile;
+    return folder.GetPath() + kSettingsFile;
 }
 
 std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(int* unkept_error)
@@ -146,7 +149,7 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(int* unkept_error)
     const std::string user_path = UserConfigPath();
     const bool was_empty = std::exchange(_empty_reported, false);
     if (!FileExists(user_path)) {
-        document->Load(kConfigFile);
+        document->Load(kSettingsFile);
         return document;
     }
     if (IsEmptyFile(user_path)) {
@@ -156,7 +159,7 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(int* unkept_error)
         if (!was_empty)
             GetLog().Print(LOG_ERROR, "Error: the settings file %s is empty; the shipped settings are used.",
                            platform::QuotedName(user_path).c_str());
-    } else if (document->TryLoad(user_path) && document->SelectNode(kOptionsPath).IsValid()) {
+    } else if (document->TryLoad(user_path) && HoldsSettings(*document)) {
         return document;
     } else if (const std::string aside = KeepDamagedAside(user_path); !aside.empty()) {
         GetLog().Print(LOG_ERROR, "Error: the settings file %s is damaged; it is kept as %s and the shipped "
@@ -172,7 +175,7 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(int* unkept_error)
             *unkept_error = error;
     }
     document = std::make_unique<CXMLFile>();
-    document->Load(kConfigFile);
+    document->Load(kSettingsFile);
     return document;
 }
 

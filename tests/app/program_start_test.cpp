@@ -210,6 +210,16 @@ TEST(ProgramStart, TheDescriptionCheckFollowsEveryNameToWhatItNames)
         {"the shipped settings, damaged",
          [](const LinkedContent& c) { c.Write("Config.xml", "<!-- options to come -->\n"); },
          "Error: failed to parse xml file: 'Config.xml' (line 2, column 1: No document element found)"},
+        {"the shipped settings without their options",
+         [](const LinkedContent& c) { c.Edit("Config.xml", "<Options ", "<Unread "); },
+         "Error: the settings file 'Config.xml' has no element //Config/Options, which the game reads its settings "
+         "from"},
+        {"the shipped settings with their root renamed",
+         [](const LinkedContent& c) {
+             c.Write("Config.xml", "<Settings><Options player=\"0\" first_run=\"1\"/></Settings>");
+         },
+         "Error: the settings file 'Config.xml' has no element //Config/Options, which the game reads its settings "
+         "from"},
         {"a missing await curve", [](const LinkedContent& c) { c.Remove("Curves/cv_dance_bob.xml"); },
          "Error: can't find file: 'Curves/cv_dance_bob.xml', named by 'Levels/Episode_1/Level_0.xml' troop 6 "
          "<Arrange> curve"},
