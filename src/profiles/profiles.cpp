@@ -169,7 +169,8 @@ bool CProfiles::ReadFields(const CXMLNodeList& nodes, std::vector<TableField>& f
         const CXMLNode node = nodes.GetNode(index);
         TableField field{node.GetAttribute("name", ""), node.GetAttribute("type", "")};
         if (!IsPlainIdentifier(field.name)) {
-            GetLog().Print(LOG_ERROR, "Error: invalid column name '%s' in profile schema!", field.name.c_str());
+            GetLog().Print(LOG_ERROR, "Error: invalid column name %s in profile schema!",
+                           platform::QuotedName(field.name).c_str());
             return false;
         }
         fields.push_back(std::move(field));
@@ -255,7 +256,7 @@ void CProfiles::LoadSchema()
         const std::string name = level.GetAttribute("name", "");
         std::vector<TableField> fields;
         if (!IsPlainIdentifier(name) || !ReadFields(level.SelectNodes("Value"), fields)) {
-            GetLog().Print(LOG_ERROR, "Error: invalid level '%s' in profile schema!", name.c_str());
+            GetLog().Print(LOG_ERROR, "Error: invalid level %s in profile schema!", platform::QuotedName(name).c_str());
             _levels.clear();
             _level_fields.clear();
             throw std::runtime_error("Invalid profile schema!");
@@ -567,7 +568,8 @@ void CProfiles::DumpTable(const std::string& table, const CQueryText& where)
         return;
     }
     // The rows are spaced with markup, so the cells (names typed by players
-    // among them) are escaped here and the row goes to the log as markup.
+    // among them) are escaped here, by the one rule for names and then for
+    // the page, and the row goes to the log as markup.
     std::string header;
     for (int column = 0; column < sel.GetColumnCount(); ++column)
         header += EscapeHtml(sel.GetColumnName(column)) + "(" + std::to_string(sel.GetColumnType(column)) +
@@ -576,7 +578,8 @@ void CProfiles::DumpTable(const std::string& table, const CQueryText& where)
     do {
         std::string line;
         for (int column = 0; column < sel.GetColumnCount(); ++column)
-            line += "[" + EscapeHtml(sel.GetString(sel.GetColumnName(column))) + "]&nbsp;&nbsp;&nbsp";
+            line += "[" + EscapeHtml(platform::EscapedName(sel.GetString(sel.GetColumnName(column)))) +
+                    "]&nbsp;&nbsp;&nbsp";
         GetLog().PrintMarkup(LOG_WARNING, line);
     } while (sel.Step());
 }
