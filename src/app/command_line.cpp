@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/log_file.h"
+#include "platform/escaped_text.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ int ParseStartPosition(const std::vector<std::string>& args, int episode_count, 
         const auto [stop, error] = std::from_chars(text.data(), end, value);
         const int max = field.value == &StartPosition::episode ? episode_count - 1 : INT_MAX;
         if (text.empty() || error != std::errc() || stop != end || value < field.min || value > max) {
-            GetLog().Print(LOG_ERROR, "Error: invalid %s '%s' on the command line (0..%d)!", field.name,
-                           text.c_str(), max);
+            GetLog().Print(LOG_ERROR, "Error: invalid %s %s on the command line (0..%d)!", field.name,
+                           platform::QuotedName(text).c_str(), max);
             break;
         }
         position.*field.value = value;

@@ -25,6 +25,7 @@
 #include "gameplay/level_loader.h"
 #include "gui/language_keeper.h"
 #include "platform/escaped_text.h"
+#include "profiles/game_state_keeper.h"
 #include "sprites/animation.h"
 #include "weapons/cannon.h"
 
@@ -35,7 +36,7 @@ namespace {
 // shipped settings, read whenever the player's own copy is missing or
 // damaged.
 const char* const kFixedFiles[] = {
-    "Config.xml",
+    CGameStateKeeper::kSettingsFile,
     "Settings\\Mouse.xml",       "Settings\\Samples.xml",   "Settings\\controls.xml",
     "Settings\\Dialogs.xml",     "Settings\\Languages.xml", "Settings\\Profiles.xml",
     "Settings\\Difficulty.xml",  "Settings\\WeaponUser.xml", "Settings\\WeaponEnemy.xml",
@@ -98,14 +99,6 @@ struct Reference {
     std::string referrer; // "" when the program itself names the file
 };
 
-// A content path as the player sees it: '/' separators, and what a
-// description file may put in a name that would act on a terminal escaped.
-std::string Shown(std::string path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return platform::EscapedText(path);
-}
-
 std::string NamedBy(const std::string& referrer)
 {
     return referrer.empty() ? std::string() : ", named by " + referrer;
@@ -130,8 +123,8 @@ std::string InWorkingFolder(const char* file = nullptr)
     std::error_code error;
     const std::filesystem::path here = std::filesystem::current_path(error);
     if (error)
-        return file ? std::string("'") + file + "' in the working folder" : "the working folder";
-    return "'" + (file ? here / file : here).string() + "'";
+        return file ? platform::QuotedName(file) + " in the working folder" : "the working folder";
+    return platform::QuotedName((file ? here / file : here).string());
 }
 
 // Not one file the program names is there, packed or loose: the program was
@@ -214,7 +207,8 @@ private:
         case Kind::Animation: {
             CAnimation animation;
             if (!animation.Load(document, ref.file))
-                Fail("Error: animation file '" + Shown(ref.file) + "' has no frame it can show" + NamedBy(ref.referrer));
+                Fail("Error: animation file '" + ShownContentName(ref.file) + "' has no frame it can show" +
+                     NamedBy(ref.referrer));
             return;
         }
         case Kind::Curve:
@@ -234,7 +228,7 @@ private:
         }
         if (!CheckNames(document))
             return;
-        const std::string shown = "'" + Shown(ref.file) + "'";
+        const std::string shown = "'" + ShownContentName(ref.file) + "'";
         if (ref.file != kUnreadAnimations)
             AddAnimations(document, shown);
         if (ref.file == "Settings\\Languages.xml")
@@ -245,6 +239,8 @@ private:
             AddLevelFiles(document, "Demo", shown);
         else if (ref.file == "Settings\\Enemies.xml")
             CheckEnemies(document, shown);
+        else if (ref.file == CGameStateKeeper::kSettingsFile)
+            CheckSettings(document, shown);
         else if (ref.file.rfind("Levels\\", 0) == 0)
             CheckLevel(document, shown);
     }
@@ -310,6 +306,15 @@ private:
         }
     }
 
+    // The shipped settings hold what the start reads from them: without it
+    // a first run, which has no settings of its own yet, cannot start.
+    void CheckSettings(const CXMLFile& document, const std::string& shown)
+    {
+        if (!CGameStateKeeper::HoldsSettings(document))
+            Fail("Error: the settings file " + shown + " has no element " + CGameStateKeeper::kOptionsPath +
+                 ", which the game reads its settings from");
+    }
+
     // The unit types as the enemies container makes them, and the troops
     // the carriers drop.
     void CheckEnemies(const CXMLFile& document, const std::string& shown)
@@ -355,7 +360,8 @@ private:
         UnitDesc desc;
         _factories->GetUnitDesc(desc, unsigned(troop.unit_GID), unsigned(troop.unit_type));
         if (const std::string* missing = MissingState(troop, desc)) {
-            Fail("Error: " + unit + " of 'Settings/Enemies.xml' has no state '" + *missing + "'" + NamedBy(who));
+            Fail("Error: " + unit + " of 'Settings/Enemies.xml' has no state " + platform::QuotedName(*missing) +
+                 NamedBy(who));
             return;
         }
         if (auto* complex = dynamic_cast<CUnitKindFactory<ComplexUnitDesc>*>(factory)) {

@@ -1,6 +1,7 @@
 #include "app/instance_guard.h"
 
 #include "engine/log_file.h"
+#include "platform/escaped_text.h"
 
 bool CInstanceGuard::Acquire(const std::string& save_folder)
 {
@@ -13,7 +14,7 @@ bool CInstanceGuard::Acquire(const std::string& save_folder)
     case platform::CFileLock::Result::Failed:
         break;
     }
-    GetLog().Print(LOG_WARNING, "Warning: cannot lock '%s'; a second copy of the program is not kept out.",
-                   path.c_str());
+    GetLog().Print(LOG_WARNING, "Warning: cannot lock %s; a second copy of the program is not kept out.",
+                   platform::QuotedName(path).c_str());
     return true;
 }

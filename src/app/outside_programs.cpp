@@ -5,6 +5,7 @@
 
 #include "engine/file_opener.h"
 #include "engine/log_file.h"
+#include "platform/escaped_text.h"
 #include "platform/process_spawn.h"
 
 std::vector<std::string> PublisherArguments(const std::string& player_name, int score)
@@ -21,7 +22,8 @@ std::string ResolvePublisherProgram(const std::string& setting)
     if (path.is_relative()) {
         for (const fs::path& part : path) {
             if (part == "..") {
-                GetLog().Print(LOG_ERROR, "Error: publisher program '%s' leaves the content folder!", setting.c_str());
+                GetLog().Print(LOG_ERROR, "Error: publisher program %s leaves the content folder!",
+                               platform::QuotedName(setting).c_str());
                 return std::string();
             }
         }
@@ -29,7 +31,8 @@ std::string ResolvePublisherProgram(const std::string& setting)
         path = fs::current_path(error) / path;
     }
     if (!platform::IsExecutableFile(path.string())) {
-        GetLog().Print(LOG_ERROR, "Error: publisher program '%s' is no executable file!", setting.c_str());
+        GetLog().Print(LOG_ERROR, "Error: publisher program %s is no executable file!",
+                       platform::QuotedName(setting).c_str());
         return std::string();
     }
     return path.string();
@@ -42,7 +45,8 @@ bool RunScorePublisher(const std::string& setting, const std::string& player_nam
         return false;
     std::string error;
     if (!platform::SpawnProgram(program, PublisherArguments(player_name, score), false, error)) {
-        GetLog().Print(LOG_ERROR, "Error: failed to start the publisher '%s': %s", program.c_str(), error.c_str());
+        GetLog().Print(LOG_ERROR, "Error: failed to start the publisher %s: %s", platform::QuotedName(program).c_str(),
+                       error.c_str());
         return false;
     }
     return true;
@@ -93,7 +97,7 @@ bool OpenWebsiteLink(const std::string& file)
 {
     std::vector<uint8_t> bytes;
     if (!FOP::CFileOpener::Instance().ReadFile(file, bytes)) {
-        GetLog().Print(LOG_ERROR, "Fail 'open' launch %s: error %d", file.c_str(), 2);
+        GetLog().Print(LOG_ERROR, "Fail 'open' launch %s: error %d", platform::EscapedName(file).c_str(), 2);
         return false;
     }
     const std::string address = ReadLinkAddress(std::string(bytes.begin(), bytes.end()));
@@ -101,7 +105,7 @@ bool OpenWebsiteLink(const std::string& file)
         return false;
     std::string error;
     if (!platform::SpawnProgram("xdg-open", {address}, true, error)) {
-        GetLog().Print(LOG_ERROR, "Fail 'open' launch %s: %s", file.c_str(), error.c_str());
+        GetLog().Print(LOG_ERROR, "Fail 'open' launch %s: %s", platform::EscapedName(file).c_str(), error.c_str());
         return false;
     }
     return true;

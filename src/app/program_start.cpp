@@ -30,9 +30,9 @@ void ReadStartupKeys(const std::string& user_config_path)
     // over for the shipped file: so is it here, and not reported again.
     const bool user_copy = FileExists(user_config_path) && !IsEmptyFile(user_config_path) &&
                            config.TryLoad(user_config_path);
-    if (!user_copy && !config.TryLoad("Config.xml"))
+    if (!user_copy && !config.TryLoad(CGameStateKeeper::kSettingsFile))
         throw std::runtime_error("Config.xml cannot be read");
-    const CXMLNode options = config.SelectNode("//Config/Options");
+    const CXMLNode options = config.SelectNode(CGameStateKeeper::kOptionsPath);
     g_AutoRefreshRate = options.GetAttributeBool("auto_refresh_rate", true);
     g_ShowPoly = options.GetAttributeBool("show_poly", false);
     g_PublisherProgram = config.SelectNode("//Config/Executables").GetAttribute("publisher", "");

@@ -32,9 +32,10 @@ std::string ReportException(const char* where)
                   Address(e.where()), where);
         return e.what();
     } catch (const std::exception& e) {
+        const std::string text = ExceptionText(e);
         // The line has its own "Error:"; a text that brings one says it once.
-        log.Print(LOG_ERROR, "Error: Exception raised. %s (%s)", WithoutErrorMark(e.what()).c_str(), where);
-        return e.what();
+        log.Print(LOG_ERROR, "Error: Exception raised. %s (%s)", WithoutErrorMark(text).c_str(), where);
+        return text;
     } catch (...) {
         log.Print(LOG_ERROR, "Unknown Exception raised. (%s)", where);
         return "Unknown exception";

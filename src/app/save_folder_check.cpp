@@ -17,19 +17,14 @@
 
 namespace {
 
+using platform::QuotedName;
+
 // What is lost: the settings live in the folder too, so only a profile file
 // that alone refuses writes leaves them.
 const char* const kAllLost =
     " The game plays on, but the pilots, scores, suspended games and settings of this run are lost when it ends.";
 const char* const kProfilesLost = " The game plays on, but the pilots, scores and suspended games of this run are "
                                   "lost when it ends; the settings are kept.";
-
-// A name from outside (a path, a link's target) quoted in the warning, as
-// the terminal and the log may show it.
-std::string Quoted(const std::string& name)
-{
-    return "'" + platform::EscapedName(name) + "'";
-}
 
 // What stands where a folder of the save folder's path must be: what it
 // is, for the warning's reason, and what clears it; both empty when nothing
@@ -44,28 +39,28 @@ struct InTheWayWords {
 
 InTheWayWords InTheWayWordsOf(const SaveFailure& failure)
 {
-    const std::string name = Quoted(failure.in_the_way);
+    const std::string name = QuotedName(failure.in_the_way);
     const std::string& held = failure.link_target;
     const std::string link_folder = platform::ParentFolder(failure.in_the_way);
     const bool relative = !held.empty() && held[0] != '/';
-    const std::string link_to = name + " is a link to " + Quoted(held) +
-                                (relative ? " (relative to " + Quoted(link_folder) + ")" : "") + ", which ";
+    const std::string link_to = name + " is a link to " + QuotedName(held) +
+                                (relative ? " (relative to " + QuotedName(link_folder) + ")" : "") + ", which ";
     const std::string place = relative ? (link_folder == "/" ? "/" : link_folder + "/") + held : held;
     switch (InTheWayOf(failure)) {
     case InTheWay::File:
         return {name + " is a file, not a folder", "move or rename " + name};
     case InTheWay::LinkToNothing:
         return {link_to + "is not there",
-                "make " + Quoted(place) + " available again (mount its disk) or remove the link " + name};
+                "make " + QuotedName(place) + " available again (mount its disk) or remove the link " + name};
     case InTheWay::LinkInALoop:
         return {link_to + "leads round in a loop", "point the link " + name + " at a folder or remove it"};
     case InTheWay::LinkTooLong:
         return {link_to + "leads on through more links than the system follows",
                 "point the link " + name + " straight at the folder it is to lead to, or remove it"};
     case InTheWay::LinkUnsearchable:
-        return {link_to + "cannot be reached: the folder " + Quoted(failure.unsearchable) +
+        return {link_to + "cannot be reached: the folder " + QuotedName(failure.unsearchable) +
                     " on its way may not be searched (" + platform::ErrorText(EACCES) + ")",
-                "make " + Quoted(failure.unsearchable) + " searchable or remove the link " + name};
+                "make " + QuotedName(failure.unsearchable) + " searchable or remove the link " + name};
     case InTheWay::Nothing:
         break;
     }
@@ -91,14 +86,14 @@ std::string WayOn(const SaveFailure& failure, bool folder)
         break;
     case SaveFault::ReadOnly:
         what_to_do = !folder ? "make the profile file writable"
-                     : refused ? "make " + Quoted(failure.refusing_folder) +
+                     : refused ? "make " + QuotedName(failure.refusing_folder) +
                                      " writable or point XDG_DATA_HOME at a writable folder"
                                : "make the save folder and its files writable";
         break;
     case SaveFault::Locked:
     case SaveFault::Other:
         what_to_do = !folder  ? "make the profile file writable"
-                     : refused ? "make " + Quoted(failure.refusing_folder) + " writable or free some disk space"
+                     : refused ? "make " + QuotedName(failure.refusing_folder) + " writable or free some disk space"
                                : "make the save folder and its files writable or free some disk space";
         break;
     }
@@ -144,16 +139,16 @@ Finding Look(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles)
             : !not_made                        ? "cannot be written (" + failure.reason + ")"
             : fault == SaveFault::PathTooLong  ? "cannot be made: its path is longer than the system allows (" +
                                                     failure.reason + ")"
-            : !refusing.empty() ? "cannot be made: no folder can be made in " + Quoted(refusing) + " (" +
+            : !refusing.empty() ? "cannot be made: no folder can be made in " + QuotedName(refusing) + " (" +
                                       failure.reason + ")"
                                 : "cannot be made (" + failure.reason + ")";
-        return {"Progress will not be saved: the save folder " + Quoted(folder) + " " + what + "." +
+        return {"Progress will not be saved: the save folder " + QuotedName(folder) + " " + what + "." +
                     WayOn(failure, true),
                 failure, true};
     }
     if (const std::string reason = profiles.UnwritableReason(); !reason.empty()) {
         const SaveFailure failure{profiles.GetPath(), reason, profiles.UnwritableFault()};
-        return {"Progress will not be saved: the profile database " + Quoted(profiles.GetPath()) + " " + reason +
+        return {"Progress will not be saved: the profile database " + QuotedName(profiles.GetPath()) + " " + reason +
                     "." + WayOn(failure, false),
                 failure, false};
     }

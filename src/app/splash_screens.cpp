@@ -9,6 +9,7 @@
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 #include "platform/clock.h"
+#include "platform/escaped_text.h"
 #include "sprites/2d_object.h"
 
 namespace {
@@ -54,8 +55,8 @@ std::vector<CSplashScreens::SplashDesc> CSplashScreens::ReadSplashes(const char*
         desc.pos_y = node.GetAttributeFloat("pos_y", 0.0f, -kPixels, kPixels);
         // A name outside the content folder was read as none.
         if (desc.graphics.texture.empty() || !ContentExists(desc.graphics.texture)) {
-            GetLog().Print(LOG_WARNING, "Warning: splash picture '%s' is not in the content; skipped.",
-                           desc.graphics.texture.c_str());
+            GetLog().Print(LOG_WARNING, "Warning: splash picture %s is not in the content; skipped.",
+                           platform::QuotedName(desc.graphics.texture).c_str());
             continue;
         }
         descs.push_back(desc);

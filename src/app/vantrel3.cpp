@@ -17,6 +17,7 @@
 #include "gameplay/level_loader.h"
 #include "gameplay/replay_trace.h"
 #include "gui/language_keeper.h"
+#include "platform/escaped_text.h"
 #include "platform/file_system.h"
 #include "profiles/difficulty_list.h"
 #include "profiles/game_state_keeper.h"
@@ -63,12 +64,13 @@ std::vector<int> ReadTrackStarts(const std::string& text, const std::string& fil
         char* stop = nullptr;
         const long value = std::strtol(piece.c_str(), &stop, hex ? 16 : 10);
         if (stop == piece.c_str() || *stop != '\0' || value < 0 || value > 0xFFFF)
-            GetLog().Print(LOG_WARNING, "Warning: music '%s': bad track start '%s'!", file.c_str(), piece.c_str());
+            GetLog().Print(LOG_WARNING, "Warning: music %s: bad track start %s!", platform::QuotedName(file).c_str(),
+                           platform::QuotedName(piece).c_str());
         else
             starts.push_back(static_cast<int>(value));
         pos = end;
     }
-    CutList(starts, kMaxTrackStarts, "music '" + file + "' patterns");
+    CutList(starts, kMaxTrackStarts, "music " + platform::QuotedName(file) + " patterns");
     return starts;
 }
 
@@ -184,7 +186,8 @@ bool CVantrel3::Run()
 void CVantrel3::Fail(const std::string& what)
 {
     _failure = _level_file.empty() ? ErrorText(what)
-                                   : ErrorText("the level '" + _level_file + "' cannot be played", what);
+                                   : ErrorText("the level " + platform::QuotedName(_level_file) + " cannot be played",
+                                               what);
     GetLog().Print(LOG_ERROR, "%s", _failure.c_str());
 }
 
@@ -389,7 +392,7 @@ void CVantrel3::LoadMusicList()
         desc.track_orders = ReadTrackStarts(node.GetAttribute("patterns", "0"), desc.file_name);
         const std::string alias = node.GetAttribute("alias");
         if (!sounds || !sounds->LoadMusic(desc, alias))
-            GetLog().Print(LOG_ERROR, "Error: Failed to load music '%s'!", desc.file_name.c_str());
+            GetLog().Print(LOG_ERROR, "Error: Failed to load music %s!", platform::QuotedName(desc.file_name).c_str());
     }
 }
 

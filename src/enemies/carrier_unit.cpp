@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "engine/error_text.h"
 #include "engine/log_file.h"
 #include "enemies/troop_drops.h"
 #include "sprites/2d_object.h"
@@ -65,8 +66,9 @@ void CCarrierUnit::Drop(uint32_t now)
     try {
         drops->AddTroop(troop);
     } catch (const std::exception& e) {
-        GetLog().Print(LOG_ERROR, "Error: carrier's drop troop GID=%d Type=%d cannot be made (%s); the carrier drops nothing!",
-                       troop.unit_GID, troop.unit_type, e.what());
+        GetLog().Print(LOG_ERROR,
+                       "Error: carrier's drop troop GID=%d Type=%d cannot be made (%s); the carrier drops nothing!",
+                       troop.unit_GID, troop.unit_type, ExceptionText(e).c_str());
         _drop_broken = true;
         return;
     }

@@ -10,6 +10,7 @@
 #include "enemies/unit_factory.h"
 #include "engine/engine_helpers.h"
 #include "engine/log_file.h"
+#include "platform/escaped_text.h"
 #include "platform/float_to_int.h"
 #include "engine/startup_options.h"
 #include "gui/menu_progress_bar.h"
@@ -138,7 +139,7 @@ bool CSimpleUnit::GetStateDesc(UnitStateDesc& out) const
 {
     const auto state = _desc.states.find(_state_name);
     if (state == _desc.states.end()) {
-        GetLog().Print(LOG_ERROR, "Error: Invalid unit state '%s'!", _state_name.c_str());
+        GetLog().Print(LOG_ERROR, "Error: Invalid unit state %s!", platform::QuotedName(_state_name).c_str());
         return false;
     }
     out = state->second;
@@ -170,7 +171,7 @@ bool CSimpleUnit::SetState(const std::string& name, const UnitStateDesc& desc)
 
     _obj->ReleaseRenderer();
     if (desc.graphics.empty()) {
-        GetLog().Print(LOG_ERROR, "Error: unit state '%s' has no graphics!", name.c_str());
+        GetLog().Print(LOG_ERROR, "Error: unit state %s has no graphics!", platform::QuotedName(name).c_str());
         return true;
     }
     const BaseGraphics& graphics = desc.graphics.front();

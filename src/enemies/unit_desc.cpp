@@ -4,6 +4,7 @@
 #include "engine/engine_helpers.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "platform/escaped_text.h"
 #include "weapons/content_limits.h"
 
 using namespace content_limits;
@@ -65,7 +66,7 @@ void ReadUnitDesc(const CXMLNode& element, UnitDesc& out)
         const CXMLNode state = states.GetNode(i);
         const std::string id = state.GetAttribute("id", "");
         if (out.states.count(id) != 0) {
-            GetLog().Print(LOG_ERROR, "Error: state '%s' already defined!", id.c_str());
+            GetLog().Print(LOG_ERROR, "Error: state %s already defined!", platform::QuotedName(id).c_str());
             continue;
         }
         UnitStateDesc desc;

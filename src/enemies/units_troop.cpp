@@ -14,6 +14,7 @@
 #include "engine/error_text.h"
 #include "engine/log_file.h"
 #include "engine/seh_translator.h"
+#include "platform/escaped_text.h"
 #include "platform/float_to_int.h"
 #include "weapons/game_links.h"
 
@@ -59,7 +60,7 @@ template <typename Step> void NamingUnitType(const CTroopDescr& troop, Step&& st
     } catch (const win32_exception&) {
         throw;
     } catch (const std::exception& e) {
-        throw std::runtime_error(ErrorText(UnitTypeName(troop), e.what()));
+        throw std::runtime_error(ErrorText(UnitTypeName(troop), ExceptionText(e)));
     }
 }
 
@@ -90,7 +91,7 @@ bool CUnitsTroop::Create(CUnitFactories* factories, CRendererKeeper* keeper, con
     LogAssertCheck(!_unit_desc.states.empty(), "!_unit_desc.states.empty()", __FILE__, __LINE__);
     // Every state the map switches to is there before any unit is made.
     if (const std::string* missing = MissingState(Descr, _unit_desc)) {
-        GetLog().Print(LOG_ERROR, "Error: Invalid unit state '%s'!", missing->c_str());
+        GetLog().Print(LOG_ERROR, "Error: Invalid unit state %s!", platform::QuotedName(*missing).c_str());
         throw std::runtime_error(ErrorText(UnitTypeName(Descr), "Unit creation failed!"));
     }
     const std::string initial = Descr.StateMap.empty() ? std::string() : Descr.StateMap.begin()->second;
@@ -449,7 +450,7 @@ bool CUnitsTroop::ApplyStateMap()
     --entry;
     const auto state = _unit_desc.states.find(entry->second);
     if (state == _unit_desc.states.end()) {
-        GetLog().Print(LOG_ERROR, "Error: Invalid unit state '%s'!", entry->second.c_str());
+        GetLog().Print(LOG_ERROR, "Error: Invalid unit state %s!", platform::QuotedName(entry->second).c_str());
         return false;
     }
     NamingUnitType(Descr, [&] {

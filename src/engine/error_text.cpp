@@ -2,6 +2,9 @@
 #include "engine/error_text.h"
 
 #include <cctype>
+#include <filesystem>
+
+#include "platform/escaped_text.h"
 
 namespace {
 
@@ -49,4 +52,23 @@ std::string ErrorText(std::string_view context, std::string_view reason)
     if (what.empty())
         return ErrorText(said);
     return "Error: " + what + ": " + said;
+}
+
+std::string ExceptionText(const std::exception& error)
+{
+    const auto* file_error = dynamic_cast<const std::filesystem::filesystem_error*>(&error);
+    if (file_error == nullptr)
+        return error.what();
+    // The library's text is "<what failed>: <message> [path1] [path2]"; what
+    // failed is its own words, kept, and the rest is made here.
+    const std::string said = file_error->what();
+    const std::string message = file_error->code().message();
+    const size_t end = said.find(": " + message);
+    std::string text = end == std::string::npos ? "filesystem error" : said.substr(0, end);
+    text += ": " + message;
+    for (const std::filesystem::path* path : {&file_error->path1(), &file_error->path2()}) {
+        if (!path->empty())
+            text += " " + platform::QuotedName(path->string());
+    }
+    return text;
 }

@@ -5,6 +5,7 @@
 // no message says it twice.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -19,3 +20,9 @@ std::string ErrorText(std::string_view reason);
 // "Error: <context>: <reason>", both without their own marks: what failed,
 // in what. A reason that says nothing more leaves the context alone.
 std::string ErrorText(std::string_view context, std::string_view reason);
+
+// What an exception says, for a line of the log or standard error. A
+// filesystem error's own text holds its paths raw, so that one is made again
+// from what failed, its code's message and its paths, each quoted with the
+// one escape rule (platform::QuotedName); any other says what it says.
+std::string ExceptionText(const std::exception& error);

@@ -12,6 +12,7 @@
 
 #include "engine/engine_helpers.h"
 #include "engine/log_file.h"
+#include "platform/escaped_text.h"
 #include "platform/file_system.h"
 #include "platform/system_facts.h"
 
@@ -76,7 +77,8 @@ CFileOpener::CFileOpener(const std::string& package_path)
             const std::string text = platform::ErrorText(error);
             _package_error = "opening it failed (" + text + ")";
             _package_open_error = error;
-            GetLog().Print(LOG_ERROR, "Error: package %s cannot be opened: %s", package_path.c_str(), text.c_str());
+            GetLog().Print(LOG_ERROR, "Error: package %s cannot be opened: %s",
+                           platform::EscapedName(package_path).c_str(), text.c_str());
         }
         return;
     }
@@ -237,7 +239,7 @@ bool CFileOpener::ReadFromDisk(const std::string& path, std::vector<uint8_t>& ou
     std::fclose(file);
     if (!ok) {
         out.clear();
-        GetLog().Print(LOG_ERROR, "Error: failed to read file %s!", path.c_str());
+        GetLog().Print(LOG_ERROR, "Error: failed to read file %s!", platform::EscapedName(path).c_str());
     }
     return ok;
 }

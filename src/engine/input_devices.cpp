@@ -6,6 +6,7 @@
 #include "engine/direct_input.h"
 #include "engine/drawn_cursor.h"
 #include "engine/log_file.h"
+#include "platform/escaped_text.h"
 #include "platform/virtual_keys.h"
 
 namespace USER_INPUT {
@@ -171,7 +172,7 @@ bool CMouse::SetCursor(const std::string& name)
 {
     if (_cursor)
         return _cursor->SetCursor(name);
-    GetLog().Print(LOG_WARNING, "Warning: cursor '%s' not found!", name.c_str());
+    GetLog().Print(LOG_WARNING, "Warning: cursor %s not found!", platform::QuotedName(name).c_str());
     return false;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/package_builder.h"
 
 #include "engine/file_opener.h"
+#include "platform/escaped_text.h"
 
 namespace FOP {
 namespace {
@@ -22,11 +23,11 @@ bool BuildPackage(const std::vector<PackageEntry>& entries, std::vector<uint8_t>
         std::string key = entry.name;
         NormalizePackagePath(key);
         if (key.empty()) {
-            error = "name of no file inside the content: '" + entry.name + "'";
+            error = "name of no file inside the content: " + platform::QuotedName(entry.name);
             return false;
         }
         if (key.size() > kMaxPackageName) {
-            error = "name longer than " + std::to_string(kMaxPackageName) + " bytes: " + key;
+            error = "name longer than " + std::to_string(kMaxPackageName) + " bytes: " + platform::QuotedName(key);
             return false;
         }
         table_size += 2 + key.size() + 8;

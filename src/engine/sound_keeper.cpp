@@ -5,6 +5,7 @@
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 #include "platform/audio_library.h"
+#include "platform/escaped_text.h"
 
 namespace {
 
@@ -72,14 +73,15 @@ bool CSoundKeeper::LoadSample(const std::string& Name)
         return false;
     const auto entry = _sample_table.find(Name);
     if (entry == _sample_table.end()) {
-        GetLog().Print(LOG_ERROR, "Error: sample '%s' not found!", Name.c_str());
+        GetLog().Print(LOG_ERROR, "Error: sample %s not found!", platform::QuotedName(Name).c_str());
         return false;
     }
     const BassSampleDesc& desc = entry->second;
     const uint32_t sample = Audio().SampleLoad(desc.file_name, MAX_SAMPLE_PLAYBACKS, desc.freq);
     if (sample == 0) {
-        GetLog().Print(LOG_ERROR, "Error: can't load sample! Alias: '%s', filename: '%s'. Error code: %X",
-                       Name.c_str(), desc.file_name.c_str(), static_cast<unsigned>(Audio().ErrorCode()));
+        GetLog().Print(LOG_ERROR, "Error: can't load sample! Alias: %s, filename: %s. Error code: %X",
+                       platform::QuotedName(Name).c_str(), platform::QuotedName(desc.file_name).c_str(),
+                       static_cast<unsigned>(Audio().ErrorCode()));
         return false;
     }
     _loaded_samples.emplace(Name, sample);
@@ -109,7 +111,8 @@ SoundChannel CSoundKeeper::PlaySample(const std::string& Name)
 
     const SoundChannel channel = Audio().SampleGetChannel(loaded->second);
     if (channel == 0) {
-        GetLog().Print(LOG_WARNING, "Warning: unable to play sample '%s'! Error code: %d", Name.c_str(),
+        GetLog().Print(LOG_WARNING, "Warning: unable to play sample %s! Error code: %d",
+                       platform::QuotedName(Name).c_str(),
                        Audio().ErrorCode());
         return 0;
     }
@@ -119,7 +122,8 @@ SoundChannel CSoundKeeper::PlaySample(const std::string& Name)
                        "== TRUE",
                        __FILE__, __LINE__);
     if (!Audio().ChannelPlay(channel, true)) {
-        GetLog().Print(LOG_WARNING, "Warning: unable to play sample '%s'! Error code: %d", Name.c_str(),
+        GetLog().Print(LOG_WARNING, "Warning: unable to play sample %s! Error code: %d",
+                       platform::QuotedName(Name).c_str(),
                        Audio().ErrorCode());
         return 0;
     }

@@ -10,6 +10,7 @@
 #include "engine/file_opener.h"
 #include "engine/log_file.h"
 #include "platform/audio_library.h"
+#include "platform/escaped_text.h"
 
 #include <memory>
 
@@ -83,8 +84,8 @@ bool CSoundKeeper::LoadMusic(const MusicFileDesc& desc, const std::string& name)
     // The music list names the file: one outside the content folder is taken
     // as missing.
     if (!desc.file_name.empty() && !StaysInsideContent(desc.file_name)) {
-        GetLog().Print(LOG_ERROR, "Error: the name '%s' of the music '%s' leaves the content folder!",
-                       desc.file_name.c_str(), name.c_str());
+        GetLog().Print(LOG_ERROR, "Error: the name %s of the music %s leaves the content folder!",
+                       platform::QuotedName(desc.file_name).c_str(), platform::QuotedName(name).c_str());
         return false;
     }
     BassMusicFileIT_Desc music;
@@ -133,7 +134,8 @@ bool CSoundKeeper::PlayMusic(const std::string& name, unsigned track)
         Audio().ChannelSetOrder(music->handle, OrderOf(track_order));
     }
     if (!played)
-        GetLog().Print(LOG_ERROR, "Error: Unable to play music '%s' track '%d'! Error code: %d", name.c_str(),
+        GetLog().Print(LOG_ERROR, "Error: Unable to play music %s track '%d'! Error code: %d",
+                       platform::QuotedName(name).c_str(),
                        static_cast<int>(track), error);
     return played;
 }
@@ -170,7 +172,8 @@ bool CSoundKeeper::StopMusic(const std::string& name, unsigned fade_ms)
         }
     }
     if (!stopped)
-        GetLog().Print(LOG_ERROR, "Error: Unable to stop music '%s'! Error code: %d", name.c_str(), error);
+        GetLog().Print(LOG_ERROR, "Error: Unable to stop music %s! Error code: %d", platform::QuotedName(name).c_str(),
+                       error);
     return stopped;
 }
 
@@ -181,7 +184,8 @@ bool CSoundKeeper::SetMusicVolume(const std::string& name, int volume)
         return false;
     if (Audio().ChannelSetAttributes(music->handle, platform::AUDIO_ORIGINAL_RATE, volume, platform::AUDIO_KEEP_PAN))
         return true;
-    GetLog().Print(LOG_WARNING, "Warning: unable to set music '%s' volume! Error code: %d", name.c_str(),
+    GetLog().Print(LOG_WARNING, "Warning: unable to set music %s volume! Error code: %d",
+                   platform::QuotedName(name).c_str(),
                    Audio().ErrorCode());
     return false;
 }
@@ -193,7 +197,8 @@ int CSoundKeeper::GetMusicVolume(const std::string& name)
         return 0;
     int volume = 0;
     if (!Audio().ChannelGetAttributes(music->handle, nullptr, &volume, nullptr)) {
-        GetLog().Print(LOG_WARNING, "Warning: unable to get music '%s' volume! Error code: %d", name.c_str(),
+        GetLog().Print(LOG_WARNING, "Warning: unable to get music %s volume! Error code: %d",
+                       platform::QuotedName(name).c_str(),
                        Audio().ErrorCode());
         return 0;
     }
@@ -207,7 +212,8 @@ bool CSoundKeeper::GetMusicLevel(const std::string& name, int* left, int* right)
         return false;
     const uint32_t level = Audio().ChannelGetLevel(music->handle);
     if (level == platform::AUDIO_LEVEL_ERROR) {
-        GetLog().Print(LOG_WARNING, "Warning: unable to get music '%s' level! Error code: %d", name.c_str(),
+        GetLog().Print(LOG_WARNING, "Warning: unable to get music %s level! Error code: %d",
+                       platform::QuotedName(name).c_str(),
                        Audio().ErrorCode());
         return false;
     }
@@ -229,7 +235,8 @@ bool CSoundKeeper::SetMusicChannelVolume(const std::string& name, int channel, i
     if (music.channel_failure_logged)
         return false;
     music.channel_failure_logged = true;
-    GetLog().Print(LOG_WARNING, "Warning: unable to set music '%s' channel %d volume! Error code: %d", name.c_str(),
+    GetLog().Print(LOG_WARNING, "Warning: unable to set music %s channel %d volume! Error code: %d",
+                   platform::QuotedName(name).c_str(),
                    channel, Audio().ErrorCode());
     return false;
 }
@@ -241,8 +248,8 @@ int CSoundKeeper::GetMusicChannelVolume(const std::string& name, int channel)
         return 0;
     const int volume = Audio().MusicGetChannelVolume(music->handle, channel);
     if (volume == -1)
-        GetLog().Print(LOG_WARNING, "Warning: unable to get music '%s' channel %d volume! Error code: %d",
-                       name.c_str(), channel, Audio().ErrorCode());
+        GetLog().Print(LOG_WARNING, "Warning: unable to get music %s channel %d volume! Error code: %d",
+                       platform::QuotedName(name).c_str(), channel, Audio().ErrorCode());
     return volume;
 }
 

@@ -26,6 +26,12 @@
 #include "platform/escaped_text.h"
 #include "platform/file_system.h"
 
+std::string ShownContentName(std::string name)
+{
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return platform::EscapedName(name);
+}
+
 namespace {
 
 // Elements made by CreateElement wait under a container of this name until
@@ -33,11 +39,11 @@ namespace {
 // it is never printed and never selected by queries from outside it.
 constexpr const char* kStagingName = "#created";
 
-// A content file as the reasons name it: where it lies, anything in its name
-// that would act on a terminal escaped (a description file names it).
+// A content file as the reasons name it: where it lies, shown as every
+// content name is (a description file names it).
 std::string ShownPath(const std::string& file_name)
 {
-    return platform::EscapedText(platform::ResolveContentPath(file_name));
+    return ShownContentName(platform::ResolveContentPath(file_name));
 }
 
 bool IsStagingContainer(const pugi::xml_node& node)
@@ -260,7 +266,8 @@ public:
         } catch (const std::bad_alloc&) {
             out.clear();
             out.shrink_to_fit();
-            GetLog().Print(LOG_ERROR, "Error: the document '%s' is too large to print.", _name.c_str());
+            GetLog().Print(LOG_ERROR, "Error: the document '%s' is too large to print.",
+                           ShownContentName(_name).c_str());
             return false;
         }
     }
@@ -387,7 +394,7 @@ float CXMLNode::GetTextFloat(float default_value, float min_value, float max_val
 std::string CXMLNode::Where(const std::string& attribute) const
 {
     std::string where = "'";
-    where += (_impl->_file && !_impl->_file->empty()) ? platform::EscapedText(*_impl->_file)
+    where += (_impl->_file && !_impl->_file->empty()) ? ShownContentName(*_impl->_file)
                                                       : std::string("(built document)");
     where += "' <";
     where += _impl->_node.name();
@@ -404,11 +411,10 @@ bool CXMLNode::ReadContentName(const std::string& attribute, std::string& name, 
     name = GetAttribute(attribute, "");
     if (name.empty() || StaysInsideContent(name))
         return true;
-    // The file as the player sees it, as the other reasons name it.
-    std::string where = Where(attribute);
-    std::replace(where.begin(), where.end(), '\\', '/');
-    const std::string text =
-        "Error: the name '" + platform::EscapedText(name) + "' leaves the content folder, named by " + where;
+    // The name as the file writes it, its backslashes doubled as in every
+    // name, so that the reader can find it there.
+    const std::string text = "Error: the name " + platform::QuotedName(name) +
+                             " leaves the content folder, named by " + Where(attribute);
     GetLog().Print(LOG_ERROR, "%s", text.c_str());
     if (refusal)
         *refusal = text;
@@ -604,7 +610,7 @@ CXMLNodeList CXMLFile::SelectNodes(const std::string& xpath) const
 CXMLNodeList CXMLFile::SelectNodes(const std::string& xpath, int max_count) const
 {
     CXMLNodeList list = SelectNodes(xpath);
-    const std::string where = "'" + _impl->_name + "' " + xpath;
+    const std::string where = "'" + ShownContentName(_impl->_name) + "' " + xpath;
     CutList(list._impl->_nodes, std::size_t(std::max(max_count, 0)), where);
     return list;
 }

@@ -147,6 +147,11 @@ void CutList(std::vector<T>& list, std::size_t max_count, const std::string& whe
     list.erase(list.begin() + std::ptrdiff_t(CutListLength(list.size(), max_count, where)), list.end());
 }
 
+// A content file's name as messages show it: with '/' separators, as the
+// player sees the folders, and escaped as every name from outside is
+// (platform::EscapedName).
+std::string ShownContentName(std::string name);
+
 // The largest description file read, in bytes: a few hundred times the
 // largest shipped one (a level of about 75 KB), so that the document the
 // parser builds stays a few tens of megabytes at most.

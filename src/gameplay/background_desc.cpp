@@ -8,6 +8,7 @@
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 #include "gameplay/content_rect.h"
+#include "platform/escaped_text.h"
 #include "platform/float_to_int.h"
 #include "weapons/content_limits.h"
 
@@ -55,8 +56,8 @@ bool ReadBackground(const CXMLNode& node, BackgroundDesc& out, int screen_width,
     const std::string bounds = node.GetAttribute("bounds_rect", whole_screen);
     std::vector<std::string> pieces;
     if (SplitString(&pieces, bounds, " ,") < 4)
-        GetLog().Print(LOG_WARNING, "Warning: bounds_rect '%s' needs four numbers, the scrolling area is empty!",
-                       bounds.c_str());
+        GetLog().Print(LOG_WARNING, "Warning: bounds_rect %s needs four numbers, the scrolling area is empty!",
+                       platform::QuotedName(bounds).c_str());
     out.bounds_rect = ReadContentRect(node, "bounds_rect", whole_screen);
 
     const CXMLNodeList layers = node.SelectNodes("Layer", kMaxBackgroundLayers);

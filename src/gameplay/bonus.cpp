@@ -5,6 +5,7 @@
 
 #include "engine/log_file.h"
 #include "gameplay/bonus_world.h"
+#include "platform/escaped_text.h"
 #include "sprites/2d_object.h"
 #include "sprites/animation_cache.h"
 #include "sprites/polygon.h"
@@ -30,7 +31,8 @@ CAnimation SpriteAnimation(const BaseGraphics& graphics)
     }
     CAnimation animation = Animations().GetAnimation(graphics.animation_file);
     if (animation.GetFrameCount() == 0)
-        throw std::runtime_error("bonus animation '" + graphics.animation_file + "' cannot be read");
+        throw std::runtime_error("bonus animation " + platform::QuotedName(graphics.animation_file) +
+                                 " cannot be read");
     return animation;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/xml_file.h"
 #include "gameplay/content_rect.h"
 #include "gameplay/hero_world.h"
+#include "platform/escaped_text.h"
 #include "platform/float_to_int.h"
 #include "sprites/polygon.h"
 
@@ -69,7 +70,7 @@ void CGameHero::ReadDescription()
         _damage_model = USE_PG_ENERGY;
     } else {
         if (model != "USE_ARMOUR")
-            GetLog().Print(LOG_WARNING, "Warning: invalid damage model '%s'!", model.c_str());
+            GetLog().Print(LOG_WARNING, "Warning: invalid damage model %s!", platform::QuotedName(model).c_str());
         _damage_model = USE_ARMOUR;
     }
     _backfire.Init(xml.SelectNode("//Hero/Sprites/BackFire"));

@@ -6,6 +6,7 @@
 #include "gameplay/game_values.h"
 #include "gui/language_keeper.h"
 #include "gui/menu_progress_bar.h"
+#include "platform/escaped_text.h"
 #include "weapons/content_limits.h"
 #include "sprites/2d_object.h"
 
@@ -106,7 +107,8 @@ void CIndicatorState::RenderBar()
         _bar->setMin(hud::GetGameValueMin(_game, _src_id));
         _bar->setPos(*value);
     } else {
-        GetLog().Print(LOG_ERROR, "Error: Can't get current value for progressbar! src_id='%s'!", _src_id.c_str());
+        GetLog().Print(LOG_ERROR, "Error: Can't get current value for progressbar! src_id=%s!",
+                       platform::QuotedName(_src_id).c_str());
     }
     _bar->Render(true);
 }

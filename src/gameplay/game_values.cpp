@@ -3,6 +3,7 @@
 
 #include "engine/log_file.h"
 #include "gui/language_keeper.h"
+#include "platform/escaped_text.h"
 
 namespace hud {
 
@@ -93,7 +94,7 @@ GameValue GetGameValue(IHudGame& game, const std::string& id)
         return game.GetPrimaryEnergy(pg - 1);
     if (const int sg = SecondaryIndex(id))
         return game.GetSecondaryAmmo(sg - 1);
-    GetLog().Print(LOG_WARNING, "Warning: Unknown game state '%s' requested!", id.c_str());
+    GetLog().Print(LOG_WARNING, "Warning: Unknown game state %s requested!", platform::QuotedName(id).c_str());
     return 0;
 }
 
@@ -107,7 +108,8 @@ int GetGameValueMax(IHudGame& game, const std::string& id)
         return 3;
     if (const int pg = PrimaryIndex(id))
         return game.GetMaxPower(pg - 1);
-    GetLog().Print(LOG_WARNING, "Warning: Max Value for indicator '%s' is not supported!", id.c_str());
+    GetLog().Print(LOG_WARNING, "Warning: Max Value for indicator %s is not supported!",
+                   platform::QuotedName(id).c_str());
     return 0;
 }
 
@@ -117,7 +119,8 @@ int GetGameValueMin(IHudGame& game, const std::string& id)
         return 0;
     if (const int pg = PrimaryIndex(id))
         return game.GetMinPower(pg - 1);
-    GetLog().Print(LOG_WARNING, "Warning: Min Value for indicator '%s' is not supported!", id.c_str());
+    GetLog().Print(LOG_WARNING, "Warning: Min Value for indicator %s is not supported!",
+                   platform::QuotedName(id).c_str());
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "gameplay/level_descr.h"
 #include "gameplay/mouse_ship_controller.h"
 #include "platform/clock.h"
+#include "platform/escaped_text.h"
 #include "platform/file_system.h"
 #include "platform/user_folders.h"
 
@@ -337,11 +338,12 @@ bool CPlayerInput::DecodeDemoFile(const std::string& path, bool& found)
     std::string error;
     std::string warning;
     if (!DemoInfo::Decode(bytes.data(), bytes.size(), _recording, error, warning)) {
-        GetLog().Print(LOG_ERROR, "Error: demo recording %s: %s!", path.c_str(), error.c_str());
+        GetLog().Print(LOG_ERROR, "Error: demo recording %s: %s!", platform::EscapedName(path).c_str(), error.c_str());
         return false;
     }
     if (!warning.empty())
-        GetLog().Print(LOG_WARNING, "Warning: demo recording %s: %s.", path.c_str(), warning.c_str());
+        GetLog().Print(LOG_WARNING, "Warning: demo recording %s: %s.", platform::EscapedName(path).c_str(),
+                       warning.c_str());
     // A replay only asks whether a tick is in a list, so a file whose ticks
     // are out of order fires the same once they are put in order for the
     // cursors.
@@ -380,5 +382,5 @@ void CPlayerInput::SaveDemoInfo()
         ok = platform::CreateFolder(folder + name.substr(0, slash), 0700);
     const std::vector<uint8_t> bytes = _recording.Encode();
     if (!ok || !platform::WriteFileAtomically(path, bytes.data(), bytes.size()))
-        GetLog().Print(LOG_ERROR, "Error: cannot create file %s!", path.c_str());
+        GetLog().Print(LOG_ERROR, "Error: cannot create file %s!", platform::EscapedName(path).c_str());
 }

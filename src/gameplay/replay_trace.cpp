@@ -11,6 +11,7 @@
 #include "gameplay/game_hero.h"
 #include "gameplay/level_descr.h"
 #include "platform/clock.h"
+#include "platform/escaped_text.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -118,7 +119,7 @@ bool CReplayTrace::Save(const std::string& path) const
     const std::string text = Write();
     if (platform::WriteFileAtomically(path, text.data(), text.size()))
         return true;
-    GetLog().Print(LOG_ERROR, "Error: cannot create file %s!", path.c_str());
+    GetLog().Print(LOG_ERROR, "Error: cannot create file %s!", platform::EscapedName(path).c_str());
     return false;
 }
 
@@ -126,12 +127,12 @@ bool CReplayTrace::Load(const std::string& path)
 {
     std::vector<uint8_t> bytes;
     if (!FOP::CFileOpener::Instance().ReadFile(path, bytes)) {
-        GetLog().Print(LOG_ERROR, "Error: cannot read trace %s!", path.c_str());
+        GetLog().Print(LOG_ERROR, "Error: cannot read trace %s!", platform::EscapedName(path).c_str());
         return false;
     }
     std::string error;
     if (!Read(std::string(bytes.begin(), bytes.end()), error)) {
-        GetLog().Print(LOG_ERROR, "Error: trace %s: %s!", path.c_str(), error.c_str());
+        GetLog().Print(LOG_ERROR, "Error: trace %s: %s!", platform::EscapedName(path).c_str(), error.c_str());
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include "gui/base_menu_button.h"
 #include "gui/control_factory.h"
 #include "gui/control_kinds.h"
+#include "platform/escaped_text.h"
 #include "platform/virtual_keys.h"
 
 CBaseDialog::~CBaseDialog()
@@ -150,7 +151,7 @@ CBaseControl* CBaseDialog::GetControl(const std::string& id)
         if (control->GetId() == id)
             return control.get();
     }
-    GetLog().Print(LOG_ERROR, "Error: control '%s' not found in dialog!", id.c_str());
+    GetLog().Print(LOG_ERROR, "Error: control %s not found in dialog!", platform::QuotedName(id).c_str());
     return nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "gui/menu_panel.h"
 #include "gui/menu_progress_bar.h"
 #include "gui/menu_track_bar.h"
+#include "platform/escaped_text.h"
 
 std::unique_ptr<CBaseControl> CreateControl(CEventHolder* holder, const CXMLNode& node)
 {
@@ -59,11 +60,11 @@ std::unique_ptr<CBaseControl> CreateControl(CEventHolder* holder, const CXMLNode
         control = std::make_unique<CMenuPageControl>(holder);
         break;
     case -1:
-        GetLog().Print(LOG_ERROR, "Error: Unknown control '%s'!", type.c_str());
+        GetLog().Print(LOG_ERROR, "Error: Unknown control %s!", platform::QuotedName(type).c_str());
         return nullptr;
     default:
         // A keyword of the table whose class this program does not have yet.
-        GetLog().Print(LOG_ERROR, "Error: control type '%s' is not available!", type.c_str());
+        GetLog().Print(LOG_ERROR, "Error: control type %s is not available!", platform::QuotedName(type).c_str());
         return nullptr;
     }
     control->Load(node);

@@ -9,6 +9,7 @@
 #include "engine/engine_helpers.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "platform/escaped_text.h"
 #include "platform/rect.h"
 #include "sprites/textured_rects_list.h"
 
@@ -243,7 +244,7 @@ int GetOrientation(const std::string& keyword)
         return ORIENT_VERTICAL;
     if (keyword == "HORIZONTAL")
         return ORIENT_HORIZONTAL;
-    GetLog().Print(LOG_WARNING, "Warning: unknown orientation '%s'!", keyword.c_str());
+    GetLog().Print(LOG_WARNING, "Warning: unknown orientation %s!", platform::QuotedName(keyword).c_str());
     return ORIENT_HORIZONTAL;
 }
 

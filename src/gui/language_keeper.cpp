@@ -11,6 +11,7 @@
 #include "gui/control_kinds.h"
 #include "gui/static_text.h"
 #include "gui/text_fit.h"
+#include "platform/escaped_text.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ std::string CLanguageKeeper::MissingFile(const LanguageDesc& language, FileKind 
 {
     if (!FileOf(language, kind).empty())
         return "";
-    return "Error: the language '" + language.name + "' of 'Settings/Languages.xml' names no " +
+    return "Error: the language " + platform::QuotedName(language.name) + " of 'Settings/Languages.xml' names no " +
            (kind == FileKind::Fonts ? "fonts_file" : "labels_file");
 }
 
@@ -114,8 +115,7 @@ std::string CLanguageKeeper::EmptyFile(const CXMLFile& file, const std::string& 
     const bool fonts = kind == FileKind::Fonts;
     if (file.SelectNodes(fonts ? "//Fonts/Font" : "//labels/label").GetCount() > 0)
         return "";
-    std::string shown = path;
-    std::replace(shown.begin(), shown.end(), '\\', '/');
+    const std::string shown = ShownContentName(path);
     return fonts ? "Error: the fonts file '" + shown + "' holds no font"
                  : "Error: the labels file '" + shown + "' holds no label";
 }
@@ -143,7 +143,7 @@ void CLanguageKeeper::SelectLanguage(unsigned index)
     if (_languages.empty())
         LoadLanguages();
     if (_languages.empty()) {
-        GetLog().Print(LOG_ERROR, "Error: No languages in '%s'!", kLanguagesFile.c_str());
+        GetLog().Print(LOG_ERROR, "Error: No languages in %s!", platform::QuotedName(kLanguagesFile).c_str());
         return;
     }
     if (index >= _languages.size()) {
@@ -176,8 +176,8 @@ void CLanguageKeeper::LoadFonts(const std::string& path)
     _font->ResetStyle();
     for (const CFontDescr& font : _font_descs) {
         if (_font->AddFont(font, nullptr) != S_OK) {
-            GetLog().Print(LOG_ERROR, "Error: Too many fonts in '%s'! Only %d are used.", path.c_str(),
-                           CBaseBitmapFont::MAX_FONTS_IN_CONTAINER);
+            GetLog().Print(LOG_ERROR, "Error: Too many fonts in '%s'! Only %d are used.",
+                           ShownContentName(path).c_str(), CBaseBitmapFont::MAX_FONTS_IN_CONTAINER);
             _font_descs.resize(CBaseBitmapFont::MAX_FONTS_IN_CONTAINER);
             break;
         }
@@ -197,7 +197,8 @@ CFontDescr CLanguageKeeper::LoadFontDesc(const CXMLNode& font)
         row.y_top = uint32_t(line.GetAttributeInt("y_top", 0, 0, kMaxTexel));
         row.y_bottom = uint32_t(line.GetAttributeInt("y_bottom", 0, 0, kMaxTexel));
         if (row.y_bottom <= row.y_top)
-            GetLog().Print(LOG_ERROR, "Error: Line %d of font '%s' has no height!", i, desc.texture.c_str());
+            GetLog().Print(LOG_ERROR, "Error: Line %d of font %s has no height!", i,
+                           platform::QuotedName(desc.texture).c_str());
         const CXMLNodeList letters = line.SelectNodes("Letter", int(CFontLine::kMaxLetters));
         const int letter_count = letters.GetCount();
         for (int j = 0; j < letter_count; ++j) {
@@ -240,8 +241,8 @@ CLanguageKeeper::TextDescEx CLanguageKeeper::LoadLabelDesc(const CXMLNode& node)
     label.alias = node.GetAttribute("alias", "");
     label.text = node.GetText();
     if (label.text.size() >= kMaxLabelText) {
-        GetLog().Print(LOG_WARNING, "Warning: Label '%s' is too long! Truncating to %u symbols...",
-                       label.alias.c_str(), unsigned(kMaxLabelText));
+        GetLog().Print(LOG_WARNING, "Warning: Label %s is too long! Truncating to %u symbols...",
+                       platform::QuotedName(label.alias).c_str(), unsigned(kMaxLabelText));
         label.text = CutUtf8(label.text, kMaxLabelText);
     }
     // A font of the container (at most 256), and screen pixels.
@@ -269,7 +270,7 @@ CLanguageKeeper::TextDescEx CLanguageKeeper::GetLabel(const std::string& alias)
     const auto found = _labels.find(alias);
     if (found != _labels.end())
         return found->second;
-    GetLog().Print(LOG_ERROR, "Error: Label '%s' not found!", alias.c_str());
+    GetLog().Print(LOG_ERROR, "Error: Label %s not found!", platform::QuotedName(alias).c_str());
     TextDescEx empty;
     empty.shadow_offset = CVector(0.0f, 0.0f);
     return empty;
@@ -307,13 +308,13 @@ void CLanguageKeeper::SetStyleOverrideByAlias(const std::string& alias)
 CLanguageKeeper::TextDescEx* CLanguageKeeper::UseLook(const std::string& alias, float& height)
 {
     if (!_font || _font->GetFontCount() == 0) {
-        GetLog().Print(LOG_ERROR, "Error: Label '%s' printed without a font! Select a language first.",
-                       alias.c_str());
+        GetLog().Print(LOG_ERROR, "Error: Label %s printed without a font! Select a language first.",
+                       platform::QuotedName(alias).c_str());
         return nullptr;
     }
     const auto found = _labels.find(alias);
     if (found == _labels.end()) {
-        GetLog().Print(LOG_ERROR, "Error: Label '%s' not found!", alias.c_str());
+        GetLog().Print(LOG_ERROR, "Error: Label %s not found!", platform::QuotedName(alias).c_str());
         return nullptr;
     }
     TextDescEx& label = found->second;
@@ -352,8 +353,8 @@ bool CLanguageKeeper::BuildLabel(float x, float y, const std::string& alias, std
 
     LabelFormatResult formatted = FormatLabel(label.text, args);
     if (!formatted.complete && _reported_formats.insert(alias).second) {
-        GetLog().Print(LOG_WARNING, "Warning: Label '%s' asks for arguments of other kinds than given (%u)!",
-                       alias.c_str(), unsigned(args.size()));
+        GetLog().Print(LOG_WARNING, "Warning: Label %s asks for arguments of other kinds than given (%u)!",
+                       platform::QuotedName(alias).c_str(), unsigned(args.size()));
     }
 
     if (label.line_count == 0 || label.line_count >= 2)
@@ -409,7 +410,7 @@ bool CLanguageKeeper::PrintLabelArgs(float x, float y, const std::string& alias,
         _font->Render();
         return true;
     } catch (const std::exception&) {
-        GetLog().Print(LOG_ERROR, "Error: Unable to print label '%s'", alias.c_str());
+        GetLog().Print(LOG_ERROR, "Error: Unable to print label %s", platform::QuotedName(alias).c_str());
         throw;
     }
 }
@@ -423,7 +424,7 @@ void CLanguageKeeper::PrintLabelToArgs(CStaticText& text, float x, float y, cons
         LOG_ASSERT_THROW(_font.get() != nullptr);
         text.Assign(_font->GetRenderer());
     } catch (const std::exception&) {
-        GetLog().Print(LOG_ERROR, "Error: Unable to print label '%s'", alias.c_str());
+        GetLog().Print(LOG_ERROR, "Error: Unable to print label %s", platform::QuotedName(alias).c_str());
         throw;
     }
 }

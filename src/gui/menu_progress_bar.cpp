@@ -12,6 +12,7 @@
 #include "engine/xml_file.h"
 #include "gui/control_kinds.h"
 #include "gui/control_math.h"
+#include "platform/escaped_text.h"
 #include "sprites/2d_object.h"
 #include "sprites/textured_rects_list.h"
 
@@ -35,7 +36,8 @@ int GetIndicatorType(const std::string& keyword)
         return INDICATOR_DISCRETE_SINGLE;
     if (keyword == "DISCRETE_MULTIPLE")
         return INDICATOR_DISCRETE_MULTIPLE;
-    GetLog().Print(LOG_WARNING, "Warning: Unknown progressbar indicator type '%s'!", keyword.c_str());
+    GetLog().Print(LOG_WARNING, "Warning: Unknown progressbar indicator type %s!",
+                   platform::QuotedName(keyword).c_str());
     return INDICATOR_LINEAR;
 }
 

@@ -17,6 +17,22 @@ void AppendByteEscape(std::string& out, uint8_t byte)
     out += kHexDigits[byte & 0x0F];
 }
 
+// "\u" and four hex digits: a letter of the Basic Multilingual Plane.
+void AppendCodeEscape(std::string& out, char32_t code)
+{
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += kHexDigits[(code >> shift) & 0x0F];
+}
+
+// The embeddings, overrides and isolates of bidirectional text: shown raw,
+// one turns the rest of its line around (a path's folders read in reverse,
+// "exe.txt" as "txt.exe"), so a reader would not see the name that is there.
+bool IsBidiControl(char32_t code)
+{
+    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
 // The C escape of a control character that has one, else 0.
 char ShortEscape(char32_t code)
 {
@@ -65,10 +81,8 @@ std::string Escaped(std::string_view text, bool escape_backslash, bool keep_line
             } else {
                 AppendByteEscape(out, uint8_t(code));
             }
-        } else if (code >= 0x80 && code <= 0x9F) {
-            out += "\\u00";
-            out += kHexDigits[code >> 4];
-            out += kHexDigits[code & 0x0F];
+        } else if ((code >= 0x80 && code <= 0x9F) || IsBidiControl(code)) {
+            AppendCodeEscape(out, code);
         } else {
             out += letter;
         }
@@ -81,6 +95,11 @@ std::string Escaped(std::string_view text, bool escape_backslash, bool keep_line
 std::string EscapedName(std::string_view name)
 {
     return Escaped(name, true, false);
+}
+
+std::string QuotedName(std::string_view name)
+{
+    return "'" + EscapedName(name) + "'";
 }
 
 std::string EscapedText(std::string_view text, bool keep_line_breaks)

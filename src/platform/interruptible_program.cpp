@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/end_signals.h"
+#include "platform/escaped_text.h"
 
 namespace platform {
 namespace {
@@ -263,7 +264,7 @@ ChildEnd RunInterruptibleProgram(const std::vector<std::string>& command, std::s
     g_child_group = 0;
     end.signal = g_end_signal;
     if (exec_error != 0) {
-        end.error = "'" + command.front() + "' cannot be run: " + std::strerror(exec_error);
+        end.error = QuotedName(command.front()) + " cannot be run: " + std::strerror(exec_error);
         return end;
     }
     end.started = true;

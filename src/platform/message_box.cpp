@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <filesystem>
+#include <string>
 
 #include <SDL.h>
 
@@ -137,7 +137,7 @@ std::string ShowErrorBox(const std::string& caption, const std::string& text)
         RunInterruptibleProgram({name, kErrorBoxFlag}, EncodeBoxMessage(caption, text), kRunningProgramFile);
     const std::string note = BoxEndNote(end);
     if (!note.empty())
-        std::fprintf(stderr, "(%s)\n", note.c_str());
+        WriteToStandardError("(" + note + ")");
     return note;
 }
 
@@ -158,7 +158,7 @@ int ShowErrorBoxFromInput()
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            std::fprintf(stderr, "Error: the error box cannot read its message: %s\n", std::strerror(errno));
+            WriteToStandardError(std::string("Error: the error box cannot read its message: ") + std::strerror(errno));
             return 2;
         }
         if (got == 0)
@@ -167,7 +167,7 @@ int ShowErrorBoxFromInput()
     }
     const BoxMessage message = DecodeBoxMessage(input);
     if (!message.error.empty()) {
-        std::fprintf(stderr, "Error: the error box cannot read its message: %s\n", message.error.c_str());
+        WriteToStandardError("Error: the error box cannot read its message: " + message.error);
         return 2;
     }
     g_box_pid = getpid();
@@ -191,7 +191,7 @@ int ShowErrorBoxFromInput()
     const CErrorBoxWindowWatch watch(message.caption, program.empty() ? "vantrel" : program, kBoxClosedFromOutside,
                                      kBoxConnectionCut);
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, message.caption.c_str(), lines.c_str(), nullptr) != 0) {
-        std::fprintf(stderr, "Error: the error box cannot be shown: %s\n", SDL_GetError());
+        WriteToStandardError(std::string("Error: the error box cannot be shown: ") + SDL_GetError());
         return 1;
     }
     return 0;

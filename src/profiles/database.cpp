@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/escaped_text.h"
 #include "profiles/database_files.h"
 #include "profiles/query.h"
 #include "profiles/sqlite_exception.h"
@@ -27,7 +28,7 @@ void database::Open(const std::string& path)
                                        DatabaseFilesName());
     if (result != SQLITE_OK) {
         Close();
-        throw sqlite_exception(result, "Can't open file " + path);
+        throw sqlite_exception(result, "Can't open file " + platform::EscapedName(path));
     }
     // A lock held by another connection or process (a second copy of the
     // game, a backup) is waited for a while before a statement gives up with

@@ -12,6 +12,7 @@
 
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "platform/escaped_text.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ float ReadFactor(const CXMLNode& level, const char* name, const std::string& lev
     const float factor = level.GetAttributeFloat(name, 1.0f, -kMaxFactor, kMaxFactor);
     if (std::isfinite(factor) && factor >= 0.0f)
         return factor;
-    GetLog().Print(LOG_ERROR, "Error: difficulty '%s' has an invalid %s; 1 is used.", level_name.c_str(), name);
+    GetLog().Print(LOG_ERROR, "Error: difficulty %s has an invalid %s; 1 is used.",
+                   platform::QuotedName(level_name).c_str(), name);
     return 1.0f;
 }
 
@@ -49,7 +51,7 @@ void CDifficultyList::Load()
         }
         if (!_levels.empty())
             return;
-        GetLog().Print(LOG_ERROR, "Error: no difficulty levels in '%s'!", kDifficultyFile);
+        GetLog().Print(LOG_ERROR, "Error: no difficulty levels in %s!", platform::QuotedName(kDifficultyFile).c_str());
     } catch (const std::exception&) {
         // Levels read so far stay; the fallback below follows them.
     }

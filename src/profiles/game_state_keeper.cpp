@@ -12,6 +12,7 @@
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
 #include "engine/xml_file.h"
+#include "platform/escaped_text.h"
 #include "platform/file_system.h"
 #include "platform/system_facts.h"
 #include "platform/user_locale.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr const char* kConfigFile = "Config.xml";
-constexpr const char* kOptionsPath = "//Config/Options";
 // Damaged settings files kept side by side at most; past them the next one
 // stays where it is.
 constexpr int kMaxKeptCopies = 100;
@@ -97,7 +96,7 @@ void WriteOptions(CXMLNode& options, const GameSettings& settings)
 // document has none) when it is missing.
 CXMLNode OptionsOf(std::unique_ptr<CXMLFile>& document)
 {
-    if (CXMLNode options = document->SelectNode(kOptionsPath); options.IsValid())
+    if (CXMLNode options = document->SelectNode(CGameStateKeeper::kOptionsPath); options.IsValid())
         return options;
     CXMLNode config = document->SelectNode("/Config");
     if (!config.IsValid()) {
@@ -133,10 +132,15 @@ std::string KeepDamagedAside(const std::string& path)
 
 } // namespace
 
+bool CGameStateKeeper::HoldsSettings(const CXMLFile& document)
+{
+    return document.SelectNode(kOptionsPath).IsValid();
+}
+
 std::string CGameStateKeeper::UserConfigPath() const
 {
     const CSaveDir& folder = _save_dir ? *_save_dir : CSaveDir::Instance();
-    return folder.GetPath() + kConfigFile;
+    return folder.GetPath() + kSettingsFile;
 }
 
 std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(int* unkept_error)
@@ -145,7 +149,7 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(int* unkept_error)
     const std::string user_path = UserConfigPath();
     const bool was_empty = std::exchange(_empty_reported, false);
     if (!FileExists(user_path)) {
-        document->Load(kConfigFile);
+        document->Load(kSettingsFile);
         return document;
     }
     if (IsEmptyFile(user_path)) {
@@ -153,23 +157,25 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(int* unkept_error)
         // that follows the load reads it again.
         _empty_reported = true;
         if (!was_empty)
-            GetLog().Print(LOG_ERROR, "Error: the settings file '%s' is empty; the shipped settings are used.",
-                           user_path.c_str());
-    } else if (document->TryLoad(user_path) && document->SelectNode(kOptionsPath).IsValid()) {
+            GetLog().Print(LOG_ERROR, "Error: the settings file %s is empty; the shipped settings are used.",
+                           platform::QuotedName(user_path).c_str());
+    } else if (document->TryLoad(user_path) && HoldsSettings(*document)) {
         return document;
     } else if (const std::string aside = KeepDamagedAside(user_path); !aside.empty()) {
-        GetLog().Print(LOG_ERROR, "Error: the settings file '%s' is damaged; it is kept as '%s' and the shipped "
-                       "settings are used.", user_path.c_str(), aside.c_str());
+        GetLog().Print(LOG_ERROR, "Error: the settings file %s is damaged; it is kept as %s and the shipped "
+                       "settings are used.", platform::QuotedName(user_path).c_str(),
+                       platform::QuotedName(aside).c_str());
     } else {
         const int error = errno;
-        GetLog().Print(LOG_ERROR, "Error: the settings file '%s' is damaged and cannot be kept aside (%s); the "
-                       "shipped settings are used, and the file is not written over.", user_path.c_str(),
+        GetLog().Print(LOG_ERROR, "Error: the settings file %s is damaged and cannot be kept aside (%s); the "
+                       "shipped settings are used, and the file is not written over.",
+                       platform::QuotedName(user_path).c_str(),
                        platform::ErrorText(error).c_str());
         if (unkept_error)
             *unkept_error = error;
     }
     document = std::make_unique<CXMLFile>();
-    document->Load(kConfigFile);
+    document->Load(kSettingsFile);
     return document;
 }
 

@@ -84,6 +84,15 @@ public:
     // Path of the save folder's Config.xml.
     std::string UserConfigPath() const;
 
+    // The settings file's name (the shipped one in the content, as the file
+    // opener names it; the player's own in the save folder), and the element
+    // a load reads.
+    static constexpr const char* kSettingsFile = "Config.xml";
+    static constexpr const char* kOptionsPath = "//Config/Options";
+    // Whether the document holds what a load reads (kOptionsPath): one
+    // without it yields no settings.
+    static bool HoldsSettings(const CXMLFile& document);
+
     // Saves that failed, for the player.
     CSaveFailures& SaveFailures() { return _save_failures; }
 

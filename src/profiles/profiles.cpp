@@ -11,6 +11,7 @@
 
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
+#include "platform/escaped_text.h"
 #include "platform/file_system.h"
 #include "platform/system_facts.h"
 #include "profiles/sqlite_exception.h"
@@ -67,7 +68,7 @@ bool IsWriteFault(int code)
 // The error that ends the start for a database file that cannot be used.
 db::sqlite_exception Unusable(int code, const std::string& path, const std::string& detail)
 {
-    const std::string file = "the profile database '" + path + "'";
+    const std::string file = "the profile database " + platform::QuotedName(path);
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -168,7 +169,8 @@ bool CProfiles::ReadFields(const CXMLNodeList& nodes, std::vector<TableField>& f
         const CXMLNode node = nodes.GetNode(index);
         TableField field{node.GetAttribute("name", ""), node.GetAttribute("type", "")};
         if (!IsPlainIdentifier(field.name)) {
-            GetLog().Print(LOG_ERROR, "Error: invalid column name '%s' in profile schema!", field.name.c_str());
+            GetLog().Print(LOG_ERROR, "Error: invalid column name %s in profile schema!",
+                           platform::QuotedName(field.name).c_str());
             return false;
         }
         fields.push_back(std::move(field));
@@ -224,8 +226,8 @@ void CProfiles::Open(bool& created, const std::function<void()>& fill_new,
 
 void CProfiles::OpenInMemory(const std::string& reason, SaveFault fault)
 {
-    GetLog().Print(LOG_ERROR, "Error: the profile database '%s' %s; the profiles of this run are kept in memory only!",
-                   _path.c_str(), reason.c_str());
+    GetLog().Print(LOG_ERROR, "Error: the profile database %s %s; the profiles of this run are kept in memory only!",
+                   platform::QuotedName(_path).c_str(), reason.c_str());
     _db.Open(":memory:");
     _in_memory_reason = reason;
     _in_memory_fault = fault;
@@ -254,7 +256,7 @@ void CProfiles::LoadSchema()
         const std::string name = level.GetAttribute("name", "");
         std::vector<TableField> fields;
         if (!IsPlainIdentifier(name) || !ReadFields(level.SelectNodes("Value"), fields)) {
-            GetLog().Print(LOG_ERROR, "Error: invalid level '%s' in profile schema!", name.c_str());
+            GetLog().Print(LOG_ERROR, "Error: invalid level %s in profile schema!", platform::QuotedName(name).c_str());
             _levels.clear();
             _level_fields.clear();
             throw std::runtime_error("Invalid profile schema!");
@@ -306,8 +308,8 @@ bool CProfiles::CheckContents(const std::vector<std::string>& other_tables)
             missing.push_back(table);
     }
     if (!missing.empty())
-        throw db::sqlite_exception(SQLITE_NOTADB, "the file '" + _path +
-                                                      "' is not the game's profile database: it has no table " +
+        throw db::sqlite_exception(SQLITE_NOTADB, "the file " + platform::QuotedName(_path) +
+                                                      " is not the game's profile database: it has no table " +
                                                       Joined(missing, ", ") + ". " + MOVE_ASIDE);
     return true;
 }
@@ -566,7 +568,8 @@ void CProfiles::DumpTable(const std::string& table, const CQueryText& where)
         return;
     }
     // The rows are spaced with markup, so the cells (names typed by players
-    // among them) are escaped here and the row goes to the log as markup.
+    // among them) are escaped here, by the one rule for names and then for
+    // the page, and the row goes to the log as markup.
     std::string header;
     for (int column = 0; column < sel.GetColumnCount(); ++column)
         header += EscapeHtml(sel.GetColumnName(column)) + "(" + std::to_string(sel.GetColumnType(column)) +
@@ -575,7 +578,8 @@ void CProfiles::DumpTable(const std::string& table, const CQueryText& where)
     do {
         std::string line;
         for (int column = 0; column < sel.GetColumnCount(); ++column)
-            line += "[" + EscapeHtml(sel.GetString(sel.GetColumnName(column))) + "]&nbsp;&nbsp;&nbsp";
+            line += "[" + EscapeHtml(platform::EscapedName(sel.GetString(sel.GetColumnName(column)))) +
+                    "]&nbsp;&nbsp;&nbsp";
         GetLog().PrintMarkup(LOG_WARNING, line);
     } while (sel.Step());
 }

@@ -2,6 +2,7 @@
 #include "profiles/query_text.h"
 
 #include "engine/engine_helpers.h"
+#include "platform/escaped_text.h"
 
 namespace PROFILES {
 
@@ -32,7 +33,7 @@ CQueryText& CQueryText::AppendFloat(float value)
 CQueryText& CQueryText::AppendString(const std::string& value)
 {
     _sql += '?';
-    _shown += "'" + value + "'";
+    _shown += platform::QuotedName(value);
     _params.emplace_back(value);
     return *this;
 }

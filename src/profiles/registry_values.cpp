@@ -10,6 +10,7 @@
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
 #include "engine/xml_file.h"
+#include "platform/escaped_text.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ bool CRegistryValues::Save()
         value.SetAttributeInt("data", entry.value);
     }
     if (!file->Save(path)) {
-        GetLog().Print(LOG_ERROR, "Error: unable to write the value store '%s'!", path.c_str());
+        GetLog().Print(LOG_ERROR, "Error: unable to write the value store %s!", platform::QuotedName(path).c_str());
         return false;
     }
     return true;

@@ -58,7 +58,7 @@ void CSaveFailures::Report(const std::string& file, const std::string& reason, S
     if (std::any_of(_told.begin(), _told.end(), same))
         return;
     const std::string line =
-        "Error: " + _what + " could not be saved in '" + platform::EscapedName(file) + "': " + reason;
+        "Error: " + _what + " could not be saved in " + platform::QuotedName(file) + ": " + reason;
     GetLog().Print(LOG_ERROR, "%s", line.c_str());
     if (_told.size() < kMaxPending)
         _told.push_back(_last);

@@ -9,6 +9,7 @@
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
 #include "platform/crt_random.h"
+#include "platform/escaped_text.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ bool CAnimation::ReadFrames(const CXMLFile& xml, const std::string& file)
     const int count = frame_nodes.GetCount();
     const int speed = root.GetAttributeInt("speed", 3, 0, kMaxDelay);
     if (count == 0) {
-        GetLog().Print(LOG_ERROR, "Error: Animation from file %s. No frames!", file.c_str());
+        GetLog().Print(LOG_ERROR, "Error: Animation from file %s. No frames!", platform::EscapedName(file).c_str());
         return false;
     }
 
@@ -119,7 +120,8 @@ bool CAnimation::ReadFrames(const CXMLFile& xml, const std::string& file)
         const bool has_polygon = ReadPolygon(node, polygon);
         FLOAT_RECT tex_rect;
         if (!ReadTexRect(node, tex_rect)) {
-            GetLog().Print(LOG_ERROR, "Error: Animation from file %s. Invalid tex_rect!", file.c_str());
+            GetLog().Print(LOG_ERROR, "Error: Animation from file %s. Invalid tex_rect!",
+                           platform::EscapedName(file).c_str());
             return false;
         }
         AddFrame(tex_rect, has_polygon ? &polygon : nullptr);

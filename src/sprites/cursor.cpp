@@ -9,6 +9,7 @@
 #include "engine/input_devices.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "platform/escaped_text.h"
 #include "platform/float_to_int.h"
 
 namespace {
@@ -81,7 +82,7 @@ bool CCursor::SetCursor(const std::string& name)
 {
     const auto found = _cursor_list.find(name);
     if (found == _cursor_list.end()) {
-        GetLog().Print(LOG_WARNING, "Warning: cursor '%s' not found!", name.c_str());
+        GetLog().Print(LOG_WARNING, "Warning: cursor %s not found!", platform::QuotedName(name).c_str());
         return false;
     }
     const int x = _mouse.GetX();

@@ -3,6 +3,7 @@
 
 #include "engine/log_file.h"
 #include "platform/clock.h"
+#include "platform/escaped_text.h"
 #include "sprites/pyro_file.h"
 #include "sprites/pyro_library.h"
 #include "sprites/pyro_noise.h"
@@ -56,7 +57,7 @@ bool CEffectPlayer::Start(const char* path)
         // Another player may be drawing from the library: a file that cannot
         // be opened leaves it as it was.
         if (!file.Open(path)) {
-            GetLog().Print(LOG_ERROR, "Pyro: Can't open library file '%s'.", path);
+            GetLog().Print(LOG_ERROR, "Pyro: Can't open library file %s.", platform::QuotedName(path).c_str());
             return false;
         }
         const bool read = library->Read(file);

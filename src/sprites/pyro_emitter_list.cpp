@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/log_file.h"
+#include "platform/escaped_text.h"
 #include "sprites/pyro_library.h"
 
 namespace Pyro {
@@ -19,7 +20,7 @@ uint32_t CEmitterList::Add(const CParticleLibrary& library, const char* name, fl
     if (!instance) {
         const std::string key = name ? name : "";
         if (_reported.insert(key).second) {
-            GetLog().Print(LOG_ERROR, "Pyro: Not existing Emitter '%s'.", key.c_str());
+            GetLog().Print(LOG_ERROR, "Pyro: Not existing Emitter %s.", platform::QuotedName(key).c_str());
         }
         return id;
     }
@@ -44,9 +45,9 @@ bool CEmitterList::HasRoomFor(const CParticleEmitter& instance)
         _full_reported = true;
         GetLog().Print(LOG_WARNING,
                        "Pyro: %d effects with %d layers are running, the most there may be are %d and %d; "
-                       "'%s' is not shown.",
+                       "%s is not shown.",
                        int(_emitters.size()), int(layers - instance.Layers().size()), int(kMaxInstances),
-                       int(kMaxLayers), instance.GetName().c_str());
+                       int(kMaxLayers), platform::QuotedName(instance.GetName()).c_str());
     }
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/log_file.h"
 #include "platform/crt_random.h"
+#include "platform/escaped_text.h"
 #include "platform/render_device.h"
 #include "sprites/pyro_effect_buffers.h"
 #include "sprites/pyro_emitter.h"
@@ -106,8 +107,8 @@ void CParticleLayer::WarnCapped(const char* cap)
 {
     if (!_warned) {
         _warned = true;
-        GetLog().Print(LOG_WARNING, "Pyro: Emitter '%s' emits more particles than %s; the rest are dropped.",
-                       _emitter->GetName().c_str(), cap);
+        GetLog().Print(LOG_WARNING, "Pyro: Emitter %s emits more particles than %s; the rest are dropped.",
+                       platform::QuotedName(_emitter->GetName()).c_str(), cap);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/file_opener.h"
 #include "engine/log_file.h"
+#include "platform/escaped_text.h"
 #include "platform/texture_loader.h"
 #include "sprites/dds_reader.h"
 
@@ -22,7 +23,8 @@ bool CTexture::Load(platform::IRenderDevice* device, const char* path, int mip_l
     _width = _height = 0.0f;
     std::vector<uint8_t> bytes;
     if (path == nullptr || !FOP::CFileOpener::Instance().ReadFile(path, bytes)) {
-        GetLog().Print(LOG_ERROR, "Error: Failed to open texture file '%s'!", path ? path : "");
+        GetLog().Print(LOG_ERROR, "Error: Failed to open texture file %s!",
+                       platform::QuotedName(path ? path : "").c_str());
         return false;
     }
     return LoadFromMemory(device, bytes, path, mip_levels);
@@ -84,7 +86,8 @@ bool CTexture::LoadImage(const uint8_t* bytes, size_t size, const char* path, in
                                                 *_device, {bytes, size}, uint32_t(mip_levels < 0 ? 0 : mip_levels),
                                                 kOpaqueBlackKey, &_texture, &info);
     if (!Succeeded(code)) {
-        GetLog().Print(LOG_ERROR, "Error: Loading texture %s! Error code: 0x%X", path, CodeValue(code));
+        GetLog().Print(LOG_ERROR, "Error: Loading texture %s! Error code: 0x%X",
+                       platform::EscapedName(path ? path : "").c_str(), CodeValue(code));
         _texture.reset();
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "platform/escaped_text.h"
 #include "weapons/content_limits.h"
 
 void CBattery::Load(int wanted, const std::string& file)
@@ -14,7 +15,7 @@ void CBattery::Load(int wanted, const std::string& file)
     const CXMLNodeList list = xml.SelectNodes("//Batteries/Battery", content_limits::kMaxKinds);
     const int count = list.IsValid() ? list.GetCount() : 0;
     if (count == 0) {
-        GetLog().Print(LOG_ERROR, "Error: no battery in '%s'.", file.c_str());
+        GetLog().Print(LOG_ERROR, "Error: no battery in %s.", platform::QuotedName(file).c_str());
         index = 0;
         capacity = 0;
         recharge_speed = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/log_file.h"
+#include "platform/escaped_text.h"
 
 CBulletTail::CBulletTail()
 {
@@ -35,7 +36,8 @@ bool CBulletTail::AddTailParticle(float x, float y, float angle)
     const BaseGraphics& g = _desc.graphics;
     if (getParticleCount() >= kMaxSprites) {
         if (!_full_logged) {
-            GetLog().Print(LOG_WARNING, "Tail of '%s' holds %u sprites; new ones are dropped.", g.texture.c_str(),
+            GetLog().Print(LOG_WARNING, "Tail of %s holds %u sprites; new ones are dropped.",
+                           platform::QuotedName(g.texture).c_str(),
                            kMaxSprites);
             _full_logged = true;
         }

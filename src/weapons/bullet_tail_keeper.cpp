@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/log_file.h"
+#include "platform/escaped_text.h"
 #include "sprites/particles_sys.h"
 #include "weapons/explosion_manager.h"
 #include "weapons/game_links.h"
@@ -32,8 +33,8 @@ void CBulletTailKeeper::Create(CParticlesSys* gun, const TailDesc& desc)
         return;
     }
     if (desc.range <= 0) {
-        GetLog().Print(LOG_WARNING, "Tail of '%s' has range %d: its sprites are not spread.",
-                       desc.graphics.texture.c_str(), desc.range);
+        GetLog().Print(LOG_WARNING, "Tail of %s has range %d: its sprites are not spread.",
+                       platform::QuotedName(desc.graphics.texture).c_str(), desc.range);
     }
     _tail = std::make_unique<CBulletTail>();
     _tail->Create(desc);

@@ -6,6 +6,7 @@
 
 #include "engine/game_math.h"
 #include "engine/log_file.h"
+#include "platform/escaped_text.h"
 #include "sprites/animation_cache.h"
 #include "weapons/bullet_tail_keeper.h"
 #include "weapons/cannon_bullet.h"
@@ -65,7 +66,8 @@ bool CreateBulletAnimation(const BaseShellDesc& desc, CAnimation* out)
     }
     int frames = g.frames;
     if (frames > kMaxDefaultFrames) {
-        GetLog().Print(LOG_WARNING, "Bullet '%s': %d frames cut to %d.", g.texture.c_str(), frames, kMaxDefaultFrames);
+        GetLog().Print(LOG_WARNING, "Bullet %s: %d frames cut to %d.", platform::QuotedName(g.texture).c_str(), frames,
+                       kMaxDefaultFrames);
         frames = kMaxDefaultFrames;
     }
     for (int i = 0; i < frames; ++i) {
@@ -155,8 +157,8 @@ bool CCannon::HasRoomForBullet()
         return true;
     }
     if (!_full_logged) {
-        GetLog().Print(LOG_WARNING, "Gun of '%s' holds %u bullets; it fires no more until some are gone.",
-                       GetDesc().graphics.texture.c_str(), kMaxBullets);
+        GetLog().Print(LOG_WARNING, "Gun of %s holds %u bullets; it fires no more until some are gone.",
+                       platform::QuotedName(GetDesc().graphics.texture).c_str(), kMaxBullets);
         _full_logged = true;
     }
     return false;

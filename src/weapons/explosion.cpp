@@ -6,8 +6,10 @@
 #include <exception>
 
 #include "engine/engine_helpers.h"
+#include "engine/error_text.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "platform/escaped_text.h"
 #include "platform/float_to_int.h"
 #include "sprites/2d_object.h"
 #include "sprites/pyro_effect_player.h"
@@ -43,7 +45,8 @@ void CapSize(const std::string& alias, BaseGraphics& graphics)
     if (graphics.width <= kMaxSize && graphics.height <= kMaxSize && graphics.width >= 0 && graphics.height >= 0) {
         return;
     }
-    GetLog().Print(LOG_WARNING, "Explosion '%s': size %dx%d cut to 0..%d.", alias.c_str(), graphics.width,
+    GetLog().Print(LOG_WARNING, "Explosion %s: size %dx%d cut to 0..%d.", platform::QuotedName(alias).c_str(),
+                   graphics.width,
                    graphics.height, kMaxSize);
     graphics.width = std::clamp(graphics.width, 0, kMaxSize);
     graphics.height = std::clamp(graphics.height, 0, kMaxSize);
@@ -142,7 +145,7 @@ void CExplosion::CreateExplosion(const char* alias, float x, float y)
     }
     const ExplDesc* desc = FindDesc(alias);
     if (desc == nullptr) {
-        GetLog().Print(LOG_ERROR, "Explosion alias not found: '%s'", alias);
+        GetLog().Print(LOG_ERROR, "Explosion alias not found: %s", platform::QuotedName(alias).c_str());
         return;
     }
     if (!desc->is_pyro) {
@@ -155,7 +158,7 @@ void CExplosion::CreateExplosion(const char* alias, float x, float y)
     try {
         _pyro_ids.push_back(_player->AddEmitter(alias, platform::TruncateToInt(x), platform::TruncateToInt(y)));
     } catch (const std::exception& e) {
-        GetLog().Print(LOG_ERROR, "Explosion '%s': %s", alias, e.what());
+        GetLog().Print(LOG_ERROR, "Explosion %s: %s", platform::QuotedName(alias).c_str(), ExceptionText(e).c_str());
     }
 }
 
@@ -173,7 +176,8 @@ void CExplosion::CreateSpriteExplosion(const ExplDesc& desc, float x, float y)
     CTexturedRectsList* batch =
         _renderers && !desc.graphics.texture.empty() ? _renderers->GetRenderer(desc.graphics.texture) : nullptr;
     if (batch == nullptr) {
-        GetLog().Print(LOG_ERROR, "Cant get renderer for texture '%s'!", desc.graphics.texture.c_str());
+        GetLog().Print(LOG_ERROR, "Cant get renderer for texture %s!",
+                       platform::QuotedName(desc.graphics.texture).c_str());
         return;
     }
     int w = desc.graphics.width;
@@ -253,7 +257,7 @@ explosion::EmitterId CExplosion::AddEmitter(const char* name, float x, float y)
             _player->AddEmitter(name, platform::TruncateToInt(x), platform::TruncateToInt(y));
         return (_generation << kGenerationShift) | player_id;
     } catch (const std::exception& e) {
-        GetLog().Print(LOG_ERROR, "Emitter '%s': %s", name, e.what());
+        GetLog().Print(LOG_ERROR, "Emitter %s: %s", platform::QuotedName(name).c_str(), ExceptionText(e).c_str());
         return explosion::kNoEmitter;
     }
 }

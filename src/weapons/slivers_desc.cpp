@@ -9,6 +9,7 @@
 #include "engine/engine_helpers.h"
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "platform/escaped_text.h"
 #include "weapons/content_limits.h"
 
 namespace {
@@ -34,7 +35,8 @@ void ReadRange(const CXMLNode& node, const char* key, T& min_value, T& max_value
     std::vector<std::string> parsed;
     SplitString(&parsed, text, " -");
     if (!LOG_ASSERT(parsed.size() > 0) || !StartsWithNumber(parsed[0])) {
-        GetLog().Print(LOG_WARNING, "Slivers: %s=\"%s\" holds no number; the default is kept.", key, text.c_str());
+        GetLog().Print(LOG_WARNING, "Slivers: %s=\"%s\" holds no number; the default is kept.", key,
+                       platform::EscapedName(text).c_str());
         return;
     }
     const std::string where = node.Where(key);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <system_error>
 
 #include "app/program_start.h"
 #include "app/report_exception.h"
@@ -498,6 +499,16 @@ TEST(ReportException, WritesOneLinePerKindOfException)
         {[] { throw std::runtime_error("Error: can't find file: 'x.xml'"); },
          "Error: Exception raised. can't find file: 'x.xml' (here)", "Error: can't find file: 'x.xml'"},
         {[] { throw 7; }, "Unknown Exception raised. (here)", "Unknown exception"},
+        // A filesystem error's own text holds its paths raw; they are told
+        // with the one escape rule, each backslash doubled.
+        {[] {
+             throw std::filesystem::filesystem_error("cannot copy", "/tmp/a\\x1b\nError: forged",
+                                                     "/tmp/\x1b[2J\xe2\x80\xae",
+                                                     std::make_error_code(std::errc::permission_denied));
+         },
+         "Error: Exception raised. filesystem error: cannot copy: Permission denied '/tmp/a\\\\x1b\\nError: forged' "
+         "'/tmp/\\x1b[2J\\u202e' (here)",
+         "filesystem error: cannot copy: Permission denied '/tmp/a\\\\x1b\\nError: forged' '/tmp/\\x1b[2J\\u202e'"},
         {[&] { throw access_violation(&dummy, true, nullptr); }, "Bad write on 0 (here)",
          access_violation(&dummy, true, nullptr).what()},
         {[&] { throw win32_exception(STATUS_INTEGER_DIVIDE_BY_ZERO, nullptr); }, "(code C0000094) at 0 (here)",

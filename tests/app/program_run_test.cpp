@@ -570,6 +570,59 @@ TEST(ProgramRun, AnUnusableProfileDatabaseEndsTheStartAndIsLeftAsItWas)
     }
 }
 
+// A path in the failed start's line (the save folder's, the working
+// folder's) is escaped where the line is made: a line break, a terminal's
+// escape or a control that reverses the text in it cannot forge a line or
+// change what the terminal shows, and its backslash is doubled, so that
+// "\x1b" in the line stands for one byte and "\\x1b" for four. The log's
+// row names it alike.
+TEST(ProgramRun, AFailedStartWritesAHostilePathEscapedOnOneLine)
+{
+    const std::string hostile = "Kestrune\nError: forged \x1b[2J\xe2\x80\xae \\x1b";
+    const std::string shown = "Kestrune\\nError: forged \\x1b[2J\\u202e \\\\x1b";
+    const auto as_shown = [&](std::string path) {
+        const size_t at = path.find(hostile);
+        return at == std::string::npos ? path : path.replace(at, hostile.size(), shown);
+    };
+    enum class Place { SaveFolder, WorkingFolder };
+    const struct Case {
+        const char* what;
+        Place place;
+    } cases[] = {
+        {"in the save folder's path, a profile database that is not a database", Place::SaveFolder},
+        {"in the working folder's path, where the content is not", Place::WorkingFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir dir;
+        const bool save_folder = c.place == Place::SaveFolder;
+        const fs::path home = dir.Path() / (save_folder ? hostile : "home");
+        fs::path content = test_support::ShippedData("");
+        fs::create_directories(SaveFolder(home));
+        std::string line;
+        if (save_folder) {
+            const fs::path database = SaveFolder(home) / "profile.db";
+            std::ofstream(database, std::ios::binary) << std::string(5000, 'x');
+            line = "Error: the profile database '" + as_shown(database.string()) +
+                   "' is not a database (file is not a database). To start afresh, move the file aside (rename it "
+                   "or move it to another folder); the game then makes a new one.";
+        } else {
+            content = dir.Path() / hostile;
+            fs::create_directories(content / "Settings");
+            line = "Error: the game's content (Data.pak, or the folders Settings and Levels) was not found in '" +
+                   as_shown(fs::canonical(content).string()) +
+                   "'. Start the game with ./play.sh in the game's folder, or start the program from the game's "
+                   "data/ folder.";
+        }
+
+        const ProgramEnd run = RunProgram(content, home);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors, line + "\n");
+        const std::string log = test_support::ReadFile(SaveFolder(home) / "log.html");
+        EXPECT_NE(log.find(LogText(line.substr(std::string("Error: ").size()))), std::string::npos) << log;
+    }
+}
+
 // A launcher may start the game with its standard streams closed. Nothing the
 // game opens may then take their numbers: the warning written to standard
 // error after the display opened (a profile database that takes no writes)

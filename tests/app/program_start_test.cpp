@@ -210,6 +210,16 @@ TEST(ProgramStart, TheDescriptionCheckFollowsEveryNameToWhatItNames)
         {"the shipped settings, damaged",
          [](const LinkedContent& c) { c.Write("Config.xml", "<!-- options to come -->\n"); },
          "Error: failed to parse xml file: 'Config.xml' (line 2, column 1: No document element found)"},
+        {"the shipped settings without their options",
+         [](const LinkedContent& c) { c.Edit("Config.xml", "<Options ", "<Unread "); },
+         "Error: the settings file 'Config.xml' has no element //Config/Options, which the game reads its settings "
+         "from"},
+        {"the shipped settings with their root renamed",
+         [](const LinkedContent& c) {
+             c.Write("Config.xml", "<Settings><Options player=\"0\" first_run=\"1\"/></Settings>");
+         },
+         "Error: the settings file 'Config.xml' has no element //Config/Options, which the game reads its settings "
+         "from"},
         {"a missing await curve", [](const LinkedContent& c) { c.Remove("Curves/cv_dance_bob.xml"); },
          "Error: can't find file: 'Curves/cv_dance_bob.xml', named by 'Levels/Episode_1/Level_0.xml' troop 6 "
          "<Arrange> curve"},
@@ -263,6 +273,13 @@ TEST(ProgramStart, TheDescriptionCheckFollowsEveryNameToWhatItNames)
         {"a language without its fonts file",
          [](const LinkedContent& c) { c.Edit("Settings/Languages.xml", " fonts_file=\"Fonts.xml\"", ""); },
          "Error: the language 'English' of 'Settings/Languages.xml' names no fonts_file"},
+        {"a language named to forge a line and turn the text around, without its fonts file",
+         [](const LinkedContent& c) {
+             c.Edit("Settings/Languages.xml", "name=\"English\" primary_id=\"9\" fonts_file=\"Fonts.xml\"",
+                    "name=\"Eng&#10;Error: forged&#27;[2J&#x202E; \\x1b\" primary_id=\"9\"");
+         },
+         "Error: the language 'Eng\\nError: forged\\x1b[2J\\u202e \\\\x1b' of 'Settings/Languages.xml' names no "
+         "fonts_file"},
         {"a language without its labels file",
          [](const LinkedContent& c) { c.Edit("Settings/Languages.xml", "labels_file=\"Labels_ru.xml\"", "labels_file=\"\""); },
          "Error: the language '\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9' of 'Settings/Languages.xml' names no "
@@ -332,23 +349,24 @@ TEST(ProgramStart, TheDescriptionCheckRefusesNamesLeavingTheContentFolder)
         const char* reason;
     } cases[] = {
         {"Settings/Enemies.xml", "file=\"Textures\\Enemies\\bomb.xml\"", "file=\"..\\outside\\bomb.xml\"",
-         "Error: the name '..\\outside\\bomb.xml' leaves the content folder, named by 'Settings/Enemies.xml' "
+         "Error: the name '..\\\\outside\\\\bomb.xml' leaves the content folder, named by 'Settings/Enemies.xml' "
          "<animation> file"},
         {"Settings/Mouse.xml", "file=\"Textures\\Interface\\cursor_busy.xml\"", "file=\"/tmp/cursor_busy.xml\"",
          "Error: the name '/tmp/cursor_busy.xml' leaves the content folder, named by 'Settings/Mouse.xml' "
          "<animation> file"},
         {"Settings/Fonts.xml", "texture=\"Textures\\Fonts\\sans_16.png\"", "texture=\"C:\\sans_16.png\"",
-         "Error: the name 'C:\\sans_16.png' leaves the content folder, named by 'Settings/Fonts.xml' <Font> texture"},
+         "Error: the name 'C:\\\\sans_16.png' leaves the content folder, named by 'Settings/Fonts.xml' <Font> texture"},
         {"Settings/Samples.xml", "file_name=\"Sounds\\laser.wav\"", "file_name=\"Sounds\\..\\..\\laser.wav\"",
-         "Error: the name 'Sounds\\..\\..\\laser.wav' leaves the content folder, named by 'Settings/Samples.xml' "
+         "Error: the name 'Sounds\\\\..\\\\..\\\\laser.wav' leaves the content folder, named by 'Settings/Samples.xml' "
          "<Sample> file_name"},
         {"Settings/Music.xml", "name=\"Music\\tunes.mod\"", "name=\"\\Music\\tunes.mod\"",
-         "Error: the name '\\Music\\tunes.mod' leaves the content folder, named by 'Settings/Music.xml' <File> name"},
+         "Error: the name '\\\\Music\\\\tunes.mod' leaves the content folder, named by 'Settings/Music.xml' "
+         "<File> name"},
         {"Settings/Languages.xml", "labels_file=\"Labels_en.xml\"", "labels_file=\"../Settings/Labels_en.xml\"",
          "Error: the name '../Settings/Labels_en.xml' leaves the content folder, named by 'Settings/Languages.xml' "
          "<Language> labels_file"},
         {"Levels/Episode_0/Level_0.xml", "curve=\"cv_appear_top.xml\"", "curve=\"..\\Curves\\cv_appear_top.xml\"",
-         "Error: the name '..\\Curves\\cv_appear_top.xml' leaves the content folder, named by "
+         "Error: the name '..\\\\Curves\\\\cv_appear_top.xml' leaves the content folder, named by "
          "'Levels/Episode_0/Level_0.xml' <Appear> curve"},
         {"Settings/Enemies.xml", "curve=\"", "curve=\"/",
          "leaves the content folder, named by 'Settings/Enemies.xml' <Appear> curve"},

@@ -102,10 +102,10 @@ TEST(BaseGraphics, NamesLeavingTheContentFolderAreReadAsNone)
     }
     CScopedLogCapture log;
     ReadObject(file, "climbing");
-    EXPECT_TRUE(log.Contains("Error: the name '..\\outside\\hero.tga' leaves the content folder, named by '" + fixture +
-                             "' <graphics> texture"));
-    EXPECT_TRUE(log.Contains("Error: the name 'Textures\\..\\..\\hero.xml' leaves the content folder, named by '" +
-                             fixture + "' <animation> file"));
+    EXPECT_TRUE(log.Contains("Error: the name '..\\\\outside\\\\hero.tga' leaves the content folder, named by '" +
+                             fixture + "' <graphics> texture"));
+    EXPECT_TRUE(log.Contains("Error: the name 'Textures\\\\..\\\\..\\\\hero.xml' leaves the content folder, "
+                             "named by '" + fixture + "' <animation> file"));
 }
 
 TEST(BaseGraphics, NegativeSizesAreReportedAndKept)

@@ -414,7 +414,7 @@ TEST(PackageTool, RefusesNamesNoReadCouldFind)
         std::string error; // "" when the package is built
     } cases[] = {
         {"./Settings/Mouse.xml", ""},
-        {"..\\Settings\\Mouse.xml", "name of no file inside the content: '..\\Settings\\Mouse.xml'"},
+        {"..\\Settings\\Mouse.xml", "name of no file inside the content: '..\\\\Settings\\\\Mouse.xml'"},
         {".", "name of no file inside the content: '.'"},
         {std::string(260, 'N'), "name longer than 259 bytes"},
     };

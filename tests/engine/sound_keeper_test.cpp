@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -429,12 +430,12 @@ TEST_F(SoundKeeperTest, BadTableEntriesAndMissingFilesAreLogged)
     for (int attempt = 0; attempt < 2; ++attempt) {
         _log.Clear();
         EXPECT_EQ(Keeper().PlaySample("missing"), 0u);
-        EXPECT_TRUE(_log.Contains("Error: can't load sample! Alias: 'missing', filename: 'Sounds\\none.wav'. "
+        EXPECT_TRUE(_log.Contains("Error: can't load sample! Alias: 'missing', filename: 'Sounds\\\\none.wav'. "
                                   "Error code: 2"));
         EXPECT_TRUE(_log.Contains("Verify failed: 'LoadSample(Name)'"));
     }
     EXPECT_FALSE(Keeper().LoadSample("broken"));
-    EXPECT_TRUE(_log.Contains("Alias: 'broken', filename: 'Sounds\\broken.wav'. Error code: 3"));
+    EXPECT_TRUE(_log.Contains("Alias: 'broken', filename: 'Sounds\\\\broken.wav'. Error code: 3"));
 
     // The first entry of an alias counts.
     ASSERT_NE(Keeper().PlaySample("twice"), 0u);
@@ -454,6 +455,40 @@ TEST_F(SoundKeeperTest, BadTableEntriesAndMissingFilesAreLogged)
     EXPECT_NEAR(static_cast<double>(FramesAbove(mix, LEVEL / 4)), 882.0, 4.0);
 }
 
+// A name a description file or a caller gives goes into the log escaped
+// where its line is made: each backslash doubled, so that "\x1b" in a line
+// stands for one byte and "\\x1b" for four letters, and a control character
+// (a line break too) as its escape, so it can neither forge a line nor act on
+// a terminal that shows the log.
+TEST_F(SoundKeeperTest, NamesInItsMessagesHaveTheirBackslashesDoubledAndControlsEscaped)
+{
+    std::ofstream("Settings/Samples.xml")
+        << "<Samples><Sample alias=\"a\\b&#27;\" file_name=\"Sounds\\x1b&#27;[2J.wav\"/></Samples>";
+    _keeper = CreateSoundKeeper();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::string line;
+    } cases[] = {
+        {"a sample the table names, its file missing",
+         [&] { Keeper().PlaySample("a\\b\x1b"); },
+         "Error: can't load sample! Alias: 'a\\\\b\\x1b', filename: 'Sounds\\\\x1b\\x1b[2J.wav'."},
+        {"a sample the table does not name",
+         [&] { Keeper().PlaySample("no\\x0a\nError: forged"); },
+         "Error: sample 'no\\\\x0a\\nError: forged' not found!"},
+        {"a piece of music named outside the content folder",
+         [&] { Keeper().LoadMusic(MusicFileDesc{"Music\\..\\..\\t\x1b.mod", {0}}, "out\\side\n"); },
+         "Error: the name 'Music\\\\..\\\\..\\\\t\\x1b.mod' of the music 'out\\\\side\\n' leaves the content "
+         "folder!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        _log.Clear();
+        c.act();
+        EXPECT_TRUE(_log.Contains(c.line)) << (_log.Entries().empty() ? "" : _log.Entries()[0].text);
+    }
+}
+
 // Sound files named outside the content folder are taken as missing, though
 // each of these names reaches a file that is there.
 TEST_F(SoundKeeperTest, NamesLeavingTheContentFolderAreTakenAsMissing)
@@ -466,18 +501,22 @@ TEST_F(SoundKeeperTest, NamesLeavingTheContentFolderAreTakenAsMissing)
                                              "</Samples>";
     _log.Clear();
     auto keeper = CreateSoundKeeper();
-    EXPECT_TRUE(_log.Contains("Error: the name 'Sounds\\..\\Sounds\\level.wav' leaves the content folder, named by "
-                              "'Settings/Samples.xml' <Sample> file_name"));
+    EXPECT_TRUE(_log.Contains("Error: the name 'Sounds\\\\..\\\\Sounds\\\\level.wav' leaves the content folder, "
+                              "named by 'Settings/Samples.xml' <Sample> file_name"));
     EXPECT_TRUE(_log.Contains("Error: the name '" + absolute_wave + "' leaves the content folder"));
     EXPECT_TRUE(keeper->LoadSample("dotted"));
     EXPECT_FALSE(keeper->LoadSample("climbing"));
     EXPECT_FALSE(keeper->LoadSample("absolute"));
 
     const std::string absolute_module = (_folder.Path() / "Music" / "orders.mod").string();
-    for (const std::string& name : {absolute_module, std::string("Music\\..\\Music\\orders.mod")}) {
+    const std::pair<std::string, std::string> names[] = {
+        {absolute_module, absolute_module},
+        {"Music\\..\\Music\\orders.mod", "Music\\\\..\\\\Music\\\\orders.mod"}, // shown with its backslashes doubled
+    };
+    for (const auto& [name, shown] : names) {
         _log.Clear();
         EXPECT_FALSE(Keeper().LoadMusic(MusicFileDesc{name, {0}}, "outside")) << name;
-        EXPECT_TRUE(_log.Contains("Error: the name '" + name + "' of the music 'outside' leaves the content folder!"));
+        EXPECT_TRUE(_log.Contains("Error: the name '" + shown + "' of the music 'outside' leaves the content folder!"));
     }
     EXPECT_TRUE(LoadOrders());
 }

@@ -6,7 +6,8 @@
 // into, whole or cut short by the text's end, and at the length itself
 // anywhere else. A text whose only fault is such a cut-short end is UTF-8
 // once cut anywhere. Escaped for a terminal, any text is UTF-8 without a
-// control character (but the line breaks asked to be kept), and a name
+// control character, bidirectional ones included (but the line breaks asked
+// to be kept), and a name
 // escaped once is left as it is by the escape of the line that holds it.
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +20,8 @@
 
 namespace {
 
-// UTF-8 with no control character, C0, DEL or of the Latin-1 range (a line
-// break allowed when `line_breaks`).
+// UTF-8 with no control character, C0, DEL, of the Latin-1 range or of
+// bidirectional text (a line break allowed when `line_breaks`).
 bool Shown(std::string_view text, bool line_breaks)
 {
     if (!platform::IsUtf8(text))
@@ -28,7 +29,8 @@ bool Shown(std::string_view text, bool line_breaks)
     for (size_t at = 0; at < text.size();) {
         const platform::Utf8Sequence sequence = platform::ReadUtf8Sequence(text, at);
         const char32_t code = sequence.code;
-        if ((code < 0x20 && !(line_breaks && code == '\n')) || (code >= 0x7F && code <= 0x9F))
+        if ((code < 0x20 && !(line_breaks && code == '\n')) || (code >= 0x7F && code <= 0x9F) ||
+            (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069))
             return false;
         at += sequence.length;
     }

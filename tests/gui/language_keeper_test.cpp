@@ -235,8 +235,8 @@ TEST_F(LanguageKeeper, ALanguageNeedsBothFilesEachHoldingOneOfItsKind)
         {"Error: the language 'NoFonts' of 'Settings/Languages.xml' names no fonts_file", ""},
         {"Error: the language 'NoLabels' of 'Settings/Languages.xml' names no labels_file", ""},
         {"Error: the language 'Outside' of 'Settings/Languages.xml' names no fonts_file",
-         "Error: the name '..\\..\\fonts.xml' leaves the content folder, named by 'Settings/Languages.xml' <Language> "
-         "fonts_file"},
+         "Error: the name '..\\\\..\\\\fonts.xml' leaves the content folder, named by 'Settings/Languages.xml' "
+         "<Language> fonts_file"},
         {"Error: the fonts file 'Settings/Languages.xml' holds no font", ""},
         {"Error: the fonts file 'Settings/labels.xml' holds no font", ""},
         {"Error: the labels file 'Settings/fonts.xml' holds no label", ""},

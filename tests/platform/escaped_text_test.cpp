@@ -35,6 +35,15 @@ TEST(EscapedText, ControlsAndBytesThatAreNoUtf8ShowAsEscapesAndLettersStay)
          "\\xff\\xc3(\\xe2\\x82\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80",
          "\\xff\\xc3(\\xe2\\x82\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80",
          "\\xff\\xc3(\\xe2\\x82\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80"},
+        {"controls of bidirectional text, reversing what follows",
+         "a\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad\xe2\x80\xaetxt.exe\xe2\x81\xa6\xe2\x81\xa7"
+         "\xe2\x81\xa8\xe2\x81\xa9z",
+         "a\\u202a\\u202b\\u202c\\u202d\\u202etxt.exe\\u2066\\u2067\\u2068\\u2069z",
+         "a\\u202a\\u202b\\u202c\\u202d\\u202etxt.exe\\u2066\\u2067\\u2068\\u2069z",
+         "a\\u202a\\u202b\\u202c\\u202d\\u202etxt.exe\\u2066\\u2067\\u2068\\u2069z"},
+        {"the marks around them, kept", "\xe2\x80\x94\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
+         "\xe2\x80\x94\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa", "\xe2\x80\x94\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
+         "\xe2\x80\x94\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
         {"a backslash, escaped in a name only", "C:\\x1b", "C:\\\\x1b", "C:\\x1b", "C:\\x1b"},
         {"nothing", "", "", "", ""},
     };

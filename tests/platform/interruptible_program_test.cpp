@@ -321,10 +321,15 @@ TEST(InterruptibleProgram, TheFileGivenIsStartedUnderTheNameAndTheNameWhenItCann
         std::string path, file;
         bool started;
         std::string said;
+        std::string error; // when it is not started
     } cases[] = {
-        {"the file", "/nonexistent/vantrel", "/bin/sh", true, "/nonexistent/vantrel\n"},
-        {"the name, the file gone", "/bin/sh", "/nonexistent/file", true, "/bin/sh\n"},
-        {"neither", "/nonexistent/vantrel", "/nonexistent/file", false, ""},
+        {"the file", "/nonexistent/vantrel", "/bin/sh", true, "/nonexistent/vantrel\n", ""},
+        {"the name, the file gone", "/bin/sh", "/nonexistent/file", true, "/bin/sh\n", ""},
+        {"neither", "/nonexistent/vantrel", "/nonexistent/file", false, "",
+         "'/nonexistent/vantrel' cannot be run: No such file or directory"},
+        {"neither, the name forging a line and turning the text around",
+         "/nonexistent/v\nError: forged\x1b[2J\xe2\x80\xae \\x1b", "/nonexistent/file", false, "",
+         "'/nonexistent/v\\nError: forged\\x1b[2J\\u202e \\\\x1b' cannot be run: No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,8 +337,6 @@ TEST(InterruptibleProgram, TheFileGivenIsStartedUnderTheNameAndTheNameWhenItCann
         const platform::ChildEnd end = platform::RunInterruptibleProgram({c.path, "-c", "echo \"$0\""}, "", c.file);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.said);
         EXPECT_EQ(end.started, c.started);
-        if (!c.started) {
-            EXPECT_EQ(end.error, "'/nonexistent/vantrel' cannot be run: No such file or directory");
-        }
+        EXPECT_EQ(end.error, c.error);
     }
 }
