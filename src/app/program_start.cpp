@@ -29,7 +29,7 @@ void ReadStartupKeys(const std::string& user_config_path)
     // An empty copy was reported by the settings keeper, which passed it
     // over for the shipped file: so is it here, and not reported again.
     const bool user_copy = FileExists(user_config_path) && !IsEmptyFile(user_config_path) &&
-                           config.TryLoad(user_config_path);
+                           config.TryLoadSaved(user_config_path);
     if (!user_copy && !config.TryLoad("Config.xml"))
         throw std::runtime_error("Config.xml cannot be read");
     const CXMLNode options = config.SelectNode("//Config/Options");

@@ -155,7 +155,7 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(int* unkept_error)
         if (!was_empty)
             GetLog().Print(LOG_ERROR, "Error: the settings file '%s' is empty; the shipped settings are used.",
                            user_path.c_str());
-    } else if (document->TryLoad(user_path) && document->SelectNode(kOptionsPath).IsValid()) {
+    } else if (document->TryLoadSaved(user_path) && document->SelectNode(kOptionsPath).IsValid()) {
         return document;
     } else if (const std::string aside = KeepDamagedAside(user_path); !aside.empty()) {
         GetLog().Print(LOG_ERROR, "Error: the settings file '%s' is damaged; it is kept as '%s' and the shipped "

@@ -67,7 +67,7 @@ bool CRegistryValues::Load(const std::string& sub_key)
 
     const std::string path = FilePath();
     CXMLFile file;
-    if (!FileExists(path) || !file.TryLoad(path))
+    if (!FileExists(path) || !file.TryLoadSaved(path))
         return false;
     const CXMLNode key = FindKey(file, _key_path);
     if (!key.IsValid())
@@ -99,7 +99,7 @@ bool CRegistryValues::Save()
     // read any more is replaced by one holding what this store writes.
     const std::string path = FilePath();
     auto file = std::make_unique<CXMLFile>();
-    if (!FileExists(path) || !file->TryLoad(path) || !file->SelectNode("/Registry").IsValid()) {
+    if (!FileExists(path) || !file->TryLoadSaved(path) || !file->SelectNode("/Registry").IsValid()) {
         file = std::make_unique<CXMLFile>();
         file->CreateRoot("Registry");
     }
