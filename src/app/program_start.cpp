@@ -69,7 +69,12 @@ bool RunApplication(std::unique_ptr<CVantrel3>& app, CGameStateKeeper& settings,
     app.reset();
     if (failure)
         *failure = reason;
+    ClearFirstRun(settings);
+    return reason.empty();
+}
 
+void ClearFirstRun(CGameStateKeeper& settings)
+{
     GameSettings gs;
     if (settings.LoadGameSettings(gs)) {
         gs.first_run = false;
@@ -78,5 +83,4 @@ bool RunApplication(std::unique_ptr<CVantrel3>& app, CGameStateKeeper& settings,
         LogVerifyCheck(false, "false", __FILE__, __LINE__);
         GetLog().Print(LOG_ERROR, "Error: Unable to load game settings! ");
     }
-    return reason.empty();
 }

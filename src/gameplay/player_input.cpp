@@ -376,6 +376,9 @@ std::string CPlayerInput::SavedDemoPath(std::string name) const
 
 void CPlayerInput::SaveDemoInfo()
 {
+    // A run that started without its save folder writes nothing into one.
+    if (!_save_folder_set && CSaveDir::Instance().KeepsNothing())
+        return;
     std::string name = DemoFileName();
     std::replace(name.begin(), name.end(), '\\', '/');
     const std::string folder = SaveFolder();

@@ -53,10 +53,14 @@ bool SameFloat(int32_t held, int32_t bits)
 
 } // namespace
 
+const CSaveDir& CRegistryValues::Folder() const
+{
+    return _save_dir ? *_save_dir : CSaveDir::Instance();
+}
+
 std::string CRegistryValues::FilePath() const
 {
-    const CSaveDir& folder = _save_dir ? *_save_dir : CSaveDir::Instance();
-    return folder.GetPath() + kStoreFile;
+    return Folder().GetPath() + kStoreFile;
 }
 
 bool CRegistryValues::Load(const std::string& sub_key)
@@ -94,6 +98,11 @@ bool CRegistryValues::Save()
         any_dirty = any_dirty || entry.dirty;
     if (!any_dirty)
         return true;
+    if (Folder().KeepsNothing()) {
+        GetLog().Print(LOG_ERROR, "Error: the value store '%s' is not written: nothing of this run is saved in the "
+                       "save folder.", FilePath().c_str());
+        return false;
+    }
 
     // Every other key and value of the file is kept. A file that cannot be
     // read any more is replaced by one holding what this store writes.

@@ -664,7 +664,7 @@ TEST_F(MenuPanels, AFileWhereASaveFolderMustBeIsNamedWithTheWayOn)
             const fs::path file = temp.Path().string() + c.path;
             fs::create_directories(file.parent_path());
             std::ofstream(file) << "in the way";
-            const CSaveDir unmade = SaveDirWithDataAt(temp.Path() / "data");
+            CSaveDir unmade = SaveDirWithDataAt(temp.Path() / "data");
 
             testing::internal::CaptureStderr();
             WarnWhenProgressIsNotSaved(unmade, profiles, settings);
@@ -745,7 +745,7 @@ TEST_F(MenuPanels, ALinkToNothingWhereASaveFolderMustBeIsNamedWithTheWayOn)
                 }
                 fs::create_symlink(target, link);
                 const std::set<std::string> before = test_support::FolderTree(temp.Path());
-                const CSaveDir unmade = SaveDirWithDataAt(temp.Path() / "data");
+                CSaveDir unmade = SaveDirWithDataAt(temp.Path() / "data");
 
                 CScopedLogCapture log;
                 testing::internal::CaptureStderr();
@@ -813,7 +813,7 @@ TEST_F(MenuPanels, ALinkThroughAFolderThePlayerMayNotSearchNamesThatFolder)
             "suspended games and settings of this run are lost when it ends. To keep them, make '" + root +
             "/locked' searchable or remove the link '" + link + "', then start the game again.";
         const int status = test_support::RunUnprivileged([&] {
-            const CSaveDir unmade = SaveDirWithDataAt(temp.Path() / "data");
+            CSaveDir unmade = SaveDirWithDataAt(temp.Path() / "data");
             const std::string warning = UnsavedProgressWarning(unmade, profiles);
             if (warning != told)
                 std::fprintf(stderr, "told     %s\nexpected %s\n", warning.c_str(), told.c_str());

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/program_start.h"
@@ -23,6 +24,7 @@
 #include "engine/save_dir.h"
 #include "profiles/database.h"
 #include "profiles/game_state_keeper.h"
+#include "profiles/registry_values.h"
 #include "profiles/user_profiles.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
@@ -86,7 +88,7 @@ protected:
 
     // The start's steps up to the menu, as the entry point runs them.
     SaveStartEnd Start() { return Start(save_dir); }
-    SaveStartEnd Start(const CSaveDir& folder)
+    SaveStartEnd Start(CSaveDir& folder)
     {
         PROFILES::CUserProfiles profiles(&folder);
         CGameStateKeeper settings(&folder);
@@ -295,7 +297,7 @@ TEST_F(SaveStart, ASaveFolderThatCannotBeMadeIsToldWithTheSystemsReason)
             fault = std::make_unique<ScopedWriteFault>(made_in, c.error);
         else
             long_home.emplace("XDG_DATA_HOME", made_in + "/" + std::string(300, 'n'));
-        const CSaveDir unmade;
+        CSaveDir unmade;
         fault.reset();
         std::error_code error;
         ASSERT_FALSE(fs::exists(unmade.GetPath(), error));
@@ -339,6 +341,63 @@ TEST_F(SaveStart, AFolderToldAtStartIsNotToldAgainBySavesThatFail)
     EXPECT_EQ(shown.find("could not be saved"), std::string::npos) << shown;
     EXPECT_FALSE(profiles.SaveFailures().HasPending());
     EXPECT_FALSE(settings.SaveFailures().HasPending());
+}
+
+// The save folder a link to a disk not mounted at the start, mounted while
+// the game runs with the player's own settings on it: what the start told
+// holds for the whole run. The window mode switched, the options, a new
+// pilot, a stored value and the run's end write nothing there; the run
+// plays on with its own settings, and the next start reads the player's.
+TEST_F(SaveStart, ADiskMountedDuringARunIsLeftAsItWasForTheNextStart)
+{
+    const fs::path disk = home.Path() / "disk";
+    fs::remove_all(home.Path() / "Kestrune");
+    fs::create_symlink(disk / "Kestrune", home.Path() / "Kestrune");
+    CSaveDir unmounted;
+    PROFILES::CUserProfiles profiles(&unmounted);
+    CGameStateKeeper settings(&unmounted);
+    GameSettings started;
+    ASSERT_TRUE(settings.LoadGameSettings(started)); // the start reads its settings first
+    testing::internal::CaptureStderr();
+    profiles.Init();
+    WarnWhenProgressIsNotSaved(unmounted, profiles, settings);
+    const std::string shown = testing::internal::GetCapturedStderr();
+    ASSERT_NE(shown.find("available again (mount its disk)"), std::string::npos) << shown;
+
+    const fs::path mounted = disk / "Kestrune" / "Vantrel 3";
+    fs::create_directories(mounted);
+    const std::string own =
+        "<?xml version=\"1.0\"?>\n<Config>\n\t<Options snd_vol=\"7\" mus_vol=\"9\" windowed=\"0\"/>\n</Config>\n";
+    std::ofstream(mounted / "Config.xml", std::ios::binary) << own;
+    const std::set<std::string> before = test_support::FolderTree(disk);
+
+    EXPECT_FALSE(settings.StoreWindowMode(true));
+    GameSettings options;
+    ASSERT_TRUE(settings.LoadGameSettings(options));
+    options.mus_vol = 3;
+    EXPECT_FALSE(settings.SaveGameSettings(options));
+    EXPECT_TRUE(profiles.AddPlayer("Wren"));
+    CRegistryValues values(&unmounted);
+    values.SetInt("Seen", 1);
+    EXPECT_FALSE(values.Save());
+    ClearFirstRun(settings);
+
+    EXPECT_EQ(test_support::FolderTree(disk), before) << "nothing made there, no temporary file left";
+    EXPECT_EQ(test_support::ReadFile(mounted / "Config.xml"), own);
+    GameSettings in_the_run;
+    ASSERT_TRUE(settings.LoadGameSettings(in_the_run));
+    EXPECT_TRUE(in_the_run.windowed);
+    EXPECT_EQ(in_the_run.mus_vol, 3);
+    EXPECT_EQ(in_the_run.snd_vol, started.snd_vol);
+    EXPECT_FALSE(in_the_run.first_run);
+
+    CSaveDir next_start;
+    CGameStateKeeper next_settings(&next_start);
+    GameSettings read;
+    ASSERT_TRUE(next_settings.LoadGameSettings(read));
+    EXPECT_EQ(read.snd_vol, 7);
+    EXPECT_EQ(read.mus_vol, 9);
+    EXPECT_FALSE(read.windowed);
 }
 
 } // namespace
