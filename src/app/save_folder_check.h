@@ -25,7 +25,8 @@ std::string UnsavedProgressWarning(const CSaveDir& save_dir, PROFILES::CUserProf
 // places it names (both for the folder, the profiles' for their database
 // alone) for the menu to show; later failures there are only logged. A
 // folder that takes no writes keeps nothing for the rest of the run
-// (CSaveDir::KeepsNothing), even once it would.
+// (CSaveDir::KeepsNothing), even once it would: the profiles then play on
+// from memory (CProfiles::KeepInMemory).
 // The defaults are the program's own save folder, profiles and settings.
 void WarnWhenProgressIsNotSaved();
 void WarnWhenProgressIsNotSaved(CSaveDir& save_dir, PROFILES::CUserProfiles& profiles, CGameStateKeeper& settings);

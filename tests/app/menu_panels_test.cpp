@@ -25,6 +25,7 @@
 #include "gui/menu_progress_bar.h"
 #include "menu_rig.h"
 #include "support/russian_layout.h"
+#include "support/test_support.h"
 #include "support/unprivileged.h"
 #include "support/write_fault.h"
 
@@ -633,8 +634,12 @@ TEST_F(MenuPanels, TheStartsWarningIsTheNoticeOverTheFirstMenuFrame)
             Key(c.close);
         EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
         if (fault) {
+            // The profiles play on from memory, their file as it was; the
+            // settings' save fails.
+            const std::string kept = test_support::ReadFile(profiles.GetPath());
             testing::internal::CaptureStderr();
-            EXPECT_FALSE(profiles.SetPlayerSuspendedGame(profiles.GetActivePlayer(), GameStateDesc()));
+            EXPECT_TRUE(profiles.SetPlayerSuspendedGame(profiles.GetActivePlayer(), GameStateDesc()));
+            EXPECT_TRUE(test_support::ReadFile(profiles.GetPath()) == kept) << "the profile file left as it was";
             GameSettings stored;
             ASSERT_TRUE(settings.LoadGameSettings(stored));
             EXPECT_FALSE(settings.SaveGameSettings(stored));
