@@ -29,7 +29,7 @@ void ReadStartupKeys(const std::string& user_config_path)
     // An empty copy was reported by the settings keeper, which passed it
     // over for the shipped file: so is it here, and not reported again.
     const bool user_copy = FileExists(user_config_path) && !IsEmptyFile(user_config_path) &&
-                           config.TryLoad(user_config_path);
+                           config.TryLoadSaved(user_config_path);
     if (!user_copy && !config.TryLoad(CGameStateKeeper::kSettingsFile))
         throw std::runtime_error("Config.xml cannot be read");
     const CXMLNode options = config.SelectNode(CGameStateKeeper::kOptionsPath);
@@ -69,7 +69,12 @@ bool RunApplication(std::unique_ptr<CVantrel3>& app, CGameStateKeeper& settings,
     app.reset();
     if (failure)
         *failure = reason;
+    ClearFirstRun(settings);
+    return reason.empty();
+}
 
+void ClearFirstRun(CGameStateKeeper& settings)
+{
     GameSettings gs;
     if (settings.LoadGameSettings(gs)) {
         gs.first_run = false;
@@ -78,5 +83,4 @@ bool RunApplication(std::unique_ptr<CVantrel3>& app, CGameStateKeeper& settings,
         LogVerifyCheck(false, "false", __FILE__, __LINE__);
         GetLog().Print(LOG_ERROR, "Error: Unable to load game settings! ");
     }
-    return reason.empty();
 }

@@ -29,6 +29,9 @@ int PlayfieldCenter(int left, int right);
 // the reason (CVantrel3::GetFailure). Exceptions pass on to the caller.
 bool RunApplication(std::unique_ptr<CVantrel3>& app, CGameStateKeeper& settings, std::string* failure = nullptr);
 
+// The end of a run: the first-run mark of the settings is cleared and saved.
+void ClearFirstRun(CGameStateKeeper& settings);
+
 // The program's exit status: 0 when it started and ended in order, else 1.
 // A failure's reason ("" for none; it is in the log already) goes to
 // standard error and a message box, which is not shown when an end signal

@@ -167,10 +167,15 @@ void WarnWhenProgressIsNotSaved()
     WarnWhenProgressIsNotSaved(CSaveDir::Instance(), g_profiles, g_GameStateKeeper);
 }
 
-void WarnWhenProgressIsNotSaved(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles,
-                                CGameStateKeeper& settings)
+void WarnWhenProgressIsNotSaved(CSaveDir& save_dir, PROFILES::CUserProfiles& profiles, CGameStateKeeper& settings)
 {
     const Finding finding = Look(save_dir, profiles);
+    // What the player is told holds for the whole run: a folder that appears
+    // or frees up later is not written behind the player's back, and the
+    // settings shipped in place of the player's own never go over them.
+    save_dir.SetKeepsNothing(finding.folder_fails);
+    if (finding.folder_fails)
+        profiles.KeepInMemory("is in a save folder that keeps nothing of this run", finding.failure.fault);
     if (finding.warning.empty())
         return;
     GetLog().Print(LOG_ERROR, "Error: %s", finding.warning.c_str());

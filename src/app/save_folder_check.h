@@ -23,8 +23,10 @@ std::string UnsavedProgressWarning(const CSaveDir& save_dir, PROFILES::CUserProf
 // At start, once the profile database is open: writes the warning (if any)
 // to standard error and the log, and leaves it with the save failures of the
 // places it names (both for the folder, the profiles' for their database
-// alone) for the menu to show; later failures there are only logged.
+// alone) for the menu to show; later failures there are only logged. A
+// folder that takes no writes keeps nothing for the rest of the run
+// (CSaveDir::KeepsNothing), even once it would: the profiles then play on
+// from memory (CProfiles::KeepInMemory).
 // The defaults are the program's own save folder, profiles and settings.
 void WarnWhenProgressIsNotSaved();
-void WarnWhenProgressIsNotSaved(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles,
-                                CGameStateKeeper& settings);
+void WarnWhenProgressIsNotSaved(CSaveDir& save_dir, PROFILES::CUserProfiles& profiles, CGameStateKeeper& settings);

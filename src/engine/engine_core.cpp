@@ -181,6 +181,9 @@ void CEngineCore::TakeScreenshot()
         return;
     if (_screenshot_delay_ms > 0)
         platform::SleepMs(_screenshot_delay_ms);
+    // A run that started without its save folder writes nothing into one.
+    if (!_screenshot_folder && CSaveDir::Instance().KeepsNothing())
+        return;
     const std::string folder = _screenshot_folder ? _screenshot_folder() : CSaveDir::Instance().GetPath();
     SaveScreenshot(*device, folder);
 }

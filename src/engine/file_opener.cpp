@@ -58,7 +58,47 @@ std::FILE* OpenDiskFile(const std::string& path)
     return std::fopen(resolved.c_str(), "rb");
 }
 
+// The regular file at exactly that path, opened for reading; null when
+// there is none.
+std::FILE* OpenPlainFile(const std::string& path)
+{
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+        return nullptr;
+    return std::fopen(path.c_str(), "rb");
+}
+
+// Reads the whole of an open file (null for none) and closes it; false, and
+// nothing in `out`, for an empty file or one that cannot be read whole.
+bool ReadWhole(std::FILE* file, const std::string& path, std::vector<uint8_t>& out)
+{
+    if (file == nullptr)
+        return false;
+
+    const long size = FileSize(file);
+    bool ok = size > 0;
+    try {
+        if (ok) {
+            out.resize(std::size_t(size));
+            ok = ReadBytes(file, out.data(), out.size());
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;  // a file larger than the memory: reported as a failed read
+    }
+    std::fclose(file);
+    if (!ok) {
+        out.clear();
+        GetLog().Print(LOG_ERROR, "Error: failed to read file %s!", platform::EscapedName(path).c_str());
+    }
+    return ok;
+}
+
 } // namespace
+
+bool ReadSavedFile(const std::string& path, std::vector<uint8_t>& out)
+{
+    return ReadWhole(OpenPlainFile(path), path, out);
+}
 
 CFileOpener& CFileOpener::Instance()
 {
@@ -222,26 +262,7 @@ bool CFileOpener::ReadFromPackage(const std::string& path, std::vector<uint8_t>&
 
 bool CFileOpener::ReadFromDisk(const std::string& path, std::vector<uint8_t>& out)
 {
-    std::FILE* file = OpenDiskFile(path);
-    if (file == nullptr)
-        return false;
-
-    const long size = FileSize(file);
-    bool ok = size > 0;
-    try {
-        if (ok) {
-            out.resize(std::size_t(size));
-            ok = ReadBytes(file, out.data(), out.size());
-        }
-    } catch (const std::bad_alloc&) {
-        ok = false;  // a file larger than the memory: reported as a failed read
-    }
-    std::fclose(file);
-    if (!ok) {
-        out.clear();
-        GetLog().Print(LOG_ERROR, "Error: failed to read file %s!", platform::EscapedName(path).c_str());
-    }
-    return ok;
+    return ReadWhole(OpenDiskFile(path), path, out);
 }
 
 } // namespace FOP
@@ -296,9 +317,7 @@ void NormalizePackagePath(std::string& path)
 
 bool FileExists(const std::string& path)
 {
-    if (path.empty() || !platform::IsRegularFile(path))
-        return false;
-    std::FILE* file = std::fopen(platform::ResolveContentPath(path).c_str(), "rb");
+    std::FILE* file = FOP::OpenPlainFile(path);
     if (file == nullptr)
         return false;
     std::fclose(file);
@@ -308,7 +327,8 @@ bool FileExists(const std::string& path)
 bool IsEmptyFile(const std::string& path)
 {
     std::error_code error;
-    return !path.empty() && platform::IsRegularFile(path) && std::filesystem::file_size(path, error) == 0 && !error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error) &&
+           std::filesystem::file_size(path, error) == 0 && !error;
 }
 
 bool ContentExists(const std::string& path)

@@ -79,6 +79,12 @@ private:
     int _package_open_error = 0;
 };
 
+// The whole file at exactly that path into out, for the files the program
+// writes (the save folder's): no package, and the name as the file system
+// has it: a backslash is a letter of it and its case counts. False, and nothing in
+// out, when it is not a regular file, is empty or cannot be read whole.
+bool ReadSavedFile(const std::string& path, std::vector<uint8_t>& out);
+
 } // namespace FOP
 
 // A path in the one form the opener looks it up in, packed and loose: '/'
@@ -94,7 +100,8 @@ std::string CollapseContentPath(const std::string& path);
 void NormalizePackagePath(std::string& path);
 
 // True when the path names a readable regular file on the disk; the package
-// is not consulted. For files outside the content (the save folder's).
+// is not consulted, and the path is taken as the file system has it. For
+// files outside the content (the save folder's).
 bool FileExists(const std::string& path);
 
 // True when the path names a regular file of no bytes on the disk (a

@@ -338,8 +338,21 @@ bool CLogFile::AppendWithinLimit(const std::string& bytes, uint64_t messages)
     return false;
 }
 
+void CLogFile::SetWriteCheck(std::function<bool()> may_write)
+{
+    const std::lock_guard lock(_mutex);
+    _may_write = std::move(may_write);
+}
+
+bool CLogFile::MayWrite() const
+{
+    return !_may_write || _may_write();
+}
+
 std::optional<uint64_t> CLogFile::Append(const std::string& bytes)
 {
+    if (!MayWrite())
+        return std::nullopt;
     // After the close, in front of its end. Where the file no longer ends so
     // (not a regular file, or written by another since), the row follows.
     if (_end && platform::ReplaceFileEnd(_path, _end->at + _end->bytes.size(), _end->at, bytes + _end->bytes)) {
@@ -362,7 +375,7 @@ void CLogFile::WriteDroppedRow()
     // it keeps its time, when dropping began. Where it cannot be cut away
     // (not a regular file), the count follows it.
     std::string stamp = TimeStamp();
-    if (_full_row && platform::CutFileBack(_path, _full_row->second, _full_row->first)) {
+    if (_full_row && MayWrite() && platform::CutFileBack(_path, _full_row->second, _full_row->first)) {
         _size -= _full_row->second - _full_row->first;
         stamp = _full_stamp;
     }
@@ -386,7 +399,12 @@ CLogFile& GetLog()
 {
     // Never destroyed, so objects torn down late at exit can still log; the
     // footer is written where the log's own destruction would have come.
-    static CLogFile* const log = new CLogFile(CSaveDir::Instance().GetPath() + "log.html");
+    static CLogFile* const log = [] {
+        CSaveDir& folder = CSaveDir::Instance();
+        auto* made = new CLogFile(folder.GetPath() + "log.html");
+        made->SetWriteCheck([&folder] { return !folder.KeepsNothing(); });
+        return made;
+    }();
     struct FooterAtExit {
         ~FooterAtExit() { log->Close(); }
     };

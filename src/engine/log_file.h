@@ -25,6 +25,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -116,6 +117,11 @@ public:
 
     const std::string& GetPath() const { return _path; }
 
+    // Asked before each write to the file: false keeps the file as it is,
+    // and the row counts as one not written. The process-wide log asks its
+    // save folder, which keeps nothing in a run that started without it.
+    void SetWriteCheck(std::function<bool()> may_write);
+
     // Installs an observer (nullptr removes it); returns the previous one.
     ILogObserver* SetObserver(ILogObserver* observer);
 
@@ -143,6 +149,7 @@ private:
     void WriteRepeats(const Recent& recent);
     bool AppendWithinLimit(const std::string& bytes, uint64_t messages);
     std::optional<uint64_t> Append(const std::string& bytes);
+    bool MayWrite() const;
     void WriteDroppedRow();
     // Appends bytes that belong to the room kept under the limit.
     std::optional<uint64_t> AppendIfRoom(const std::string& bytes);
@@ -160,6 +167,7 @@ private:
     };
     std::optional<LastRow> _last_row;
     ILogObserver* _observer = nullptr;
+    std::function<bool()> _may_write;
     bool _closed = false;
 
     std::mutex _mutex;

@@ -4,6 +4,7 @@
 // only (mode 0700).
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "platform/user_folders.h"
@@ -43,8 +44,18 @@ public:
     // Runs once; later calls do nothing.
     void Init();
 
+    // The start found that the folder takes no writes and told the player
+    // that nothing of this run will be saved (save_folder_check.h sets it):
+    // from then on no writer of the folder puts anything into it. A folder
+    // that appears meanwhile (a disk mounted while the game runs) is left as
+    // it is, for the next start to read. Asked from any thread (the log's
+    // writers); tests set it back.
+    void SetKeepsNothing(bool keeps_nothing) { _keeps_nothing.store(keeps_nothing); }
+    bool KeepsNothing() const { return _keeps_nothing.load(); }
+
 private:
     std::string _path;
     platform::FolderMakeFault _fault;
     bool _initialised = false;
+    std::atomic<bool> _keeps_nothing = false;
 };

@@ -194,27 +194,29 @@ class CXMLFile_Impl {
 public:
     enum class LoadResult { Loaded, NotFound, Unparsable };
 
-    LoadResult Load(const std::string& file_name)
+    // A content file through the file opener, or (saved) a file the program
+    // wrote, by its path as it is.
+    LoadResult Load(const std::string& file_name, bool saved = false)
     {
         _name = file_name;
         _shared_name = std::make_shared<const std::string>(file_name);
         _doc = std::make_shared<pugi::xml_document>();
         _error.clear();
+        const std::string shown = saved ? platform::EscapedText(file_name) : ShownPath(file_name);
         std::vector<uint8_t> bytes;
-        if (!FOP::CFileOpener::Instance().ReadFile(file_name, bytes)) {
-            _error = "Error: can't find file: '" + ShownPath(file_name) + "'";
+        if (!(saved ? FOP::ReadSavedFile(file_name, bytes) : FOP::CFileOpener::Instance().ReadFile(file_name, bytes))) {
+            _error = "Error: can't find file: '" + shown + "'";
             return LoadResult::NotFound;
         }
         if (bytes.size() > kMaxXmlFileBytes) {
-            _error = "Error: the xml file '" + ShownPath(file_name) + "' has " +
-                     std::to_string(bytes.size()) + " bytes, more than " + std::to_string(kMaxXmlFileBytes) +
-                     " a description file may have";
+            _error = "Error: the xml file '" + shown + "' has " + std::to_string(bytes.size()) +
+                     " bytes, more than " + std::to_string(kMaxXmlFileBytes) + " a description file may have";
             return LoadResult::Unparsable;
         }
         bytes.push_back(0);
         if (ParseBuffer(bytes))
             return LoadResult::Loaded;
-        _error = "Error: failed to parse xml file: '" + ShownPath(file_name) + "' (" + _error + ")";
+        _error = "Error: failed to parse xml file: '" + shown + "' (" + _error + ")";
         return LoadResult::Unparsable;
     }
 
@@ -588,7 +590,17 @@ void CXMLFile::Load(const std::string& file_name)
 
 bool CXMLFile::TryLoad(const std::string& file_name, std::string* error)
 {
-    if (_impl->Load(file_name) == CXMLFile_Impl::LoadResult::Loaded)
+    return Loaded(_impl->Load(file_name) == CXMLFile_Impl::LoadResult::Loaded, error);
+}
+
+bool CXMLFile::TryLoadSaved(const std::string& path, std::string* error)
+{
+    return Loaded(_impl->Load(path, true) == CXMLFile_Impl::LoadResult::Loaded, error);
+}
+
+bool CXMLFile::Loaded(bool loaded, std::string* error)
+{
+    if (loaded)
         return true;
     GetLog().Print(LOG_ERROR, "%s", _impl->_error.c_str());
     if (error)
@@ -655,7 +667,9 @@ bool CXMLFile::Save(const std::string& file_name)
     std::vector<uint8_t> printed;
     if (!_impl->Print(printed))
         return false;
-    const std::string target = platform::ResolveContentPath(file_name.empty() ? _impl->_name : file_name);
+    // The program writes only its own files (the save folder's): named as the
+    // file system has them, never by the content names' rule.
+    const std::string& target = file_name.empty() ? _impl->_name : file_name;
     if (target.empty())
         return false;
     return platform::WriteFileAtomically(target, printed.data(), printed.size());

@@ -176,6 +176,10 @@ public:
     // Load without the fatal ending: false, with the reason logged and put
     // into `error` when given, when the file cannot be found or parsed.
     bool TryLoad(const std::string& file_name, std::string* error = nullptr);
+    // TryLoad of a file the program wrote (the save folder's): read at
+    // exactly that path, a backslash a letter of its name and its case
+    // kept, never from the package.
+    bool TryLoadSaved(const std::string& path, std::string* error = nullptr);
 
     // File queries: the context is the root element; "Config/Options",
     // "/Config/Options" and "//Config/Options" select alike.
@@ -188,8 +192,9 @@ public:
     // several times faster than the query for a large file.
     CXMLNodeList SelectElementsWithAttributes(const std::vector<std::string>& names) const;
 
-    // Writes the document under the name ("" for the name it was loaded
-    // from) through a temporary file renamed over the target.
+    // Writes the document under the path ("" for the name it was loaded
+    // from), taken as the file system has it, through a temporary file
+    // renamed over the target.
     bool Save(const std::string& file_name = "");
     // The printed document followed by one NUL byte; false when it is empty.
     bool SaveToBuffer(std::vector<uint8_t>& buffer) const;
@@ -201,5 +206,9 @@ public:
     bool SetAttribute(CXMLNode& node, const std::string& name, const std::string& value);
 
 private:
+    // The end of a TryLoad: true when loaded, else the reason logged and
+    // given in `error`.
+    bool Loaded(bool loaded, std::string* error);
+
     std::shared_ptr<CXMLFile_Impl> _impl;
 };

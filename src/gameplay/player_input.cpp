@@ -329,10 +329,10 @@ std::string CPlayerInput::DemoFileName() const
     return level ? level->demo_file : std::string();
 }
 
-bool CPlayerInput::DecodeDemoFile(const std::string& path, bool& found)
+bool CPlayerInput::DecodeDemoFile(const std::string& path, bool saved, bool& found)
 {
     std::vector<uint8_t> bytes;
-    found = FOP::CFileOpener::Instance().ReadFile(path, bytes);
+    found = saved ? FOP::ReadSavedFile(path, bytes) : FOP::CFileOpener::Instance().ReadFile(path, bytes);
     if (!found)
         return false;
     std::string error;
@@ -363,19 +363,28 @@ bool CPlayerInput::LoadDemoInfo()
         return false;
     // A damaged shipped file still leaves the save folder's recording.
     bool found = false;
-    if (DecodeDemoFile(name, found))
+    if (DecodeDemoFile(name, false, found))
         return true;
-    std::string saved = SaveFolder() + name;
-    std::replace(saved.begin(), saved.end(), '\\', '/');
-    return DecodeDemoFile(saved, found);
+    return DecodeDemoFile(SavedDemoPath(name), true, found);
+}
+
+std::string CPlayerInput::SavedDemoPath(std::string name) const
+{
+    // The content name's folders become the save folder's own; the save
+    // folder's path is taken as it is.
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return SaveFolder() + name;
 }
 
 void CPlayerInput::SaveDemoInfo()
 {
+    // A run that started without its save folder writes nothing into one.
+    if (!_save_folder_set && CSaveDir::Instance().KeepsNothing())
+        return;
     std::string name = DemoFileName();
     std::replace(name.begin(), name.end(), '\\', '/');
     const std::string folder = SaveFolder();
-    const std::string path = folder + name;
+    const std::string path = SavedDemoPath(name);
     bool ok = !name.empty() && !folder.empty();
     // The folders of the file's path below the save folder.
     for (size_t slash = name.find('/'); ok && slash != std::string::npos; slash = name.find('/', slash + 1))

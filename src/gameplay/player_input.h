@@ -71,7 +71,11 @@ private:
     IShipController* SteeringController();
     std::string SaveFolder() const;
     std::string DemoFileName() const;
-    bool DecodeDemoFile(const std::string& path, bool& found);
+    // Reads a content file, or (saved) a file of the save folder by its path
+    // as it is.
+    bool DecodeDemoFile(const std::string& path, bool saved, bool& found);
+    // Where the recording of the content name is kept in the save folder.
+    std::string SavedDemoPath(std::string name) const;
     void ProcessFire();
     void ProcessDebugKeys();
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,16 +126,64 @@ int WriteSyncClose(int fd, const void* data, std::size_t size, bool sync)
     return error;
 }
 
-// Some file systems cannot sync a folder; the file's own data is on disk
-// either way, so a failure here is not the write's failure.
-void SyncFolder(const fs::path& folder)
-{
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    close(fd);
-}
+// A folder held open for the length of one write: the temporary file is made,
+// renamed and removed relative to it, so each step acts on the folder it was
+// made in even when the folder's path changes meanwhile (a link to it swapped
+// for one to nothing or for a long chain), and no step can leave a temporary
+// file behind in a folder another step no longer reaches. Read rights are
+// asked first, as a folder is synced through them; search rights are enough
+// for the rest.
+class CWriteFolder {
+public:
+    explicit CWriteFolder(const fs::path& folder)
+    {
+        const char* const path = folder.empty() ? "." : folder.c_str();
+        _fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (_fd < 0 && errno == EACCES)
+            _fd = open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    ~CWriteFolder()
+    {
+        if (_fd >= 0)
+            close(_fd);
+    }
+    CWriteFolder(const CWriteFolder&) = delete;
+    CWriteFolder& operator=(const CWriteFolder&) = delete;
+
+    // False, with errno set, when the folder could not be opened.
+    bool IsOpen() const { return _fd >= 0; }
+    int Fd() const { return _fd; }
+
+    // Makes a new file (mode 0600) of the name "<prefix>XXXXXX", the six
+    // letters chosen at random, and gives its descriptor, with its name in
+    // `name`; -1, with errno set, when none can be made.
+    int MakeTemporary(const std::string& prefix, std::string& name) const
+    {
+        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        // As mkstemp: enough tries that only a folder full of such names runs out.
+        constexpr int kTries = 100;
+        for (int attempt = 0; attempt < kTries; ++attempt) {
+            unsigned char random[6] = {};
+            if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+                return -1;
+            name = prefix;
+            for (const unsigned char byte : random)
+                name += kLetters[byte % (sizeof kLetters - 1)];
+            const int fd = openat(_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0 || errno != EEXIST)
+                return fd;
+        }
+        errno = EEXIST;
+        return -1;
+    }
+
+    // Some file systems cannot sync a folder; the file's own data is on disk
+    // either way, so a failure here is not the write's failure.
+    void Sync() const { fsync(_fd); }
+
+private:
+    int _fd = -1;
+};
 
 // Symbolic links followed before giving up, as the kernel does for a path.
 constexpr int kMaxLinkHops = 40;
@@ -222,31 +271,30 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
     }
     if (FailsOnPurpose(target.string()))
         return false;
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".XXXXXX";
-    std::string pattern = (folder / name).string();
-
-    const int fd = mkstemp(pattern.data());
+    const CWriteFolder folder(target.has_parent_path() ? target.parent_path() : fs::path("."));
+    if (!folder.IsOpen())
+        return false;
+    const std::string target_name = target.filename().string();
+    std::string name;
+    const int fd = folder.MakeTemporary("." + target_name + ".", name);
     if (fd < 0)
         return false;
 
     struct stat existing {};
-    if (stat(target.c_str(), &existing) == 0)
+    if (fstatat(folder.Fd(), target_name.c_str(), &existing, 0) == 0)
         fchmod(fd, existing.st_mode & 07777);
 
     int error = WriteSyncClose(fd, data, size, true);
-    if (error == 0 && std::rename(pattern.c_str(), target.c_str()) != 0)
+    if (error == 0 && renameat(folder.Fd(), name.c_str(), folder.Fd(), target_name.c_str()) != 0)
         error = errno;
     if (error != 0) {
-        unlink(pattern.c_str());
+        unlinkat(folder.Fd(), name.c_str(), 0);
         errno = error;
         return false;
     }
     // The rename lives in the folder: until the folder itself reaches the
     // disk, a power cut may bring back the old file or none.
-    SyncFolder(folder);
+    folder.Sync();
     return true;
 }
 
@@ -308,17 +356,21 @@ NewFileResult MoveToNewName(const std::string& path, const std::string& new_path
 
 int ProbeFolderWrite(const std::string& folder)
 {
-    std::string pattern = (fs::path(folder.empty() ? "." : folder) / ".write-probe.XXXXXX").string();
-    if (const int injected = InjectedWriteFault(pattern))
+    const fs::path held = folder.empty() ? "." : folder;
+    if (const int injected = InjectedWriteFault((held / ".write-probe.XXXXXX").string()))
         return injected;
-    const int fd = mkstemp(pattern.data());
+    const CWriteFolder probed(held);
+    if (!probed.IsOpen())
+        return errno;
+    std::string name;
+    const int fd = probed.MakeTemporary(".write-probe.", name);
     if (fd < 0)
         return errno;
     // A block's worth: an empty file takes no room on the disk, so only
     // bytes that must reach it find a full one.
     const std::vector<char> bytes(4096, 0);
     const int error = WriteSyncClose(fd, bytes.data(), bytes.size(), true);
-    unlink(pattern.c_str());
+    unlinkat(probed.Fd(), name.c_str(), 0);
     return error;
 }
 

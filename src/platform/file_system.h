@@ -29,7 +29,10 @@ bool IsRegularFile(const std::string& path);
 // or its new contents. An existing target's permission bits are kept. A
 // symbolic link is followed to the file it names, which is replaced in its
 // own folder, so the link stays a link. False (with the target untouched)
-// when any step fails.
+// when any step fails. The folder is held open from the temporary file's
+// making to its rename, so a folder whose path changes meanwhile (a link to
+// it swapped) gets the whole write or none of it, and never keeps the
+// temporary file.
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
 
 // Creates a new file (mode 0600) holding the bytes. The file must not exist
@@ -54,6 +57,8 @@ NewFileResult MoveToNewName(const std::string& path, const std::string& new_path
 // a small scratch file is written, flushed to the disk and removed again. 0
 // when that worked, else the errno of the step that failed (EROFS on a
 // read-only file system, ENOSPC on a full disk, EACCES without the right).
+// The scratch file is removed from the folder it was made in, whatever its
+// path leads to by then.
 int ProbeFolderWrite(const std::string& folder);
 
 // For tests, which run as a user whom no folder refuses: every write of the

@@ -3,12 +3,37 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 #include "platform/escaped_text.h"
 #include "profiles/database_files.h"
 #include "profiles/query.h"
 #include "profiles/sqlite_exception.h"
 
 namespace db {
+
+namespace {
+
+// How often a copy that meets a lock tries again.
+constexpr int kCopyRetryMs = 10;
+
+// Copies the main database of `from` into `to`; SQLite's result.
+int CopyAll(sqlite3* from, sqlite3* to)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (backup == nullptr)
+        return sqlite3_errcode(to);
+    int step = sqlite3_backup_step(backup, -1);
+    for (int waited = 0; (step == SQLITE_BUSY || step == SQLITE_LOCKED) && waited < database::kBusyTimeoutMs;
+         waited += kCopyRetryMs) {
+        sqlite3_sleep(kCopyRetryMs);
+        step = sqlite3_backup_step(backup, -1);
+    }
+    const int finish = sqlite3_backup_finish(backup);
+    return step == SQLITE_DONE ? finish : step;
+}
+
+} // namespace
 
 database::database(const std::string& path)
 {
@@ -88,6 +113,28 @@ void database::Execute(const std::string& sql, const values& params)
 bool database::GetAutoCommit() const
 {
     return IsOpen() && sqlite3_get_autocommit(_handle) != 0;
+}
+
+void database::MoveIntoMemory()
+{
+    if (!IsOpen())
+        return;
+    sqlite3* memory = nullptr;
+    int result = sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, DatabaseFilesName());
+    if (result == SQLITE_OK)
+        result = CopyAll(_handle, memory);
+    if (result != SQLITE_OK) {
+        const std::string message = memory != nullptr ? sqlite3_errmsg(memory) : sqlite3_errstr(result);
+        sqlite3_close(memory);
+        throw sqlite_exception(result, message);
+    }
+    Close();
+    _handle = memory;
+}
+
+void database::RefuseWrites()
+{
+    Execute("pragma query_only = on");
 }
 
 } // namespace db

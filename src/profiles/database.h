@@ -57,6 +57,15 @@ public:
 
     bool GetAutoCommit() const;
 
+    // Copies the whole database into one in memory, which the connection
+    // holds from then on; the file is closed as it was. A lock held
+    // elsewhere is waited for as a statement waits. Throws, the file still
+    // held, when the copy fails.
+    void MoveIntoMemory();
+    // Every later change through this connection fails with "attempt to
+    // write a readonly database"; reads go on.
+    void RefuseWrites();
+
 private:
     // What the file was opened by; it outlives the connection, whose journal
     // may be reached through it.

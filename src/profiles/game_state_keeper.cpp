@@ -92,6 +92,20 @@ void WriteOptions(CXMLNode& options, const GameSettings& settings)
     }
 }
 
+// The saved fields of `from` into `kept`, as a save and the load after it
+// would change them.
+void KeepSavedFields(GameSettings& kept, const GameSettings& from)
+{
+    for (const Key& key : kKeys) {
+        if (!key.saved)
+            continue;
+        if (const auto* field = std::get_if<int GameSettings::*>(&key.field))
+            kept.*(*field) = from.*(*field);
+        else
+            kept.*std::get<bool GameSettings::*>(key.field) = from.*std::get<bool GameSettings::*>(key.field);
+    }
+}
+
 // The Options element of the document, created (with a Config root when the
 // document has none) when it is missing.
 CXMLNode OptionsOf(std::unique_ptr<CXMLFile>& document)
@@ -137,10 +151,14 @@ bool CGameStateKeeper::HoldsSettings(const CXMLFile& document)
     return document.SelectNode(kOptionsPath).IsValid();
 }
 
+const CSaveDir& CGameStateKeeper::Folder() const
+{
+    return _save_dir ? *_save_dir : CSaveDir::Instance();
+}
+
 std::string CGameStateKeeper::UserConfigPath() const
 {
-    const CSaveDir& folder = _save_dir ? *_save_dir : CSaveDir::Instance();
-    return folder.GetPath() + kSettingsFile;
+    return Folder().GetPath() + kSettingsFile;
 }
 
 std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(int* unkept_error)
@@ -159,8 +177,11 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(int* unkept_error)
         if (!was_empty)
             GetLog().Print(LOG_ERROR, "Error: the settings file %s is empty; the shipped settings are used.",
                            platform::QuotedName(user_path).c_str());
-    } else if (document->TryLoad(user_path) && HoldsSettings(*document)) {
+    } else if (document->TryLoadSaved(user_path) && HoldsSettings(*document)) {
         return document;
+    } else if (Folder().KeepsNothing()) {
+        GetLog().Print(LOG_ERROR, "Error: the settings file %s is damaged; the shipped settings are used, and "
+                       "nothing is written into the save folder in this run.", platform::QuotedName(user_path).c_str());
     } else if (const std::string aside = KeepDamagedAside(user_path); !aside.empty()) {
         GetLog().Print(LOG_ERROR, "Error: the settings file %s is damaged; it is kept as %s and the shipped "
                        "settings are used.", platform::QuotedName(user_path).c_str(),
@@ -200,6 +221,20 @@ bool CGameStateKeeper::LoadGameSettings(GameSettings& settings)
 bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
 {
     const std::string path = UserConfigPath();
+    if (Folder().KeepsNothing()) {
+        // The player was told at start that this run's settings are lost at
+        // its end: they hold until then, and the file is not looked at (one
+        // there now is the player's own, which the shipped settings that
+        // stood in for it must not replace). The fields a save leaves are
+        // those read before.
+        if (GameSettings read; _reload != 0)
+            LoadGameSettings(read);
+        KeepSavedFields(_settings, settings);
+        _reload = 0;
+        GetLog().Print(LOG_ERROR, "Error: unable to save game settings!");
+        _save_failures.Report(path, "nothing of this run is saved in the save folder", SaveFault::Other);
+        return false;
+    }
     int unkept_error = 0;
     std::unique_ptr<CXMLFile> document = OpenSource(&unkept_error);
     if (unkept_error != 0) {

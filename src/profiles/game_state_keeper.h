@@ -65,7 +65,9 @@ public:
     // folder. False, with "Error: unable to save game settings!", when the
     // file cannot be written (the failure waits in SaveFailures for the
     // player); the file on disk then keeps its old contents. A damaged copy
-    // that could not be moved aside is never written over.
+    // that could not be moved aside is never written over. In a run whose
+    // save folder keeps nothing (CSaveDir::KeepsNothing) the settings are
+    // kept for the loads of this run only and nothing is written: false.
     bool SaveGameSettings(const GameSettings& settings);
 
     // Loads, sets `windowed` and saves; false when either fails.
@@ -97,6 +99,7 @@ public:
     CSaveFailures& SaveFailures() { return _save_failures; }
 
 private:
+    const CSaveDir& Folder() const;
     // The document a load or save starts from; see LoadGameSettings. A
     // damaged user copy that could not be moved aside sets unkept_error to
     // the errno of the move.

@@ -233,6 +233,33 @@ void CProfiles::OpenInMemory(const std::string& reason, SaveFault fault)
     _in_memory_fault = fault;
 }
 
+void CProfiles::KeepInMemory(const std::string& reason, SaveFault fault)
+{
+    if (!_db.IsOpen() || !_in_memory_reason.empty())
+        return;
+    _in_memory_reason = reason;
+    _in_memory_fault = fault;
+    try {
+        _db.MoveIntoMemory();
+        GetLog().Print(LOG_INFO, "The profile database %s is kept in memory for the rest of this run; the file is "
+                       "left as it was.", platform::QuotedName(_path).c_str());
+        return;
+    } catch (const db::sqlite_exception& error) {
+        GetLog().Print(LOG_ERROR, "Error: the profile database %s could not be copied into memory (%s); it is "
+                       "only read for the rest of this run, and nothing is written to it.",
+                       platform::QuotedName(_path).c_str(),
+                       error.what());
+    }
+    try {
+        _db.RefuseWrites();
+    } catch (const db::sqlite_exception& error) {
+        // Only a closed file is then sure to be kept as it is.
+        GetLog().Print(LOG_ERROR, "Error: the profile database %s cannot be kept from writes (%s); it is closed "
+                       "for the rest of this run.", platform::QuotedName(_path).c_str(), error.what());
+        _db.Close();
+    }
+}
+
 std::string CProfiles::UnwritableReason() const
 {
     if (!_in_memory_reason.empty())

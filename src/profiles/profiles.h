@@ -77,6 +77,13 @@ public:
     std::string UnwritableReason() const;
     // The kind of that reason, in the words the menu has labels for.
     SaveFault UnwritableFault() const;
+    // The start told the player that nothing of this run is saved (`reason`
+    // says why, as UnwritableReason does): a database on a file is moved
+    // into memory for the rest of the run, with everything it holds, and the
+    // file is left as it was, however writable it becomes. Where the copy
+    // fails (logged) the file stays open for reading only. Nothing for a
+    // database already in memory.
+    void KeepInMemory(const std::string& reason, SaveFault fault);
     // Writes to the database that failed, for the player.
     CSaveFailures& SaveFailures() { return _save_failures; }
 

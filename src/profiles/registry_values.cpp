@@ -54,10 +54,14 @@ bool SameFloat(int32_t held, int32_t bits)
 
 } // namespace
 
+const CSaveDir& CRegistryValues::Folder() const
+{
+    return _save_dir ? *_save_dir : CSaveDir::Instance();
+}
+
 std::string CRegistryValues::FilePath() const
 {
-    const CSaveDir& folder = _save_dir ? *_save_dir : CSaveDir::Instance();
-    return folder.GetPath() + kStoreFile;
+    return Folder().GetPath() + kStoreFile;
 }
 
 bool CRegistryValues::Load(const std::string& sub_key)
@@ -68,7 +72,7 @@ bool CRegistryValues::Load(const std::string& sub_key)
 
     const std::string path = FilePath();
     CXMLFile file;
-    if (!FileExists(path) || !file.TryLoad(path))
+    if (!FileExists(path) || !file.TryLoadSaved(path))
         return false;
     const CXMLNode key = FindKey(file, _key_path);
     if (!key.IsValid())
@@ -95,12 +99,17 @@ bool CRegistryValues::Save()
         any_dirty = any_dirty || entry.dirty;
     if (!any_dirty)
         return true;
+    if (Folder().KeepsNothing()) {
+        GetLog().Print(LOG_ERROR, "Error: the value store %s is not written: nothing of this run is saved in the "
+                       "save folder.", platform::QuotedName(FilePath()).c_str());
+        return false;
+    }
 
     // Every other key and value of the file is kept. A file that cannot be
     // read any more is replaced by one holding what this store writes.
     const std::string path = FilePath();
     auto file = std::make_unique<CXMLFile>();
-    if (!FileExists(path) || !file->TryLoad(path) || !file->SelectNode("/Registry").IsValid()) {
+    if (!FileExists(path) || !file->TryLoadSaved(path) || !file->SelectNode("/Registry").IsValid()) {
         file = std::make_unique<CXMLFile>();
         file->CreateRoot("Registry");
     }

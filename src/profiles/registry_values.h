@@ -40,7 +40,8 @@ public:
     // getters find the older entry first.
     bool Load(const std::string& sub_key);
     // Writes every dirty entry. Nothing is written (and no key created) when
-    // no entry is dirty. False, logged, when the file cannot be written.
+    // no entry is dirty. False, logged, when the file cannot be written or
+    // the save folder keeps nothing in this run (CSaveDir::KeepsNothing).
     // The dirty marks stay, so a later Save writes those entries again.
     bool Save();
 
@@ -64,6 +65,7 @@ public:
     std::string FilePath() const;
 
 private:
+    const CSaveDir& Folder() const;
     const Entry* Find(const std::string& name) const;
     Entry* Find(const std::string& name);
     // Stores the bits under the name unless `same` says the held bits

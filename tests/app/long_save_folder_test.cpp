@@ -34,7 +34,7 @@ struct LongFolderStart {
     bool warned = false; // a notice waits for the menu
 };
 
-LongFolderStart LongFolderStartUp(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles,
+LongFolderStart LongFolderStartUp(CSaveDir& save_dir, PROFILES::CUserProfiles& profiles,
                                   CGameStateKeeper& settings)
 {
     std::string failure;

@@ -25,6 +25,7 @@
 #include "gui/menu_progress_bar.h"
 #include "menu_rig.h"
 #include "support/russian_layout.h"
+#include "support/test_support.h"
 #include "support/unprivileged.h"
 #include "support/write_fault.h"
 
@@ -633,8 +634,12 @@ TEST_F(MenuPanels, TheStartsWarningIsTheNoticeOverTheFirstMenuFrame)
             Key(c.close);
         EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN);
         if (fault) {
+            // The profiles play on from memory, their file as it was; the
+            // settings' save fails.
+            const std::string kept = test_support::ReadFile(profiles.GetPath());
             testing::internal::CaptureStderr();
-            EXPECT_FALSE(profiles.SetPlayerSuspendedGame(profiles.GetActivePlayer(), GameStateDesc()));
+            EXPECT_TRUE(profiles.SetPlayerSuspendedGame(profiles.GetActivePlayer(), GameStateDesc()));
+            EXPECT_TRUE(test_support::ReadFile(profiles.GetPath()) == kept) << "the profile file left as it was";
             GameSettings stored;
             ASSERT_TRUE(settings.LoadGameSettings(stored));
             EXPECT_FALSE(settings.SaveGameSettings(stored));
@@ -664,7 +669,7 @@ TEST_F(MenuPanels, AFileWhereASaveFolderMustBeIsNamedWithTheWayOn)
             const fs::path file = temp.Path().string() + c.path;
             fs::create_directories(file.parent_path());
             std::ofstream(file) << "in the way";
-            const CSaveDir unmade = SaveDirWithDataAt(temp.Path() / "data");
+            CSaveDir unmade = SaveDirWithDataAt(temp.Path() / "data");
 
             testing::internal::CaptureStderr();
             WarnWhenProgressIsNotSaved(unmade, profiles, settings);
@@ -745,7 +750,7 @@ TEST_F(MenuPanels, ALinkToNothingWhereASaveFolderMustBeIsNamedWithTheWayOn)
                 }
                 fs::create_symlink(target, link);
                 const std::set<std::string> before = test_support::FolderTree(temp.Path());
-                const CSaveDir unmade = SaveDirWithDataAt(temp.Path() / "data");
+                CSaveDir unmade = SaveDirWithDataAt(temp.Path() / "data");
 
                 CScopedLogCapture log;
                 testing::internal::CaptureStderr();
@@ -813,7 +818,7 @@ TEST_F(MenuPanels, ALinkThroughAFolderThePlayerMayNotSearchNamesThatFolder)
             "suspended games and settings of this run are lost when it ends. To keep them, make '" + root +
             "/locked' searchable or remove the link '" + link + "', then start the game again.";
         const int status = test_support::RunUnprivileged([&] {
-            const CSaveDir unmade = SaveDirWithDataAt(temp.Path() / "data");
+            CSaveDir unmade = SaveDirWithDataAt(temp.Path() / "data");
             const std::string warning = UnsavedProgressWarning(unmade, profiles);
             if (warning != told)
                 std::fprintf(stderr, "told     %s\nexpected %s\n", warning.c_str(), told.c_str());

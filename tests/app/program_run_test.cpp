@@ -23,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -827,6 +828,38 @@ TEST(ProgramRun, ADataFolderThePlayerMayNotWriteToIsNamedWithTheSystemsReason)
     EXPECT_EQ(said.find("read-only"), std::string::npos) << said;
     EXPECT_EQ(said.find(told), said.rfind(told)) << "told once: " << said;
     fs::permissions(closed, fs::perms::owner_all);
+}
+
+// The save folder a link to a disk that is not mounted when the real program
+// starts; the disk is mounted, with the player's own settings on it, while
+// the game runs, and the run is then ended. The run wrote nothing there: no
+// settings over the player's, no log, no temporary file.
+TEST(ProgramRun, ADiskMountedWhileTheGameRunsIsLeftAsItWas)
+{
+    test_support::TempDir dir;
+    ProgramRunOwnHome(dir.Path());
+    const fs::path data = dir.Path() / "data";
+    const fs::path disk = dir.Path() / "disk";
+    fs::create_directories(data);
+    fs::create_symlink(disk / "Kestrune", data / "Kestrune");
+    const fs::path errors = dir.Path() / "stderr.txt";
+    const fs::path program = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
+    ProgramRunStarted run(program, test_support::ShippedData(""), data, ">/dev/null 2>'" + errors.string() + "'",
+                          false);
+    ASSERT_TRUE(ProgramRunFileSays(errors, "available again (mount its disk)", 60)) << test_support::ReadFile(errors);
+
+    const fs::path mounted = SaveFolder(disk);
+    fs::create_directories(mounted);
+    const std::string own =
+        "<?xml version=\"1.0\"?>\n<Config>\n\t<Options snd_vol=\"7\" mus_vol=\"9\" first_run=\"0\"/>\n</Config>\n";
+    std::ofstream(mounted / "Config.xml", std::ios::binary) << own;
+    const std::set<std::string> before = test_support::FolderTree(disk);
+    EXPECT_EQ(run.Wait(1), -1) << "the game plays on: " << test_support::ReadFile(errors);
+    kill(run.pid, SIGTERM);
+    EXPECT_EQ(run.Wait(60), 0) << test_support::ReadFile(errors);
+
+    EXPECT_EQ(test_support::FolderTree(disk), before);
+    EXPECT_EQ(test_support::ReadFile(mounted / "Config.xml"), own);
 }
 
 // A file where the save folder's "Kestrune" must be, or in the data

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/program_start.h"
@@ -23,9 +24,11 @@
 #include "engine/save_dir.h"
 #include "profiles/database.h"
 #include "profiles/game_state_keeper.h"
+#include "profiles/registry_values.h"
 #include "profiles/user_profiles.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
+#include "support/unprivileged.h"
 #include "support/write_fault.h"
 
 namespace {
@@ -86,7 +89,7 @@ protected:
 
     // The start's steps up to the menu, as the entry point runs them.
     SaveStartEnd Start() { return Start(save_dir); }
-    SaveStartEnd Start(const CSaveDir& folder)
+    SaveStartEnd Start(CSaveDir& folder)
     {
         PROFILES::CUserProfiles profiles(&folder);
         CGameStateKeeper settings(&folder);
@@ -295,7 +298,7 @@ TEST_F(SaveStart, ASaveFolderThatCannotBeMadeIsToldWithTheSystemsReason)
             fault = std::make_unique<ScopedWriteFault>(made_in, c.error);
         else
             long_home.emplace("XDG_DATA_HOME", made_in + "/" + std::string(300, 'n'));
-        const CSaveDir unmade;
+        CSaveDir unmade;
         fault.reset();
         std::error_code error;
         ASSERT_FALSE(fs::exists(unmade.GetPath(), error));
@@ -324,6 +327,7 @@ TEST_F(SaveStart, AFolderToldAtStartIsNotToldAgainBySavesThatFail)
 {
     fs::create_directories(Folder());
     MakeProfile();
+    const std::string kept = test_support::ReadFile(Database());
     PROFILES::CUserProfiles profiles(&save_dir);
     CGameStateKeeper settings(&save_dir);
     profiles.Init();
@@ -333,12 +337,158 @@ TEST_F(SaveStart, AFolderToldAtStartIsNotToldAgainBySavesThatFail)
     GameSettings gs;
     ASSERT_TRUE(settings.LoadGameSettings(gs));
     EXPECT_FALSE(settings.SaveGameSettings(gs));
-    EXPECT_FALSE(profiles.AddHiScore(0, 5000));
+    // The profiles play on from memory: the score holds for the run.
+    EXPECT_TRUE(profiles.AddHiScore(0, 5000));
     const std::string shown = testing::internal::GetCapturedStderr();
     EXPECT_EQ(shown.find("Progress will not be saved"), 0u) << shown;
     EXPECT_EQ(shown.find("could not be saved"), std::string::npos) << shown;
     EXPECT_FALSE(profiles.SaveFailures().HasPending());
     EXPECT_FALSE(settings.SaveFailures().HasPending());
+    EXPECT_TRUE(test_support::ReadFile(Database()) == kept) << "the file is left as it was";
+}
+
+// A save folder the start found taking no writes keeps its profile file as
+// it was for the whole run, also once it takes writes again: the profiles
+// opened on the file move into memory, where the run keeps the pilots and
+// scores it read and those it adds. Where they cannot be copied (another
+// program holds the file meanwhile), the run reads the file and writes
+// nothing to it. Run as a player, whom a read-only folder refuses (root
+// writes anywhere).
+TEST_F(SaveStart, AProfileFileToldUnsavedIsLeftAsItWasOnceItsFolderTakesWrites)
+{
+    const fs::path link = home.Path() / "Kestrune";
+    const fs::path aside = home.Path() / "Kestrune aside";
+    std::unique_ptr<ScopedWriteFault> full;
+    std::unique_ptr<db::database> holder;
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;   // once the database is open, before the start's check
+        std::function<void()> free_up; // after it: the folder takes writes again
+        bool run_keeps_writes;         // the run's new pilot and score, in memory
+    };
+    const Case cases[] = {
+        {"a read-only folder made writable",
+         [&] { fs::permissions(Folder(), fs::perms::owner_read | fs::perms::owner_exec); },
+         [&] { fs::permissions(Folder(), fs::perms::owner_all); }, true},
+        {"a full disk freed", [&] { full = std::make_unique<ScopedWriteFault>(Folder().string(), ENOSPC); },
+         [&] { full.reset(); }, true},
+        {"the folder swapped for a link to nothing and back",
+         [&] {
+             fs::rename(link, aside);
+             fs::create_symlink(home.Path() / "unmounted", link);
+         },
+         [&] {
+             fs::remove(link);
+             fs::rename(aside, link);
+         },
+         true},
+        {"a full disk freed, the file held by another program during the copy",
+         [&] {
+             full = std::make_unique<ScopedWriteFault>(Folder().string(), ENOSPC);
+             holder = std::make_unique<db::database>(Database().string());
+             holder->Execute("begin exclusive");
+         },
+         [&] {
+             holder.reset();
+             full.reset();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(link);
+        fs::create_directories(Folder());
+        MakeProfile();
+        for (const fs::path& place : {home.Path(), link, Folder(), Database()})
+            test_support::HandToUnprivileged(place);
+        const std::string kept = test_support::ReadFile(Database());
+        const std::set<std::string> tree = test_support::FolderTree(Folder());
+
+        const int status = test_support::RunUnprivileged([&] {
+            PROFILES::CUserProfiles profiles(&save_dir);
+            CGameStateKeeper settings(&save_dir);
+            profiles.Init();
+            c.spoil();
+            CScopedLogCapture log;
+            testing::internal::CaptureStderr();
+            WarnWhenProgressIsNotSaved(save_dir, profiles, settings);
+            const std::string shown = testing::internal::GetCapturedStderr();
+            c.free_up();
+            int wrong = shown.rfind("Progress will not be saved", 0) == 0 ? 0 : 1;
+            int best = 0;
+            if (profiles.GetPlayerCount() != 1 || profiles.GetPlayerName(0) != "Tamsin" ||
+                !profiles.GetPlayerHiScore(0, best) || best != 1099)
+                wrong |= 2;
+            const bool added = profiles.AddPlayer("Wren") && profiles.AddHiScore(0, 5000);
+            if (added != c.run_keeps_writes || (profiles.GetPlayerCount() == 2) != c.run_keeps_writes ||
+                !profiles.GetPlayerHiScore(0, best) || best != (c.run_keeps_writes ? 5000 : 1099))
+                wrong |= 4;
+            if (!c.run_keeps_writes && !log.Contains("could not be copied into memory (database is locked)"))
+                wrong |= 8;
+            return wrong;
+        });
+        EXPECT_EQ(status, 0) << "1: not told, 2: the file's pilot or score lost, 4: the run's own not as expected, "
+                                "8: the failed copy not logged with its reason";
+        EXPECT_TRUE(test_support::ReadFile(Database()) == kept) << "the file is left as it was";
+        EXPECT_EQ(test_support::FolderTree(Folder()), tree) << "nothing else written there";
+    }
+}
+
+// The save folder a link to a disk not mounted at the start, mounted while
+// the game runs with the player's own settings on it: what the start told
+// holds for the whole run. The window mode switched, the options, a new
+// pilot, a stored value and the run's end write nothing there; the run
+// plays on with its own settings, and the next start reads the player's.
+TEST_F(SaveStart, ADiskMountedDuringARunIsLeftAsItWasForTheNextStart)
+{
+    const fs::path disk = home.Path() / "disk";
+    fs::remove_all(home.Path() / "Kestrune");
+    fs::create_symlink(disk / "Kestrune", home.Path() / "Kestrune");
+    CSaveDir unmounted;
+    PROFILES::CUserProfiles profiles(&unmounted);
+    CGameStateKeeper settings(&unmounted);
+    GameSettings started;
+    ASSERT_TRUE(settings.LoadGameSettings(started)); // the start reads its settings first
+    testing::internal::CaptureStderr();
+    profiles.Init();
+    WarnWhenProgressIsNotSaved(unmounted, profiles, settings);
+    const std::string shown = testing::internal::GetCapturedStderr();
+    ASSERT_NE(shown.find("available again (mount its disk)"), std::string::npos) << shown;
+
+    const fs::path mounted = disk / "Kestrune" / "Vantrel 3";
+    fs::create_directories(mounted);
+    const std::string own =
+        "<?xml version=\"1.0\"?>\n<Config>\n\t<Options snd_vol=\"7\" mus_vol=\"9\" windowed=\"0\"/>\n</Config>\n";
+    std::ofstream(mounted / "Config.xml", std::ios::binary) << own;
+    const std::set<std::string> before = test_support::FolderTree(disk);
+
+    EXPECT_FALSE(settings.StoreWindowMode(true));
+    GameSettings options;
+    ASSERT_TRUE(settings.LoadGameSettings(options));
+    options.mus_vol = 3;
+    EXPECT_FALSE(settings.SaveGameSettings(options));
+    EXPECT_TRUE(profiles.AddPlayer("Wren"));
+    CRegistryValues values(&unmounted);
+    values.SetInt("Seen", 1);
+    EXPECT_FALSE(values.Save());
+    ClearFirstRun(settings);
+
+    EXPECT_EQ(test_support::FolderTree(disk), before) << "nothing made there, no temporary file left";
+    EXPECT_EQ(test_support::ReadFile(mounted / "Config.xml"), own);
+    GameSettings in_the_run;
+    ASSERT_TRUE(settings.LoadGameSettings(in_the_run));
+    EXPECT_TRUE(in_the_run.windowed);
+    EXPECT_EQ(in_the_run.mus_vol, 3);
+    EXPECT_EQ(in_the_run.snd_vol, started.snd_vol);
+    EXPECT_FALSE(in_the_run.first_run);
+
+    CSaveDir next_start;
+    CGameStateKeeper next_settings(&next_start);
+    GameSettings read;
+    ASSERT_TRUE(next_settings.LoadGameSettings(read));
+    EXPECT_EQ(read.snd_vol, 7);
+    EXPECT_EQ(read.mus_vol, 9);
+    EXPECT_FALSE(read.windowed);
 }
 
 } // namespace

@@ -161,8 +161,11 @@ TEST(PackageFile, FileExistsAsksOnlyTheDisk)
     EXPECT_TRUE(opener.ReadFile("Packed.xml", bytes));
 
     EXPECT_FALSE(FileExists("Packed.xml"));
-    EXPECT_TRUE(FileExists("Settings\\Loose.xml"));
-    EXPECT_TRUE(FileExists("settings/LOOSE.xml"));
+    EXPECT_TRUE(FileExists("Settings/Loose.xml"));
+    // The save folder's files are named as the file system has them: a
+    // backslash is a letter and case counts.
+    EXPECT_FALSE(FileExists("Settings\\Loose.xml"));
+    EXPECT_FALSE(FileExists("settings/LOOSE.xml"));
     EXPECT_FALSE(FileExists("Settings"));
     EXPECT_FALSE(FileExists(""));
 }

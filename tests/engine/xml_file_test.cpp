@@ -399,9 +399,12 @@ TEST(XmlFileSave, FailedSaveLeavesNoTraceAndReportsFalse)
     EXPECT_TRUE(fs::is_directory(dir.Path() / "taken/inside"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 
-    // Content-style names work for writing too: '\' separators, any case.
-    EXPECT_TRUE(file.Save(dir.Path().string() + "\\TAKEN\\New.xml"));
-    EXPECT_EQ(test_support::ReadFile(dir.Path() / "taken/New.xml"), "<?xml version=\"1.0\"?>\n<Config />\n");
+    // The program writes only its own files, named as the file system has
+    // them: a backslash is a letter of the name, and case counts.
+    EXPECT_FALSE(file.Save((dir.Path() / "TAKEN/New.xml").string()));
+    EXPECT_TRUE(file.Save((dir.Path() / "taken\\New.xml").string()));
+    EXPECT_EQ(test_support::ReadFile(dir.Path() / "taken\\New.xml"), "<?xml version=\"1.0\"?>\n<Config />\n");
+    EXPECT_FALSE(fs::exists(dir.Path() / "taken/New.xml"));
 }
 
 TEST(XmlNode, BoundedReadsCutToTheRangeAndSayWhere)

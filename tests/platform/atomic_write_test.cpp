@@ -1,13 +1,17 @@
 // Atomic replacement of a file: the new content reaches the disk before the
 // rename, and the folder holding the rename after it, so a power cut leaves
-// either the old file or the new one. The system's fsync is watched by a
-// stand-in defined here, which the program's own calls reach.
+// either the old file or the new one; no temporary file stays behind, even
+// when the folder's path changes in the middle of a write. The system's fsync
+// is watched by a stand-in defined here, which the program's own calls reach;
+// it can also act (or fail) at the moment the bytes are written.
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,9 @@ struct Synced {
     bool folder;
 };
 std::vector<Synced>* g_synced = nullptr;
+// Run by the stand-in before the system's fsync; a non-zero result is the
+// error the stand-in fails with instead.
+std::function<int()>* g_at_sync = nullptr;
 
 struct stat StatOf(const std::string& path)
 {
@@ -40,6 +47,12 @@ extern "C" int fsync(int fd)
     struct stat info {};
     if (g_synced && fstat(fd, &info) == 0)
         g_synced->push_back({info.st_dev, info.st_ino, S_ISDIR(info.st_mode)});
+    if (g_at_sync) {
+        if (const int error = (*g_at_sync)(); error != 0) {
+            errno = error;
+            return -1;
+        }
+    }
     return static_cast<int>(syscall(SYS_fsync, fd));
 }
 
@@ -128,4 +141,56 @@ TEST(AtomicWrite, SymbolicLinkIsFollowedAndStaysALink)
     EXPECT_FALSE(platform::WriteFileAtomically(a.string(), "<Config/>", 9));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(a)));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(b)));
+}
+
+// The save folder reached through a link that is swapped while a file is
+// being written into it (a disk unmounted, the link pointed elsewhere): the
+// write and the folder's probe end in the folder where they began, and
+// leave no temporary file there, whether the bytes reach the disk or not.
+TEST(AtomicWrite, ALinkSwappedMidWriteLeavesNoTemporaryFileInTheFolder)
+{
+    namespace fs = std::filesystem;
+    enum class Swap { ToNothing, ToALongChain };
+    struct Case {
+        const char* what;
+        Swap swap;
+        int error; // the failure of the bytes' flush, 0 for none
+    };
+    const Case cases[] = {
+        {"to nothing, written", Swap::ToNothing, 0},
+        {"to nothing, the disk full", Swap::ToNothing, ENOSPC},
+        {"to 41 links, written", Swap::ToALongChain, 0},
+        {"to 41 links, an error of the disk", Swap::ToALongChain, EIO},
+    };
+    for (const Case& c : cases) {
+        for (const bool probe : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (probe ? ", the probe" : ", the settings"));
+            test_support::TempDir dir;
+            const fs::path real = dir.Path() / "real";
+            const fs::path link = dir.Path() / "Kestrune";
+            fs::create_directories(real);
+            fs::create_directories(dir.Path() / "chain");
+            for (int n = 1; n <= 41; ++n)
+                fs::create_symlink(n < 41 ? std::to_string(n + 1) : "../real", dir.Path() / "chain" / std::to_string(n));
+            std::ofstream(real / "Config.xml") << "<Old/>";
+            fs::create_symlink(real, link);
+
+            std::function<int()> swap = [&] {
+                fs::remove(link);
+                fs::create_symlink(c.swap == Swap::ToNothing ? dir.Path() / "disk" : dir.Path() / "chain" / "1", link);
+                return c.error;
+            };
+            g_at_sync = &swap;
+            const bool written = probe ? platform::ProbeFolderWrite(link.string()) == 0
+                                       : platform::WriteFileAtomically((link / "Config.xml").string(), "<New/>", 6);
+            g_at_sync = nullptr;
+
+            EXPECT_EQ(written, c.error == 0);
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(real))
+                names.push_back(entry.path().filename().string());
+            EXPECT_EQ(names, std::vector<std::string>{"Config.xml"});
+            EXPECT_EQ(test_support::ReadFile(real / "Config.xml"), !probe && written ? "<New/>" : "<Old/>");
+        }
+    }
 }

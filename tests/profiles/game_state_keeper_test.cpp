@@ -494,3 +494,53 @@ TEST(GameStateKeeperProgram, DisplaySwitchStoresTheWindowMode)
 }
 
 } // namespace
+
+namespace {
+
+// A save folder whose path holds a backslash and a capital letter, beside a
+// folder that the content names' rule would take for it (the backslash a
+// separator, the case ignored) and which holds settings of its own: the
+// settings are written into and read back from the save folder itself, and
+// the other folder is left as it was.
+TEST(SavedSettings, ASaveFolderIsNamedByItsPathAsTheFileSystemHasIt)
+{
+    test_support::TempDir temp;
+    test_support::ScopedWorkingDir working(test_support::ShippedData(""));
+    const fs::path other = temp.Path() / "a" / "b" / "share" / "Kestrune" / "Vantrel 3";
+    fs::create_directories(other);
+    const std::string others = "<?xml version=\"1.0\"?>\n<Config><Options snd_vol=\"3\"/></Config>\n";
+    WriteText(other / "Config.xml", others);
+    const ScopedEnv data_home("XDG_DATA_HOME", (temp.Path() / "a\\B" / "share").string());
+    const CSaveDir save_dir;
+    ASSERT_EQ(save_dir.GetPath(), (temp.Path() / "a\\B/share/Kestrune/Vantrel 3").string() + "/");
+
+    CGameStateKeeper keeper(&save_dir);
+    GameSettings settings;
+    ASSERT_TRUE(keeper.LoadGameSettings(settings));
+    EXPECT_EQ(settings.snd_vol, 16) << "the shipped settings, not the other folder's";
+    settings.snd_vol = 7;
+    ASSERT_TRUE(keeper.SaveGameSettings(settings));
+    settings.mus_vol = 9;
+    ASSERT_TRUE(keeper.SaveGameSettings(settings));
+
+    const fs::path written = fs::path(save_dir.GetPath()) / "Config.xml";
+    ASSERT_TRUE(fs::exists(written));
+    const std::string text = test_support::ReadFile(written);
+    EXPECT_NE(text.find("snd_vol=\"7\""), std::string::npos) << text;
+    EXPECT_NE(text.find("mus_vol=\"9\""), std::string::npos) << text;
+    EXPECT_EQ(test_support::ReadFile(other / "Config.xml"), others);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(other))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Config.xml"});
+    for (const auto& entry : fs::directory_iterator(save_dir.GetPath()))
+        EXPECT_EQ(entry.path().filename().string(), "Config.xml") << "no damaged copy, no temporary file";
+
+    CGameStateKeeper next_start(&save_dir);
+    GameSettings read;
+    ASSERT_TRUE(next_start.LoadGameSettings(read));
+    EXPECT_EQ(read.snd_vol, 7);
+    EXPECT_EQ(read.mus_vol, 9);
+}
+
+} // namespace
