@@ -80,15 +80,21 @@ GameSettings ReadOptions(const CXMLNode& options)
     return read;
 }
 
-void WriteOptions(CXMLNode& options, const GameSettings& settings)
+// The saved fields of `settings` into the element; with `read`, only those
+// that differ from it, so every other value of the element stays.
+void WriteOptions(CXMLNode& options, const GameSettings& settings, const GameSettings* read = nullptr)
 {
     for (const Key& key : kKeys) {
         if (!key.saved)
             continue;
-        if (const auto* field = std::get_if<int GameSettings::*>(&key.field))
-            options.SetAttributeInt(key.name, settings.*(*field));
-        else
-            options.SetAttributeBool(key.name, settings.*std::get<bool GameSettings::*>(key.field));
+        if (const auto* field = std::get_if<int GameSettings::*>(&key.field)) {
+            if (!read || read->*(*field) != settings.*(*field))
+                options.SetAttributeInt(key.name, settings.*(*field));
+        } else {
+            const auto flag = std::get<bool GameSettings::*>(key.field);
+            if (!read || read->*flag != settings.*flag)
+                options.SetAttributeBool(key.name, settings.*flag);
+        }
     }
 }
 
@@ -161,11 +167,12 @@ std::string CGameStateKeeper::UserConfigPath() const
     return Folder().GetPath() + kSettingsFile;
 }
 
-std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(int* unkept_error)
+std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(bool& own, int* unkept_error)
 {
     auto document = std::make_unique<CXMLFile>();
     const std::string user_path = UserConfigPath();
     const bool was_empty = std::exchange(_empty_reported, false);
+    own = false;
     if (!FileExists(user_path)) {
         document->Load(kSettingsFile);
         return document;
@@ -178,6 +185,7 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(int* unkept_error)
             GetLog().Print(LOG_ERROR, "Error: the settings file %s is empty; the shipped settings are used.",
                            platform::QuotedName(user_path).c_str());
     } else if (document->TryLoadSaved(user_path) && HoldsSettings(*document)) {
+        own = true;
         return document;
     } else if (Folder().KeepsNothing()) {
         GetLog().Print(LOG_ERROR, "Error: the settings file %s is damaged; the shipped settings are used, and "
@@ -206,7 +214,8 @@ bool CGameStateKeeper::LoadGameSettings(GameSettings& settings)
         settings = _settings;
         return true;
     }
-    const std::unique_ptr<CXMLFile> document = OpenSource();
+    bool own = false;
+    const std::unique_ptr<CXMLFile> document = OpenSource(own);
     const CXMLNode options = document->SelectNode(kOptionsPath);
     if (!options.IsValid()) {
         GetLog().Print(LOG_ERROR, "Error: unable to load game settings!");
@@ -214,6 +223,7 @@ bool CGameStateKeeper::LoadGameSettings(GameSettings& settings)
     }
     _settings = ReadOptions(options);
     _reload = 0;
+    _stood_in = !own;
     settings = _settings;
     return true;
 }
@@ -236,7 +246,8 @@ bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
         return false;
     }
     int unkept_error = 0;
-    std::unique_ptr<CXMLFile> document = OpenSource(&unkept_error);
+    bool own = false;
+    std::unique_ptr<CXMLFile> document = OpenSource(own, &unkept_error);
     if (unkept_error != 0) {
         GetLog().Print(LOG_ERROR, "Error: unable to save game settings!");
         _save_failures.Report(path, "the damaged file there cannot be kept aside (" +
@@ -245,7 +256,11 @@ bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
         return false;
     }
     CXMLNode options = OptionsOf(document);
-    WriteOptions(options, settings);
+    // A player's copy that appeared after the shipped one stood in for it
+    // (its disk mounted, or the file put there while the game runs) was not
+    // what this run read: it gets only what the run changed, and keeps its
+    // own values for the rest.
+    WriteOptions(options, settings, own && _stood_in ? &_settings : nullptr);
     errno = 0;
     if (!options.IsValid() || !document->Save(path)) {
         const int error = errno;
@@ -255,6 +270,7 @@ bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
         return false;
     }
     _reload = 1;
+    _stood_in = false;
     _empty_reported = false; // the file has the saved settings in it now
     return true;
 }

@@ -62,10 +62,14 @@ public:
 
     // Writes the saved fields into the document (creating the Options
     // element when it is missing) and saves it atomically into the save
-    // folder. False, with "Error: unable to save game settings!", when the
-    // file cannot be written (the failure waits in SaveFailures for the
-    // player); the file on disk then keeps its old contents. A damaged copy
-    // that could not be moved aside is never written over. In a run whose
+    // folder. When the loaded settings came from the shipped copy and a
+    // player's own copy holding settings has appeared since, only the fields
+    // that differ from those loaded are written into it: the rest of it was
+    // never read by this run. False, with "Error: unable to save game
+    // settings!", when the file cannot be written (the failure waits in
+    // SaveFailures for the player); the file on disk then keeps its old
+    // contents. A damaged copy that could not be moved aside is never
+    // written over. In a run whose
     // save folder keeps nothing (CSaveDir::KeepsNothing) the settings are
     // kept for the loads of this run only and nothing is written: false.
     bool SaveGameSettings(const GameSettings& settings);
@@ -100,15 +104,18 @@ public:
 
 private:
     const CSaveDir& Folder() const;
-    // The document a load or save starts from; see LoadGameSettings. A
-    // damaged user copy that could not be moved aside sets unkept_error to
-    // the errno of the move.
-    std::unique_ptr<CXMLFile> OpenSource(int* unkept_error = nullptr);
+    // The document a load or save starts from; see LoadGameSettings. `own`
+    // tells whether it is the save folder's copy. A damaged user copy that
+    // could not be moved aside sets unkept_error to the errno of the move.
+    std::unique_ptr<CXMLFile> OpenSource(bool& own, int* unkept_error = nullptr);
 
     const CSaveDir* _save_dir = nullptr;
     ILanguageSelector* _languages = nullptr;
     int _reload = 1; // 1: the next load reads the file; 0: _settings is current
     bool _empty_reported = false; // the save folder's copy was found empty and said so
+    // _settings were read from the shipped copy standing in for the save
+    // folder's, and no save of this run has written that one since.
+    bool _stood_in = false;
     GameSettings _settings;
     CSaveFailures _save_failures{"your settings"};
 };

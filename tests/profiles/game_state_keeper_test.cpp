@@ -1,6 +1,7 @@
 // The settings keeper: reading Config.xml with its defaults, the cache, saves
 // into the save folder that keep the rest of the document, a damaged user
-// copy kept aside and passed over, failed loads and saves told to the player, the language chosen from the
+// copy kept aside and passed over, a player's copy that appears after the
+// shipped one was read, failed loads and saves told to the player, the language chosen from the
 // user's locale, and the window mode stored after a display switch.
 #include "profiles/game_state_keeper.h"
 
@@ -139,6 +140,71 @@ TEST_F(GameStateKeeper, LoadsComeFromTheCacheUntilASucceedingSave)
 
     _place.WriteUser(R"(<Config><Options snd_vol="5"/></Config>)");
     EXPECT_EQ(Load().snd_vol, 5) << "after a save the next load reads the file again";
+}
+
+// A player's Config.xml that appears after the shipped one stood in for it
+// (its disk mounted, or the file put there while the game runs) is not what
+// the run read: a save writes into it only what the run changed, and the
+// run's later loads read it. A copy read at the load is written whole.
+TEST_F(GameStateKeeper, APlayersCopyThatAppearsAfterTheLoadGetsOnlyWhatTheRunChanged)
+{
+    // Shipped values apart from the player's and from the defaults, so any
+    // of them written over the player's copy shows.
+    _place.WriteShipped(R"(<Config><Options player="2" snd_vol="16" mus_vol="16" gamma="-3" controller="1" )"
+                        R"(difficulty="2" show_hints="1" first_run="1" language="1" windowed="0" )"
+                        R"(keyboard_sensitivity="4" sensitivity="12"/></Config>)");
+    const std::string own = R"(<Config><Options snd_vol="7" mus_vol="9" windowed="0" first_run="0" )"
+                            R"(show_poly="1"/><Executables publisher="own.sh"/></Config>)";
+    using Save = std::function<bool(CGameStateKeeper&)>;
+    const Save window_mode = [](CGameStateKeeper& keeper) { return keeper.StoreWindowMode(true); };
+    struct Case {
+        const char* name;
+        bool there_at_load; // the player's copy read by the load
+        Save save;
+        std::function<void(GameSettings&)> change; // what the save changes in the player's values
+    };
+    const Case cases[] = {
+        {"window mode switched", false, window_mode, [](GameSettings& s) { s.windowed = true; }},
+        {"loaded settings saved as they are", false,
+         [](CGameStateKeeper& keeper) {
+             GameSettings s;
+             return keeper.LoadGameSettings(s) && keeper.SaveGameSettings(s);
+         },
+         [](GameSettings&) {}},
+        {"music changed in the options", false,
+         [](CGameStateKeeper& keeper) {
+             GameSettings s;
+             if (!keeper.LoadGameSettings(s))
+                 return false;
+             s.mus_vol = 3;
+             return keeper.SaveGameSettings(s);
+         },
+         [](GameSettings& s) { s.mus_vol = 3; }},
+        {"read at the load", true, window_mode, [](GameSettings& s) { s.windowed = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(_place.UserPath());
+        if (c.there_at_load)
+            _place.WriteUser(own);
+        CGameStateKeeper keeper(_place.SaveDir());
+        GameSettings started;
+        ASSERT_TRUE(keeper.LoadGameSettings(started));
+        _place.WriteUser(own);
+        GameSettings expected = LoadFresh();
+        c.change(expected);
+
+        ASSERT_TRUE(c.save(keeper));
+        EXPECT_EQ(Describe(LoadFresh()), Describe(expected));
+        const std::string saved = _place.User();
+        EXPECT_EQ(saved.find(" gamma=\"") != std::string::npos, c.there_at_load)
+            << "every saved key written only into the copy the run read:\n" << saved;
+        for (const char* kept : {"show_poly=\"1\"", "<Executables publisher=\"own.sh\""})
+            EXPECT_NE(saved.find(kept), std::string::npos) << kept << " in\n" << saved;
+        GameSettings later;
+        ASSERT_TRUE(keeper.LoadGameSettings(later));
+        EXPECT_EQ(Describe(later), Describe(expected)) << "the run's later loads read the file";
+    }
 }
 
 TEST_F(GameStateKeeper, FirstSaveCreatesTheUserCopyAndKeepsWhatTheKeeperDoesNotOwn)
