@@ -69,9 +69,9 @@ public:
     // settings!", when the file cannot be written (the failure waits in
     // SaveFailures for the player); the file on disk then keeps its old
     // contents. A damaged copy that could not be moved aside is never
-    // written over. In a run whose
-    // save folder keeps nothing (CSaveDir::KeepsNothing) the settings are
-    // kept for the loads of this run only and nothing is written: false.
+    // written over. In a run whose save folder keeps nothing
+    // (CSaveDir::KeepsNothing) the settings are kept for the loads of this
+    // run only and nothing is written: false.
     bool SaveGameSettings(const GameSettings& settings);
 
     // Loads, sets `windowed` and saves; false when either fails.
