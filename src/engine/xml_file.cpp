@@ -202,7 +202,7 @@ public:
         _shared_name = std::make_shared<const std::string>(file_name);
         _doc = std::make_shared<pugi::xml_document>();
         _error.clear();
-        const std::string shown = saved ? platform::EscapedText(file_name) : ShownPath(file_name);
+        const std::string shown = saved ? platform::EscapedName(file_name) : ShownPath(file_name);
         std::vector<uint8_t> bytes;
         if (!(saved ? FOP::ReadSavedFile(file_name, bytes) : FOP::CFileOpener::Instance().ReadFile(file_name, bytes))) {
             _error = "Error: can't find file: '" + shown + "'";

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -87,14 +88,16 @@ void WriteOptions(CXMLNode& options, const GameSettings& settings, const GameSet
     for (const Key& key : kKeys) {
         if (!key.saved)
             continue;
-        if (const auto* field = std::get_if<int GameSettings::*>(&key.field)) {
-            if (!read || read->*(*field) != settings.*(*field))
-                options.SetAttributeInt(key.name, settings.*(*field));
-        } else {
-            const auto flag = std::get<bool GameSettings::*>(key.field);
-            if (!read || read->*flag != settings.*flag)
-                options.SetAttributeBool(key.name, settings.*flag);
-        }
+        std::visit(
+            [&](auto field) {
+                if (read && read->*field == settings.*field)
+                    return;
+                if constexpr (std::is_same_v<decltype(field), bool GameSettings::*>)
+                    options.SetAttributeBool(key.name, settings.*field);
+                else
+                    options.SetAttributeInt(key.name, settings.*field);
+            },
+            key.field);
     }
 }
 
@@ -103,12 +106,8 @@ void WriteOptions(CXMLNode& options, const GameSettings& settings, const GameSet
 void KeepSavedFields(GameSettings& kept, const GameSettings& from)
 {
     for (const Key& key : kKeys) {
-        if (!key.saved)
-            continue;
-        if (const auto* field = std::get_if<int GameSettings::*>(&key.field))
-            kept.*(*field) = from.*(*field);
-        else
-            kept.*std::get<bool GameSettings::*>(key.field) = from.*std::get<bool GameSettings::*>(key.field);
+        if (key.saved)
+            std::visit([&](auto field) { kept.*field = from.*field; }, key.field);
     }
 }
 
