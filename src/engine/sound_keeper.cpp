@@ -79,6 +79,7 @@ bool CSoundKeeper::LoadSample(const std::string& Name)
     const BassSampleDesc& desc = entry->second;
     const uint32_t sample = Audio().SampleLoad(desc.file_name, MAX_SAMPLE_PLAYBACKS, desc.freq);
     if (sample == 0) {
+        LogRefusedFormat("sound", desc.file_name);
         GetLog().Print(LOG_ERROR, "Error: can't load sample! Alias: %s, filename: %s. Error code: %X",
                        platform::QuotedName(Name).c_str(), platform::QuotedName(desc.file_name).c_str(),
                        static_cast<unsigned>(Audio().ErrorCode()));
@@ -86,6 +87,18 @@ bool CSoundKeeper::LoadSample(const std::string& Name)
     }
     _loaded_samples.emplace(Name, sample);
     return true;
+}
+
+void CSoundKeeper::LogRefusedFormat(const char* kind, const std::string& file)
+{
+    if (Audio().ErrorCode() != platform::AUDIO_ERROR_RANGE)
+        return;
+    const platform::SoundFileFormat format = Audio().RefusedFormat();
+    GetLog().Print(LOG_ERROR,
+                   "Error: the %s file %s gives a rate of %lld Hz and %d channels; a sound file must give %d to %d Hz "
+                   "and 1 to %d channels!",
+                   kind, platform::QuotedName(file).c_str(), static_cast<long long>(format.rate), format.channels,
+                   platform::AUDIO_MIN_RATE, platform::AUDIO_MAX_RATE, platform::AUDIO_MAX_CHANNELS);
 }
 
 bool CSoundKeeper::FreeSample(const std::string& alias)

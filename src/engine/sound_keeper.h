@@ -105,6 +105,9 @@ public:
 
 private:
     void LoadSampleTable();
+    // After a load that failed: logs, naming the file, the rate and channel
+    // count its header gave when those were why it was refused.
+    static void LogRefusedFormat(const char* kind, const std::string& file);
     const BassMusicFileIT_Desc* FindMusic(const std::string& name) const;
     // Frees a piece by the call of its own kind and forgets its pending restart.
     void ReleaseMusic(const BassMusicFileIT_Desc& music);

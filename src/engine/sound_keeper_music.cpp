@@ -94,8 +94,10 @@ bool CSoundKeeper::LoadMusic(const MusicFileDesc& desc, const std::string& name)
     music.module = music.handle != 0;
     if (!music.module)
         music.handle = Audio().StreamCreateFile(desc.file_name, true);
-    if (music.handle == 0)
+    if (music.handle == 0) {
+        LogRefusedFormat("music", desc.file_name);
         return false;
+    }
     _music_table.emplace(name, std::move(music));
     return true;
 }

@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 thread_local int g_last_error = AUDIO_OK;
+thread_local SoundFileFormat g_refused_format;
 
 } // namespace
 
@@ -39,6 +40,17 @@ bool CAudioLibrary::Check(AudioError error) const
 int CAudioLibrary::ErrorCode() const
 {
     return g_last_error;
+}
+
+SoundFileFormat CAudioLibrary::RefusedFormat() const
+{
+    return g_refused_format;
+}
+
+bool CAudioLibrary::Refuse(const SoundFileFormat& format) const
+{
+    g_refused_format = format;
+    return Fail(AUDIO_ERROR_RANGE);
 }
 
 bool CAudioLibrary::Init(const AudioConfig& config)
@@ -123,7 +135,12 @@ AudioHandle CAudioLibrary::SampleLoad(const std::string& path, int max_playbacks
     }
     // Decoded outside the lock, so the mixer never waits for it.
     DecodedSample sound;
-    if (!Check(DecodeSampleFile(path, rate, _device.Rate(), sound)))
+    const AudioError error = DecodeSampleFile(path, rate, _device.Rate(), sound);
+    if (error == AUDIO_ERROR_RANGE) {
+        Refuse(sound.file);
+        return sample;
+    }
+    if (!Check(error))
         return sample;
     CAudioLock lock;
     Check(_samples.Add(std::move(sound), max_playbacks, sample));
@@ -295,9 +312,13 @@ AudioHandle CAudioLibrary::StreamCreateFile(const std::string& path, bool loop)
         Fail(AUDIO_ERROR_FILEOPEN);
         return stream;
     }
-    auto source = CVorbisSource::Open(std::move(bytes), _device.Rate());
+    std::optional<SoundFileFormat> refused;
+    auto source = CVorbisSource::Open(std::move(bytes), _device.Rate(), &refused);
     if (!source) {
-        Fail(AUDIO_ERROR_FORMAT);
+        if (refused)
+            Refuse(*refused);
+        else
+            Fail(AUDIO_ERROR_FORMAT);
         return stream;
     }
     CAudioLock lock;

@@ -46,6 +46,9 @@ public:
     // 0..100; applies at once to everything of that kind.
     bool SetGlobalVolume(GlobalVolume which, int volume);
     int ErrorCode() const;
+    // After AUDIO_ERROR_RANGE on the same thread: what the refused file's
+    // header gave.
+    SoundFileFormat RefusedFormat() const;
 
     // Samples. max_playbacks: how many playbacks of the sample may sound at
     // once; one more takes over the playback that has played longest.
@@ -105,6 +108,9 @@ private:
     static void SDLCALL OnMusicHook(void* self, Uint8* stream, int length);
     bool Fail(AudioError error) const;
     bool Check(AudioError error) const;
+    // Fails with AUDIO_ERROR_RANGE for a file whose header gave a format that
+    // may not be played.
+    bool Refuse(const SoundFileFormat& format) const;
 
     CAudioDevice _device;
     CSampleBank _samples;

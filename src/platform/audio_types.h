@@ -23,6 +23,7 @@ enum AudioError : int {
     AUDIO_ERROR_NOTAVAIL = 6,  // this kind of handle has no such property
     AUDIO_ERROR_NOPLAY = 7,    // the channel is not playing
     AUDIO_ERROR_MEMORY = 8,    // the decoded sound would be too large
+    AUDIO_ERROR_RANGE = 9,     // the file gives a rate or channel count that cannot be played
 };
 
 enum class ChannelState : int {
@@ -41,6 +42,25 @@ constexpr int AUDIO_ORIGINAL_RATE = 0;
 
 constexpr int AUDIO_MIN_RATE = 100;
 constexpr int AUDIO_MAX_RATE = 100000;
+// SDL's converter mixes at most eight channels.
+constexpr int AUDIO_MAX_CHANNELS = 8;
+
+// What a sound or music file's header says of its frames.
+struct SoundFileFormat {
+    int64_t rate = 0;  // frames a second
+    int channels = 0;
+};
+
+// Whether a file's rate and channel count may reach the audio libraries. It
+// is asked before any of them sees a file's own values: SDL's resampler
+// miscomputes its buffers for rates far outside audio ones (a rate of two
+// billion has it ask for a negative size), so a file gets the range a sample
+// may be given to play at.
+constexpr bool SoundFileFormatPlayable(const SoundFileFormat& format)
+{
+    return format.rate >= AUDIO_MIN_RATE && format.rate <= AUDIO_MAX_RATE && format.channels >= 1 &&
+           format.channels <= AUDIO_MAX_CHANNELS;
+}
 
 // The level of a channel that cannot be measured.
 constexpr uint32_t AUDIO_LEVEL_ERROR = 0xFFFFFFFFu;

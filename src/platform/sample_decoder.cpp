@@ -28,16 +28,14 @@ bool StartsWith(const std::vector<uint8_t>& bytes, const char* magic)
     return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
 }
 
+// The raw sound's rate and channels were checked against the file's header.
 AudioError Convert(const RawSound& raw, int rate, int output_rate, DecodedSample& sample)
 {
-    if (raw.channels <= 0 || raw.channels > 255 || raw.rate <= 0 || raw.bytes == 0 ||
-        raw.bytes > AUDIO_MAX_SAMPLE_BYTES)
+    if (!SoundFileFormatPlayable({raw.rate, raw.channels}))
+        return AUDIO_ERROR_RANGE;
+    if (raw.bytes == 0 || raw.bytes > AUDIO_MAX_SAMPLE_BYTES)
         return AUDIO_ERROR_FORMAT;
     const int source_rate = rate >= AUDIO_MIN_RATE && rate <= AUDIO_MAX_RATE ? rate : raw.rate;
-    // SDL's resampler miscomputes its buffers for rates far outside audio
-    // ones, so a file's own rate must lie in the range a sample may be given.
-    if (source_rate < AUDIO_MIN_RATE || source_rate > AUDIO_MAX_RATE)
-        return AUDIO_ERROR_FORMAT;
     const size_t frame_bytes = SDL_AUDIO_BITSIZE(raw.format) / 8 * static_cast<size_t>(raw.channels);
     if (frame_bytes == 0 || raw.bytes < frame_bytes)
         return AUDIO_ERROR_FORMAT;
@@ -81,13 +79,15 @@ bool IsPlainWaveFormat(uint16_t tag)
 // compressed formats from further header fields, so a damaged file could make
 // it ask for gigabytes. It only sees files whose chunks all lie inside the file
 // and whose format is one of the plain ones above (the extensible form by its
-// sub-format).
-bool IsSoundWave(const std::vector<uint8_t>& bytes)
+// sub-format), with a rate and channel count that may be played. The format
+// chunk: tag, channels (16 bits each), rate (32 bits), ...; the extensible
+// form's sub-format begins 24 bytes into it.
+AudioError CheckWave(const std::vector<uint8_t>& bytes, SoundFileFormat& format)
 {
     constexpr size_t kRiffHeader = 12;
     constexpr size_t kChunkHeader = 8;
     if (bytes.size() < kRiffHeader || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-        return false;
+        return AUDIO_ERROR_FORMAT;
     bool has_format = false;
     bool has_data = false;
     size_t at = kRiffHeader;
@@ -97,31 +97,34 @@ bool IsSoundWave(const std::vector<uint8_t>& bytes)
         const size_t body = at + kChunkHeader;
         const size_t size = ReadLe32(bytes, at + 4);
         if (size > bytes.size() - body)
-            return false;
+            return AUDIO_ERROR_FORMAT;
         if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0) {
             if (size < 16)
-                return false;
+                return AUDIO_ERROR_FORMAT;
             uint16_t tag = ReadLe16(bytes, body);
             if (tag == 0xFFFE) { // extensible: the sub-format's first two bytes hold the tag
                 if (size < 40)
-                    return false;
+                    return AUDIO_ERROR_FORMAT;
                 tag = ReadLe16(bytes, body + 24);
             }
             if (!IsPlainWaveFormat(tag))
-                return false;
+                return AUDIO_ERROR_FORMAT;
+            format = {ReadLe32(bytes, body + 4), ReadLe16(bytes, body + 2)};
             has_format = true;
         } else if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
             has_data = true;
         }
         at = body + size + (size & 1);
     }
-    return has_format && has_data;
+    if (!has_format || !has_data)
+        return AUDIO_ERROR_FORMAT;
+    return SoundFileFormatPlayable(format) ? AUDIO_OK : AUDIO_ERROR_RANGE;
 }
 
 AudioError DecodeWave(const std::vector<uint8_t>& bytes, int rate, int output_rate, DecodedSample& sample)
 {
-    if (!IsSoundWave(bytes))
-        return AUDIO_ERROR_FORMAT;
+    if (const AudioError error = CheckWave(bytes, sample.file); error != AUDIO_OK)
+        return error;
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
@@ -138,9 +141,10 @@ AudioError DecodeVorbis(const std::vector<uint8_t>& bytes, int rate, int output_
     const auto decoder = CVorbisDecoder::Open(bytes);
     if (!decoder)
         return AUDIO_ERROR_FORMAT;
-    const int channels = decoder->Channels();
-    if (channels <= 0)
-        return AUDIO_ERROR_FORMAT;
+    sample.file = decoder->Format();
+    if (!SoundFileFormatPlayable(sample.file))
+        return AUDIO_ERROR_RANGE;
+    const int channels = sample.file.channels;
     constexpr int BLOCK_FRAMES = 4096;
     std::vector<short> decoded;
     std::vector<short> block(BLOCK_FRAMES * static_cast<size_t>(channels));
@@ -152,7 +156,7 @@ AudioError DecodeVorbis(const std::vector<uint8_t>& bytes, int rate, int output_
         if (decoded.size() * sizeof(short) > AUDIO_MAX_SAMPLE_BYTES)
             return AUDIO_ERROR_MEMORY;
     }
-    const RawSound raw{AUDIO_S16SYS, channels, decoder->Rate(), reinterpret_cast<const uint8_t*>(decoded.data()),
+    const RawSound raw{AUDIO_S16SYS, channels, static_cast<int>(sample.file.rate), reinterpret_cast<const uint8_t*>(decoded.data()),
                        decoded.size() * sizeof(short)};
     return Convert(raw, rate, output_rate, sample);
 }

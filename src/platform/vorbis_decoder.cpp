@@ -117,8 +117,8 @@ CVorbisDecoder::CVorbisDecoder(stb_vorbis* decoder, std::unique_ptr<char[]> aren
     : _arena(std::move(arena)), _decoder(decoder)
 {
     const stb_vorbis_info info = stb_vorbis_get_info(_decoder);
-    _channels = info.channels;
-    _rate = static_cast<int>(info.sample_rate);
+    _format.channels = info.channels;
+    _format.rate = info.sample_rate;
 }
 
 CVorbisDecoder::~CVorbisDecoder()

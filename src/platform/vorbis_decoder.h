@@ -6,6 +6,8 @@
 // take more than the arena's cap.
 #pragma once
 
+#include "platform/audio_types.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,8 +26,9 @@ public:
     CVorbisDecoder(const CVorbisDecoder&) = delete;
     CVorbisDecoder& operator=(const CVorbisDecoder&) = delete;
 
-    int Channels() const { return _channels; }
-    int Rate() const { return _rate; }
+    int Channels() const { return _format.channels; }
+    // As the stream's header gives it; see SoundFileFormatPlayable.
+    const SoundFileFormat& Format() const { return _format; }
 
     // Reads up to `frames` frames of `channels` interleaved channels (the
     // stream's first ones; missing ones come out silent); 0 at the end.
@@ -36,8 +39,7 @@ public:
 private:
     std::unique_ptr<char[]> _arena;  // holds the decoder itself
     stb_vorbis* _decoder;
-    int _channels = 0;
-    int _rate = 0;
+    SoundFileFormat _format;
 };
 
 // Whether the bytes begin with Ogg pages whose second packet is a Vorbis

@@ -9,12 +9,21 @@ constexpr int BLOCK_FRAMES = 1024;
 
 } // namespace
 
-std::unique_ptr<CVorbisSource> CVorbisSource::Open(std::vector<uint8_t> bytes, int output_rate)
+std::unique_ptr<CVorbisSource> CVorbisSource::Open(std::vector<uint8_t> bytes, int output_rate,
+                                                   std::optional<SoundFileFormat>* refused)
 {
     auto decoder = CVorbisDecoder::Open(bytes);
-    if (!decoder || decoder->Channels() <= 0 || decoder->Rate() <= 0)
+    if (!decoder)
         return nullptr;
-    SDL_AudioStream* resampler = SDL_NewAudioStream(AUDIO_F32SYS, 2, decoder->Rate(), AUDIO_F32SYS, 2, output_rate);
+    // Of a stream's channels only the first two are played, but a file that
+    // gives more than can be played is damaged all the same.
+    if (!SoundFileFormatPlayable(decoder->Format())) {
+        if (refused)
+            *refused = decoder->Format();
+        return nullptr;
+    }
+    const int rate = static_cast<int>(decoder->Format().rate);
+    SDL_AudioStream* resampler = SDL_NewAudioStream(AUDIO_F32SYS, 2, rate, AUDIO_F32SYS, 2, output_rate);
     if (!resampler)
         return nullptr;
     // The decoder keeps pointing into the bytes' buffer, which moving the

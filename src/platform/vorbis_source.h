@@ -9,14 +9,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
 
 class CVorbisSource : public IMusicSource {
 public:
-    // Null when the bytes are no Ogg Vorbis stream.
-    static std::unique_ptr<CVorbisSource> Open(std::vector<uint8_t> bytes, int output_rate);
+    // Null when the bytes are no Ogg Vorbis stream, or one whose rate or
+    // channel count may not reach the resampler: `refused` then gets what
+    // the stream's header gave.
+    static std::unique_ptr<CVorbisSource> Open(std::vector<uint8_t> bytes, int output_rate,
+                                               std::optional<SoundFileFormat>* refused = nullptr);
     CVorbisSource(std::vector<uint8_t> bytes, std::unique_ptr<CVorbisDecoder> decoder, SDL_AudioStream* resampler);
     ~CVorbisSource() override;
 

@@ -12,6 +12,7 @@
 #include "platform/audio_handle.h"
 #include "platform/audio_library.h"
 #include "support/mix_analysis.h"
+#include "support/sound_headers.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -419,6 +420,28 @@ TEST_F(SoundKeeperTest, StreamLoadsAsALoopingStreamAndPlaysFromItsBeginning)
     EXPECT_FALSE(Keeper().LoadMusic(MusicFileDesc{"Sounds/broken.wav", {0}}, "broken"));
     EXPECT_TRUE(Keeper().FreeMusic("tone"));
     EXPECT_FALSE(Keeper().FreeMusic("tone"));
+}
+
+// A file whose header gives a rate far outside audio ones is refused with
+// its name and rate in the log, and the game plays on without it.
+TEST_F(SoundKeeperTest, AFileGivingARateThatCannotPlayIsRefusedWithItsRateLogged)
+{
+    const std::string vorbis = test_support::ReadFile(test_support::Fixture("sound/tone_22050.ogg"));
+    std::ofstream("Music/fast.ogg", std::ios::binary) << test_support::WithVorbisRate(vorbis, 2043762210);
+    std::ofstream("Sounds/level.wav", std::ios::binary | std::ios::trunc) << test_support::WithWaveFormat(
+        test_support::ReadFile(test_support::Fixture("sound/level_22050.wav")), 3000000000u, 2);
+
+    EXPECT_FALSE(Keeper().LoadMusic(MusicFileDesc{"Music\\fast.ogg", {0}}, "fast"));
+    EXPECT_TRUE(_log.Contains("Error: the music file 'Music\\\\fast.ogg' gives a rate of 2043762210 Hz and 1 "
+                              "channels; a sound file must give 100 to 100000 Hz and 1 to 8 channels!"));
+    EXPECT_FALSE(Keeper().LoadSample("fast"));
+    EXPECT_TRUE(_log.Contains("Error: the sound file 'Sounds/level.wav' gives a rate of 3000000000 Hz and 2 "
+                              "channels; a sound file must give 100 to 100000 Hz and 1 to 8 channels!"));
+
+    ASSERT_TRUE(Keeper().LoadMusic(MusicFileDesc{"Music/tone.ogg", {0}}, "tone"));
+    ASSERT_TRUE(Keeper().PlayMusic("tone", 0));
+    EXPECT_FALSE(Keeper().PlayMusic("fast", 0));
+    EXPECT_GT(PeakOf(Render(100)).left, 12000);
 }
 
 TEST_F(SoundKeeperTest, BadTableEntriesAndMissingFilesAreLogged)

@@ -7,6 +7,7 @@
 #include "platform/audio_library.h"
 #include "platform/sample_bank.h"
 #include "support/mix_analysis.h"
+#include "support/sound_headers.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ TEST_F(AudioLibraryTest, PlaybackThatCannotStartGivesItsChannelBack)
     CSampleBank bank;
     bank.Attach();
     AudioHandle sample = 0;
-    ASSERT_EQ(bank.Add(DecodedSample{{0, 0}, RATE}, 4, sample), AUDIO_OK);
+    ASSERT_EQ(bank.Add(DecodedSample{{0, 0}, RATE, {}}, 4, sample), AUDIO_OK);
     size_t first_slot = 0;
     for (int attempt = 0; attempt < 6; ++attempt) {
         SCOPED_TRACE(attempt);
@@ -279,6 +280,65 @@ TEST_F(AudioLibraryTest, UnreadableFilesAreRefusedWithTheirReason)
     EXPECT_EQ(Audio().MusicLoad(Fixture("sound/tone_22050.ogg").string()), 0u);
     EXPECT_EQ(Audio().StreamCreateFile(Fixture("sound/orders.mod").string(), true), 0u);
     EXPECT_EQ(Audio().SampleLoad(Fixture("sound/orders.mod").string(), 1, -1), 0u);
+}
+
+// A file's own rate and channel count are checked before the resampler
+// sees them: a rate of two billion had it ask for a negative buffer. A sample
+// given a rate of its own is refused all the same, as its file is damaged.
+TEST_F(AudioLibraryTest, FilesGivingARateOrChannelsThatCannotPlayAreRefusedWithThem)
+{
+    test_support::TempDir dir;
+    const std::string wave = test_support::ReadFile(Fixture("sound/level_22050.wav"));
+    const std::string vorbis = test_support::ReadFile(Fixture("sound/tone_22050.ogg"));
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string bytes;
+        int64_t rate;    // what the refusal reports; 0: the file plays
+        int channels;
+    };
+    const Case cases[] = {
+        {"vorbis at two billion Hz", "fast.ogg", test_support::WithVorbisRate(vorbis, 2043762210), 2043762210, 1},
+        {"vorbis at 99 Hz", "slow.ogg", test_support::WithVorbisRate(vorbis, 99), 99, 1},
+        {"vorbis at the highest rate", "top.ogg", test_support::WithVorbisRate(vorbis, 100000), 0, 0},
+        {"wave at two billion Hz", "fast.wav", test_support::WithWaveFormat(wave, 2043762210, 1), 2043762210, 1},
+        {"wave at 2^32 - 1 Hz", "top.wav", test_support::WithWaveFormat(wave, 0xFFFFFFFFu, 1), 0xFFFFFFFFLL, 1},
+        {"wave at 0 Hz", "zero.wav", test_support::WithWaveFormat(wave, 0, 1), 0, 1},
+        {"wave of nine channels", "nine.wav", test_support::WithWaveFormat(wave, 22050, 9), 22050, 9},
+        {"wave of no channel", "none.wav", test_support::WithWaveFormat(wave, 22050, 0), 22050, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = dir.Path() / c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const bool plays = c.rate == 0 && c.channels == 0;
+        const bool is_vorbis = c.name.ends_with(".ogg");
+        for (const int rate : {-1, 22050}) {
+            const AudioHandle sample = Audio().SampleLoad(path.string(), 1, rate);
+            if (sample != 0)
+                _samples.push_back(sample);
+            EXPECT_EQ(sample != 0, plays) << rate;
+            if (!plays) {
+                EXPECT_EQ(Audio().ErrorCode(), AUDIO_ERROR_RANGE) << rate;
+                EXPECT_EQ(Audio().RefusedFormat().rate, c.rate);
+                EXPECT_EQ(Audio().RefusedFormat().channels, c.channels);
+            }
+        }
+        if (!is_vorbis)
+            continue;
+        const AudioHandle stream = Audio().StreamCreateFile(path.string(), true);
+        if (stream != 0)
+            _streams.push_back(stream);
+        EXPECT_EQ(stream != 0, plays);
+        if (!plays) {
+            EXPECT_EQ(Audio().ErrorCode(), AUDIO_ERROR_RANGE);
+            EXPECT_EQ(Audio().RefusedFormat().rate, c.rate);
+        }
+    }
+    // The streams that open play.
+    ASSERT_EQ(_streams.size(), 1u);
+    ASSERT_TRUE(Audio().ChannelPlay(_streams[0], true));
+    EXPECT_GT(PeakOf(Render(100)).left, 10000);
 }
 
 TEST_F(AudioLibraryTest, WaveFilesAreCheckedBeforeTheirHeadersSizeAnything)
