@@ -21,7 +21,8 @@ bool X11ManagerRuns(Display* display)
 Window X11InputFocus(Display* display)
 {
     xcb_connection_t* connection = XGetXCBConnection(display);
-    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
     if (reply == nullptr)
         return None;
     const Window focus = reply->focus;

@@ -566,8 +566,8 @@ int main(int argc, char** argv)
         return Lit(argc, argv);
     const bool alone = argc == 2 && (std::strcmp(argv[1], "root") == 0 || std::strcmp(argv[1], "focus") == 0);
     if (argc < 3 && !alone) {
-        std::fprintf(stderr, "usage: desktop_probe wait|gone|key|close|blur|destroy|geometry|root|focus|box-dress|box-sight|"
-                             "ignoring-sigchld|grab|check|above|lit|fullscreen ...\n");
+        std::fprintf(stderr, "usage: desktop_probe wait|gone|key|close|blur|destroy|geometry|root|focus|box-dress|"
+                             "box-sight|ignoring-sigchld|grab|check|above|lit|fullscreen ...\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
