@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "support/own_x_server.h"
+#include "support/x_unmanaged_window.h"
 #include "support/x_window_class.h"
 
 namespace {
@@ -394,6 +395,24 @@ constexpr long kBoxWatchSettledMs = 10000;
         pause();
 }
 
+// Starts the box's process for the dress runs: its pid (-1 when it could
+// not be started), and in `watching` whether its watch came to be in place.
+pid_t BoxWatchStartDressProcess(const std::string& display, bool* watching)
+{
+    *watching = false;
+    int ready[2];
+    if (pipe(ready) != 0)
+        return -1;
+    const pid_t box = fork();
+    if (box == 0)
+        BoxWatchDressProcess(display, ready[1]);
+    close(ready[1]);
+    char word = 0;
+    *watching = box > 0 && BoxWatchRead(ready[0], &word, 1);
+    close(ready[0]);
+    return box;
+}
+
 // Whether the window carries Motif hints.
 bool BoxWatchHasMotifHints(Display* display, Window window)
 {
@@ -595,25 +614,13 @@ TEST(ErrorBoxWindow, TheBoxIsDressedWhateverTheOrderOfItsWindowsEventsAgainstThe
         // Another client's window, which no manager takes; in the cases that
         // ask for it, moved now and then as a dragged window is: each move is
         // an event for the watch.
-        XSetWindowAttributes unmanaged{};
-        unmanaged.override_redirect = True;
-        const Window mover = XCreateWindow(other, DefaultRootWindow(other), 600, 400, 40, 40, 0, CopyFromParent,
-                                           InputOutput, CopyFromParent, CWOverrideRedirect, &unmanaged);
-        XMapWindow(other, mover);
-        XSync(other, False);
+        const Window mover = test_support::UnmanagedWindow(other, 600, 400, 40, 40);
         auto moved = std::chrono::steady_clock::now();
         int moves = 0;
 
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t box = fork();
+        bool watching = false;
+        const pid_t box = BoxWatchStartDressProcess(server.name, &watching);
         ASSERT_GE(box, 0);
-        if (box == 0)
-            BoxWatchDressProcess(server.name, ready[1]);
-        close(ready[1]);
-        char word = 0;
-        const bool watching = BoxWatchRead(ready[0], &word, 1);
-        close(ready[0]);
         int status = 0;
         const bool held = watching && kill(box, SIGSTOP) == 0 && waitpid(box, &status, WUNTRACED) == box &&
                           WIFSTOPPED(status);
@@ -732,16 +739,9 @@ TEST(ErrorBoxWindow, TheBoxTakesTheKeyboardOnlyWhereNoWindowManagerGivesIt)
         XSync(manager, False);
         XSetInputFocus(helper, c.found, RevertToNone, CurrentTime);
         XSync(helper, False);
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t box = fork();
+        bool watching = false;
+        const pid_t box = BoxWatchStartDressProcess(server.name, &watching);
         ASSERT_GE(box, 0);
-        if (box == 0)
-            BoxWatchDressProcess(server.name, ready[1]);
-        close(ready[1]);
-        char word = 0;
-        const bool watching = BoxWatchRead(ready[0], &word, 1);
-        close(ready[0]);
 
         // SDL's helper shows the box; a manager takes it, and takes it anew
         // once the watch dressed it.

@@ -19,6 +19,7 @@
 #include "platform/x11_focus.h"
 #include "support/own_x_server.h"
 #include "support/test_support.h"
+#include "support/x_unmanaged_window.h"
 
 namespace {
 
@@ -34,18 +35,6 @@ std::string FocusName(Window focus)
     return "window " + std::to_string(focus);
 }
 
-// A window of another client that no manager needs to map, in sight.
-Window FocusTestWindow(Display* display)
-{
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    const Window window = XCreateWindow(display, DefaultRootWindow(display), 10, 10, 50, 50, 0, CopyFromParent,
-                                        InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
-    XMapWindow(display, window);
-    XSync(display, False);
-    return window;
-}
-
 } // namespace
 
 TEST(X11Focus, TheMainWindowGoneLeavesTheFocusWhereItWasFoundOrGiven)
@@ -57,7 +46,7 @@ TEST(X11Focus, TheMainWindowGoneLeavesTheFocusWhereItWasFoundOrGiven)
     const test_support::ScopedEnv driver("SDL_VIDEODRIVER", "x11");
     Display* other = XOpenDisplay(server.name.c_str());
     ASSERT_NE(other, nullptr);
-    const Window terminal = FocusTestWindow(other);
+    const Window terminal = test_support::UnmanagedWindow(other, 10, 10, 50, 50);
     std::string error;
     std::unique_ptr<IRenderSystem> system = CreateOpenGLRenderSystem(&error);
     ASSERT_NE(system, nullptr) << error;
@@ -103,9 +92,9 @@ TEST(X11Focus, GivenBackOnlyWhereNoManagerRunsAndNobodyElseHoldsIt)
     Display* own = XOpenDisplay(server.name.c_str());
     Display* other = XOpenDisplay(server.name.c_str());
     ASSERT_TRUE(own && other);
-    const Window mine = FocusTestWindow(own);
-    const Window terminal = FocusTestWindow(other);
-    const Window gone = FocusTestWindow(other);
+    const Window mine = test_support::UnmanagedWindow(own, 10, 10, 50, 50);
+    const Window terminal = test_support::UnmanagedWindow(other, 10, 10, 50, 50);
+    const Window gone = test_support::UnmanagedWindow(other, 10, 10, 50, 50);
     XDestroyWindow(other, gone);
     XSync(other, False);
     enum class Holder { nobody, mine, terminal };
