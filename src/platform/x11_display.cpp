@@ -25,10 +25,10 @@
 
 #include <array>
 #include <cstdlib>
-
-#include "platform/x11_focus.h"
 #include <utility>
 #include <vector>
+
+#include "platform/x11_focus.h"
 #endif
 
 namespace platform {

@@ -37,8 +37,9 @@ bool SetFocus(xcb_connection_t* connection, Window window)
     xcb_generic_error_t* error = xcb_request_check(
         connection, xcb_set_input_focus_checked(connection, XCB_INPUT_FOCUS_POINTER_ROOT, xcb_window_t(window),
                                                 XCB_CURRENT_TIME));
+    const bool set = error == nullptr;
     std::free(error);
-    return error == nullptr;
+    return set;
 }
 
 } // namespace
