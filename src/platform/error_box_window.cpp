@@ -17,6 +17,8 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+
+#include "platform/x11_focus.h"
 #endif
 
 namespace platform {
@@ -188,11 +190,20 @@ struct CErrorBoxWindowWatch::State {
     }
 
     // Whether a window manager runs: a map is then a request to it.
-    bool ManagerRuns() const
+    bool ManagerRuns() const { return X11ManagerRuns(display); }
+
+    // Without a window manager nobody gives the box the keyboard's focus:
+    // Return and Escape would close it only under the pointer, and not at
+    // all where the failed start's own window left the focus at None as it
+    // went. Given once the box is in sight (a window out of sight cannot
+    // have it), it falls back to the pointer when the box goes, however its
+    // process ends. Under a manager the manager gives it.
+    void Focus()
     {
-        XWindowAttributes attributes{};
-        return XGetWindowAttributes(display, DefaultRootWindow(display), &attributes) &&
-               (attributes.all_event_masks & SubstructureRedirectMask) != 0;
+        if (focused || MapState(box) != IsViewable || ManagerRuns())
+            return;
+        focused = true;
+        XSetInputFocus(display, box, RevertToPointerRoot, CurrentTime);
     }
 
     // Whether a window manager took the box and mapped it. A manager without
@@ -299,6 +310,8 @@ struct CErrorBoxWindowWatch::State {
         Dress(box);
         if (Taken())
             Remanage();
+        else
+            Focus();
     }
 
     // Waits for the box's window and dresses it; ends when `wake` is written.
@@ -369,6 +382,8 @@ struct CErrorBoxWindowWatch::State {
                     Look(window);
                 else if (window == box && retake == Retake::not_yet && Taken())
                     Remanage();
+                else if (window == box)
+                    Focus();
             }
         }
     }
@@ -378,10 +393,12 @@ struct CErrorBoxWindowWatch::State {
     // over (it happens once).
     enum class Retake { not_yet, letting_go, showing, done };
 
-    // The box's window once found and its taking anew: the withdraw's first
-    // request's serial, the maps sent since and the end of the present one's
-    // wait, and when the watch must next act without an event.
+    // The box's window once found, whether it was given the focus, and its
+    // taking anew: the withdraw's first request's serial, the maps sent
+    // since and the end of the present one's wait, and when the watch must
+    // next act without an event.
     Window box = 0;
+    bool focused = false;
     Retake retake = Retake::not_yet;
     unsigned long withdrawn = 0;
     int maps = 0;

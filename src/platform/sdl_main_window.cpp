@@ -31,7 +31,8 @@ bool MainWindowPointerSize(uint32_t id, int* width, int* height)
     return true;
 }
 
-CSdlMainWindow::CSdlMainWindow(SDL_Window* window) : _window(window), _id(SDL_GetWindowID(window))
+CSdlMainWindow::CSdlMainWindow(SDL_Window* window)
+    : _window(window), _id(SDL_GetWindowID(window)), _focus_found(X11NoteFocus(window))
 {
     EventPump().AddListener(static_cast<IEventListener*>(this));
     WatchMainWindow(window);
@@ -52,6 +53,7 @@ CSdlMainWindow::~CSdlMainWindow()
     X11StandInForLostWindow(_window);
     SDL_DestroyWindow(_window);
     WatchMainWindow(nullptr);
+    X11GiveFocusBack(_focus_found);
 }
 
 std::unique_ptr<CSdlMainWindow> CSdlMainWindow::Create(const WindowDesc& desc, std::string* error)

@@ -103,6 +103,9 @@ private:
     bool _picture_owed = false;
     // Where the window was before it went full screen, on X11.
     X11Geometry _windowed_geometry{0, 0, 800, 600};
+    // Where the keyboard's focus was before the window was shown, given back
+    // when it goes.
+    X11FocusFound _focus_found;
 };
 
 // The size of a live main window in the units the pointer comes in (pixels

@@ -27,6 +27,8 @@
 #include <cstdlib>
 #include <utility>
 #include <vector>
+
+#include "platform/x11_focus.h"
 #endif
 
 namespace platform {
@@ -289,6 +291,20 @@ bool X11WindowGeometry(SDL_Window* window, X11Geometry* geometry)
         return false;
     *geometry = {attributes.x, attributes.y, attributes.width, attributes.height};
     return true;
+}
+
+X11FocusFound X11NoteFocus(SDL_Window* window)
+{
+    X11Window x11;
+    if (!X11Of(window, &x11))
+        return {};
+    return {x11.display, X11InputFocus(x11.display)};
+}
+
+void X11GiveFocusBack(const X11FocusFound& found)
+{
+    if (found.display != nullptr)
+        X11RestoreFocus(static_cast<Display*>(found.display), Window(found.focus));
 }
 
 bool X11HasWindowManager(SDL_Window* window)
@@ -572,6 +588,13 @@ bool X11WindowGeometry(SDL_Window*, X11Geometry*)
 {
     return false;
 }
+
+X11FocusFound X11NoteFocus(SDL_Window*)
+{
+    return {};
+}
+
+void X11GiveFocusBack(const X11FocusFound&) {}
 
 bool X11HasWindowManager(SDL_Window*)
 {

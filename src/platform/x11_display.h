@@ -45,6 +45,23 @@ bool X11WindowGeometry(SDL_Window* window, X11Geometry* geometry);
 // True when a window manager announces itself on the window's screen.
 bool X11HasWindowManager(SDL_Window* window);
 
+// Where the keyboard's focus was on the window's display before the window
+// took it; `display` is null off X11.
+struct X11FocusFound {
+    void* display = nullptr;
+    unsigned long focus = 0;
+};
+
+// Read before the window is first shown: SDL gives a window it shows the
+// focus itself where no window manager announces itself, to revert to None.
+X11FocusFound X11NoteFocus(SDL_Window* window);
+
+// After the window noted is destroyed, while the video system still runs:
+// the focus goes back where it was found when no manager runs and nobody
+// holds it (see X11RestoreFocus in x11_focus.h), so that the windows of the
+// session get keys again after the program.
+void X11GiveFocusBack(const X11FocusFound& found);
+
 // Moves and sizes the window's X window and waits until the server did it.
 bool X11PlaceWindow(SDL_Window* window, const X11Geometry& geometry);
 

@@ -13,6 +13,9 @@
 //   desktop_probe geometry <title>             print where the window lies on the
 //        screen: "x y width height", its border included
 //   desktop_probe root                         print the screen's "width height"
+//   desktop_probe focus                        print where the keyboard's focus is:
+//        "none" (no window gets a key), "pointer-root" (the window under the
+//        pointer gets them) or the window's id and title ("0x1a00002 Error")
 //   desktop_probe box-dress <title>            print what a window manager makes of
 //        the window: "class=<name>.<class> maximise=yes|no" (maximise as the
 //        manager's _NET_WM_ALLOWED_ACTIONS offer it)
@@ -223,6 +226,29 @@ int Destroy(Display* display, const std::string& title)
     XDestroyWindow(display, window);
     XSync(display, False);
     std::printf("0x%lx 0x%x\n", window, xcb_get_setup(XGetXCBConnection(display))->resource_id_mask);
+    return 0;
+}
+
+int Focus(Display* display)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == None) {
+        std::printf("none\n");
+        return 0;
+    }
+    if (focus == PointerRoot) {
+        std::printf("pointer-root\n");
+        return 0;
+    }
+    XTextProperty name{};
+    std::string title;
+    if (XGetWMName(display, focus, &name) && name.value != nullptr) {
+        title.assign(reinterpret_cast<const char*>(name.value), name.nitems);
+        XFree(name.value);
+    }
+    std::printf("0x%lx %s\n", focus, title.c_str());
     return 0;
 }
 
@@ -538,9 +564,10 @@ int main(int argc, char** argv)
         return Check(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "lit") == 0)
         return Lit(argc, argv);
-    if (argc < 3 && !(argc == 2 && std::strcmp(argv[1], "root") == 0)) {
-        std::fprintf(stderr, "usage: desktop_probe wait|gone|key|close|blur|destroy|geometry|root|box-dress|box-sight|"
-                             "ignoring-sigchld|grab|check|above|lit|fullscreen ...\n");
+    const bool alone = argc == 2 && (std::strcmp(argv[1], "root") == 0 || std::strcmp(argv[1], "focus") == 0);
+    if (argc < 3 && !alone) {
+        std::fprintf(stderr, "usage: desktop_probe wait|gone|key|close|blur|destroy|geometry|root|focus|box-dress|"
+                             "box-sight|ignoring-sigchld|grab|check|above|lit|fullscreen ...\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -568,6 +595,8 @@ int main(int argc, char** argv)
         result = Geometry(display, argv[2]);
     else if (command == "root")
         result = Root(display);
+    else if (command == "focus")
+        result = Focus(display);
     else if (command == "box-dress")
         result = BoxDress(display, argv[2]);
     else if (command == "box-sight" && argc == 4)

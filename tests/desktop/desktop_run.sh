@@ -12,8 +12,10 @@
 #     are, the screen by them placed where the scaled picture puts them.
 #   desktop_run.sh exits <vantrel> <desktop_probe> <data folder> [<sanitized vantrel>]
 #     Each normal way out of the menu (window close, SIGTERM) must end the
-#     program with status 0 and without a sanitizer report. The sanitized
-#     program is used when it exists, else the first one.
+#     program with status 0 and without a sanitizer report, and leave the
+#     keyboard's focus where it found it (PointerRoot): never at None, where
+#     no window gets a key. The sanitized program is used when it exists,
+#     else the first one.
 #   desktop_run.sh display-loss <vantrel> <desktop_probe> <data folder>
 #     The X server goes away under the menu: the program must end within a
 #     few seconds with status 1 and the reason in its log, its settings and
@@ -31,7 +33,10 @@
 #   desktop_run.sh boxes <vantrel> <desktop_probe> <data folder>
 #     Each failed start's box on a 1024x768 screen with X core fonts only (a
 #     damaged profile database; a description check naming a long path): the
-#     box must lie within the screen; SIGTERM and SIGINT while it shows must
+#     box must lie within the screen; with no window manager it must have the
+#     keyboard's focus, so Return and Escape typed on the keyboard, the
+#     pointer away from it, close it (the program ends with status 1), and
+#     the focus must not be left at None after it; SIGTERM and SIGINT while it shows must
 #     end the program with status 1 and take the box along; after a SIGKILL
 #     of the program the box's processes must end within a few seconds, and
 #     the next start must not be refused as a second copy. The box's own
@@ -395,10 +400,26 @@ no_sanitizer_report() { # <what>
   fi
 }
 
+# Where the keyboard's focus is: "none", "pointer-root" or a window's id and
+# title (desktop_probe focus).
+focus() {
+  probe focus || fail "cannot read the keyboard's focus"
+}
+
+# The server starts with the focus following the pointer; the program's
+# windows, without a window manager, must not leave it at None, where no
+# window of the session gets a key.
+focus_given_back() { # <when>
+  local now
+  now=$(focus)
+  [ "$now" = pointer-root ] || fail "the keyboard's focus is '$now' $1, not back to PointerRoot as found"
+}
+
 run_exits() {
   local chosen
   chosen=$(sanitized_or_program "$@")
   start_server
+  focus_given_back "on the fresh server (the check's own start)"
   local way
   for way in close term; do
     fresh_player "-$way"
@@ -418,8 +439,9 @@ run_exits() {
     wait_end 600 || fail "the program did not end ($way)"
     no_sanitizer_report "at the exit ($way)"
     [ "$status" -eq 0 ] || fail "the program ended with status $status ($way): $(head -c 3000 "$work/err.log")"
+    focus_given_back "after the program's end ($way)"
   done
-  echo "desktop run: window close and SIGTERM end the program cleanly"
+  echo "desktop run: window close and SIGTERM end the program cleanly, the keyboard's focus given back"
 }
 
 run_display_loss() {
@@ -561,6 +583,33 @@ start_failing() { # <content folder> <what>
   read -r x y w h < <(probe geometry Error) || fail "cannot find the box ($2)"
   ((x >= 0 && y >= 0 && x + w <= root_w && y + h <= root_h)) ||
     fail "the box (${w}x${h} at $x,$y) does not lie within the ${root_w}x${root_h} screen ($2)"
+}
+
+# Whether the box (titled Error) has the keyboard's focus.
+box_has_focus() {
+  [[ "$(probe focus)" == 0x*" Error" ]]
+}
+
+# Without a window manager the box has the keyboard's focus: Return and
+# Escape typed on the keyboard (to wherever the focus is, the pointer moved
+# off the box so that a focus following it would send them to the root)
+# close it, and the focus is given back to the pointer after it.
+box_takes_keys() { # <content folder> <what>
+  local key
+  command -v xdotool >/dev/null || fail "xdotool is needed (scripts/setup.sh installs it)"
+  focus_given_back "on the fresh server (the check's own start)"
+  for key in Return Escape; do
+    start_failing "$1" "$2, $key on the keyboard"
+    xdotool mousemove 0 0 || fail "cannot move the pointer"
+    patiently "$game_pid" 10 box_has_focus || fail "the box has not the keyboard's focus ($2): $(focus)"
+    xdotool key "$key" || fail "cannot type $key"
+    wait_end 50 || fail "$key typed on the keyboard did not close the box ($2)"
+    [ "$status" -eq 1 ] || fail "the program ended with status $status after its box closed with $key ($2)"
+    probe gone Error 5 || fail "the box is still there after $key ($2)"
+    grep -q -e "cannot be shown" -e "could not be shown" "$work/err.log" &&
+      fail "a box closed with $key is told as a failure ($2): $(cat "$work/err.log")"
+    focus_given_back "after the box closed with $key ($2)"
+  done
 }
 
 # Each way out while the box shows, in the order that lets the SIGKILL's
@@ -921,6 +970,7 @@ run_boxes() {
   fresh_player "-database"
   mkdir -p "$saves"
   head -c 8192 /dev/urandom >"$saves/profile.db"
+  box_takes_keys "$data" "damaged database"
   box_ways_out "$data" "damaged database" "is not a database"
   # A copy of the content deep in folders of long names, whose bonus
   # settings name a broken animation file far down in it.
@@ -944,7 +994,8 @@ run_boxes() {
   box_under_bspwm "$data" "damaged database"
   box_display_lost "$data" "damaged database"
   boxes_of_wide_letters
-  echo "desktop run: each failed start's box fits the screen, closes on SIGTERM and SIGINT, and ends with" \
+  echo "desktop run: each failed start's box fits the screen, takes Return and Escape from the keyboard with no" \
+    "window manager and gives the focus back, closes on SIGTERM and SIGINT, and ends with" \
     "the program; its own process's end takes its helper along and is told truly (SIGCHLD ignored or not);" \
     "started by hand it ends alone of its caller's SIGTERM or Ctrl+C, as that signal; under openbox and bspwm" \
     "it is dressed and out of sight for no more than a blink, destroyed under openbox it ends the program" \

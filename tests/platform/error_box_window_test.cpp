@@ -13,7 +13,9 @@
 // stopped while it happens. Taken anew, the box is out of sight for no more
 // than a blink, also while another window moves on the screen, and in sight
 // at the end: held by a manager that maps it well after it took it, shown
-// without one that ended as it was to take it anew.
+// without one that ended as it was to take it anew. Without a manager the box
+// has the keyboard's focus (nobody else would give it), falling back to the
+// pointer when it goes; under one it leaves the focus to the manager.
 #include "platform/error_box_window.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,7 @@
 #include <vector>
 
 #include "support/own_x_server.h"
+#include "support/x_unmanaged_window.h"
 #include "support/x_window_class.h"
 
 namespace {
@@ -392,6 +395,24 @@ constexpr long kBoxWatchSettledMs = 10000;
         pause();
 }
 
+// Starts the box's process for the dress runs: its pid (-1 when it could
+// not be started), and in `watching` whether its watch came to be in place.
+pid_t BoxWatchStartDressProcess(const std::string& display, bool* watching)
+{
+    *watching = false;
+    int ready[2];
+    if (pipe(ready) != 0)
+        return -1;
+    const pid_t box = fork();
+    if (box == 0)
+        BoxWatchDressProcess(display, ready[1]);
+    close(ready[1]);
+    char word = 0;
+    *watching = box > 0 && BoxWatchRead(ready[0], &word, 1);
+    close(ready[0]);
+    return box;
+}
+
 // Whether the window carries Motif hints.
 bool BoxWatchHasMotifHints(Display* display, Window window)
 {
@@ -593,25 +614,13 @@ TEST(ErrorBoxWindow, TheBoxIsDressedWhateverTheOrderOfItsWindowsEventsAgainstThe
         // Another client's window, which no manager takes; in the cases that
         // ask for it, moved now and then as a dragged window is: each move is
         // an event for the watch.
-        XSetWindowAttributes unmanaged{};
-        unmanaged.override_redirect = True;
-        const Window mover = XCreateWindow(other, DefaultRootWindow(other), 600, 400, 40, 40, 0, CopyFromParent,
-                                           InputOutput, CopyFromParent, CWOverrideRedirect, &unmanaged);
-        XMapWindow(other, mover);
-        XSync(other, False);
+        const Window mover = test_support::UnmanagedWindow(other, 600, 400, 40, 40);
         auto moved = std::chrono::steady_clock::now();
         int moves = 0;
 
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t box = fork();
+        bool watching = false;
+        const pid_t box = BoxWatchStartDressProcess(server.name, &watching);
         ASSERT_GE(box, 0);
-        if (box == 0)
-            BoxWatchDressProcess(server.name, ready[1]);
-        close(ready[1]);
-        char word = 0;
-        const bool watching = BoxWatchRead(ready[0], &word, 1);
-        close(ready[0]);
         int status = 0;
         const bool held = watching && kill(box, SIGSTOP) == 0 && waitpid(box, &status, WUNTRACED) == box &&
                           WIFSTOPPED(status);
@@ -692,6 +701,86 @@ TEST(ErrorBoxWindow, TheBoxIsDressedWhateverTheOrderOfItsWindowsEventsAgainstThe
         if (taken == 2 && c.manager != BoxWatchManager::frames) {
             EXPECT_EQ(state, kBoxWatchNormalState) << "the box is held by its manager at the end";
         }
+    }
+}
+
+// Where the keyboard's focus is now.
+Window BoxWatchFocus(Display* display)
+{
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
+}
+
+TEST(ErrorBoxWindow, TheBoxTakesTheKeyboardOnlyWhereNoWindowManagerGivesIt)
+{
+    const test_support::OwnXServer server;
+    if (server.name.empty())
+        GTEST_SKIP() << "no X server of the test's own (Xvfb is not installed)";
+    using enum BoxWatchManager;
+    const struct {
+        const char* what;
+        BoxWatchManager manager;
+        Window found;
+    } cases[] = {
+        {"no window manager, the focus following the pointer", none, PointerRoot},
+        {"no window manager, the focus left at None by a window that went (the failed start's own)", none, None},
+        {"a window manager that frames it", frames, PointerRoot},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Display* manager = XOpenDisplay(server.name.c_str());
+        Display* helper = XOpenDisplay(server.name.c_str());
+        ASSERT_TRUE(manager && helper);
+        const Window root = DefaultRootWindow(helper);
+        if (c.manager != none)
+            XSelectInput(manager, root, SubstructureRedirectMask);
+        XSync(manager, False);
+        XSetInputFocus(helper, c.found, RevertToNone, CurrentTime);
+        XSync(helper, False);
+        bool watching = false;
+        const pid_t box = BoxWatchStartDressProcess(server.name, &watching);
+        ASSERT_GE(box, 0);
+
+        // SDL's helper shows the box; a manager takes it, and takes it anew
+        // once the watch dressed it.
+        const Window window = XCreateSimpleWindow(helper, root, 0, 0, 200, 100, 0, 0, 0);
+        XStoreName(helper, window, "Error");
+        XMapWindow(helper, window);
+        XSync(helper, False);
+        std::vector<std::string> takes;
+        std::vector<Window> frames;
+        bool let_go = false, focused = false;
+        const auto run = [&](int ms) {
+            if (c.manager != none)
+                BoxWatchManage(manager, c.manager, false, takes, frames, let_go, ms);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            focused = focused || BoxWatchFocus(helper) == window;
+        };
+        const size_t taken = c.manager == none ? 0 : 2;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBoxWatchGuardMs);
+        while (std::chrono::steady_clock::now() < deadline &&
+               !(takes.size() == taken && BoxWatchViewable(helper, window) && (focused || c.manager != none)))
+            run(10);
+        // Long enough for a watch that would set the focus under a manager.
+        for (int i = 0; c.manager != none && i < 50; ++i)
+            run(10);
+        XDestroyWindow(helper, window);
+        XSync(helper, False);
+        const Window after = BoxWatchFocus(helper);
+        kill(box, SIGKILL);
+        waitpid(box, nullptr, 0);
+        XCloseDisplay(helper);
+        XCloseDisplay(manager);
+        ASSERT_TRUE(watching);
+        ASSERT_EQ(takes.size(), taken);
+        EXPECT_EQ(focused, c.manager == none) << "the box had the keyboard's focus";
+        // The focus the box took follows the pointer once it is gone, never
+        // None; a manager's is its own business.
+        EXPECT_EQ(after, c.manager == none ? Window(PointerRoot) : c.found)
+            << "the focus after the box went (None is 0, PointerRoot 1)";
     }
 }
 
