@@ -172,7 +172,7 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(bool& own, int* unkept_er
     const std::string user_path = UserConfigPath();
     const bool was_empty = std::exchange(_empty_reported, false);
     own = false;
-    if (!FileExists(user_path)) {
+    if (LookAtUserCopy() != platform::FileReadState::Readable) {
         document->Load(kSettingsFile);
         return document;
     }
@@ -207,6 +207,38 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(bool& own, int* unkept_er
     return document;
 }
 
+platform::FileReadState CGameStateKeeper::LookAtUserCopy()
+{
+    if (_unreadable_error != 0)
+        return platform::FileReadState::Unreadable;
+    const std::string path = UserConfigPath();
+    const platform::FileReadCheck check = platform::CheckFileRead(path);
+    if (check.state == platform::FileReadState::Unreadable) {
+        _unreadable_error = check.error;
+        GetLog().Print(LOG_ERROR, "Error: the settings file %s cannot be read (%s); the shipped settings are used, "
+                       "and the file is not written over in this run.", platform::QuotedName(path).c_str(),
+                       platform::ErrorText(check.error).c_str());
+    }
+    return check.state;
+}
+
+int CGameStateKeeper::UnreadableError()
+{
+    // A folder that keeps nothing is not looked into: the start told that.
+    if (!Folder().KeepsNothing())
+        LookAtUserCopy();
+    return _unreadable_error;
+}
+
+void CGameStateKeeper::KeepForThisRun(const GameSettings& settings)
+{
+    // The fields a save leaves are those read before.
+    if (GameSettings read; _reload != 0)
+        LoadGameSettings(read);
+    KeepSavedFields(_settings, settings);
+    _reload = 0;
+}
+
 bool CGameStateKeeper::LoadGameSettings(GameSettings& settings)
 {
     if (_reload == 0) {
@@ -234,14 +266,19 @@ bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
         // The player was told at start that this run's settings are lost at
         // its end: they hold until then, and the file is not looked at (one
         // there now is the player's own, which the shipped settings that
-        // stood in for it must not replace). The fields a save leaves are
-        // those read before.
-        if (GameSettings read; _reload != 0)
-            LoadGameSettings(read);
-        KeepSavedFields(_settings, settings);
-        _reload = 0;
+        // stood in for it must not replace).
+        KeepForThisRun(settings);
         GetLog().Print(LOG_ERROR, "Error: unable to save game settings!");
         _save_failures.Report(path, "nothing of this run is saved in the save folder", SaveFault::Other);
+        return false;
+    }
+    if (LookAtUserCopy() == platform::FileReadState::Unreadable) {
+        // The player's own settings are in it, unread: the shipped ones that
+        // stand in for them never go over them.
+        KeepForThisRun(settings);
+        GetLog().Print(LOG_ERROR, "Error: unable to save game settings!");
+        _save_failures.Report(path, "it cannot be read (" + platform::ErrorText(_unreadable_error) + ")",
+                              SaveFault::Other);
         return false;
     }
     int unkept_error = 0;
@@ -258,8 +295,11 @@ bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
     // A player's copy that appeared after the shipped one stood in for it
     // (its disk mounted, or the file put there while the game runs) was not
     // what this run read: it gets only what the run changed, and keeps its
-    // own values for the rest.
-    WriteOptions(options, settings, own && _stood_in ? &_settings : nullptr);
+    // own values for the rest. That holds for every later save too: a copy
+    // held since the load (the options panel saves its own at every step)
+    // still carries the shipped values.
+    const bool changes_only = own && _stood_in;
+    WriteOptions(options, settings, changes_only ? &_settings : nullptr);
     errno = 0;
     if (!options.IsValid() || !document->Save(path)) {
         const int error = errno;
@@ -269,7 +309,10 @@ bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
         return false;
     }
     _reload = 1;
-    _stood_in = false;
+    // What was written is what the next save's changes are measured against.
+    if (changes_only)
+        KeepSavedFields(_settings, settings);
+    _stood_in = changes_only;
     _empty_reported = false; // the file has the saved settings in it now
     return true;
 }

@@ -6,11 +6,12 @@
 #include <memory>
 #include <utility>
 
-#include "engine/file_opener.h"
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
 #include "engine/xml_file.h"
 #include "platform/escaped_text.h"
+#include "platform/file_system.h"
+#include "platform/system_facts.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ bool CRegistryValues::Load(const std::string& sub_key)
 
     const std::string path = FilePath();
     CXMLFile file;
-    if (!FileExists(path) || !file.TryLoadSaved(path))
+    if (platform::CheckFileRead(path).state != platform::FileReadState::Readable || !file.TryLoadSaved(path))
         return false;
     const CXMLNode key = FindKey(file, _key_path);
     if (!key.IsValid())
@@ -105,11 +106,20 @@ bool CRegistryValues::Save()
         return false;
     }
 
-    // Every other key and value of the file is kept. A file that cannot be
-    // read any more is replaced by one holding what this store writes.
+    // Every other key and value of the file is kept. One that is there but
+    // cannot be read holds the player's values, unread: it is never written
+    // over. One that reads but holds no store is replaced by one holding
+    // what this store writes.
     const std::string path = FilePath();
+    const platform::FileReadCheck check = platform::CheckFileRead(path);
+    if (check.state == platform::FileReadState::Unreadable) {
+        GetLog().Print(LOG_ERROR, "Error: the value store %s cannot be read (%s); it is not written over.",
+                       platform::QuotedName(path).c_str(), platform::ErrorText(check.error).c_str());
+        return false;
+    }
     auto file = std::make_unique<CXMLFile>();
-    if (!FileExists(path) || !file->TryLoadSaved(path) || !file->SelectNode("/Registry").IsValid()) {
+    if (check.state == platform::FileReadState::Missing || !file->TryLoadSaved(path) ||
+        !file->SelectNode("/Registry").IsValid()) {
         file = std::make_unique<CXMLFile>();
         file->CreateRoot("Registry");
     }

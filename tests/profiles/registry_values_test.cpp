@@ -1,15 +1,20 @@
 // The per-user value store: values written and read back through its file,
-// only changed values written, the rest of the file kept, a failed write.
+// only changed values written, the rest of the file kept, a failed write,
+// a folder in the file's place left alone.
 #include "profiles/registry_values.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "support/log_capture.h"
 #include "engine/save_dir.h"
 #include "support/test_support.h"
+#include "support/write_fault.h"
 
 namespace {
 
@@ -103,19 +108,42 @@ TEST_F(RegistryValues, OnlyChangedValuesAreWrittenAndTheRestOfTheFileIsKept)
 
 TEST_F(RegistryValues, FailedWriteIsReported)
 {
-    CRegistryValues values(&_save_dir);
-    values.SetInt("a", 1);
-    fs::create_directory(StorePath()); // the rename over a folder fails
-    CScopedLogCapture log;
-    EXPECT_FALSE(values.Save());
-    EXPECT_TRUE(log.Contains("unable to write the value store"));
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<test_support::ScopedWriteFault>()> spoil;
+        std::string logged;
+    };
+    const Case cases[] = {
+        // Nothing is written in a folder's place: it is not the store's.
+        {"a folder in the way",
+         [&] {
+             fs::create_directory(StorePath());
+             return nullptr;
+         },
+         "Error: the value store '" + StorePath().string() + "' cannot be read (Is a directory); it is not "
+                                                             "written over."},
+        {"a full disk",
+         [&] { return std::make_unique<test_support::ScopedWriteFault>(_save_dir.GetPath(), ENOSPC); },
+         "unable to write the value store"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRegistryValues values(&_save_dir);
+        values.SetInt("a", 1);
+        std::unique_ptr<test_support::ScopedWriteFault> fault = c.spoil();
+        CScopedLogCapture log;
+        EXPECT_FALSE(values.Save());
+        EXPECT_TRUE(log.Contains(c.logged));
 
-    // The change stays dirty, so a later save writes it.
-    fs::remove(StorePath());
-    ASSERT_TRUE(values.Save());
-    CRegistryValues read(&_save_dir);
-    ASSERT_TRUE(read.Load(""));
-    EXPECT_EQ(read.GetInt("a", 0), 1);
+        // The change stays dirty, so a later save writes it.
+        fault.reset();
+        fs::remove(StorePath());
+        ASSERT_TRUE(values.Save());
+        CRegistryValues read(&_save_dir);
+        ASSERT_TRUE(read.Load(""));
+        EXPECT_EQ(read.GetInt("a", 0), 1);
+        fs::remove(StorePath());
+    }
 }
 
 } // namespace
