@@ -17,13 +17,10 @@
 #include "platform/file_system.h"
 #include "platform/system_facts.h"
 #include "platform/user_locale.h"
+#include "profiles/damaged_copy.h"
 #include "profiles/language_selector.h"
 
 namespace {
-
-// Damaged settings files kept side by side at most; past them the next one
-// stays where it is.
-constexpr int kMaxKeptCopies = 100;
 
 using Field = std::variant<int GameSettings::*, bool GameSettings::*>;
 
@@ -126,27 +123,6 @@ CXMLNode OptionsOf(std::unique_ptr<CXMLFile>& document)
     CXMLNode options = document->CreateElement("Options");
     config.AppendChild(options);
     return options;
-}
-
-// Moves a damaged settings file to the first free name beside it
-// ("Config.damaged.xml", then "Config.damaged-2.xml", ...). The new path, or
-// "" with errno set when the file stays where it is.
-std::string KeepDamagedAside(const std::string& path)
-{
-    const std::string stem = path.substr(0, path.size() - std::string(".xml").size());
-    for (int n = 1; n <= kMaxKeptCopies; ++n) {
-        const std::string aside = stem + ".damaged" + (n > 1 ? "-" + std::to_string(n) : "") + ".xml";
-        switch (platform::MoveToNewName(path, aside)) {
-        case platform::NewFileResult::Written:
-            return aside;
-        case platform::NewFileResult::Exists:
-            continue;
-        case platform::NewFileResult::Failed:
-            return {};
-        }
-    }
-    errno = EEXIST;
-    return {};
 }
 
 } // namespace

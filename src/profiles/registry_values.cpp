@@ -2,16 +2,19 @@
 #include "profiles/registry_values.h"
 
 #include <bit>
+#include <cerrno>
 #include <limits>
 #include <memory>
 #include <utility>
 
+#include "engine/file_opener.h"
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
 #include "engine/xml_file.h"
 #include "platform/escaped_text.h"
 #include "platform/file_system.h"
 #include "platform/system_facts.h"
+#include "profiles/damaged_copy.h"
 
 namespace {
 
@@ -41,6 +44,20 @@ CXMLNode AppendElement(CXMLFile& file, CXMLNode& parent, const char* name)
     CXMLNode element = file.CreateElement(name);
     parent.AppendChild(element);
     return element;
+}
+
+// Moves a damaged store out of the way of the new one; false, logged, when
+// it stays where it is, and must then not be written over.
+bool KeepAside(const std::string& path)
+{
+    if (const std::string aside = KeepDamagedAside(path); !aside.empty()) {
+        GetLog().Print(LOG_ERROR, "Error: the value store %s is damaged; it is kept as %s.",
+                       platform::QuotedName(path).c_str(), platform::QuotedName(aside).c_str());
+        return true;
+    }
+    GetLog().Print(LOG_ERROR, "Error: the value store %s is damaged and cannot be kept aside (%s); it is not "
+                   "written over.", platform::QuotedName(path).c_str(), platform::ErrorText(errno).c_str());
+    return false;
 }
 
 bool SameInt(int32_t held, int32_t bits)
@@ -108,8 +125,8 @@ bool CRegistryValues::Save()
 
     // Every other key and value of the file is kept. One that is there but
     // cannot be read holds the player's values, unread: it is never written
-    // over. One that reads but holds no store is replaced by one holding
-    // what this store writes.
+    // over. One that reads but holds no store is kept aside before a new one
+    // takes its place.
     const std::string path = FilePath();
     const platform::FileReadCheck check = platform::CheckFileRead(path);
     if (check.state == platform::FileReadState::Unreadable) {
@@ -118,8 +135,10 @@ bool CRegistryValues::Save()
         return false;
     }
     auto file = std::make_unique<CXMLFile>();
-    if (check.state == platform::FileReadState::Missing || !file->TryLoadSaved(path) ||
-        !file->SelectNode("/Registry").IsValid()) {
+    const bool nothing_to_keep = check.state == platform::FileReadState::Missing || IsEmptyFile(path);
+    if (nothing_to_keep || !file->TryLoadSaved(path) || !file->SelectNode("/Registry").IsValid()) {
+        if (!nothing_to_keep && !KeepAside(path))
+            return false;
         file = std::make_unique<CXMLFile>();
         file->CreateRoot("Registry");
     }

@@ -15,7 +15,8 @@
 //
 // Values of other types are left alone and never loaded. A save changes only
 // the values it writes and replaces the file atomically; a file there that
-// cannot be read is never written over.
+// cannot be read is never written over, and a damaged one is kept aside
+// (Registry.damaged.xml, ...) before a new one takes its place.
 #pragma once
 
 #include <cstdint>

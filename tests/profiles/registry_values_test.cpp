@@ -106,6 +106,41 @@ TEST_F(RegistryValues, OnlyChangedValuesAreWrittenAndTheRestOfTheFileIsKept)
     EXPECT_EQ(stored.find(R"(data="1")"), std::string::npos) << "a is changed in place, not added twice\n" << stored;
 }
 
+// A store that does not read as one is the player's file all the same: a
+// save keeps it aside, earlier copies kept too, before its own takes the
+// place. An empty one holds nothing to keep.
+TEST_F(RegistryValues, ADamagedStoreIsKeptAsideBeforeASaveReplacesIt)
+{
+    struct Case {
+        const char* text;
+        const char* kept_as; // "" for nothing kept
+    };
+    const Case cases[] = {
+        {"<Registry><Key path=", "Registry.damaged.xml"},
+        {"<Other/>", "Registry.damaged-2.xml"},
+        {"", ""},
+    };
+    const fs::path folder = StorePath().parent_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "store: '" << c.text << "'");
+        WriteStore(c.text);
+        CRegistryValues values(&_save_dir);
+        EXPECT_FALSE(values.Load(""));
+        values.SetInt("a", 4);
+        CScopedLogCapture log;
+        ASSERT_TRUE(values.Save());
+        if (*c.kept_as != '\0') {
+            EXPECT_EQ(test_support::ReadFile(folder / c.kept_as), c.text);
+            EXPECT_TRUE(log.Contains("Error: the value store '" + StorePath().string() + "' is damaged; it is kept as '" +
+                                     (folder / c.kept_as).string() + "'."));
+        }
+        CRegistryValues read(&_save_dir);
+        ASSERT_TRUE(read.Load(""));
+        EXPECT_EQ(read.GetInt("a", 0), 4);
+    }
+    EXPECT_EQ(test_support::FolderTree(folder).size(), 3u) << "the store and the two damaged copies";
+}
+
 TEST_F(RegistryValues, FailedWriteIsReported)
 {
     struct Case {
