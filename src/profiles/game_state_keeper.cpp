@@ -238,22 +238,18 @@ bool CGameStateKeeper::LoadGameSettings(GameSettings& settings)
 bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
 {
     const std::string path = UserConfigPath();
-    if (Folder().KeepsNothing()) {
-        // The player was told at start that this run's settings are lost at
-        // its end: they hold until then, and the file is not looked at (one
-        // there now is the player's own, which the shipped settings that
-        // stood in for it must not replace).
+    // The player was told at start that this run's settings are lost at its
+    // end: they hold until then. In a folder that keeps nothing the file is
+    // not looked at (one there now is the player's own); one that cannot be
+    // read holds the player's own, unread. The shipped settings that stood
+    // in for either must not replace it.
+    const bool keeps_nothing = Folder().KeepsNothing();
+    if (keeps_nothing || LookAtUserCopy() == platform::FileReadState::Unreadable) {
         KeepForThisRun(settings);
         GetLog().Print(LOG_ERROR, "Error: unable to save game settings!");
-        _save_failures.Report(path, "nothing of this run is saved in the save folder", SaveFault::Other);
-        return false;
-    }
-    if (LookAtUserCopy() == platform::FileReadState::Unreadable) {
-        // The player's own settings are in it, unread: the shipped ones that
-        // stand in for them never go over them.
-        KeepForThisRun(settings);
-        GetLog().Print(LOG_ERROR, "Error: unable to save game settings!");
-        _save_failures.Report(path, "it cannot be read (" + platform::ErrorText(_unreadable_error) + ")",
+        _save_failures.Report(path,
+                              keeps_nothing ? "nothing of this run is saved in the save folder"
+                                            : "it cannot be read (" + platform::ErrorText(_unreadable_error) + ")",
                               SaveFault::Other);
         return false;
     }
