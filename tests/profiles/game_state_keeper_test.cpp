@@ -415,6 +415,32 @@ TEST_F(GameStateKeeper, FailedSaveIsReportedAndLeavesFileAndCacheAlone)
     }
 }
 
+// A settings file that could not be read when the run looked at it holds
+// the player's own settings: the run keeps to the shipped ones and writes
+// nothing there even once the place is free, as the start told the player.
+TEST_F(GameStateKeeper, ASettingsFileFoundUnreadableIsNotWrittenForTheRestOfTheRun)
+{
+    fs::create_directory(_place.UserPath());
+    EXPECT_EQ(_keeper.UnreadableError(), EISDIR);
+    GameSettings settings = Load();
+    EXPECT_EQ(settings.player, 2) << "the shipped file's value";
+
+    fs::remove(_place.UserPath());
+    settings.mus_vol = 3;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(_keeper.SaveGameSettings(settings));
+    EXPECT_FALSE(_keeper.StoreWindowMode(false));
+    EXPECT_FALSE(fs::exists(_place.UserPath()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: your settings could not be saved in '" +
+                                                          _place.UserPath().string() +
+                                                          "': it cannot be read (Is a directory)\n")
+        << "told once";
+    EXPECT_EQ(_keeper.UnreadableError(), EISDIR);
+    const GameSettings in_the_run = Load();
+    EXPECT_EQ(in_the_run.mus_vol, 3) << "kept for the run";
+    EXPECT_FALSE(in_the_run.windowed);
+}
+
 // A language list of English (id 9) and Russian (id 25) that notes what it
 // selects and, like the language keeper, falls back to language 0 for an
 // index it lacks.
