@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "app/unreadable_save_files.h"
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
 #include "platform/escaped_text.h"
@@ -176,6 +177,8 @@ void WarnWhenProgressIsNotSaved(CSaveDir& save_dir, PROFILES::CUserProfiles& pro
     save_dir.SetKeepsNothing(finding.folder_fails);
     if (finding.folder_fails)
         profiles.KeepInMemory("is in a save folder that keeps nothing of this run", finding.failure.fault);
+    else
+        WarnOfUnreadableSaveFiles(save_dir, settings);
     if (finding.warning.empty())
         return;
     GetLog().Print(LOG_ERROR, "Error: %s", finding.warning.c_str());

@@ -2,6 +2,7 @@
 #include "app/save_notice_dialog.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "gui/language_keeper.h"
 #include "gui/menu_label.h"
@@ -88,6 +89,14 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
         return StartNoticeLabels{"UnsavedStartLinkInTheWay", why, way_on, warning.in_the_way, std::nullopt,
                                  warning.link_target};
     };
+    if (!database && warning.unreadable != 0) {
+        StartNoticeLabels unreadable{"UnreadableStartFile", "SaveReasonSystem",
+                                     warning.unreadable == EISDIR ? "UnreadableStartWayOnFolder"
+                                                                  : "UnreadableStartWayOn",
+                                     warning.file, warning.reason};
+        unreadable.title = "UnreadableStartTitle";
+        return unreadable;
+    }
     if (!database) {
         switch (InTheWayOf(warning)) {
         case InTheWay::File:
@@ -178,7 +187,9 @@ void CSaveNoticeDialog::ActivateAtStart(const std::optional<SaveFailure>& progre
 {
     CBaseDialog::OnShow();
     const SaveFailure& warning = progress ? *progress : *settings;
-    const StartNoticeLabels labels = StartNoticeLabelsOf(warning, !settings);
+    const bool folder = progress && settings && settings->unreadable == 0;
+    const StartNoticeLabels labels = StartNoticeLabelsOf(warning, progress && !folder);
+    SetLabelCaption(*this, "ID_NOTICE_TITLE", labels.title);
     SetLabelCaption(*this, "ID_NOTICE_PLACE", labels.place);
     SetLabelCaption(*this, "ID_NOTICE_WHY", labels.why);
     // The system's words, printed into the label once: the notice is closed

@@ -28,6 +28,8 @@ const char* SaveFaultLabel(SaveFault fault);
 // system's own reason, the argument of its `why`; so is the folder a link's
 // way may not pass, a path whose end stays when it is cut. `path` is the
 // place's path (the link's for a link), `target` what a link holds.
+// A file of the folder that cannot be read is told with the system's reason
+// under a title of its own: the rest of the progress is saved.
 struct StartNoticeLabels {
     const char* place;
     const char* why;
@@ -36,6 +38,7 @@ struct StartNoticeLabels {
     std::optional<std::string> why_argument;
     std::optional<std::string> target = std::nullopt;
     KeptEnd why_kept = KeptEnd::Head;
+    const char* title = "UnsavedStartTitle";
 };
 StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database);
 
@@ -52,7 +55,9 @@ public:
     void Activate(const std::vector<SaveFailure>& progress, const std::vector<SaveFailure>& settings);
     // Opens the start's warning for the profile database and the settings
     // (at least one given): both, or the settings alone, mean the save
-    // folder; the database alone means its file (StartNoticeLabelsOf). The
+    // folder, unless the settings' names a file that cannot be read (which
+    // gives way to the database's); the database alone means its file
+    // (StartNoticeLabelsOf). The
     // path is printed into ID_NOTICE_PATH, an owner-drawn label: in its
     // label's look, in as many lines as the control's height holds, none
     // wider than its width, the first at its position; the label's text

@@ -262,6 +262,32 @@ bool IsRegularFile(const std::string& path)
     return fs::is_regular_file(ResolveContentPath(path), error);
 }
 
+FileReadCheck CheckFileRead(const std::string& path)
+{
+    // Not blocking: a pipe of that name must not hold the start until a
+    // writer comes.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return {FileReadState::Missing, 0};
+        return {FileReadState::Unreadable, error};
+    }
+    FileReadCheck check{FileReadState::Readable, 0};
+    struct stat status {};
+    char first = 0;
+    if (fstat(fd, &status) != 0)
+        check = {FileReadState::Unreadable, errno};
+    else if (S_ISDIR(status.st_mode))
+        check = {FileReadState::Unreadable, EISDIR};
+    else if (!S_ISREG(status.st_mode))
+        check = {FileReadState::Unreadable, EINVAL};
+    else if (pread(fd, &first, 1, 0) < 0)
+        check = {FileReadState::Unreadable, errno};
+    close(fd);
+    return check;
+}
+
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size)
 {
     const fs::path target = WriteTarget(path);

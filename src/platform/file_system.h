@@ -21,6 +21,21 @@ std::string ResolveContentPath(const std::string& path);
 // True when the path names a regular file (after ResolveContentPath).
 bool IsRegularFile(const std::string& path);
 
+// Whether a file the program keeps (a save folder's) can be read: Missing
+// when nothing of that name is there (or a folder of its path is no folder),
+// Readable for a regular file that gives its first byte (an empty one too),
+// else Unreadable with the system's reason: no right to read it (EACCES), a
+// disk that fails (EIO), a folder in its place (EISDIR), a loop of links
+// (ELOOP). Any other kind of file in its place (a pipe, a device) is
+// Unreadable too, with EINVAL: its bytes are no settings of ours, and
+// writing a file in its place would lose what the player put there.
+enum class FileReadState { Missing, Readable, Unreadable };
+struct FileReadCheck {
+    FileReadState state = FileReadState::Missing;
+    int error = 0; // the errno that tells why, for Unreadable
+};
+FileReadCheck CheckFileRead(const std::string& path);
+
 // The writers below leave errno at the error of the step that failed, so a
 // caller can say why (ErrorText of system_facts.h).
 

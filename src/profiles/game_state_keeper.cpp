@@ -17,13 +17,10 @@
 #include "platform/file_system.h"
 #include "platform/system_facts.h"
 #include "platform/user_locale.h"
+#include "profiles/damaged_copy.h"
 #include "profiles/language_selector.h"
 
 namespace {
-
-// Damaged settings files kept side by side at most; past them the next one
-// stays where it is.
-constexpr int kMaxKeptCopies = 100;
 
 using Field = std::variant<int GameSettings::*, bool GameSettings::*>;
 
@@ -128,27 +125,6 @@ CXMLNode OptionsOf(std::unique_ptr<CXMLFile>& document)
     return options;
 }
 
-// Moves a damaged settings file to the first free name beside it
-// ("Config.damaged.xml", then "Config.damaged-2.xml", ...). The new path, or
-// "" with errno set when the file stays where it is.
-std::string KeepDamagedAside(const std::string& path)
-{
-    const std::string stem = path.substr(0, path.size() - std::string(".xml").size());
-    for (int n = 1; n <= kMaxKeptCopies; ++n) {
-        const std::string aside = stem + ".damaged" + (n > 1 ? "-" + std::to_string(n) : "") + ".xml";
-        switch (platform::MoveToNewName(path, aside)) {
-        case platform::NewFileResult::Written:
-            return aside;
-        case platform::NewFileResult::Exists:
-            continue;
-        case platform::NewFileResult::Failed:
-            return {};
-        }
-    }
-    errno = EEXIST;
-    return {};
-}
-
 } // namespace
 
 bool CGameStateKeeper::HoldsSettings(const CXMLFile& document)
@@ -172,7 +148,7 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(bool& own, int* unkept_er
     const std::string user_path = UserConfigPath();
     const bool was_empty = std::exchange(_empty_reported, false);
     own = false;
-    if (!FileExists(user_path)) {
+    if (LookAtUserCopy() != platform::FileReadState::Readable) {
         document->Load(kSettingsFile);
         return document;
     }
@@ -207,6 +183,38 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(bool& own, int* unkept_er
     return document;
 }
 
+platform::FileReadState CGameStateKeeper::LookAtUserCopy()
+{
+    if (_unreadable_error != 0)
+        return platform::FileReadState::Unreadable;
+    const std::string path = UserConfigPath();
+    const platform::FileReadCheck check = platform::CheckFileRead(path);
+    if (check.state == platform::FileReadState::Unreadable) {
+        _unreadable_error = check.error;
+        GetLog().Print(LOG_ERROR, "Error: the settings file %s cannot be read (%s); the shipped settings are used, "
+                       "and the file is not written over in this run.", platform::QuotedName(path).c_str(),
+                       platform::ErrorText(check.error).c_str());
+    }
+    return check.state;
+}
+
+int CGameStateKeeper::UnreadableError()
+{
+    // A folder that keeps nothing is not looked into: the start told that.
+    if (!Folder().KeepsNothing())
+        LookAtUserCopy();
+    return _unreadable_error;
+}
+
+void CGameStateKeeper::KeepForThisRun(const GameSettings& settings)
+{
+    // The fields a save leaves are those read before.
+    if (GameSettings read; _reload != 0)
+        LoadGameSettings(read);
+    KeepSavedFields(_settings, settings);
+    _reload = 0;
+}
+
 bool CGameStateKeeper::LoadGameSettings(GameSettings& settings)
 {
     if (_reload == 0) {
@@ -230,18 +238,19 @@ bool CGameStateKeeper::LoadGameSettings(GameSettings& settings)
 bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
 {
     const std::string path = UserConfigPath();
-    if (Folder().KeepsNothing()) {
-        // The player was told at start that this run's settings are lost at
-        // its end: they hold until then, and the file is not looked at (one
-        // there now is the player's own, which the shipped settings that
-        // stood in for it must not replace). The fields a save leaves are
-        // those read before.
-        if (GameSettings read; _reload != 0)
-            LoadGameSettings(read);
-        KeepSavedFields(_settings, settings);
-        _reload = 0;
+    // The player was told at start that this run's settings are lost at its
+    // end: they hold until then. In a folder that keeps nothing the file is
+    // not looked at (one there now is the player's own); one that cannot be
+    // read holds the player's own, unread. The shipped settings that stood
+    // in for either must not replace it.
+    const bool keeps_nothing = Folder().KeepsNothing();
+    if (keeps_nothing || LookAtUserCopy() == platform::FileReadState::Unreadable) {
+        KeepForThisRun(settings);
         GetLog().Print(LOG_ERROR, "Error: unable to save game settings!");
-        _save_failures.Report(path, "nothing of this run is saved in the save folder", SaveFault::Other);
+        _save_failures.Report(path,
+                              keeps_nothing ? "nothing of this run is saved in the save folder"
+                                            : "it cannot be read (" + platform::ErrorText(_unreadable_error) + ")",
+                              SaveFault::Other);
         return false;
     }
     int unkept_error = 0;
@@ -258,8 +267,11 @@ bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
     // A player's copy that appeared after the shipped one stood in for it
     // (its disk mounted, or the file put there while the game runs) was not
     // what this run read: it gets only what the run changed, and keeps its
-    // own values for the rest.
-    WriteOptions(options, settings, own && _stood_in ? &_settings : nullptr);
+    // own values for the rest. That holds for every later save too: a copy
+    // held since the load (the options panel saves its own at every step)
+    // still carries the shipped values.
+    const bool changes_only = own && _stood_in;
+    WriteOptions(options, settings, changes_only ? &_settings : nullptr);
     errno = 0;
     if (!options.IsValid() || !document->Save(path)) {
         const int error = errno;
@@ -269,7 +281,10 @@ bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
         return false;
     }
     _reload = 1;
-    _stood_in = false;
+    // What was written is what the next save's changes are measured against.
+    if (changes_only)
+        KeepSavedFields(_settings, settings);
+    _stood_in = changes_only;
     _empty_reported = false; // the file has the saved settings in it now
     return true;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_system.h"
 #include "profiles/save_failures.h"
 
 class CSaveDir;
@@ -70,9 +71,17 @@ public:
     // SaveFailures for the player); the file on disk then keeps its old
     // contents. A damaged copy that could not be moved aside is never
     // written over. In a run whose save folder keeps nothing
-    // (CSaveDir::KeepsNothing) the settings are kept for the loads of this
-    // run only and nothing is written: false.
+    // (CSaveDir::KeepsNothing), or whose Config.xml cannot be read
+    // (UnreadableError), the settings are kept for the loads of this run
+    // only and nothing is written: false.
     bool SaveGameSettings(const GameSettings& settings);
+
+    // The system's reason (an errno) why the save folder's Config.xml is
+    // there but cannot be read (no right to read it, a folder in its place),
+    // or 0 when it is missing or readable. Once found so, it holds for the
+    // whole run: the shipped settings stand in for it, and no save writes
+    // over the player's file, even once it could be read.
+    int UnreadableError();
 
     // Loads, sets `windowed` and saves; false when either fails.
     bool StoreWindowMode(bool windowed);
@@ -108,14 +117,24 @@ private:
     // tells whether it is the save folder's copy. A damaged user copy that
     // could not be moved aside sets unkept_error to the errno of the move.
     std::unique_ptr<CXMLFile> OpenSource(bool& own, int* unkept_error = nullptr);
+    // Whether the save folder's copy is missing, readable or not; an
+    // unreadable one is logged when first found and stays so for the run.
+    platform::FileReadState LookAtUserCopy();
+    // The saved fields kept for this run's loads, when nothing is written.
+    void KeepForThisRun(const GameSettings& settings);
 
     const CSaveDir* _save_dir = nullptr;
     ILanguageSelector* _languages = nullptr;
     int _reload = 1; // 1: the next load reads the file; 0: _settings is current
     bool _empty_reported = false; // the save folder's copy was found empty and said so
     // _settings were read from the shipped copy standing in for the save
-    // folder's, and no save of this run has written that one since.
+    // folder's, and no save has written a whole record there since: the
+    // copies the run's users hold may still carry shipped values. While it
+    // holds, a save into a player's copy that appeared since writes only
+    // the fields that differ from _settings, the values last read or
+    // written, and keeps holding it.
     bool _stood_in = false;
+    int _unreadable_error = 0; // see UnreadableError
     GameSettings _settings;
     CSaveFailures _save_failures{"your settings"};
 };

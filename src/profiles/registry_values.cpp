@@ -2,6 +2,7 @@
 #include "profiles/registry_values.h"
 
 #include <bit>
+#include <cerrno>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -11,6 +12,9 @@
 #include "engine/save_dir.h"
 #include "engine/xml_file.h"
 #include "platform/escaped_text.h"
+#include "platform/file_system.h"
+#include "platform/system_facts.h"
+#include "profiles/damaged_copy.h"
 
 namespace {
 
@@ -40,6 +44,20 @@ CXMLNode AppendElement(CXMLFile& file, CXMLNode& parent, const char* name)
     CXMLNode element = file.CreateElement(name);
     parent.AppendChild(element);
     return element;
+}
+
+// Moves a damaged store out of the way of the new one; false, logged, when
+// it stays where it is, and must then not be written over.
+bool KeepAside(const std::string& path)
+{
+    if (const std::string aside = KeepDamagedAside(path); !aside.empty()) {
+        GetLog().Print(LOG_ERROR, "Error: the value store %s is damaged; it is kept as %s.",
+                       platform::QuotedName(path).c_str(), platform::QuotedName(aside).c_str());
+        return true;
+    }
+    GetLog().Print(LOG_ERROR, "Error: the value store %s is damaged and cannot be kept aside (%s); it is not "
+                   "written over.", platform::QuotedName(path).c_str(), platform::ErrorText(errno).c_str());
+    return false;
 }
 
 bool SameInt(int32_t held, int32_t bits)
@@ -72,7 +90,7 @@ bool CRegistryValues::Load(const std::string& sub_key)
 
     const std::string path = FilePath();
     CXMLFile file;
-    if (!FileExists(path) || !file.TryLoadSaved(path))
+    if (platform::CheckFileRead(path).state != platform::FileReadState::Readable || !file.TryLoadSaved(path))
         return false;
     const CXMLNode key = FindKey(file, _key_path);
     if (!key.IsValid())
@@ -105,11 +123,22 @@ bool CRegistryValues::Save()
         return false;
     }
 
-    // Every other key and value of the file is kept. A file that cannot be
-    // read any more is replaced by one holding what this store writes.
+    // Every other key and value of the file is kept. One that is there but
+    // cannot be read holds the player's values, unread: it is never written
+    // over. One that reads but holds no store is kept aside before a new one
+    // takes its place.
     const std::string path = FilePath();
+    const platform::FileReadCheck check = platform::CheckFileRead(path);
+    if (check.state == platform::FileReadState::Unreadable) {
+        GetLog().Print(LOG_ERROR, "Error: the value store %s cannot be read (%s); it is not written over.",
+                       platform::QuotedName(path).c_str(), platform::ErrorText(check.error).c_str());
+        return false;
+    }
     auto file = std::make_unique<CXMLFile>();
-    if (!FileExists(path) || !file->TryLoadSaved(path) || !file->SelectNode("/Registry").IsValid()) {
+    const bool nothing_to_keep = check.state == platform::FileReadState::Missing || IsEmptyFile(path);
+    if (nothing_to_keep || !file->TryLoadSaved(path) || !file->SelectNode("/Registry").IsValid()) {
+        if (!nothing_to_keep && !KeepAside(path))
+            return false;
         file = std::make_unique<CXMLFile>();
         file->CreateRoot("Registry");
     }

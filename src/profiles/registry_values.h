@@ -14,7 +14,9 @@
 //   </Registry>
 //
 // Values of other types are left alone and never loaded. A save changes only
-// the values it writes and replaces the file atomically.
+// the values it writes and replaces the file atomically; a file there that
+// cannot be read is never written over, and a damaged one is kept aside
+// (Registry.damaged.xml, ...) before a new one takes its place.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +42,10 @@ public:
     // getters find the older entry first.
     bool Load(const std::string& sub_key);
     // Writes every dirty entry. Nothing is written (and no key created) when
-    // no entry is dirty. False, logged, when the file cannot be written or
-    // the save folder keeps nothing in this run (CSaveDir::KeepsNothing).
+    // no entry is dirty. False, logged, when the file cannot be written, is
+    // there but cannot be read (it holds values this store never read, so
+    // it is left as it is), or the save folder keeps nothing in this run
+    // (CSaveDir::KeepsNothing).
     // The dirty marks stay, so a later Save writes those entries again.
     bool Save();
 

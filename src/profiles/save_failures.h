@@ -38,6 +38,9 @@ struct SaveFailure {
     std::string link_target = {};
     platform::LinkFault link = platform::LinkFault::None;
     std::string unsearchable = {};
+    // For a file there that cannot be read (and so is never written over):
+    // the errno why; 0 for a place that takes no writes.
+    int unreadable = 0;
 };
 
 // What stands where a folder of a path must be, for a folder not made: a

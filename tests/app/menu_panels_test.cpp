@@ -23,6 +23,7 @@
 #include "gui/menu_list_box.h"
 #include "gui/menu_page_control.h"
 #include "gui/menu_progress_bar.h"
+#include "platform/system_facts.h"
 #include "menu_rig.h"
 #include "support/russian_layout.h"
 #include "support/test_support.h"
@@ -1093,6 +1094,57 @@ TEST_F(MenuPanels, TheStartsWarningTellsTheWayOnThatFitsItsCause)
             std::string path;
             for (const std::string& line : notice.GetPathLines())
                 path += line + (line.ends_with(" ->") ? " " : "");
+            EXPECT_EQ(path, c.path);
+            CloseTheStartsWarning();
+        }
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
+}
+
+// A settings file that is there but cannot be read is told by a notice of
+// its own: only the settings are lost, so the title says that, with the
+// file, the system's words and the way on that fits what stands there. A
+// profile file that refuses writes too is told first: it loses more.
+TEST_F(MenuPanels, ASettingsFileThatCannotBeReadIsToldByItsOwnNotice)
+{
+    const std::string config = save_dir.GetPath() + "Config.xml";
+    const std::string database = profiles.GetPath();
+    struct Case {
+        int error;
+        bool database_too;
+        const char* title;
+        const char* place;
+        const char* way_on;
+        std::string path;
+    };
+    const Case cases[] = {
+        {EACCES, false, "UnreadableStartTitle", "UnreadableStartFile", "UnreadableStartWayOn", config},
+        {EISDIR, false, "UnreadableStartTitle", "UnreadableStartFile", "UnreadableStartWayOnFolder", config},
+        {EACCES, true, "UnsavedStartTitle", "UnsavedStartDatabase", "UnsavedStartWayOnDatabase", database},
+    };
+    for (const int language : {0, 1}) {
+        GetLanguageKeeper()->SelectLanguage(unsigned(language));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(language) + " " + c.way_on);
+            const std::string reason = platform::ErrorText(c.error);
+            SaveFailure unreadable{config, reason, SaveFault::Other};
+            unreadable.unreadable = c.error;
+            settings.SaveFailures().ReportAtStart(unreadable);
+            if (c.database_too)
+                profiles.SaveFailures().ReportAtStart({database, "is read-only", SaveFault::ReadOnly});
+            OpenOnFirstPanelFrame();
+            ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_UNSAVED_START);
+            CSaveNoticeDialog& notice = menu->GetUnsavedStartDialog();
+            EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_TITLE")->GetCaption(), c.title);
+            EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_PLACE")->GetCaption(), c.place);
+            EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_WAY")->GetCaption(), c.way_on);
+            for (const char* id : {"ID_NOTICE_TITLE", "ID_NOTICE_PLACE", "ID_NOTICE_WAY"})
+                EXPECT_TRUE(menu_test::LabelShows(notice, id)) << id;
+            if (!c.database_too)
+                EXPECT_TRUE(menu_test::LabelShows(notice, "ID_NOTICE_WHY", reason));
+            std::string path;
+            for (const std::string& line : notice.GetPathLines())
+                path += line;
             EXPECT_EQ(path, c.path);
             CloseTheStartsWarning();
         }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -489,6 +490,110 @@ TEST_F(SaveStart, ADiskMountedDuringARunIsLeftAsItWasForTheNextStart)
     EXPECT_EQ(read.snd_vol, 7);
     EXPECT_EQ(read.mus_vol, 9);
     EXPECT_FALSE(read.windowed);
+}
+
+// A settings file of the save folder that is there but cannot be read holds
+// the player's own values, unread: the start tells it with the system's
+// reason and the way on, the run plays on the shipped settings, and nothing
+// of the run (the language set at its start, the window mode switched, the
+// options, a stored value, its end) writes over it or moves it.
+TEST_F(SaveStart, ASettingsFileThatCannotBeReadIsToldAndNeverWrittenOver)
+{
+    const std::string settings_words = "<Config><Options snd_vol=\"7\" mus_vol=\"9\" windowed=\"0\"/>"
+                                       "<Executables publisher=\"own.sh\"/></Config>";
+    const std::string store_words = "<Registry><Key path=\"SOFTWARE\\Kestrune Studio\">"
+                                    "<Value name=\"Seen\" type=\"REG_DWORD\" data=\"3\"/></Key></Registry>";
+    const std::string make_readable =
+        " The game plays on without what it holds and writes nothing into it. To keep it, make it readable, then "
+        "start the game again.\n";
+    const std::string move_folder = " A folder stands in its place. The game plays on without it and writes "
+                                    "nothing there. To keep your settings, move or rename that folder, then start "
+                                    "the game again.\n";
+    struct Case {
+        const char* what;
+        const char* name;
+        bool folder; // a folder in the file's place, else a file of mode 000
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a settings file of mode 000", "Config.xml", false, "the settings file"},
+        {"a value store of mode 000", "Registry.xml", false, "the value store"},
+        {"a folder in the settings file's place", "Config.xml", true, "the settings file"},
+        {"a folder in the value store's place", "Registry.xml", true, "the value store"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        PROFILES::CUserProfiles(&save_dir).Init();
+        for (const fs::path& place : {Folder(), Database(), content.Path()})
+            test_support::HandToUnprivileged(place);
+        const fs::path file = Folder() / c.name;
+        const bool settings_file = std::string(c.name) == "Config.xml";
+        const std::string words = settings_file ? settings_words : store_words;
+        if (c.folder) {
+            fs::create_directory(file);
+            std::ofstream(file / "notes.txt") << words;
+        } else {
+            std::ofstream(file, std::ios::binary) << words;
+            fs::permissions(file, fs::perms::none);
+        }
+        const std::set<std::string> tree = test_support::FolderTree(Folder());
+        const std::string shown_expected = "Settings will not be saved: " + std::string(c.told) + " '" +
+                                           file.string() + "' cannot be read (" +
+                                           (c.folder ? "Is a directory" : "Permission denied") + ")." +
+                                           (c.folder ? move_folder : make_readable);
+
+        const int status = test_support::RunUnprivileged([&] {
+            CScopedLogCapture log;
+            PROFILES::CUserProfiles profiles(&save_dir);
+            CGameStateKeeper settings(&save_dir);
+            GameSettings started;
+            int wrong = settings.LoadGameSettings(started) && started.snd_vol == 16 ? 0 : 1;
+            profiles.Init();
+            testing::internal::CaptureStderr();
+            WarnWhenProgressIsNotSaved(save_dir, profiles, settings);
+            const std::string shown = testing::internal::GetCapturedStderr();
+            if (shown != shown_expected) {
+                std::fprintf(stderr, "shown: %s", shown.c_str());
+                wrong |= 2;
+            }
+            const std::optional<SaveFailure> notice = settings.SaveFailures().TakeStartWarning();
+            if (!notice || notice->file != file.string() || notice->unreadable != (c.folder ? EISDIR : EACCES) ||
+                profiles.SaveFailures().TakeStartWarning())
+                wrong |= 4;
+
+            settings.SetLanguage(1);
+            settings.StoreWindowMode(true);
+            GameSettings options;
+            settings.LoadGameSettings(options);
+            options.mus_vol = 3;
+            settings.SaveGameSettings(options);
+            CRegistryValues values(&save_dir);
+            values.SetInt("Seen", 1);
+            const bool stored = values.Save();
+            ClearFirstRun(settings);
+            GameSettings in_the_run;
+            settings.LoadGameSettings(in_the_run);
+            if (!in_the_run.windowed || in_the_run.mus_vol != 3 || in_the_run.language != 1 || in_the_run.first_run)
+                wrong |= 8;
+            if (stored != settings_file)
+                wrong |= 16;
+            return wrong;
+        });
+        EXPECT_EQ(status, 0) << "1: not the shipped settings, 2: not told so on standard error, 4: not left for "
+                                "the menu, 8: the run's own settings lost, 16: the value store written or not";
+        // The other file is written as ever.
+        std::set<std::string> expected_tree = tree;
+        expected_tree.insert((Folder() / (settings_file ? "Registry.xml" : "Config.xml")).string());
+        EXPECT_EQ(test_support::FolderTree(Folder()), expected_tree) << "nothing moved aside, no temporary file";
+        if (c.folder) {
+            EXPECT_EQ(test_support::ReadFile(file / "notes.txt"), words);
+        } else {
+            EXPECT_EQ(test_support::ReadFile(file), words) << "byte for byte";
+            EXPECT_EQ(fs::status(file).permissions(), fs::perms::none);
+        }
+    }
 }
 
 } // namespace

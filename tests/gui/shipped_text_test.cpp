@@ -92,7 +92,8 @@ TEST_F(ShippedText, BothLanguagesHoldTheSameLabelsWithTheSameArguments)
                               "SaveReasonFileInTheWay", "UnsavedStartWayOnFileInTheWay", "UnsavedStartLinkInTheWay",
                               "SaveReasonLinkToNothing", "SaveReasonLinkInALoop", "UnsavedStartWayOnLinkToNothing",
                               "UnsavedStartWayOnLinkInALoop", "SaveReasonLinkTooLong", "UnsavedStartWayOnLinkTooLong",
-                              "UnsavedStartWayOnLinkUnsearchable"})
+                              "UnsavedStartWayOnLinkUnsearchable", "UnreadableStartTitle", "UnreadableStartFile",
+                              "UnreadableStartWayOn", "UnreadableStartWayOnFolder"})
         required[alias] = "";
     // With the system's own words for why a folder could not be made, and
     // the folder a link's way may not pass.

@@ -144,8 +144,10 @@ TEST_F(GameStateKeeper, LoadsComeFromTheCacheUntilASucceedingSave)
 
 // A player's Config.xml that appears after the shipped one stood in for it
 // (its disk mounted, or the file put there while the game runs) is not what
-// the run read: a save writes into it only what the run changed, and the
-// run's later loads read it. A copy read at the load is written whole.
+// the run read: every save writes into it only what the run changed, also
+// the saves of a copy held since the load, which still carries the shipped
+// values (the options panel saves its own at every step of a slider), and
+// the run's later loads read it. A copy read at the load is written whole.
 TEST_F(GameStateKeeper, APlayersCopyThatAppearsAfterTheLoadGetsOnlyWhatTheRunChanged)
 {
     // Shipped values apart from the player's and from the defaults, so any
@@ -155,8 +157,16 @@ TEST_F(GameStateKeeper, APlayersCopyThatAppearsAfterTheLoadGetsOnlyWhatTheRunCha
                         R"(keyboard_sensitivity="4" sensitivity="12"/></Config>)");
     const std::string own = R"(<Config><Options snd_vol="7" mus_vol="9" windowed="0" first_run="0" )"
                             R"(show_poly="1"/><Executables publisher="own.sh"/></Config>)";
-    using Save = std::function<bool(CGameStateKeeper&)>;
-    const Save window_mode = [](CGameStateKeeper& keeper) { return keeper.StoreWindowMode(true); };
+    // `held` is the copy loaded at the start of the run.
+    using Save = std::function<bool(CGameStateKeeper&, GameSettings& held)>;
+    const Save window_mode = [](CGameStateKeeper& keeper, GameSettings&) { return keeper.StoreWindowMode(true); };
+    const Save slider_steps = [](CGameStateKeeper& keeper, GameSettings& held) {
+        held.snd_vol = 5;
+        if (!keeper.SaveGameSettings(held))
+            return false;
+        held.snd_vol = 4;
+        return keeper.SaveGameSettings(held);
+    };
     struct Case {
         const char* name;
         bool there_at_load; // the player's copy read by the load
@@ -166,13 +176,13 @@ TEST_F(GameStateKeeper, APlayersCopyThatAppearsAfterTheLoadGetsOnlyWhatTheRunCha
     const Case cases[] = {
         {"window mode switched", false, window_mode, [](GameSettings& s) { s.windowed = true; }},
         {"loaded settings saved as they are", false,
-         [](CGameStateKeeper& keeper) {
+         [](CGameStateKeeper& keeper, GameSettings&) {
              GameSettings s;
              return keeper.LoadGameSettings(s) && keeper.SaveGameSettings(s);
          },
          [](GameSettings&) {}},
         {"music changed in the options", false,
-         [](CGameStateKeeper& keeper) {
+         [](CGameStateKeeper& keeper, GameSettings&) {
              GameSettings s;
              if (!keeper.LoadGameSettings(s))
                  return false;
@@ -180,7 +190,10 @@ TEST_F(GameStateKeeper, APlayersCopyThatAppearsAfterTheLoadGetsOnlyWhatTheRunCha
              return keeper.SaveGameSettings(s);
          },
          [](GameSettings& s) { s.mus_vol = 3; }},
+        {"a held copy saved at two steps of a slider", false, slider_steps, [](GameSettings& s) { s.snd_vol = 4; }},
         {"read at the load", true, window_mode, [](GameSettings& s) { s.windowed = true; }},
+        {"read at the load, a held copy saved at two steps", true, slider_steps,
+         [](GameSettings& s) { s.snd_vol = 4; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,7 +207,7 @@ TEST_F(GameStateKeeper, APlayersCopyThatAppearsAfterTheLoadGetsOnlyWhatTheRunCha
         GameSettings expected = LoadFresh();
         c.change(expected);
 
-        ASSERT_TRUE(c.save(keeper));
+        ASSERT_TRUE(c.save(keeper, started));
         EXPECT_EQ(Describe(LoadFresh()), Describe(expected));
         const std::string saved = _place.User();
         EXPECT_EQ(saved.find(" gamma=\"") != std::string::npos, c.there_at_load)
@@ -349,16 +362,20 @@ TEST_F(GameStateKeeper, FailedSaveIsReportedAndLeavesFileAndCacheAlone)
         std::function<std::unique_ptr<test_support::ScopedWriteFault>(const fs::path& user_copy)> spoil;
         std::string reason;
         SaveFault fault;
+        // What the run's next load gives: the change is kept for the run
+        // only where the file was never to be written.
+        int cached_gamma = -3;
     };
     using test_support::ScopedWriteFault;
     const Case cases[] = {
-        // A folder where the file should be: the rename over it fails.
+        // A folder where the file should be cannot be read, so nothing is
+        // written in its place.
         {"a folder in the way",
          [](const fs::path& user_copy) {
              fs::create_directory(user_copy);
              return nullptr;
          },
-         "Is a directory", SaveFault::Other},
+         "it cannot be read (Is a directory)", SaveFault::Other, 5},
         {"a full disk",
          [](const fs::path& user_copy) {
              return std::make_unique<ScopedWriteFault>(user_copy.parent_path().string(), ENOSPC);
@@ -393,9 +410,35 @@ TEST_F(GameStateKeeper, FailedSaveIsReportedAndLeavesFileAndCacheAlone)
         EXPECT_FALSE(keeper.SaveFailures().HasPending()) << "taken";
         GameSettings cached;
         ASSERT_TRUE(keeper.LoadGameSettings(cached));
-        EXPECT_EQ(cached.gamma, -3) << "the cache stays current: the change was not saved";
+        EXPECT_EQ(cached.gamma, c.cached_gamma) << "the cache stays current";
         EXPECT_FALSE(fs::is_regular_file(place.UserPath()));
     }
+}
+
+// A settings file that could not be read when the run looked at it holds
+// the player's own settings: the run keeps to the shipped ones and writes
+// nothing there even once the place is free, as the start told the player.
+TEST_F(GameStateKeeper, ASettingsFileFoundUnreadableIsNotWrittenForTheRestOfTheRun)
+{
+    fs::create_directory(_place.UserPath());
+    EXPECT_EQ(_keeper.UnreadableError(), EISDIR);
+    GameSettings settings = Load();
+    EXPECT_EQ(settings.player, 2) << "the shipped file's value";
+
+    fs::remove(_place.UserPath());
+    settings.mus_vol = 3;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(_keeper.SaveGameSettings(settings));
+    EXPECT_FALSE(_keeper.StoreWindowMode(false));
+    EXPECT_FALSE(fs::exists(_place.UserPath()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: your settings could not be saved in '" +
+                                                          _place.UserPath().string() +
+                                                          "': it cannot be read (Is a directory)\n")
+        << "told once";
+    EXPECT_EQ(_keeper.UnreadableError(), EISDIR);
+    const GameSettings in_the_run = Load();
+    EXPECT_EQ(in_the_run.mus_vol, 3) << "kept for the run";
+    EXPECT_FALSE(in_the_run.windowed);
 }
 
 // A language list of English (id 9) and Russian (id 25) that notes what it

@@ -1,15 +1,20 @@
 // The per-user value store: values written and read back through its file,
-// only changed values written, the rest of the file kept, a failed write.
+// only changed values written, the rest of the file kept, a failed write,
+// a folder in the file's place left alone.
 #include "profiles/registry_values.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "support/log_capture.h"
 #include "engine/save_dir.h"
 #include "support/test_support.h"
+#include "support/write_fault.h"
 
 namespace {
 
@@ -101,21 +106,79 @@ TEST_F(RegistryValues, OnlyChangedValuesAreWrittenAndTheRestOfTheFileIsKept)
     EXPECT_EQ(stored.find(R"(data="1")"), std::string::npos) << "a is changed in place, not added twice\n" << stored;
 }
 
+// A store that does not read as one is the player's file all the same: a
+// save keeps it aside, earlier copies kept too, before its own takes the
+// place. An empty one holds nothing to keep.
+TEST_F(RegistryValues, ADamagedStoreIsKeptAsideBeforeASaveReplacesIt)
+{
+    struct Case {
+        const char* text;
+        const char* kept_as; // "" for nothing kept
+    };
+    const Case cases[] = {
+        {"<Registry><Key path=", "Registry.damaged.xml"},
+        {"<Other/>", "Registry.damaged-2.xml"},
+        {"", ""},
+    };
+    const fs::path folder = StorePath().parent_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "store: '" << c.text << "'");
+        WriteStore(c.text);
+        CRegistryValues values(&_save_dir);
+        EXPECT_FALSE(values.Load(""));
+        values.SetInt("a", 4);
+        CScopedLogCapture log;
+        ASSERT_TRUE(values.Save());
+        if (*c.kept_as != '\0') {
+            EXPECT_EQ(test_support::ReadFile(folder / c.kept_as), c.text);
+            EXPECT_TRUE(log.Contains("Error: the value store '" + StorePath().string() + "' is damaged; it is kept as '" +
+                                     (folder / c.kept_as).string() + "'."));
+        }
+        CRegistryValues read(&_save_dir);
+        ASSERT_TRUE(read.Load(""));
+        EXPECT_EQ(read.GetInt("a", 0), 4);
+    }
+    EXPECT_EQ(test_support::FolderTree(folder).size(), 3u) << "the store and the two damaged copies";
+}
+
 TEST_F(RegistryValues, FailedWriteIsReported)
 {
-    CRegistryValues values(&_save_dir);
-    values.SetInt("a", 1);
-    fs::create_directory(StorePath()); // the rename over a folder fails
-    CScopedLogCapture log;
-    EXPECT_FALSE(values.Save());
-    EXPECT_TRUE(log.Contains("unable to write the value store"));
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<test_support::ScopedWriteFault>()> spoil;
+        std::string logged;
+    };
+    const Case cases[] = {
+        // Nothing is written in a folder's place: it is not the store's.
+        {"a folder in the way",
+         [&] {
+             fs::create_directory(StorePath());
+             return nullptr;
+         },
+         "Error: the value store '" + StorePath().string() + "' cannot be read (Is a directory); it is not "
+                                                             "written over."},
+        {"a full disk",
+         [&] { return std::make_unique<test_support::ScopedWriteFault>(_save_dir.GetPath(), ENOSPC); },
+         "unable to write the value store"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRegistryValues values(&_save_dir);
+        values.SetInt("a", 1);
+        std::unique_ptr<test_support::ScopedWriteFault> fault = c.spoil();
+        CScopedLogCapture log;
+        EXPECT_FALSE(values.Save());
+        EXPECT_TRUE(log.Contains(c.logged));
 
-    // The change stays dirty, so a later save writes it.
-    fs::remove(StorePath());
-    ASSERT_TRUE(values.Save());
-    CRegistryValues read(&_save_dir);
-    ASSERT_TRUE(read.Load(""));
-    EXPECT_EQ(read.GetInt("a", 0), 1);
+        // The change stays dirty, so a later save writes it.
+        fault.reset();
+        fs::remove(StorePath());
+        ASSERT_TRUE(values.Save());
+        CRegistryValues read(&_save_dir);
+        ASSERT_TRUE(read.Load(""));
+        EXPECT_EQ(read.GetInt("a", 0), 1);
+        fs::remove(StorePath());
+    }
 }
 
 } // namespace
