@@ -1,0 +1,88 @@
+// PrintScreen in the game: a picture that is not saved is told on screen,
+// near the top of the playfield, from the frame after the press, in the
+// words for why; a picture saved is not.
+#include <gtest/gtest.h>
+
+#include <errno.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/save_dir.h"
+#include "game_rig.h"
+#include "support/write_fault.h"
+
+using namespace game_test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScreenshotNotice : public GameRig {
+protected:
+    void TearDown() override
+    {
+        CSaveDir::Instance().SetKeepsNothing(false);
+        GameRig::TearDown();
+    }
+    // PrintScreen tapped, then a frame (which takes the picture at its end).
+    void PrintScreen()
+    {
+        test_support::Push(test_support::KeyEvent(true, SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN));
+        test_support::Push(test_support::KeyEvent(false, SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN));
+        pump.Pump();
+        game->UpdateFrame();
+    }
+    static int PicturesIn(const fs::path& folder)
+    {
+        int count = 0;
+        std::error_code error;
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+            count += entry->path().extension() == ".tga";
+        return count;
+    }
+};
+
+TEST_F(ScreenshotNotice, APictureNotSavedIsToldOnTheFollowingFramesWithWhy)
+{
+    const fs::path saves = CSaveDir::Instance().GetPath();
+    ASSERT_FALSE(saves.empty());
+    fs::create_directories(saves);
+    struct Case {
+        const char* what;
+        bool keeps_nothing;
+        int fault;
+        const char* told; // null: nothing told, and the picture is there
+    };
+    const Case cases[] = {
+        {"a run that keeps nothing", true, 0, "label ScreenshotNotKept 0"},
+        {"a folder that refuses the write", false, ENOSPC, "label ScreenshotFailed 0"},
+        {"a picture saved", false, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSaveDir::Instance().SetKeepsNothing(c.keeps_nothing);
+        const auto fault = c.fault ? std::make_unique<test_support::ScopedWriteFault>(saves.string(), c.fault) : nullptr;
+        StartLevel();
+        RunFrames(3);
+        const int pictures = PicturesIn(saves);
+        PrintScreen();
+        journal.clear();
+        RunFrames(2);
+        for (const char* notice : {"label ScreenshotNotKept 0", "label ScreenshotFailed 0"})
+            EXPECT_EQ(Noted(notice), c.told && std::string(notice) == c.told) << notice;
+        EXPECT_EQ(PicturesIn(saves), pictures + (c.told ? 0 : 1));
+        // It goes again once its time is over.
+        RunFrames(CScreenshotNotice::kFrames + 30);
+        journal.clear();
+        RunFrames(1);
+        EXPECT_TRUE(Only({"label"}).empty()) << Only({"label"}).size();
+        game->DestroyLevel();
+        for (const auto& entry : fs::directory_iterator(saves))
+            if (entry.path().extension() == ".tga")
+                fs::remove(entry.path());
+    }
+}
+
+} // namespace
