@@ -12,6 +12,7 @@
 
 #include "gameplay/screenshot_notice.h"
 #include "menu_rig.h"
+#include "support/screenshot_files.h"
 #include "support/write_fault.h"
 
 namespace {
@@ -43,21 +44,12 @@ protected:
         Pass({DialogRig::Key(true, SDLK_PRINTSCREEN), DialogRig::Key(false, SDLK_PRINTSCREEN)});
         Frame();
     }
-    static int PicturesIn(const fs::path& folder)
-    {
-        int count = 0;
-        std::error_code error;
-        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-            count += entry->path().extension() == ".tga";
-        return count;
-    }
 };
 
 TEST_F(MenuScreenshot, APictureNotSavedIsToldOverTheLogoAndThePanelsWithWhy)
 {
-    const fs::path saves = CSaveDir::Instance().GetPath();
-    ASSERT_FALSE(saves.empty());
-    fs::create_directories(saves);
+    const fs::path saves = test_support::ScreenshotFolder();
+    ASSERT_TRUE(fs::is_directory(saves)) << saves;
     struct Case {
         const char* what;
         bool keeps_nothing;
@@ -79,22 +71,20 @@ TEST_F(MenuScreenshot, APictureNotSavedIsToldOverTheLogoAndThePanelsWithWhy)
         Open({}, !c.logo);
         Frames(2);
         ASSERT_EQ(menu->IsLogoShowing(), c.logo);
-        const int pictures = PicturesIn(saves);
+        const int pictures = test_support::ScreenshotsIn(saves);
         PrintScreen();
         labels->Take();
         Frames(2);
         const std::vector<std::string> expected(2, c.told ? c.told : "");
         EXPECT_EQ(labels->Take(), c.told ? expected : std::vector<std::string>{});
-        EXPECT_EQ(PicturesIn(saves), pictures + (c.told ? 0 : 1));
+        EXPECT_EQ(test_support::ScreenshotsIn(saves), pictures + (c.told ? 0 : 1));
         // It goes again once its time is over.
         Frames(CScreenshotNotice::kFrames + 30);
         labels->Take();
         Frame();
         EXPECT_TRUE(labels->Take().empty());
         menu->FinishLoop();
-        for (const auto& entry : fs::directory_iterator(saves))
-            if (entry.path().extension() == ".tga")
-                fs::remove(entry.path());
+        test_support::RemoveScreenshots(saves);
     }
 }
 

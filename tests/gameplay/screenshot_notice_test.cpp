@@ -11,6 +11,7 @@
 
 #include "engine/save_dir.h"
 #include "game_rig.h"
+#include "support/screenshot_files.h"
 #include "support/write_fault.h"
 
 using namespace game_test;
@@ -34,21 +35,12 @@ protected:
         pump.Pump();
         game->UpdateFrame();
     }
-    static int PicturesIn(const fs::path& folder)
-    {
-        int count = 0;
-        std::error_code error;
-        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-            count += entry->path().extension() == ".tga";
-        return count;
-    }
 };
 
 TEST_F(ScreenshotNotice, APictureNotSavedIsToldOnTheFollowingFramesWithWhy)
 {
-    const fs::path saves = CSaveDir::Instance().GetPath();
-    ASSERT_FALSE(saves.empty());
-    fs::create_directories(saves);
+    const fs::path saves = test_support::ScreenshotFolder();
+    ASSERT_TRUE(fs::is_directory(saves)) << saves;
     struct Case {
         const char* what;
         bool keeps_nothing;
@@ -66,22 +58,20 @@ TEST_F(ScreenshotNotice, APictureNotSavedIsToldOnTheFollowingFramesWithWhy)
         const auto fault = c.fault ? std::make_unique<test_support::ScopedWriteFault>(saves.string(), c.fault) : nullptr;
         StartLevel();
         RunFrames(3);
-        const int pictures = PicturesIn(saves);
+        const int pictures = test_support::ScreenshotsIn(saves);
         PrintScreen();
         journal.clear();
         RunFrames(2);
         for (const char* notice : {"label ScreenshotNotKept 0", "label ScreenshotFailed 0"})
             EXPECT_EQ(Noted(notice), c.told && std::string(notice) == c.told) << notice;
-        EXPECT_EQ(PicturesIn(saves), pictures + (c.told ? 0 : 1));
+        EXPECT_EQ(test_support::ScreenshotsIn(saves), pictures + (c.told ? 0 : 1));
         // It goes again once its time is over.
         RunFrames(CScreenshotNotice::kFrames + 30);
         journal.clear();
         RunFrames(1);
         EXPECT_TRUE(Only({"label"}).empty()) << Only({"label"}).size();
         game->DestroyLevel();
-        for (const auto& entry : fs::directory_iterator(saves))
-            if (entry.path().extension() == ".tga")
-                fs::remove(entry.path());
+        test_support::RemoveScreenshots(saves);
     }
 }
 
