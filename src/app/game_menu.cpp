@@ -28,11 +28,11 @@
 namespace {
 
 constexpr int kVkD = 68;
+constexpr int kVkF7 = 118;
 // The notice of a screenshot not saved: centred at the top of the logical
 // 800x600 screen, above the panels' titles.
 constexpr float kScreenshotNoticeX = 400.0f;
 constexpr float kScreenshotNoticeY = 24.0f;
-constexpr int kVkF7 = 118;
 
 // The time of the last menu frame, kept across visits.
 bool g_frame_clock_started = false;

@@ -1,8 +1,9 @@
 // The menu scene: at its first visit the logo sequence, then the menu's
 // background with the back dialog and one panel at a time (main, options,
 // missions, pilots, resume, publish), and over them the sign of a
-// PrintScreen press that saved nothing (CScreenshotNotice). Its own loop draws a frame every 10 ms
-// and ends with what the player chose (MenuExitCode). On the main panel 30
+// PrintScreen press that saved nothing (CScreenshotNotice). Its own loop
+// draws a frame every 10 ms and ends with what the player chose
+// (MenuExitCode). On the main panel 30
 // seconds without input, or the D key, start the demonstration. Saves of the
 // profiles or the settings that failed since the player last heard of it
 // (in a game, or in the menu itself) are told by a notice over the panel

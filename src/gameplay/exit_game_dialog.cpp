@@ -6,7 +6,11 @@
 
 namespace {
 
-constexpr const char* kQuestion = "ID_QUESTION";
+CMenuLabel* Question(CBaseDialog& dialog)
+{
+    constexpr const char* kQuestion = "ID_QUESTION";
+    return dialog.HasControl(kQuestion) ? dialog.GetControlAs<CMenuLabel>(kQuestion) : nullptr;
+}
 
 } // namespace
 
@@ -17,7 +21,7 @@ CExitGameDialog::CExitGameDialog(const PROFILES::CProfiles* profiles) : _profile
 bool CExitGameDialog::Load(const CXMLNode& node)
 {
     const bool loaded = CBaseDialog::Load(node);
-    auto* question = HasControl(kQuestion) ? GetControlAs<CMenuLabel>(kQuestion) : nullptr;
+    const CMenuLabel* question = Question(*this);
     _kept_caption = question ? question->GetCaption() : "";
     return loaded;
 }
@@ -25,7 +29,7 @@ bool CExitGameDialog::Load(const CXMLNode& node)
 void CExitGameDialog::OnShow()
 {
     CBaseDialog::OnShow();
-    auto* question = HasControl(kQuestion) ? GetControlAs<CMenuLabel>(kQuestion) : nullptr;
+    CMenuLabel* question = Question(*this);
     if (!question)
         return;
     const std::string caption = _profiles.IsKeptInMemory() ? kUntilQuitCaption : _kept_caption;

@@ -13,8 +13,8 @@
 
 class CScreenshotNotice {
 public:
-    // Frames the sign stays before it fades: two seconds of the menu's and
-    // the game's frames.
+    // Frames the sign stays before it fades: about two seconds of the
+    // menu's 10 ms frames.
     static constexpr int kFrames = 200;
     static constexpr const char* kNotKept = "ScreenshotNotKept";
     static constexpr const char* kFailed = "ScreenshotFailed";
@@ -25,8 +25,8 @@ public:
 
     void SetLabelPrinter(ILabelPrinter& labels) { _message.SetLabelPrinter(labels); }
     // Takes the engine core's word on the last frames' PrintScreen presses,
-    // shows the sign for one that saved nothing (again from the start when
-    // it shows already), and draws it while it lasts.
+    // shows the sign for one that saved nothing (a sign up already stays up
+    // for its whole time again), and draws it while it lasts.
     void Process();
     bool IsVisible() const { return _message.IsVisible(); }
 

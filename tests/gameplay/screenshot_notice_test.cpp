@@ -75,4 +75,28 @@ TEST_F(ScreenshotNotice, APictureNotSavedIsToldOnTheFollowingFramesWithWhy)
     }
 }
 
+// PrintScreen held saves nothing at every frame: the sign grows in once and
+// stays up, whole, for as long as the key is held.
+TEST_F(ScreenshotNotice, AKeyHeldKeepsTheSignUpWithoutGrowingItAgain)
+{
+    CSaveDir::Instance().SetKeepsNothing(true);
+    StartLevel();
+    test_support::Push(test_support::KeyEvent(true, SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN));
+    pump.Pump();
+    for (int frame = 0; frame < CScreenshotNotice::kFrames + 60; ++frame)
+        game->UpdateFrame();
+    journal.clear();
+    RunFrames(1);
+    EXPECT_TRUE(Noted("label ScreenshotNotKept 0"));
+    // Grown in steps of 3 from 1 past the label's own 24 pixels, opaque.
+    EXPECT_EQ(labels->last_style.height, 25.0f);
+    EXPECT_EQ(labels->last_style.color >> 24, 0xFFu);
+    test_support::Push(test_support::KeyEvent(false, SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN));
+    pump.Pump();
+    RunFrames(CScreenshotNotice::kFrames + 30);
+    journal.clear();
+    RunFrames(1);
+    EXPECT_FALSE(Noted("label ScreenshotNotKept 0")) << "gone once the key is let go";
+}
+
 } // namespace
