@@ -11,14 +11,16 @@ CScreenshotNotice::CScreenshotNotice(ILabelPrinter& labels, std::optional<float>
 void CScreenshotNotice::Process()
 {
     const UnsavedScreenshot unsaved = g_EngineCore ? g_EngineCore->TakeUnsavedScreenshot() : UnsavedScreenshot::None;
-    const char* label = unsaved == UnsavedScreenshot::RunKeepsNothing ? kNotKept : kFailed;
-    // A held key saves nothing frame after frame: the sign stays as it is
-    // rather than growing in again at every press.
-    if (unsaved != UnsavedScreenshot::None && _message.IsVisible() && _message.GetLabel() == label) {
-        _message.Prolong();
-    } else if (unsaved != UnsavedScreenshot::None) {
-        _message.SetDuration(kFrames);
-        _message.Show(label);
+    if (unsaved != UnsavedScreenshot::None) {
+        const char* label = unsaved == UnsavedScreenshot::RunKeepsNothing ? kNotKept : kFailed;
+        // A held key saves nothing frame after frame: the sign stays as it
+        // is rather than growing in again at every press.
+        if (_message.IsVisible() && _message.GetLabel() == label) {
+            _message.Prolong();
+        } else {
+            _message.SetDuration(kFrames);
+            _message.Show(label);
+        }
     }
     if (_message.IsVisible())
         _message.Process();
