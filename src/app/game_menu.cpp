@@ -11,6 +11,7 @@
 #include "engine/sound_keeper.h"
 #include "engine/xml_file.h"
 #include "gameplay/background_desc.h"
+#include "gameplay/game_display_parts.h"
 #include "gui/control_kinds.h"
 #include "gameplay/game_world_parts.h"
 #include "app/load_progress.h"
@@ -28,6 +29,10 @@ namespace {
 
 constexpr int kVkD = 68;
 constexpr int kVkF7 = 118;
+// The notice of a screenshot not saved: centred at the top of the logical
+// 800x600 screen, above the panels' titles.
+constexpr float kScreenshotNoticeX = 400.0f;
+constexpr float kScreenshotNoticeY = 24.0f;
 
 // The time of the last menu frame, kept across visits.
 bool g_frame_clock_started = false;
@@ -65,6 +70,8 @@ CGameMenu::Services WithDefaults(CGameMenu::Services s)
         s.open_link = [] { return OpenWebsiteLink(); };
     if (!s.publisher_program)
         s.publisher_program = [] { return g_PublisherProgram; };
+    if (!s.labels)
+        s.labels = MakeKeeperLabels();
     return s;
 }
 
@@ -82,7 +89,8 @@ CGameMenu::CGameMenu(Services services)
       _main(*_s.profiles),
       _options(*_s.settings, *_s.difficulties),
       _mission(*_s.profiles),
-      _profile(*_s.profiles)
+      _profile(*_s.profiles),
+      _screenshot_notice(*_s.labels, kScreenshotNoticeX, kScreenshotNoticeY)
 {
     if (_s.publisher)
         _publish.SetPublisher(_s.publisher);
@@ -344,6 +352,7 @@ void CGameMenu::RenderFrame()
         RenderLogo();
     else
         ProcessPanels();
+    _screenshot_notice.Process();
     if (_s.frame_drawn)
         _s.frame_drawn();
     g_EngineCore->EndFrame();

@@ -1,7 +1,9 @@
 // The menu scene: at its first visit the logo sequence, then the menu's
 // background with the back dialog and one panel at a time (main, options,
-// missions, pilots, resume, publish). Its own loop draws a frame every 10 ms
-// and ends with what the player chose (MenuExitCode). On the main panel 30
+// missions, pilots, resume, publish), and over them the sign of a
+// PrintScreen press that saved nothing (CScreenshotNotice). Its own loop
+// draws a frame every 10 ms and ends with what the player chose
+// (MenuExitCode). On the main panel 30
 // seconds without input, or the D key, start the demonstration. Saves of the
 // profiles or the settings that failed since the player last heard of it
 // (in a game, or in the menu itself) are told by a notice over the panel
@@ -36,6 +38,7 @@
 #include "app/save_notice_dialog.h"
 #include "app/splash_screens.h"
 #include "gameplay/c3d_game.h"
+#include "gameplay/screenshot_notice.h"
 #include "gui/base_dialog.h"
 #include "gui/event_holder.h"
 
@@ -81,6 +84,8 @@ public:
         std::function<std::string()> publisher_program;
         // Runs after a frame is drawn, before it is shown (screenshots).
         std::function<void()> frame_drawn;
+        // What the menu's own notices print through; default: the language keeper.
+        std::shared_ptr<ILabelPrinter> labels;
     };
 
     CGameMenu();
@@ -175,4 +180,6 @@ private:
     bool _show_logo = true;
     std::unique_ptr<platform::CSystemEventQueue> _queue;
     bool _destroyed = false;
+    // Over everything the menu draws, the logo too.
+    CScreenshotNotice _screenshot_notice;
 };

@@ -19,6 +19,9 @@ public:
     // standard error. A lock file that cannot be made at all is logged and
     // does not stop the start.
     bool Acquire(const std::string& save_folder);
+    // Whether this copy holds the lock: a start whose lock file could not be
+    // made goes on without it, and must then assume another copy may write.
+    bool IsHeld() const { return _lock.IsLocked(); }
 
 private:
     platform::CFileLock _lock;

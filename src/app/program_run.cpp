@@ -118,7 +118,8 @@ void WireCore(CEngineCore& core)
 // `failure`, when the check refuses the content; otherwise the run's own
 // failure (if any) is in `failure`. Everything made here ends, in the
 // reverse order of its making, when the road is left, however it is left.
-bool RunRoad(const std::vector<std::string>& args, const StartStepHook& before_step, std::string& failure)
+bool RunRoad(const std::vector<std::string>& args, const StartStepHook& before_step, const CInstanceGuard& guard,
+             std::string& failure)
 {
     // Every description file is read once before anything is written: a
     // broken install ends here, not in the middle of play.
@@ -146,6 +147,7 @@ bool RunRoad(const std::vector<std::string>& args, const StartStepHook& before_s
         throw std::runtime_error("Failed to initialize core!");
     g_profiles.Init();
     WarnWhenProgressIsNotSaved();
+    RemoveLeftoverWrites(CSaveDir::Instance(), guard);
 
     Before(before_step, StartStep::Assembly);
     WireCore(core);
@@ -206,7 +208,7 @@ int RunProgram(const std::vector<std::string>& args, const StartStepHook& before
     std::string failure;
     bool started = false;
     try {
-        started = RunRoad(args, before_step, failure);
+        started = RunRoad(args, before_step, guard, failure);
     } catch (...) {
         failure = ErrorText(ReportException("WinMain"));
         log.Print(LOG_ERROR, "%s", failure.c_str());

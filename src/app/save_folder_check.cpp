@@ -3,7 +3,10 @@
 #include "app/save_folder_check.h"
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
+#include "app/instance_guard.h"
 #include "app/unreadable_save_files.h"
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
@@ -189,4 +192,17 @@ void WarnWhenProgressIsNotSaved(CSaveDir& save_dir, PROFILES::CUserProfiles& pro
     // writes leaves them to be reported when they fail.
     if (finding.folder_fails)
         settings.SaveFailures().ReportAtStart(finding.failure);
+}
+
+void RemoveLeftoverWrites(const CSaveDir& save_dir, const CInstanceGuard& guard)
+{
+    if (!guard.IsHeld() || save_dir.KeepsNothing())
+        return;
+    // The save folder's own files that are written whole through a temporary
+    // file; demo recordings are kept in folders below it and never looked at.
+    const std::vector<std::string> written = {CGameStateKeeper::kSettingsFile, "Registry.xml"};
+    const int removed = platform::RemoveLeftoverTemporaries(save_dir.GetPath(), written);
+    if (removed > 0)
+        GetLog().Print(LOG_INFO, "Removed %d temporary file(s) that an unfinished write left in the save folder %s.",
+                       removed, QuotedName(save_dir.GetPath()).c_str());
 }

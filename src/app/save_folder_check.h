@@ -9,6 +9,7 @@
 #include <string>
 
 class CGameStateKeeper;
+class CInstanceGuard;
 class CSaveDir;
 namespace PROFILES {
 class CUserProfiles;
@@ -32,3 +33,11 @@ std::string UnsavedProgressWarning(const CSaveDir& save_dir, PROFILES::CUserProf
 // The defaults are the program's own save folder, profiles and settings.
 void WarnWhenProgressIsNotSaved();
 void WarnWhenProgressIsNotSaved(CSaveDir& save_dir, PROFILES::CUserProfiles& profiles, CGameStateKeeper& settings);
+
+// At start, after WarnWhenProgressIsNotSaved: removes from the save folder
+// the temporary files that writes killed midway left (of the settings, the
+// value store and the start's own write probe), each logged. Only when this
+// copy holds the folder alone (a live write of another copy would lose its
+// file) and the folder takes this run's writes (one that keeps nothing is
+// left as it was).
+void RemoveLeftoverWrites(const CSaveDir& save_dir, const CInstanceGuard& guard);

@@ -3,6 +3,7 @@
 
 #include "engine/engine_helpers.h"
 #include "engine/xml_file.h"
+#include "platform/escaped_text.h"
 #include "weapons/content_limits.h"
 
 using namespace content_limits;
@@ -41,7 +42,7 @@ void CCarrierUnitFactory::CheckSection()
 
 void ThrowNoUnitCreator(const std::string& section)
 {
-    GetLog().Print(LOG_ERROR, "ERROR: no unit class registered for %s!", section.c_str());
+    GetLog().Print(LOG_ERROR, "ERROR: no unit class registered for %s!", platform::EscapedName(section).c_str());
     throw std::runtime_error("Unit creation failed!");
 }
 

@@ -10,6 +10,7 @@
 #include "engine/sound_keeper.h"
 #include "engine/static_text_registry.h"
 #include "platform/clock.h"
+#include "platform/escaped_text.h"
 #include "platform/event_pump.h"
 #include "platform/input_state.h"
 #include "platform/virtual_keys.h"
@@ -182,10 +183,19 @@ void CEngineCore::TakeScreenshot()
     if (_screenshot_delay_ms > 0)
         platform::SleepMs(_screenshot_delay_ms);
     // A run that started without its save folder writes nothing into one.
-    if (!_screenshot_folder && CSaveDir::Instance().KeepsNothing())
+    if (!_screenshot_folder && CSaveDir::Instance().KeepsNothing()) {
+        _unsaved_screenshot = UnsavedScreenshot::RunKeepsNothing;
         return;
+    }
     const std::string folder = _screenshot_folder ? _screenshot_folder() : CSaveDir::Instance().GetPath();
-    SaveScreenshot(*device, folder);
+    const bool saved = SaveScreenshot(*device, folder);
+    if (!saved) {
+        _unsaved_screenshot = UnsavedScreenshot::Failed;
+        if (!_screenshot_failing)
+            GetLog().Print(LOG_ERROR, "Error: a screenshot could not be saved into %s!",
+                           platform::QuotedName(folder).c_str());
+    }
+    _screenshot_failing = !saved;
 }
 
 void CEngineCore::SetActive(bool active)

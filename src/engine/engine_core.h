@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/d3d_device.h"
@@ -36,6 +37,11 @@ namespace platform {
 class CEventPump;
 class CInputState;
 } // namespace platform
+
+// A PrintScreen press that saved no picture, and why: the run keeps nothing
+// in its save folder (the start said so), or the picture could not be
+// written (a full disk, a folder taken away).
+enum class UnsavedScreenshot { None, RunKeepsNothing, Failed };
 
 class IEngineCore {
 public:
@@ -77,6 +83,10 @@ public:
     virtual IJoystickController* GetJoystick() = 0;
     // Frames ended since Init, presented or not.
     virtual int GetFrameCount() = 0;
+    // The last PrintScreen press since the previous call that saved no
+    // picture (None when every one did, or there was none): the scene on
+    // screen tells the player, since nothing else shows it.
+    virtual UnsavedScreenshot TakeUnsavedScreenshot() { return UnsavedScreenshot::None; }
     // The draw counter: the game resets it at the start of each frame, renderers add their draw calls.
     virtual void ResetDrawCount() { _draw_count = 0; }
     virtual void AddDrawCount(int count) { _draw_count += count; }
@@ -131,6 +141,7 @@ public:
     IKeyboardController* GetKeyboard() override { return &_keyboard; }
     IJoystickController* GetJoystick() override { return &_joystick; }
     int GetFrameCount() override { return _frame_count; }
+    UnsavedScreenshot TakeUnsavedScreenshot() override { return std::exchange(_unsaved_screenshot, {}); }
     void InvalidateStaticTexts() override;
 
     // The cursor drawn at the end of every frame, which also answers the
@@ -173,6 +184,9 @@ private:
 
     std::function<std::unique_ptr<platform::IRenderSystem>()> _make_render_system;
     std::function<std::string()> _screenshot_folder;
+    UnsavedScreenshot _unsaved_screenshot = UnsavedScreenshot::None;
+    // Failures in a row are logged once: a held key tries again every frame.
+    bool _screenshot_failing = false;
     uint32_t _screenshot_delay_ms = 100;
     std::vector<std::function<void()>> _exit_releases;
     bool _switching = false;

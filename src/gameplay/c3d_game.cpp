@@ -14,6 +14,10 @@
 
 namespace {
 
+// The height of the notice of a screenshot not saved: above the enemies'
+// way in, clear of the level's own messages in the middle.
+constexpr float kScreenshotNoticeY = 40.0f;
+
 GameParts WithDefaults(GameParts parts)
 {
     parts.FillDefaults();
@@ -22,7 +26,9 @@ GameParts WithDefaults(GameParts parts)
 
 } // namespace
 
-c3DGame::c3DGame() : _parts(WithDefaults({})), _level_message(*_parts.labels), _game_message(*_parts.labels)
+c3DGame::c3DGame()
+    : _parts(WithDefaults({})), _level_message(*_parts.labels), _game_message(*_parts.labels),
+      _screenshot_notice(*_parts.labels, std::nullopt, kScreenshotNoticeY)
 {
 }
 
@@ -64,6 +70,7 @@ void c3DGame::SetParts(GameParts parts)
     _parts.FillDefaults();
     _level_message.SetLabelPrinter(*_parts.labels);
     _game_message.SetLabelPrinter(*_parts.labels);
+    _screenshot_notice.SetLabelPrinter(*_parts.labels);
 }
 
 bool c3DGame::Init()

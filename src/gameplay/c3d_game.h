@@ -23,6 +23,7 @@
 #include "engine/whole_numbers.h"
 #include "engine/frame_timer.h"
 #include "gameplay/game_message.h"
+#include "gameplay/screenshot_notice.h"
 #include "gameplay/game_parts.h"
 #include "profiles/game_state_desc.h"
 
@@ -233,6 +234,8 @@ private:
     unsigned _next_level_tick = 0;
     CLevelStartMessage _level_message;
     CGameMessage _game_message;
+    // Near the top of the playfield, above the dialogs.
+    CScreenshotNotice _screenshot_notice;
     explosion::IExplosionManager* _explosions = nullptr;
     std::unique_ptr<IGameBonuses> _bonuses;
     int _controller_index = 0;

@@ -184,6 +184,7 @@ void c3DGame::StageOverlays()
     }
     if (_show_debug_info)
         ShowDebugInfo();
+    _screenshot_notice.Process();
 }
 
 bool c3DGame::StageEnd()

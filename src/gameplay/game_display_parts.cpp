@@ -175,9 +175,14 @@ public:
 
 } // namespace
 
+std::unique_ptr<ILabelPrinter> MakeKeeperLabels()
+{
+    return std::make_unique<CKeeperLabels>();
+}
+
 void AddDisplayParts(c3DGame& game, GameParts& parts, CGameHero* hero)
 {
-    parts.labels = std::make_unique<CKeeperLabels>();
+    parts.labels = MakeKeeperLabels();
     auto bonus_world = std::make_shared<CGameBonusWorld>(game, hero);
     parts.make_bonuses = [bonus_world] { return std::make_unique<CBonusContainer>(BonusDescs(), bonus_world); };
     parts.panels = std::make_unique<CGamePanelsPart>(game, hero);

@@ -43,9 +43,19 @@ bool CGameMessage::Update()
     return false;
 }
 
+float CGameMessage::X() const
+{
+    return _x ? *_x : static_cast<float>(g_PlayfieldCenter);
+}
+
+float CGameMessage::Y() const
+{
+    return _y ? *_y : MessageY();
+}
+
 void CGameMessage::Render()
 {
-    _labels->PrintLabel(static_cast<float>(g_PlayfieldCenter), MessageY(), _label, 0);
+    _labels->PrintLabel(X(), Y(), _label, 0);
 }
 
 void CGameMessage::Reset()
@@ -70,7 +80,7 @@ void CGameMessage::SetStyleAlpha(int alpha)
 
 void CLevelStartMessage::Render()
 {
-    _labels->PrintLabel(static_cast<float>(g_PlayfieldCenter), MessageY(), _label, _level_number);
+    _labels->PrintLabel(X(), Y(), _label, _level_number);
 }
 
 void CLevelStartMessage::Show(const std::string& label, int level_number)

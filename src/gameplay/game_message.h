@@ -1,8 +1,10 @@
 // A label shown centred on the playfield that grows in from one pixel high,
 // stays opaque for `duration` frames and fades out over 26 more: the
-// "GameOver" message, and the base of the level-start message.
+// "GameOver" message, the base of the level-start message, and short
+// notices printed elsewhere on the screen (SetPosition).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,14 +23,32 @@ public:
     // Stops the message; the duration goes back to 80 frames.
     virtual void Reset();
     virtual void Show(const std::string& label);
+    // A message showing stays opaque for its duration from now on, without
+    // growing in again; nothing for one that is over.
+    void Prolong()
+    {
+        if (_visible)
+            _index = 0;
+    }
     virtual void SetDuration(int frames) { _duration = frames; }
     virtual bool IsVisible() const { return _visible; }
+    const std::string& GetLabel() const { return _label; }
     // Draws with the message's own style, then advances; true when over.
     virtual bool Process();
 
     void SetLabelPrinter(ILabelPrinter& labels) { _labels = &labels; }
+    // Where the label is printed instead of the playfield's middle: at the
+    // height y, and at x or else the playfield's centre.
+    void SetPosition(std::optional<float> x, float y)
+    {
+        _x = x;
+        _y = y;
+    }
 
 protected:
+    float X() const;
+    float Y() const;
+
     ILabelPrinter* _labels;
     std::string _label;
     bool _visible = false;
@@ -40,6 +60,9 @@ protected:
 
 private:
     void SetStyleAlpha(int alpha);
+
+    std::optional<float> _x;
+    std::optional<float> _y;
 };
 
 // The "StartingLevel" message, printed with the level number.

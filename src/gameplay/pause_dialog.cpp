@@ -8,7 +8,10 @@
 #include "gui/menu_track_bar.h"
 #include "profiles/game_state_keeper.h"
 
-CPauseDialog::CPauseDialog(CGameStateKeeper* settings) : _settings(settings ? *settings : g_GameStateKeeper) {}
+CPauseDialog::CPauseDialog(CGameStateKeeper* settings, const PROFILES::CProfiles* profiles)
+    : _settings(settings ? *settings : g_GameStateKeeper), _exit(profiles)
+{
+}
 
 bool CPauseDialog::Load(const CXMLNode& node)
 {

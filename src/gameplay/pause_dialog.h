@@ -9,10 +9,15 @@
 #include "gui/base_dialog.h"
 
 class CGameStateKeeper;
+namespace PROFILES {
+class CProfiles;
+}
 
 class CPauseDialog final : public CBaseDialog {
 public:
-    explicit CPauseDialog(CGameStateKeeper* settings = nullptr);
+    // Defaults: the program's settings, and its profiles, which keep a game
+    // left (CExitGameDialog).
+    explicit CPauseDialog(CGameStateKeeper* settings = nullptr, const PROFILES::CProfiles* profiles = nullptr);
 
     // The controls, the volumes, and the exit confirmation from
     // //Dialogs/ExitGameDialog of Settings\Dialogs.xml.

@@ -10,8 +10,9 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/random_letters.h"
+
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,21 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A temporary file is named "." + the name of the file it stands for + "."
+// + this many random letters; the write probe's stands for "write-probe".
+constexpr std::size_t kTemporaryLetters = 6;
+constexpr const char* kProbeName = "write-probe";
+
+std::string TemporaryPrefix(std::string_view name)
+{
+    return "." + std::string(name) + ".";
+}
+
+bool IsRandomLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
 
 // The folder whose writes fail on purpose (tests only), kept as an absolute,
 // normal path without a trailing '/'.
@@ -159,16 +175,10 @@ public:
     // `name`; -1, with errno set, when none can be made.
     int MakeTemporary(const std::string& prefix, std::string& name) const
     {
-        static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         // As mkstemp: enough tries that only a folder full of such names runs out.
         constexpr int kTries = 100;
         for (int attempt = 0; attempt < kTries; ++attempt) {
-            unsigned char random[6] = {};
-            if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
-                return -1;
-            name = prefix;
-            for (const unsigned char byte : random)
-                name += kLetters[byte % (sizeof kLetters - 1)];
+            name = prefix + RandomLetters(kTemporaryLetters);
             const int fd = openat(_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd >= 0 || errno != EEXIST)
                 return fd;
@@ -302,7 +312,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
         return false;
     const std::string target_name = target.filename().string();
     std::string name;
-    const int fd = folder.MakeTemporary("." + target_name + ".", name);
+    const int fd = folder.MakeTemporary(TemporaryPrefix(target_name), name);
     if (fd < 0)
         return false;
 
@@ -383,13 +393,14 @@ NewFileResult MoveToNewName(const std::string& path, const std::string& new_path
 int ProbeFolderWrite(const std::string& folder)
 {
     const fs::path held = folder.empty() ? "." : folder;
-    if (const int injected = InjectedWriteFault((held / ".write-probe.XXXXXX").string()))
+    const std::string prefix = TemporaryPrefix(kProbeName);
+    if (const int injected = InjectedWriteFault((held / (prefix + "XXXXXX")).string()))
         return injected;
     const CWriteFolder probed(held);
     if (!probed.IsOpen())
         return errno;
     std::string name;
-    const int fd = probed.MakeTemporary(".write-probe.", name);
+    const int fd = probed.MakeTemporary(prefix, name);
     if (fd < 0)
         return errno;
     // A block's worth: an empty file takes no room on the disk, so only
@@ -398,6 +409,38 @@ int ProbeFolderWrite(const std::string& folder)
     const int error = WriteSyncClose(fd, bytes.data(), bytes.size(), true);
     unlinkat(probed.Fd(), name.c_str(), 0);
     return error;
+}
+
+bool IsTemporaryNameOf(std::string_view entry, std::string_view name)
+{
+    const std::string prefix = TemporaryPrefix(name);
+    if (name.empty() || entry.size() != prefix.size() + kTemporaryLetters || !entry.starts_with(prefix))
+        return false;
+    const std::string_view letters = entry.substr(prefix.size());
+    return std::all_of(letters.begin(), letters.end(), IsRandomLetter);
+}
+
+int RemoveLeftoverTemporaries(const std::string& folder, const std::vector<std::string>& names)
+{
+    std::vector<std::string> owners = names;
+    owners.emplace_back(kProbeName);
+    const auto is_leftover = [&owners](const std::string& entry) {
+        return std::any_of(owners.begin(), owners.end(),
+                           [&entry](const std::string& owner) { return IsTemporaryNameOf(entry, owner); });
+    };
+    std::error_code error;
+    fs::directory_iterator entries(folder.empty() ? fs::path(".") : fs::path(folder), error);
+    int removed = 0;
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const std::string entry = entries->path().filename().string();
+        // A link or a folder of that name was never made by a write here.
+        std::error_code status_error;
+        if (!is_leftover(entry) || !fs::is_regular_file(entries->symlink_status(status_error)))
+            continue;
+        if (unlink(entries->path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 void InjectWriteFault(const std::string& folder, int error)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -75,6 +76,19 @@ NewFileResult MoveToNewName(const std::string& path, const std::string& new_path
 // The scratch file is removed from the folder it was made in, whatever its
 // path leads to by then.
 int ProbeFolderWrite(const std::string& folder);
+
+// Whether a folder's entry is the name the writes above give a temporary
+// file that stands for the file `name` in the same folder: a dot, the name,
+// a dot and six letters of A-Z, a-z and 0-9 (".Config.xml.k3Rz9Q").
+bool IsTemporaryNameOf(std::string_view entry, std::string_view name);
+
+// Removes from the folder (not from folders below it) the temporary files
+// that a write killed midway left: regular files named as IsTemporaryNameOf
+// says for one of `names` or for the scratch file of ProbeFolderWrite. A
+// link, a folder, or a name off the pattern by a letter stays. A write of
+// another process into the folder would lose its temporary file, so only
+// the folder's one user calls this. The count of files removed.
+int RemoveLeftoverTemporaries(const std::string& folder, const std::vector<std::string>& names);
 
 // For tests, which run as a user whom no folder refuses: every write of the
 // functions above into the folder (or below it) fails with the error, as on

@@ -74,6 +74,16 @@ bool database::IsReadOnly() const
     return _handle != nullptr && sqlite3_db_readonly(_handle, "main") == 1;
 }
 
+bool database::IsInMemory() const
+{
+    if (_handle == nullptr)
+        return false;
+    // A database in memory has no file: its name is empty (null in older
+    // versions of the library).
+    const char* file = sqlite3_db_filename(_handle, "main");
+    return file == nullptr || *file == '\0';
+}
+
 int database::GetErrorCode() const
 {
     return _handle ? sqlite3_errcode(_handle) : 0;

@@ -42,6 +42,9 @@ public:
     bool IsOpen() const { return _handle != nullptr; }
     // Open, but for reading only: the file or its folder refuse writes.
     bool IsReadOnly() const;
+    // Open on a database in memory (":memory:", or one MoveIntoMemory made),
+    // which ends with the connection.
+    bool IsInMemory() const;
     sqlite3* GetHandle() const { return _handle; }
 
     int GetErrorCode() const;

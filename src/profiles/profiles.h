@@ -84,6 +84,9 @@ public:
     // fails (logged) the file stays open for reading only. Nothing for a
     // database already in memory.
     void KeepInMemory(const std::string& reason, SaveFault fault);
+    // Whether the profiles of this run live in memory only, and so whatever
+    // is written to them (a suspended game too) lasts until the game ends.
+    bool IsKeptInMemory() const { return _db.IsInMemory(); }
     // Writes to the database that failed, for the player.
     CSaveFailures& SaveFailures() { return _save_failures; }
 

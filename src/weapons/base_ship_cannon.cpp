@@ -5,6 +5,7 @@
 
 #include "engine/log_file.h"
 #include "engine/xml_file.h"
+#include "platform/escaped_text.h"
 #include "weapons/content_limits.h"
 #include "weapons/game_links.h"
 #include "weapons/player_links.h"
@@ -43,13 +44,15 @@ void CBaseShipCannon::ResetShots()
 void CBaseShipCannon::AddShot(const PGShotDesc& shot)
 {
     if (shot.shell_index < 0 || shot.shell_index >= GetShellCount()) {
-        GetLog().Print(LOG_ERROR, "Error: Adding shot to %s. Shell index=%d, max shell index=%d", _name.c_str(),
+        GetLog().Print(LOG_ERROR, "Error: Adding shot to %s. Shell index=%d, max shell index=%d",
+                       platform::EscapedName(_name).c_str(),
                        shot.shell_index, GetShellCount() - 1);
         return;
     }
     std::shared_ptr<IBaseCannon> gun = CreateGun(shot.shell_index);
     if (!gun) {
-        GetLog().Print(LOG_ERROR, "Error: %s has no gun for shell %d.", _name.c_str(), shot.shell_index);
+        GetLog().Print(LOG_ERROR, "Error: %s has no gun for shell %d.", platform::EscapedName(_name).c_str(),
+                       shot.shell_index);
         return;
     }
     gun->SetFrequency(IntervalOf(shot));

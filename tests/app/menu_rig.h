@@ -124,6 +124,8 @@ protected:
     std::function<void()> frame_drawn;
 
     std::unique_ptr<ISoundKeeper> MakeSoundKeeper() override { return std::make_unique<MusicNotes>(music); }
+    // What the menu's own notices print through; null: the language keeper.
+    virtual std::shared_ptr<ILabelPrinter> MakeLabels() { return nullptr; }
     // The menu's background: one that notes what it is asked.
     virtual std::unique_ptr<IGameBackground> MakeBackground()
     {
@@ -154,6 +156,7 @@ protected:
             if (frame_drawn)
                 frame_drawn();
         };
+        services.labels = MakeLabels();
         menu = std::make_unique<CGameMenu>(std::move(services));
         ASSERT_TRUE(menu->Init());
     }

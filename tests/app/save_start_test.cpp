@@ -19,7 +19,9 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "app/instance_guard.h"
 #include "app/program_start.h"
 #include "app/save_folder_check.h"
 #include "engine/save_dir.h"
@@ -593,6 +595,51 @@ TEST_F(SaveStart, ASettingsFileThatCannotBeReadIsToldAndNeverWrittenOver)
             EXPECT_EQ(test_support::ReadFile(file), words) << "byte for byte";
             EXPECT_EQ(fs::status(file).permissions(), fs::perms::none);
         }
+    }
+}
+
+// What writes killed midway left in the save folder (a settings file, the
+// value store, the start's own probe) goes at the next start, but only from
+// a copy that holds the folder alone, and only when the folder takes this
+// run's writes; a player's file named nearly so always stays.
+TEST_F(SaveStart, TemporaryFilesOfKilledWritesGoOnlyFromTheFoldersOneWritingCopy)
+{
+    const std::vector<std::string> leftovers = {".Config.xml.ABC123", ".Registry.xml.Zq81xY", ".write-probe.000000"};
+    const std::vector<std::string> look_alikes = {".Config.xml.ABC12", "Config.xml.ABC123", ".Config.xml.ABC_23",
+                                                  ".notes.txt.backup"};
+    struct Case {
+        const char* what;
+        bool lock_held;
+        int fault;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"the folder held and written", true, 0, true},
+        {"the lock not taken", false, 0, false},
+        {"a folder that keeps nothing", true, EROFS, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(Folder());
+        for (const std::vector<std::string>* names : {&leftovers, &look_alikes}) {
+            for (const std::string& name : *names)
+                std::ofstream(Folder() / name) << "x";
+        }
+        {
+            CInstanceGuard guard;
+            if (c.lock_held) {
+                ASSERT_TRUE(guard.Acquire(save_dir.GetPath()));
+            }
+            const auto fault = c.fault ? std::make_unique<ScopedWriteFault>(save_dir.GetPath(), c.fault) : nullptr;
+            Start();
+            RemoveLeftoverWrites(save_dir, guard);
+        }
+        for (const std::string& name : leftovers)
+            EXPECT_EQ(fs::exists(Folder() / name), !c.removed) << name;
+        for (const std::string& name : look_alikes)
+            EXPECT_TRUE(fs::exists(Folder() / name)) << name;
+        save_dir.SetKeepsNothing(false);
+        fs::remove_all(Folder());
     }
 }
 

@@ -285,4 +285,14 @@ TEST_F(EnemyDescriptions, AKindWithoutItsUnitClassFailsCreation)
     RegisterUnitKindCreators();
 }
 
+// A kind without a maker is named in the log escaped where the row is made:
+// a backslash doubled and a control character as its escape.
+TEST(UnitKindNames, AKindWithoutAMakerIsNamedEscaped)
+{
+    CScopedLogCapture log;
+    EXPECT_THROW(ThrowNoUnitCreator("Odd\\Units\x1b[2J\nError: forged"), std::runtime_error);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].text, "ERROR: no unit class registered for Odd\\\\Units\\x1b[2J\\nError: forged!");
+}
+
 } // namespace

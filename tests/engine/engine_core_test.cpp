@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,7 @@
 #include "journal_sound_keeper.h"
 #include "support/sdl_test_events.h"
 #include "support/test_support.h"
+#include "support/write_fault.h"
 
 using platform::CRecordingDevice;
 using platform::RenderCode;
@@ -475,6 +477,40 @@ TEST_F(EngineCore, PrintScreenSavesTheScreenAtEveryFrameEndWhileHeldAndOnceForAT
     const std::string file = test_support::ReadFile(shots.Path() / "00000001.tga");
     ASSERT_EQ(file.size(), 18u + 800 * 600 * 4);
     EXPECT_EQ(file.substr(file.size() - 4), std::string("\x60\x50\x40\xFF"));
+}
+
+// A press that saves no picture is reported to the scene on screen, which
+// tells the player; a key held over a folder that refuses writes fails at
+// every frame, and that is logged once, until a picture is saved again.
+TEST_F(EngineCore, AScreenshotNotWrittenIsReportedEveryTimeAndLoggedOncePerRunOfFailures)
+{
+    Start();
+    CScopedLogCapture log;
+    const std::string row = "Error: a screenshot could not be saved into '" + shots.Path().string() + "/'!";
+    const auto rows = [&] {
+        return std::count_if(log.Entries().begin(), log.Entries().end(),
+                             [&](const CScopedLogCapture::Entry& e) { return e.text == row; });
+    };
+    EXPECT_EQ(core->TakeUnsavedScreenshot(), UnsavedScreenshot::None);
+    Keys({{SDLK_PRINTSCREEN, true}});
+    {
+        const test_support::ScopedWriteFault full(shots.Path().string(), ENOSPC);
+        for (int frame = 0; frame < 3; ++frame) {
+            Frame();
+            EXPECT_EQ(core->TakeUnsavedScreenshot(), UnsavedScreenshot::Failed) << frame;
+        }
+        EXPECT_EQ(core->TakeUnsavedScreenshot(), UnsavedScreenshot::None) << "taken once";
+        EXPECT_EQ(rows(), 1);
+    }
+    Frame();
+    EXPECT_EQ(core->TakeUnsavedScreenshot(), UnsavedScreenshot::None) << "saved";
+    const test_support::ScopedWriteFault full(shots.Path().string(), ENOSPC);
+    Frame();
+    EXPECT_EQ(core->TakeUnsavedScreenshot(), UnsavedScreenshot::Failed);
+    EXPECT_EQ(rows(), 2) << "a new run of failures";
+    Keys({{SDLK_PRINTSCREEN, false}});
+    Frame();
+    EXPECT_EQ(core->TakeUnsavedScreenshot(), UnsavedScreenshot::None) << "no press, nothing to tell";
 }
 
 TEST_F(EngineCore, ActivationPausesAndStartsSoundAndSwapsTheGammaRamp)

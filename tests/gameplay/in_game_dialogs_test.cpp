@@ -20,6 +20,7 @@
 #include "gui/dialog_rig.h"
 #include "gui/menu_button.h"
 #include "gui/menu_check_box.h"
+#include "gui/menu_label.h"
 #include "gui/menu_page_control.h"
 #include "gui/menu_track_bar.h"
 #include "profiles/game_state_keeper.h"
@@ -91,6 +92,38 @@ TEST_F(InGameDialogs, PauseDialogKeysGoToTheConfirmationWhileItIsOpen)
     pause.OnKeyDown(VK_DOWN);
     EXPECT_EQ(pause.GetFocus(), pause_focus);
     EXPECT_NE(pause.GetExitConfirmation().GetFocus(), -1);
+}
+
+// A game left is kept as the pilot's suspended game; while this run keeps
+// its profiles in memory only, that lasts until the game ends, and the
+// question says so, in every language, in words of its own.
+TEST_F(InGameDialogs, TheLeaveQuestionSaysAGameKeptInMemoryLastsUntilTheGameEnds)
+{
+    for (const bool in_memory : {false, true}) {
+        PROFILES::CUserProfiles profiles(&save_dir);
+        profiles.Init();
+        if (in_memory)
+            profiles.KeepInMemory("is in a save folder that keeps nothing of this run", SaveFault::ReadOnly);
+        ASSERT_EQ(profiles.IsKeptInMemory(), in_memory);
+        const std::string expected = in_memory ? "ExitGameQuestionUntilQuit" : "ExitGameQuestion";
+        GetLanguageKeeper()->LoadLanguages();
+        ASSERT_EQ(GetLanguageKeeper()->GetLanguageCount(), 2u);
+        for (unsigned language = 0; language < GetLanguageKeeper()->GetLanguageCount(); ++language) {
+            SCOPED_TRACE(std::to_string(language) + (in_memory ? " in memory" : " on disk"));
+            GetLanguageKeeper()->SelectLanguage(language);
+            CPauseDialog pause(&settings, &profiles);
+            LoadShipped(pause, "PauseDialog");
+            Click(pause, "ID_MENU");
+            FrameOf([&] { pause.Update(); });
+            auto* question = pause.GetExitConfirmation().GetControlAs<CMenuLabel>("ID_QUESTION");
+            ASSERT_NE(question, nullptr);
+            EXPECT_EQ(question->GetCaption(), expected);
+            EXPECT_GT(question->GetStaticText().GetRectCount(), 0) << "printed";
+            EXPECT_NE(GetLanguageKeeper()->GetLabel("ExitGameQuestionUntilQuit").text,
+                      GetLanguageKeeper()->GetLabel("ExitGameQuestion").text);
+        }
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
 }
 
 TEST_F(InGameDialogs, MovingAVolumeStoresBothWhileOpeningStoresNothing)

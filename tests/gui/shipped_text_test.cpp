@@ -164,6 +164,8 @@ TEST_F(ShippedText, EveryRankHasItsBadgeInTheBadgeTexture)
 TEST_F(ShippedText, ButtonsOfOneDialogReadDifferentlyInEveryLanguage)
 {
     CLanguageKeeper keeper;
+    keeper.LoadLanguages();
+    ASSERT_EQ(keeper.GetLanguageCount(), 2u);
     CXMLFile dialogs("Settings\\Dialogs.xml");
     const CXMLNodeList all = dialogs.SelectNodes("/Dialogs/*");
     ASSERT_GT(all.GetCount(), 5);
@@ -186,17 +188,23 @@ TEST_F(ShippedText, ButtonsOfOneDialogReadDifferentlyInEveryLanguage)
 
 // A confirmed leave keeps the game as the pilot's suspended game, which the
 // menu's start button offers to resume: the question says so by naming that
-// button, in every language (it once said the level's progress was lost).
+// button, in every language (it once said the level's progress was lost),
+// also where the game is kept only until the game ends.
 TEST_F(ShippedText, LeaveQuestionNamesTheButtonThatOffersTheGameAgain)
 {
     CLanguageKeeper keeper;
+    keeper.LoadLanguages();
+    ASSERT_EQ(keeper.GetLanguageCount(), 2u);
     for (unsigned language = 0; language < keeper.GetLanguageCount(); ++language) {
         keeper.SelectLanguage(language);
-        std::string question = keeper.GetLabel("ExitGameQuestion").text;
-        std::replace(question.begin(), question.end(), '|', ' ');
-        const std::string start = keeper.GetLabel("MainStart").text;
-        ASSERT_FALSE(start.empty());
-        EXPECT_NE(question.find(start), std::string::npos)
-            << "language " << language << ": '" << question << "' does not name '" << start << "'";
+        for (const char* alias : {"ExitGameQuestion", "ExitGameQuestionUntilQuit"}) {
+            std::string question = keeper.GetLabel(alias).text;
+            std::replace(question.begin(), question.end(), '|', ' ');
+            const std::string start = keeper.GetLabel("MainStart").text;
+            ASSERT_FALSE(start.empty());
+            EXPECT_NE(question.find(start), std::string::npos)
+                << "language " << language << ": " << alias << " '" << question << "' does not name '" << start
+                << "'";
+        }
     }
 }

@@ -497,4 +497,36 @@ TEST_F(ChaingunTest, BulletsWeaveToTheSideTheFlipChooses)
     EXPECT_NE(Weave(shell), plain);
 }
 
+// A kind's name reaches the log escaped where its row is made: a backslash
+// doubled, so that "\x1b" in a row stands for one byte, and a control
+// character as its escape, so it can neither forge a row nor act on a
+// terminal that shows the log.
+TEST(ShipCannonNames, RowsOfAShotRefusedNameTheKindEscaped)
+{
+    // One shell whose gun cannot be made.
+    struct GunlessKind final : CBaseShipCannon {
+        GunlessKind() : CBaseShipCannon("Odd\\Gun\x1b[2J\nError: forged") {}
+        int GetShellCount() const override { return 1; }
+        std::shared_ptr<IBaseCannon> CreateGun(int) override { return nullptr; }
+        bool ApplyShot(int, float, float, const CVector&) override { return false; }
+    };
+    const std::string escaped = "Odd\\\\Gun\\x1b[2J\\nError: forged";
+    const struct {
+        int shell;
+        std::string row;
+    } cases[] = {
+        {3, "Error: Adding shot to " + escaped + ". Shell index=3, max shell index=0"},
+        {0, "Error: " + escaped + " has no gun for shell 0."},
+    };
+    for (const auto& c : cases) {
+        CScopedLogCapture log;
+        GunlessKind kind;
+        PGShotDesc shot;
+        shot.shell_index = c.shell;
+        kind.AddShot(shot);
+        ASSERT_EQ(log.Entries().size(), 1u) << c.row;
+        EXPECT_EQ(log.Entries()[0].text, c.row);
+    }
+}
+
 } // namespace
