@@ -30,3 +30,9 @@ std::string UnsavedProgressWarning(const CSaveDir& save_dir, PROFILES::CUserProf
 // The defaults are the program's own save folder, profiles and settings.
 void WarnWhenProgressIsNotSaved();
 void WarnWhenProgressIsNotSaved(CSaveDir& save_dir, PROFILES::CUserProfiles& profiles, CGameStateKeeper& settings);
+
+// Once another folder took the save folder's place while the game ran
+// (CSaveDir::WasReplaced; standard error was told then), leaves that with
+// the settings' save failures, as the start's warning is left, for the
+// menu's next frame to show: once, and later failures there are only logged.
+void NoticeAReplacedSaveFolder(CSaveDir& save_dir, CGameStateKeeper& settings);

@@ -29,6 +29,7 @@
 #include "engine/input_devices.h"
 #include "engine/singleton.h"
 
+class CSaveDir;
 class IDrawnCursor;
 class ISoundKeeper;
 
@@ -103,6 +104,9 @@ public:
         platform::CInputState* input_state = nullptr;
         platform::CEventPump* event_pump = nullptr;
         std::function<std::string()> screenshot_folder;
+        // The save folder the screenshots go into when no folder is given
+        // above; it may keep nothing of the run (CSaveDir::KeepsNothing).
+        const CSaveDir* save_dir = nullptr;
         uint32_t screenshot_delay_ms = 100;
     };
 
@@ -173,6 +177,7 @@ private:
 
     std::function<std::unique_ptr<platform::IRenderSystem>()> _make_render_system;
     std::function<std::string()> _screenshot_folder;
+    const CSaveDir& _save_dir;
     uint32_t _screenshot_delay_ms = 100;
     std::vector<std::function<void()>> _exit_releases;
     bool _switching = false;

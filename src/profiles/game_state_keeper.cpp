@@ -241,6 +241,9 @@ bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
         KeepSavedFields(_settings, settings);
         _reload = 0;
         GetLog().Print(LOG_ERROR, "Error: unable to save game settings!");
+        // A folder replaced while the game ran was told when it was found.
+        if (Folder().WasReplaced())
+            _save_failures.SetToldAtStart(true);
         _save_failures.Report(path, "nothing of this run is saved in the save folder", SaveFault::Other);
         return false;
     }

@@ -217,6 +217,9 @@ TEST_F(SaveStart, EachWayTheSaveFolderFailsIsToldWithWhatIsKeptAndTheStatus)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case is a run of its own, in a folder made anew: the folder
+        // the last case's start found is not this one.
+        save_dir.SetKeepsNothing(false);
         fs::remove_all(Folder());
         fs::create_directories(Folder());
         MakeProfile();
