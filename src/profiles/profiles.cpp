@@ -507,10 +507,13 @@ bool CProfiles::ExecuteLogged(const CQueryText& text)
         const auto* database_error = dynamic_cast<const db::sqlite_exception*>(&error);
         // SQLite says read-only, or that it cannot open its journal, also
         // where the folder is not there at all (its disk unmounted).
-        const SaveFault fault = Folder().IsNotThere() ? SaveFault::NotThere
-                                : database_error      ? FaultOfDatabaseCode(database_error->GetCode())
-                                                      : SaveFault::Other;
-        _save_failures.Report(_path, error.what(), fault);
+        if (Folder().IsNotThere()) {
+            _save_failures.Report(_path, "the save folder is not there: make it available again (mount its disk)",
+                                  SaveFault::NotThere);
+            return false;
+        }
+        _save_failures.Report(_path, error.what(),
+                              database_error ? FaultOfDatabaseCode(database_error->GetCode()) : SaveFault::Other);
         return false;
     }
     return true;
