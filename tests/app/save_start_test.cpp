@@ -10,11 +10,8 @@
 // start with the file's path, what is wrong and the way on, untouched.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,6 +31,7 @@
 #include "profiles/game_state_keeper.h"
 #include "profiles/registry_values.h"
 #include "profiles/user_profiles.h"
+#include "support/bind_mount.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 #include "support/unprivileged.h"
@@ -72,41 +70,6 @@ void SaveStartScribble(const fs::path& file, std::size_t at, std::size_t count)
     const std::string pattern(count, '\xA5');
     stream.write(pattern.data(), std::streamsize(pattern.size()));
 }
-
-// Every entry below the folder, by its path relative to it, with a file's
-// bytes: what must stay byte for byte as it was.
-std::map<std::string, std::string> SaveStartTreeBytes(const fs::path& folder)
-{
-    std::map<std::string, std::string> tree;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = fs::relative(entry.path(), folder).string();
-        tree[name] = entry.is_regular_file() ? test_support::ReadFile(entry.path()) : "<folder>";
-    }
-    return tree;
-}
-
-// A folder bind-mounted over another while the object lives, as a disk
-// mounted there; the system may refuse (mount(2) needs privileges).
-class SaveStartMount {
-public:
-    SaveStartMount(const fs::path& disk, const fs::path& over) : _over(over)
-    {
-        if (mount(disk.c_str(), over.c_str(), nullptr, MS_BIND, nullptr) != 0)
-            refusal = std::strerror(errno);
-    }
-    ~SaveStartMount()
-    {
-        if (refusal.empty())
-            umount2(_over.c_str(), MNT_DETACH);
-    }
-    SaveStartMount(const SaveStartMount&) = delete;
-    SaveStartMount& operator=(const SaveStartMount&) = delete;
-
-    std::string refusal; // empty when it is mounted
-
-private:
-    fs::path _over;
-};
 
 std::size_t SaveStartCount(const std::string& text, const std::string& part)
 {
@@ -560,7 +523,7 @@ TEST_F(SaveStart, AFolderThatTakesTheSaveFoldersPlaceDuringARunGetsNothingOfIt)
     const fs::path disk = home.Path() / "disk";
     const fs::path players = disk / "Vantrel 3";
     const fs::path aside = home.Path() / "aside";
-    std::optional<SaveStartMount> mounted;
+    std::optional<test_support::ScopedBindMount> mounted;
     struct Case {
         const char* what;
         std::function<void()> replace;
@@ -596,7 +559,7 @@ TEST_F(SaveStart, AFolderThatTakesTheSaveFoldersPlaceDuringARunGetsNothingOfIt)
         fs::copy_file(Database(), players / "profile.db");
         std::ofstream(players / "Config.xml", std::ios::binary) << own;
         std::ofstream(players / "Registry.xml", std::ios::binary) << own_values;
-        const std::map<std::string, std::string> theirs = SaveStartTreeBytes(players);
+        const std::map<std::string, std::string> theirs = test_support::FolderBytes(players);
 
         PROFILES::CUserProfiles profiles(&save_dir);
         CGameStateKeeper settings(&save_dir);
@@ -615,7 +578,7 @@ TEST_F(SaveStart, AFolderThatTakesTheSaveFoldersPlaceDuringARunGetsNothingOfIt)
             mounted.reset();
             continue;
         }
-        const std::map<std::string, std::string> before = SaveStartTreeBytes(Folder());
+        const std::map<std::string, std::string> before = test_support::FolderBytes(Folder());
         EXPECT_EQ(settings.StoreWindowMode(true), !c.replaced) << "Alt+Enter";
         GameSettings options;
         ASSERT_TRUE(settings.LoadGameSettings(options));
@@ -632,7 +595,7 @@ TEST_F(SaveStart, AFolderThatTakesTheSaveFoldersPlaceDuringARunGetsNothingOfIt)
         EXPECT_EQ(profiles.GetPlayerCount(), 2u);
         const std::optional<SaveFailure> notice = settings.SaveFailures().TakeStartWarning();
         if (c.replaced) {
-            EXPECT_EQ(SaveStartTreeBytes(Folder()), theirs) << "the player's folder as it was";
+            EXPECT_EQ(test_support::FolderBytes(Folder()), theirs) << "the player's folder as it was";
             EXPECT_EQ(SaveStartCount(shown, "Kestrune/Vantrel 3/' changed while the game ran"), 1u) << shown;
             EXPECT_NE(shown.find("To play on with them, start the game again."), std::string::npos) << shown;
             EXPECT_EQ(shown.find("could not be saved"), std::string::npos) << "told once: " << shown;
@@ -646,7 +609,7 @@ TEST_F(SaveStart, AFolderThatTakesTheSaveFoldersPlaceDuringARunGetsNothingOfIt)
         } else {
             EXPECT_EQ(shown, "");
             EXPECT_FALSE(notice.has_value());
-            EXPECT_NE(SaveStartTreeBytes(Folder()), before) << "written on";
+            EXPECT_NE(test_support::FolderBytes(Folder()), before) << "written on";
             EXPECT_NE(test_support::ReadFile(Folder() / "Config.xml"), run_config);
         }
         mounted.reset();
