@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "app/outside_programs.h"
+#include "app/save_folder_check.h"
 #include "app/startup_globals.h"
 #include "engine/engine_core.h"
 #include "engine/input_devices.h"
 #include "engine/log_file.h"
+#include "engine/save_dir.h"
 #include "engine/sound_keeper.h"
 #include "engine/xml_file.h"
 #include "gameplay/background_desc.h"
@@ -60,6 +62,8 @@ CGameMenu::Services WithDefaults(CGameMenu::Services s)
         s.profiles = &g_profiles;
     if (!s.settings)
         s.settings = &g_GameStateKeeper;
+    if (!s.save_dir)
+        s.save_dir = &CSaveDir::Instance();
     if (!s.difficulties)
         s.difficulties = &g_difficulties;
     if (!s.pump)
@@ -561,6 +565,7 @@ void CGameMenu::ShowSaveFailures()
 {
     CSaveFailures& progress = _s.profiles->SaveFailures();
     CSaveFailures& settings = _s.settings->SaveFailures();
+    NoticeAReplacedSaveFolder(*_s.save_dir, *_s.settings);
     // Without its panel the warning stays on standard error and in the log.
     if (_unsaved_start_loaded) {
         const std::optional<SaveFailure> progress_warning = progress.TakeStartWarning();

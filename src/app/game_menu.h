@@ -44,6 +44,7 @@
 
 class CDifficultyList;
 class CGameStateKeeper;
+class CSaveDir;
 class IGameBackground;
 namespace platform {
 class CEventPump;
@@ -72,6 +73,7 @@ public:
     struct Services {
         PROFILES::CUserProfiles* profiles = nullptr; // default: g_profiles
         CGameStateKeeper* settings = nullptr;        // default: g_GameStateKeeper
+        CSaveDir* save_dir = nullptr;                // default: the process's
         CDifficultyList* difficulties = nullptr;     // default: g_difficulties
         platform::CEventPump* pump = nullptr;        // default: the process's
         // The menu's background; default: one that draws nothing.

@@ -88,6 +88,9 @@ std::string WayOn(const SaveFailure& failure, bool folder)
     case SaveFault::PathTooLong:
         what_to_do = "set XDG_DATA_HOME to a shorter path";
         break;
+    case SaveFault::NotThere:
+        what_to_do = "make the save folder available again (mount its disk)";
+        break;
     case SaveFault::ReadOnly:
         what_to_do = !folder ? "make the profile file writable"
                      : refused ? "make " + QuotedName(failure.refusing_folder) +
@@ -95,6 +98,7 @@ std::string WayOn(const SaveFailure& failure, bool folder)
                                : "make the save folder and its files writable";
         break;
     case SaveFault::Locked:
+    case SaveFault::Replaced:
     case SaveFault::Other:
         what_to_do = !folder  ? "make the profile file writable"
                      : refused ? "make " + QuotedName(failure.refusing_folder) + " writable or free some disk space"
@@ -180,8 +184,10 @@ void WarnWhenProgressIsNotSaved(CSaveDir& save_dir, PROFILES::CUserProfiles& pro
     save_dir.SetKeepsNothing(finding.folder_fails);
     if (finding.folder_fails)
         profiles.KeepInMemory("is in a save folder that keeps nothing of this run", finding.failure.fault);
-    else
+    else {
+        save_dir.HoldTheFolderFound();
         WarnOfUnreadableSaveFiles(save_dir, settings);
+    }
     if (finding.warning.empty())
         return;
     GetLog().Print(LOG_ERROR, "Error: %s", finding.warning.c_str());
@@ -205,4 +211,16 @@ void RemoveLeftoverWrites(const CSaveDir& save_dir, const CInstanceGuard& guard)
     if (removed > 0)
         GetLog().Print(LOG_INFO, "Removed %d temporary file(s) that an unfinished write left in the save folder %s.",
                        removed, QuotedName(save_dir.GetPath()).c_str());
+}
+
+void NoticeAReplacedSaveFolder(CSaveDir& save_dir, CGameStateKeeper& settings)
+{
+    if (!save_dir.TakeReplacedNotice())
+        return;
+    // Standard error was told when it was found; the log has no place left
+    // to write to but its observers.
+    const std::string& folder = save_dir.GetPath();
+    GetLog().Print(LOG_ERROR, "Error: the save folder %s changed while the game ran; nothing more of this run is "
+                   "saved.", QuotedName(folder).c_str());
+    settings.SaveFailures().ReportAtStart({folder, "another folder took its place", SaveFault::Replaced});
 }

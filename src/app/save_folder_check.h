@@ -41,3 +41,9 @@ void WarnWhenProgressIsNotSaved(CSaveDir& save_dir, PROFILES::CUserProfiles& pro
 // file) and the folder takes this run's writes (one that keeps nothing is
 // left as it was).
 void RemoveLeftoverWrites(const CSaveDir& save_dir, const CInstanceGuard& guard);
+
+// Once another folder took the save folder's place while the game ran
+// (CSaveDir::WasReplaced; standard error was told then), leaves that with
+// the settings' save failures, as the start's warning is left, for the
+// menu's next frame to show: once, and later failures there are only logged.
+void NoticeAReplacedSaveFolder(CSaveDir& save_dir, CGameStateKeeper& settings);

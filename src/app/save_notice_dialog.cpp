@@ -64,6 +64,10 @@ const char* SaveFaultLabel(SaveFault fault)
         return "SaveReasonLocked";
     case SaveFault::PathTooLong:
         return "SaveReasonPathTooLong";
+    case SaveFault::NotThere:
+        return "SaveReasonNotThere";
+    case SaveFault::Replaced:
+        return "SaveReasonReplaced";
     case SaveFault::Other:
         break;
     }
@@ -89,6 +93,11 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
         return StartNoticeLabels{"UnsavedStartLinkInTheWay", why, way_on, warning.in_the_way, std::nullopt,
                                  warning.link_target};
     };
+    // Another folder took the save folder's place while the game ran: the
+    // folder is named, and what this run does about it.
+    if (!database && fault == SaveFault::Replaced)
+        return {"UnsavedStartFolderReplaced", "SaveReasonReplaced", "UnsavedStartWayOnReplaced", warning.file,
+                std::nullopt};
     if (!database && warning.unreadable != 0) {
         StartNoticeLabels unreadable{"UnreadableStartFile", "SaveReasonSystem",
                                      warning.unreadable == EISDIR ? "UnreadableStartWayOnFolder"
@@ -142,7 +151,11 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
                         : warning.not_made ? "UnsavedStartWayOnNotMade"
                                            : "UnsavedStartWayOnReadOnly";
         break;
+    case SaveFault::NotThere:
+        labels.way_on = "UnsavedStartWayOnNotThere";
+        break;
     case SaveFault::Locked:
+    case SaveFault::Replaced:
     case SaveFault::Other:
         // Only the profile file: the settings are kept.
         if (database)
@@ -163,6 +176,10 @@ const char* SaveNoticeWayOnLabel(SaveFault fault)
         return "SaveNoticeWayOnLocked";
     case SaveFault::PathTooLong:
         return "SaveNoticeWayOnPathTooLong";
+    case SaveFault::NotThere:
+        return "SaveNoticeWayOnNotThere";
+    case SaveFault::Replaced:
+        return "SaveNoticeWayOnReplaced";
     case SaveFault::Other:
         break;
     }

@@ -45,6 +45,7 @@ CEngineCore::CEngineCore(Services services)
       _sound_keeper(services.sound_keeper ? std::move(services.sound_keeper) : CreateSoundKeeper()),
       _make_render_system(std::move(services.make_render_system)),
       _screenshot_folder(std::move(services.screenshot_folder)),
+      _save_dir(services.save_dir ? *services.save_dir : CSaveDir::Instance()),
       _screenshot_delay_ms(services.screenshot_delay_ms)
 {
     for (CCBType type : {CCB_AFTER_RESET, CCB_BEFORE_RESET, CCB_MODE_CHANGED})
@@ -182,12 +183,13 @@ void CEngineCore::TakeScreenshot()
         return;
     if (_screenshot_delay_ms > 0)
         platform::SleepMs(_screenshot_delay_ms);
-    // A run that started without its save folder writes nothing into one.
-    if (!_screenshot_folder && CSaveDir::Instance().KeepsNothing()) {
+    // A run that started without its save folder, or whose folder another
+    // took the place of, writes nothing into one.
+    if (!_screenshot_folder && _save_dir.KeepsNothing()) {
         _unsaved_screenshot = UnsavedScreenshot::RunKeepsNothing;
         return;
     }
-    const std::string folder = _screenshot_folder ? _screenshot_folder() : CSaveDir::Instance().GetPath();
+    const std::string folder = _screenshot_folder ? _screenshot_folder() : _save_dir.GetPath();
     const bool saved = SaveScreenshot(*device, folder);
     if (!saved) {
         _unsaved_screenshot = UnsavedScreenshot::Failed;

@@ -30,6 +30,7 @@
 #include "engine/input_devices.h"
 #include "engine/singleton.h"
 
+class CSaveDir;
 class IDrawnCursor;
 class ISoundKeeper;
 
@@ -113,6 +114,9 @@ public:
         platform::CInputState* input_state = nullptr;
         platform::CEventPump* event_pump = nullptr;
         std::function<std::string()> screenshot_folder;
+        // The save folder the screenshots go into when no folder is given
+        // above; it may keep nothing of the run (CSaveDir::KeepsNothing).
+        const CSaveDir* save_dir = nullptr;
         uint32_t screenshot_delay_ms = 100;
     };
 
@@ -184,6 +188,7 @@ private:
 
     std::function<std::unique_ptr<platform::IRenderSystem>()> _make_render_system;
     std::function<std::string()> _screenshot_folder;
+    const CSaveDir& _save_dir;
     UnsavedScreenshot _unsaved_screenshot = UnsavedScreenshot::None;
     // Failures in a row are logged once: a held key tries again every frame.
     bool _screenshot_failing = false;

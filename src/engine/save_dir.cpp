@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "platform/escaped_text.h"
+#include "platform/standard_streams.h"
 #include "platform/user_folders.h"
 
 namespace {
@@ -46,4 +48,50 @@ void CSaveDir::Init()
     if (there)
         _fault = {};
     _path = path + "/";
+}
+
+void CSaveDir::SetKeepsNothing(bool keeps_nothing)
+{
+    const std::lock_guard lock(_found_mutex);
+    _found.Release();
+    _keeps_nothing.store(keeps_nothing);
+    _replaced.store(false);
+    _replaced_untold.store(false);
+}
+
+void CSaveDir::HoldTheFolderFound()
+{
+    const std::lock_guard lock(_found_mutex);
+    // A folder that cannot be held now (gone since the start's look) is
+    // not compared with later; its writes fail on their own.
+    _found.Hold(_path);
+}
+
+bool CSaveDir::KeepsNothing() const
+{
+    if (_keeps_nothing.load())
+        return true;
+    {
+        const std::lock_guard lock(_found_mutex);
+        if (!_found.IsHeld() || _found.Where(_path) != platform::CFoundFolder::PathLeads::Elsewhere)
+            return false;
+        if (_keeps_nothing.exchange(true))
+            return true;
+    }
+    // Told here, by whichever writer found it first: the log, which lives in
+    // the folder too, has nowhere left to write it.
+    _replaced.store(true);
+    _replaced_untold.store(true);
+    platform::WriteToStandardError(
+        "The save folder " + platform::QuotedName(_path) +
+        " changed while the game ran: another folder took its place (a disk mounted there or over a folder above "
+        "it, or a folder moved in). Nothing more of this run is saved, and the files there are left as they are. "
+        "To play on with them, start the game again.");
+    return true;
+}
+
+bool CSaveDir::IsNotThere() const
+{
+    const std::lock_guard lock(_found_mutex);
+    return _found.Where(_path) == platform::CFoundFolder::PathLeads::Nowhere;
 }

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
+#include "platform/found_folder.h"
 #include "platform/user_folders.h"
 
 class CSaveDir {
@@ -49,13 +51,36 @@ public:
     // from then on no writer of the folder puts anything into it. A folder
     // that appears meanwhile (a disk mounted while the game runs) is left as
     // it is, for the next start to read. Asked from any thread (the log's
-    // writers); tests set it back.
-    void SetKeepsNothing(bool keeps_nothing) { _keeps_nothing.store(keeps_nothing); }
-    bool KeepsNothing() const { return _keeps_nothing.load(); }
+    // writers); tests set it back. Setting it lets go of the folder held.
+    void SetKeepsNothing(bool keeps_nothing);
+    // The start found the folder taking writes: the folder at the path now
+    // is the one this run writes into, and no other. Every writer asks
+    // KeepsNothing right before it writes, and that asks whether the path
+    // still leads to this folder: when another has taken its place (a disk
+    // mounted over it or over a folder above it, another folder moved in),
+    // the run keeps nothing from then on, as if the start had found so, and
+    // the player is told once on standard error. The folder gone (a disk
+    // unmounted) is no other folder: the writes fail meanwhile, and go on
+    // once the same folder is back.
+    void HoldTheFolderFound();
+    bool KeepsNothing() const;
+    // Whether another folder took the place of the one found, in this run.
+    bool WasReplaced() const { return _replaced.load(); }
+    // True once, after the folder was found replaced: for the menu's notice.
+    bool TakeReplacedNotice() { return _replaced_untold.exchange(false); }
+    // Whether the path leads to no folder now (its disk unmounted, its
+    // link's target moved away): a write there fails as "not there".
+    bool IsNotThere() const;
 
 private:
     std::string _path;
     platform::FolderMakeFault _fault;
     bool _initialised = false;
-    std::atomic<bool> _keeps_nothing = false;
+    // Set by KeepsNothing too, when it finds the folder replaced.
+    mutable std::atomic<bool> _keeps_nothing = false;
+    mutable std::atomic<bool> _replaced = false;
+    mutable std::atomic<bool> _replaced_untold = false;
+    // The folder the start found; asked from the log's writers too.
+    mutable std::mutex _found_mutex;
+    platform::CFoundFolder _found;
 };

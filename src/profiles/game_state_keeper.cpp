@@ -247,6 +247,9 @@ bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
     if (keeps_nothing || LookAtUserCopy() == platform::FileReadState::Unreadable) {
         KeepForThisRun(settings);
         GetLog().Print(LOG_ERROR, "Error: unable to save game settings!");
+        // A folder replaced while the game ran was told when it was found.
+        if (keeps_nothing && Folder().WasReplaced())
+            _save_failures.SetToldAtStart(true);
         _save_failures.Report(path,
                               keeps_nothing ? "nothing of this run is saved in the save folder"
                                             : "it cannot be read (" + platform::ErrorText(_unreadable_error) + ")",

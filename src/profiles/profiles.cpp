@@ -181,8 +181,7 @@ bool CProfiles::ReadFields(const CXMLNodeList& nodes, std::vector<TableField>& f
 void CProfiles::Open(bool& created, const std::function<void()>& fill_new,
                      const std::vector<std::string>& other_tables)
 {
-    const CSaveDir& folder = _save_dir ? *_save_dir : CSaveDir::Instance();
-    _path = folder.GetPath() + DATABASE_FILE;
+    _path = Folder().GetPath() + DATABASE_FILE;
     _in_memory_reason.clear();
     created = false;
     // SQLite would create a missing file with the process's default rights;
@@ -488,14 +487,31 @@ bool CProfiles::InsertIntoTable(const std::string& table, const Tuple& row)
     return ExecuteLogged(BuildInsertQuery(table, row));
 }
 
+const CSaveDir& CProfiles::Folder() const
+{
+    return _save_dir ? *_save_dir : CSaveDir::Instance();
+}
+
 bool CProfiles::ExecuteLogged(const CQueryText& text)
 {
+    // Another folder in the save folder's place must not get this run's
+    // journal: the profiles play on from memory, and the file (reached by
+    // its open descriptor) is left as it was.
+    if (Folder().KeepsNothing())
+        KeepInMemory("is in a save folder that another folder took the place of", SaveFault::Replaced);
     try {
         _db.Execute(text.Sql(), text.Params());
     } catch (const std::exception& error) {
         GetLog().Print(LOG_ERROR, "Error: executing query. Query: '%s', error: '%s'", text.Shown().c_str(),
                        error.what());
         const auto* database_error = dynamic_cast<const db::sqlite_exception*>(&error);
+        // SQLite says read-only, or that it cannot open its journal, also
+        // where the folder is not there at all (its disk unmounted).
+        if (Folder().IsNotThere()) {
+            _save_failures.Report(_path, "the save folder is not there: make it available again (mount its disk)",
+                                  SaveFault::NotThere);
+            return false;
+        }
         _save_failures.Report(_path, error.what(),
                               database_error ? FaultOfDatabaseCode(database_error->GetCode()) : SaveFault::Other);
         return false;

@@ -149,6 +149,8 @@ private:
 
     // Opens an empty database in memory for this run, for the reason given.
     void OpenInMemory(const std::string& reason, SaveFault fault);
+    // The save folder the database lives in.
+    const CSaveDir& Folder() const;
 
     const CSaveDir* _save_dir;
     std::vector<std::vector<TableField>> _level_fields;

@@ -22,6 +22,9 @@ SaveFault SaveFaultOfError(int error)
         return SaveFault::DiskFull;
     case ENAMETOOLONG:
         return SaveFault::PathTooLong;
+    case ENOENT:
+    case ENOTDIR:
+        return SaveFault::NotThere;
     default:
         return SaveFault::Other;
     }

@@ -15,8 +15,10 @@
 
 #include "platform/user_folders.h"
 
-// Why a save failed, in the words the menu has labels for.
-enum class SaveFault { ReadOnly, DiskFull, Locked, PathTooLong, Other };
+// Why a save failed, in the words the menu has labels for. NotThere: the
+// save folder's path leads to no folder (its disk unmounted); Replaced:
+// another folder took the save folder's place while the game ran.
+enum class SaveFault { ReadOnly, DiskFull, Locked, PathTooLong, NotThere, Replaced, Other };
 
 // The kind of fault of an errno value from a failed write.
 SaveFault SaveFaultOfError(int error);

@@ -687,6 +687,38 @@ TEST_F(MenuPanels, AFileWhereASaveFolderMustBeIsNamedWithTheWayOn)
     GetLanguageKeeper()->SelectLanguage(0);
 }
 
+// Another folder that takes the save folder's place while the game runs is
+// told, once, by the notice over the menu's next frame in the player's
+// language, naming the folder (standard error had it when it was found);
+// the menu's next visit shows none.
+TEST_F(MenuPanels, ASaveFolderReplacedWhileTheGameRunsIsToldOverTheNextMenuFrame)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = save_dir.GetPath();
+    const fs::path aside = folder.parent_path().parent_path() / "aside";
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language == 0 ? "in English" : "in Russian");
+        WarnWhenProgressIsNotSaved(save_dir, profiles, settings);
+        fs::rename(folder, aside);
+        fs::create_directory(folder);
+        testing::internal::CaptureStderr();
+        GameSettings stored;
+        ASSERT_TRUE(settings.LoadGameSettings(stored));
+        EXPECT_FALSE(settings.SaveGameSettings(stored));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("changed while the game ran"), std::string::npos);
+
+        ExpectTheStartsWarning(language, "UnsavedStartFolderReplaced", "SaveReasonReplaced",
+                               "UnsavedStartWayOnReplaced", folder.string());
+        OpenOnFirstPanelFrame();
+        EXPECT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MAIN) << "told once";
+        menu->FinishLoop();
+        fs::remove_all(folder);
+        fs::rename(aside, folder);
+        save_dir.SetKeepsNothing(false);
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
+}
+
 // A symbolic link that stands where a folder of the save folder's path must
 // be (the data folder itself, "Kestrune" or "Vantrel 3") and leads to no
 // folder is named as a link with what it holds, why it leads nowhere and the

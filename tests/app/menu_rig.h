@@ -144,6 +144,7 @@ protected:
         CGameMenu::Services services;
         services.profiles = &profiles;
         services.settings = &settings;
+        services.save_dir = &save_dir;
         services.difficulties = &difficulties;
         services.pump = &pump;
         services.make_background = [this] { return MakeBackground(); };

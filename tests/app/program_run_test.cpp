@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -41,6 +42,7 @@
 #include "profiles/database.h"
 #include "profiles/game_state_desc.h"
 #include "profiles/user_profiles.h"
+#include "support/bind_mount.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 #include "support/unprivileged.h"
@@ -861,6 +863,61 @@ TEST(ProgramRun, ADiskMountedWhileTheGameRunsIsLeftAsItWas)
 
     EXPECT_EQ(test_support::FolderTree(disk), before);
     EXPECT_EQ(test_support::ReadFile(mounted / "Config.xml"), own);
+}
+
+// The real program starts with a writable save folder; while it runs,
+// another folder holding the player's own settings, profiles and value
+// store takes that folder's place: moved in, or a disk mounted over
+// "Kestrune" (as root only; a row the system refuses is skipped). To the
+// run's end (SIGTERM) nothing is written there, the log included, and
+// standard error says once that the folder changed and that nothing more of
+// this run is saved.
+TEST(ProgramRun, AFolderThatTakesTheSaveFoldersPlaceWhileTheGameRunsIsLeftAsItWas)
+{
+    for (const bool mount_disk : {false, true}) {
+        SCOPED_TRACE(mount_disk ? "a disk mounted over Kestrune" : "another folder moved in");
+        test_support::TempDir dir;
+        const fs::path data = dir.Path() / "data";
+        const fs::path disk = dir.Path() / "disk";
+        fs::create_directories(SaveFolder(data));
+        const fs::path errors = dir.Path() / "stderr.txt";
+        const fs::path program = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
+        ProgramRunStarted run(program, test_support::ShippedData(""), data,
+                              ">/dev/null 2>'" + errors.string() + "'", false);
+        const fs::path log = SaveFolder(data) / "log.html";
+        ASSERT_TRUE(ProgramRunFileSays(log, "Entering MENU loop", 90)) << test_support::ReadFile(log);
+
+        const fs::path players = SaveFolder(disk);
+        fs::create_directories(players);
+        fs::copy_file(SaveFolder(data) / "profile.db", players / "profile.db");
+        std::ofstream(players / "Config.xml", std::ios::binary)
+            << "<?xml version=\"1.0\"?>\n<Config>\n\t<Options snd_vol=\"7\" mus_vol=\"9\" first_run=\"0\"/>\n"
+               "</Config>\n";
+        std::ofstream(players / "Registry.xml", std::ios::binary) << "<Registry/>\n";
+        const std::map<std::string, std::string> theirs = test_support::FolderBytes(players);
+        std::optional<test_support::ScopedBindMount> mounted;
+        if (mount_disk) {
+            mounted.emplace(disk / "Kestrune", data / "Kestrune");
+        } else {
+            fs::rename(SaveFolder(data), dir.Path() / "aside");
+            fs::rename(players, SaveFolder(data));
+        }
+        const bool replaced = !mounted || mounted->refusal.empty();
+        EXPECT_EQ(run.Wait(1), -1) << "the game plays on: " << test_support::ReadFile(errors);
+        kill(run.pid, SIGTERM);
+        EXPECT_EQ(run.Wait(60), 0) << test_support::ReadFile(errors);
+        if (!replaced) {
+            std::printf("[ SKIPPED  ] mount(2) is not permitted here (%s)\n", mounted->refusal.c_str());
+            continue;
+        }
+
+        EXPECT_EQ(test_support::FolderBytes(SaveFolder(data)), theirs) << "the player's folder as it was";
+        const std::string said = test_support::ReadFile(errors);
+        const std::string told = "/Kestrune/Vantrel 3/' changed while the game ran";
+        EXPECT_NE(said.find(told), std::string::npos) << said;
+        EXPECT_EQ(said.find(told), said.rfind(told)) << "told once: " << said;
+        EXPECT_NE(said.find("Nothing more of this run is saved"), std::string::npos) << said;
+    }
 }
 
 // A file where the save folder's "Kestrune" must be, or in the data

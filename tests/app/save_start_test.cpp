@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -24,11 +25,14 @@
 #include "app/instance_guard.h"
 #include "app/program_start.h"
 #include "app/save_folder_check.h"
+#include "app/save_notice_dialog.h"
 #include "engine/save_dir.h"
 #include "profiles/database.h"
+#include "profiles/game_state_desc.h"
 #include "profiles/game_state_keeper.h"
 #include "profiles/registry_values.h"
 #include "profiles/user_profiles.h"
+#include "support/bind_mount.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 #include "support/unprivileged.h"
@@ -66,6 +70,14 @@ void SaveStartScribble(const fs::path& file, std::size_t at, std::size_t count)
     stream.seekp(std::streamoff(at));
     const std::string pattern(count, '\xA5');
     stream.write(pattern.data(), std::streamsize(pattern.size()));
+}
+
+std::size_t SaveStartCount(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 class SaveStart : public testing::Test {
@@ -220,6 +232,9 @@ TEST_F(SaveStart, EachWayTheSaveFolderFailsIsToldWithWhatIsKeptAndTheStatus)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case is a run of its own, in a folder made anew: the folder
+        // the last case's start found is not this one.
+        save_dir.SetKeepsNothing(false);
         fs::remove_all(Folder());
         fs::create_directories(Folder());
         MakeProfile();
@@ -641,6 +656,163 @@ TEST_F(SaveStart, TemporaryFilesOfKilledWritesGoOnlyFromTheFoldersOneWritingCopy
         save_dir.SetKeepsNothing(false);
         fs::remove_all(Folder());
     }
+}
+
+// A save folder the start found writable, whose place another folder takes
+// while the game runs: moved in, a disk mounted over a folder above it or
+// over the folder itself. That folder holds a player's own settings,
+// profiles and value store, and the run leaves it byte for byte as it was:
+// the window mode switched, the options saved, a new pilot, a stored value
+// and the run's end write nothing there (no SQLite journal either). The
+// player is told once, on standard error when it is found and by the
+// menu's notice; the run's pilots play on from memory. The same folder
+// moved away and back is written on. A disk is mounted as root only.
+TEST_F(SaveStart, AFolderThatTakesTheSaveFoldersPlaceDuringARunGetsNothingOfIt)
+{
+    const fs::path kestrune = home.Path() / "Kestrune";
+    const fs::path disk = home.Path() / "disk";
+    const fs::path players = disk / "Vantrel 3";
+    const fs::path aside = home.Path() / "aside";
+    std::optional<test_support::ScopedBindMount> mounted;
+    struct Case {
+        const char* what;
+        std::function<void()> replace;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"another folder moved into its place",
+         [&] {
+             fs::rename(Folder(), aside);
+             fs::rename(players, Folder());
+         },
+         true},
+        {"a disk mounted over a folder above it", [&] { mounted.emplace(disk, kestrune); }, true},
+        {"a disk mounted over the folder itself", [&] { mounted.emplace(players, Folder()); }, true},
+        {"the same folder moved away and back",
+         [&] {
+             fs::rename(Folder(), aside);
+             fs::rename(aside, Folder());
+         },
+         false},
+    };
+    const std::string own =
+        "<?xml version=\"1.0\"?>\n<Config>\n\t<Options snd_vol=\"7\" mus_vol=\"9\" windowed=\"0\"/>\n</Config>\n";
+    const std::string own_values = "<?xml version=\"1.0\"?>\n<Registry><Key path=\"Software\"/></Registry>\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        save_dir.SetKeepsNothing(false);
+        for (const fs::path& place : {kestrune, disk, aside})
+            fs::remove_all(place);
+        fs::create_directories(Folder());
+        MakeProfile();
+        fs::create_directories(players);
+        fs::copy_file(Database(), players / "profile.db");
+        std::ofstream(players / "Config.xml", std::ios::binary) << own;
+        std::ofstream(players / "Registry.xml", std::ios::binary) << own_values;
+        const std::map<std::string, std::string> theirs = test_support::FolderBytes(players);
+
+        PROFILES::CUserProfiles profiles(&save_dir);
+        CGameStateKeeper settings(&save_dir);
+        GameSettings started;
+        ASSERT_TRUE(settings.LoadGameSettings(started));
+        profiles.Init();
+        CScopedLogCapture log;
+        testing::internal::CaptureStderr();
+        WarnWhenProgressIsNotSaved(save_dir, profiles, settings);
+        const std::string run_config = test_support::ReadFile(Folder() / "Config.xml");
+
+        c.replace();
+        if (mounted && !mounted->refusal.empty()) {
+            testing::internal::GetCapturedStderr();
+            std::printf("[ SKIPPED  ] %s: mount(2) is not permitted here (%s)\n", c.what, mounted->refusal.c_str());
+            mounted.reset();
+            continue;
+        }
+        const std::map<std::string, std::string> before = test_support::FolderBytes(Folder());
+        EXPECT_EQ(settings.StoreWindowMode(true), !c.replaced) << "Alt+Enter";
+        GameSettings options;
+        ASSERT_TRUE(settings.LoadGameSettings(options));
+        options.snd_vol = 16;
+        EXPECT_EQ(settings.SaveGameSettings(options), !c.replaced) << "the options";
+        EXPECT_TRUE(profiles.AddPlayer("Wren")) << "the run's pilots play on";
+        CRegistryValues values(&save_dir);
+        values.SetInt("Seen", 1);
+        EXPECT_EQ(values.Save(), !c.replaced);
+        NoticeAReplacedSaveFolder(save_dir, settings); // the menu's next frame
+        ClearFirstRun(settings);
+        const std::string shown = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(profiles.GetPlayerCount(), 2u);
+        const std::optional<SaveFailure> notice = settings.SaveFailures().TakeStartWarning();
+        if (c.replaced) {
+            EXPECT_EQ(test_support::FolderBytes(Folder()), theirs) << "the player's folder as it was";
+            EXPECT_EQ(SaveStartCount(shown, "Kestrune/Vantrel 3/' changed while the game ran"), 1u) << shown;
+            EXPECT_NE(shown.find("To play on with them, start the game again."), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("could not be saved"), std::string::npos) << "told once: " << shown;
+            ASSERT_TRUE(notice.has_value()) << "the menu's notice";
+            EXPECT_EQ(notice->fault, SaveFault::Replaced);
+            EXPECT_EQ(notice->file, Folder().string());
+            EXPECT_EQ(StartNoticeLabelsOf(*notice, false).place, std::string("UnsavedStartFolderReplaced"));
+            EXPECT_FALSE(profiles.SaveFailures().HasPending());
+            EXPECT_FALSE(settings.SaveFailures().HasPending());
+            EXPECT_TRUE(log.Contains("changed while the game ran")) << "the log's observers";
+        } else {
+            EXPECT_EQ(shown, "");
+            EXPECT_FALSE(notice.has_value());
+            EXPECT_NE(test_support::FolderBytes(Folder()), before) << "written on";
+            EXPECT_NE(test_support::ReadFile(Folder() / "Config.xml"), run_config);
+        }
+        mounted.reset();
+    }
+}
+
+// The save folder's link target moved away while the game runs (its disk
+// unmounted): a new pilot and the game stored on leaving fail, and what the
+// player is told is that the folder is not there, with the way on that
+// brings it back; not that it is read-only. Once it is back, the same
+// folder, they are saved again.
+TEST_F(SaveStart, ASaveFolderGoneDuringARunIsToldAsNotThere)
+{
+    const fs::path disk = home.Path() / "disk";
+    const fs::path away = home.Path() / "away";
+    fs::remove_all(home.Path() / "Kestrune");
+    fs::create_directories(disk / "Kestrune");
+    fs::create_symlink(disk / "Kestrune", home.Path() / "Kestrune");
+    CSaveDir linked;
+    PROFILES::CUserProfiles profiles(&linked);
+    CGameStateKeeper settings(&linked);
+    profiles.Init();
+    ASSERT_TRUE(profiles.AddPlayer("Tamsin"));
+    testing::internal::CaptureStderr();
+    WarnWhenProgressIsNotSaved(linked, profiles, settings);
+    ASSERT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    fs::rename(disk / "Kestrune", away);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(profiles.AddPlayer("Wren"));
+    GameStateDesc game;
+    game.lives = 3;
+    EXPECT_FALSE(profiles.SetPlayerSuspendedGame(0, game)) << "Save and leave";
+    GameSettings options;
+    ASSERT_TRUE(settings.LoadGameSettings(options));
+    EXPECT_FALSE(settings.SaveGameSettings(options));
+    const std::string shown = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(shown.find("read"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("the save folder is not there: make it available again (mount its disk)"),
+              std::string::npos)
+        << shown;
+    for (const std::vector<SaveFailure>& failures : {profiles.SaveFailures().Take(), settings.SaveFailures().Take()}) {
+        ASSERT_FALSE(failures.empty());
+        EXPECT_EQ(failures.front().fault, SaveFault::NotThere) << failures.front().reason;
+        EXPECT_EQ(std::string(SaveFaultLabel(failures.front().fault)), "SaveReasonNotThere");
+        EXPECT_EQ(std::string(SaveNoticeWayOnLabel(failures.front().fault)), "SaveNoticeWayOnNotThere");
+    }
+
+    fs::rename(away, disk / "Kestrune");
+    EXPECT_TRUE(profiles.AddPlayer("Wren")) << "the same folder back";
+    EXPECT_TRUE(settings.SaveGameSettings(options));
+    EXPECT_TRUE(fs::exists(disk / "Kestrune" / "Vantrel 3" / "Config.xml"));
 }
 
 } // namespace

@@ -10,11 +10,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/drawn_cursor.h"
+#include "engine/save_dir.h"
 #include "support/log_capture.h"
 #include "engine/static_text_registry.h"
 #include "platform/clock.h"
@@ -511,6 +514,50 @@ TEST_F(EngineCore, AScreenshotNotWrittenIsReportedEveryTimeAndLoggedOncePerRunOf
     Keys({{SDLK_PRINTSCREEN, false}});
     Frame();
     EXPECT_EQ(core->TakeUnsavedScreenshot(), UnsavedScreenshot::None) << "no press, nothing to tell";
+}
+
+// PrintScreen saves into the save folder the start found, also after it was
+// moved away and back; once another folder has taken its place, it saves
+// nothing, there or anywhere, and the player is told once.
+TEST_F(EngineCore, PrintScreenSavesNothingIntoAFolderThatTookTheSaveFoldersPlace)
+{
+    test_support::ScopedDataHome home;
+    CSaveDir save_dir;
+    const std::filesystem::path folder = save_dir.GetPath();
+    const std::filesystem::path aside = home.Path() / "aside";
+    core.reset();
+    CEngineCore::Services services = Services([this] {
+        auto made = std::make_unique<JournalRenderSystem>(journal);
+        system = made.get();
+        return std::unique_ptr<platform::IRenderSystem>(std::move(made));
+    });
+    services.screenshot_folder = nullptr;
+    services.save_dir = &save_dir;
+    core = std::make_unique<CEngineCore>(std::move(services));
+    Start();
+    save_dir.HoldTheFolderFound();
+    const auto print_screen = [this] {
+        Keys({{SDLK_PRINTSCREEN, true}, {SDLK_PRINTSCREEN, false}});
+        Frame();
+        Frame();
+    };
+    std::filesystem::rename(folder, aside);
+    std::filesystem::rename(aside, folder);
+    testing::internal::CaptureStderr();
+    print_screen();
+    EXPECT_TRUE(std::filesystem::exists(folder / "00000000.tga")) << "the same folder, back";
+
+    std::filesystem::rename(folder, aside);
+    std::filesystem::create_directory(folder);
+    std::ofstream(folder / "Config.xml") << "the player's";
+    print_screen();
+    print_screen();
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(test_support::FolderTree(folder), std::set<std::string>{(folder / "Config.xml").string()});
+    EXPECT_EQ(test_support::FolderTree(aside), std::set<std::string>{(aside / "00000000.tga").string()});
+    const std::string told = "changed while the game ran";
+    EXPECT_NE(shown.find(told), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(told), shown.rfind(told)) << "told once: " << shown;
 }
 
 TEST_F(EngineCore, ActivationPausesAndStartsSoundAndSwapsTheGammaRamp)

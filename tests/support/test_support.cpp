@@ -142,6 +142,16 @@ std::set<std::string> FolderTree(const std::filesystem::path& folder)
     return names;
 }
 
+std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> tree;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = std::filesystem::relative(entry.path(), folder).string();
+        tree[name] = entry.is_regular_file() ? ReadFile(entry.path()) : "<folder>";
+    }
+    return tree;
+}
+
 int ThreadsNamed(const std::string& prefix)
 {
     int count = 0;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -112,6 +113,11 @@ std::string ReadFile(const std::filesystem::path& path);
 // what it holds", never followed: what a test compares to learn that
 // nothing was made or changed there.
 std::set<std::string> FolderTree(const std::filesystem::path& folder);
+
+// Everything below a folder by its path relative to it, with a file's bytes
+// ("<folder>" for a folder): what a test compares to learn that a folder is
+// byte for byte as it was.
+std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder);
 
 // The threads of this process whose name begins with `prefix` (SDL names its
 // audio output's mixing thread "SDLAudioP<n>").
