@@ -931,6 +931,8 @@ TEST(ProgramRun, AStartWhoseSaveFolderKeepsNothingLeavesTheLastRunsLogAsItWas)
                 continue;
             else
                 ASSERT_EQ(chown(SaveFolder(home).c_str(), 0, 0), 0);
+            if (!c.full_disk)
+                fs::permissions(SaveFolder(home), fs::perms(0755));
             run.emplace(program, test_support::ShippedData(""), home, ">/dev/null 2>'" + errors.string() + "'",
                         true);
         }
