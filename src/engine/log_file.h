@@ -27,8 +27,9 @@
 // word, see SetLastRow), the page footer. Room for the last three is kept, so
 // they always fit under the limit.
 //
-// Leans on the save folder (save_dir.h), the local time, the program's clock
-// and the platform's whole appends.
+// Leans on the save folder (save_dir.h), the local time, the program's clock,
+// the platform's whole appends, standard error and the end signals' last
+// words (end_signals.h).
 #pragma once
 
 #include <atomic>
