@@ -42,14 +42,14 @@ namespace {
 void ReportDisplayLoss()
 {
     std::fputs("Error: the connection to the display was lost\n", stderr);
-    GetLog().Print(LOG_ERROR, "Error: the connection to the display was lost!");
+    GetLog().PrintToldOnStandardError(LOG_ERROR, "Error: the connection to the display was lost!");
 }
 
 // The display's protocol errors and the window's loss, one line each.
 void ReportDisplayError(const char* line)
 {
     platform::WriteToStandardError(line);
-    GetLog().Print(LOG_ERROR, "%s", line);
+    GetLog().PrintToldOnStandardError(LOG_ERROR, line);
 }
 
 // A step of the road's end, taken when the road is left, in order or by an
@@ -171,7 +171,7 @@ bool RunRoad(const std::vector<std::string>& args, const StartStepHook& before_s
     const platform::CWindowLossCloses window_loss_closes;
     if (!RunApplication(app, g_GameStateKeeper, &failure) && failure.empty()) {
         failure = "Error: the game cannot start (see the log)";
-        GetLog().Print(LOG_ERROR, "%s", failure.c_str());
+        GetLog().PrintToldOnStandardError(LOG_ERROR, failure);
     }
     return true;
 }
@@ -180,6 +180,10 @@ bool RunRoad(const std::vector<std::string>& args, const StartStepHook& before_s
 
 int RunProgram(const std::vector<std::string>& args, const StartStepHook& before_step)
 {
+    // The log keeps its rows in memory until the start has looked at the
+    // save folder (WarnWhenProgressIsNotSaved): one that keeps nothing of
+    // this run keeps its last run's log as it was.
+    HoldProcessLog();
     // The lock comes before the log, whose opening empties it: a second copy
     // leaves the running one's log alone.
     CInstanceGuard guard;
@@ -211,7 +215,7 @@ int RunProgram(const std::vector<std::string>& args, const StartStepHook& before
         started = RunRoad(args, before_step, guard, failure);
     } catch (...) {
         failure = ErrorText(ReportException("WinMain"));
-        log.Print(LOG_ERROR, "%s", failure.c_str());
+        log.PrintToldOnStandardError(LOG_ERROR, failure);
         started = false;
     }
     platform::SetDisplayErrorHandlers(nullptr);

@@ -18,7 +18,7 @@ int EndProgram(bool started, const std::string& failure)
     if (!failure.empty()) {
         const std::string note = platform::ShowErrorBox("Error", failure);
         if (!note.empty())
-            GetLog().Print(LOG_WARNING, "(%s)", note.c_str());
+            GetLog().PrintToldOnStandardError(LOG_WARNING, "(" + note + ")");
     }
     return started && failure.empty() ? 0 : 1;
 }

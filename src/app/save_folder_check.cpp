@@ -178,10 +178,23 @@ void WarnWhenProgressIsNotSaved()
 void WarnWhenProgressIsNotSaved(CSaveDir& save_dir, PROFILES::CUserProfiles& profiles, CGameStateKeeper& settings)
 {
     const Finding finding = Look(save_dir, profiles);
+    // The log has held the start's rows until now (HoldProcessLog): a folder
+    // that keeps nothing gets none of them, and its last run's log stays as
+    // it was. Decided before the folder is marked, so that a signal ending
+    // the program in between writes no held rows there.
+    if (finding.folder_fails)
+        GetLog().KeepNothing();
+    else
+        GetLog().Keep();
     // What the player is told holds for the whole run: a folder that appears
     // or frees up later is not written behind the player's back, and the
     // settings shipped in place of the player's own never go over them.
     save_dir.SetKeepsNothing(finding.folder_fails);
+    // Told first: what the profiles' move into memory reports follows it.
+    if (!finding.warning.empty()) {
+        GetLog().PrintToldOnStandardError(LOG_ERROR, "Error: " + finding.warning);
+        platform::WriteToStandardError(finding.warning);
+    }
     if (finding.folder_fails)
         profiles.KeepInMemory("is in a save folder that keeps nothing of this run", finding.failure.fault);
     else {
@@ -190,8 +203,6 @@ void WarnWhenProgressIsNotSaved(CSaveDir& save_dir, PROFILES::CUserProfiles& pro
     }
     if (finding.warning.empty())
         return;
-    GetLog().Print(LOG_ERROR, "Error: %s", finding.warning.c_str());
-    platform::WriteToStandardError(finding.warning);
     // The menu shows it at its first frame, in the player's language.
     profiles.SaveFailures().ReportAtStart(finding.failure);
     // The settings live in the folder itself: a database that alone refuses

@@ -27,7 +27,9 @@ std::string UnsavedProgressWarning(const CSaveDir& save_dir, PROFILES::CUserProf
 // alone) for the menu to show; later failures there are only logged. A
 // folder that takes no writes keeps nothing for the rest of the run
 // (CSaveDir::KeepsNothing), even once it would: the profiles then play on
-// from memory (CProfiles::KeepInMemory). In a folder that takes writes, its
+// from memory (CProfiles::KeepInMemory), and the log held since the start
+// (HoldProcessLog) lets its rows go, leaving the last run's log as it was;
+// a folder that takes writes gets them. In a folder that takes writes, its
 // settings files that cannot be read are told as well
 // (WarnOfUnreadableSaveFiles).
 // The defaults are the program's own save folder, profiles and settings.

@@ -188,7 +188,8 @@ void CVantrel3::Fail(const std::string& what)
     _failure = _level_file.empty() ? ErrorText(what)
                                    : ErrorText("the level " + platform::QuotedName(_level_file) + " cannot be played",
                                                what);
-    GetLog().Print(LOG_ERROR, "%s", _failure.c_str());
+    // The program's end shows it on standard error.
+    GetLog().PrintToldOnStandardError(LOG_ERROR, _failure);
 }
 
 bool CVantrel3::LoadSuspendedGame(GameStateDesc& state)

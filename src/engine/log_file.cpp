@@ -23,9 +23,11 @@
 #include "engine/save_dir.h"
 #include "platform/c_locale.h"
 #include "platform/clock.h"
+#include "platform/end_signals.h"
 #include "platform/escaped_text.h"
 #include "platform/file_system.h"
 #include "platform/local_time.h"
+#include "platform/standard_streams.h"
 #include "platform/utf8_sequence.h"
 
 namespace {
@@ -111,9 +113,17 @@ bool HasWords(const std::string& text)
     });
 }
 
+// A message cut to the longest a row holds, at a character boundary.
+std::string Bounded(std::string_view text)
+{
+    std::string bounded(text);
+    bounded.resize(platform::Utf8CutLength(bounded, CLogFile::kMaxMessageLength));
+    return bounded;
+}
+
 } // namespace
 
-CLogFile::CLogFile(std::string path, uint64_t size_limit)
+CLogFile::CLogFile(std::string path, uint64_t size_limit, bool held)
     : _path(std::move(path))
     , _size_limit(size_limit)
 {
@@ -124,9 +134,14 @@ CLogFile::CLogFile(std::string path, uint64_t size_limit)
                             RowRoom(LOG_WARNING, DroppedText(_size_limit, true, kMost, kMost)) +
                             Joined(kFooter).size();
     _reserve = _reserve_without_last;
-    // Owner-only, as every file in the save folder: the log names players
-    // and paths.
-    platform::CreateEmptyOwnerFile(_path);
+    if (held) {
+        _held = std::make_unique<char[]>(kHoldLimit);
+        _hold.store(kHolding);
+    } else {
+        // Owner-only, as every file in the save folder: the log names
+        // players and paths.
+        platform::CreateEmptyOwnerFile(_path);
+    }
     AppendWithinLimit(Joined(kHeader), 0);
 }
 
@@ -140,6 +155,9 @@ void CLogFile::Close()
     const std::lock_guard lock(_mutex);
     if (_closed)
         return;
+    // Still held, the log ends before its owner decided (a start that
+    // failed early): its rows tell why, as they always did.
+    WriteHeld();
     for (const Recent& recent : _recent) {
         if (recent.repeats > 0)
             WriteRepeats(recent);
@@ -167,8 +185,7 @@ void CLogFile::Close()
 
 void CLogFile::SetLastRow(int level, std::string_view text)
 {
-    std::string bounded(text);
-    bounded.resize(platform::Utf8CutLength(bounded, kMaxMessageLength));
+    std::string bounded = Bounded(text);
     const std::lock_guard lock(_mutex);
     if (_closed)
         return;
@@ -232,7 +249,14 @@ void CLogFile::PrintV(int level, const char* format, va_list arguments)
         return;
     const std::string text = FormatLogText(format, arguments);
     Notify(level, text);
-    Submit(level, EscapeHtml(text), HasWords(text));
+    Submit(level, EscapeHtml(text), HasWords(text), text);
+}
+
+void CLogFile::PrintToldOnStandardError(int level, std::string_view text)
+{
+    const std::string bounded = Bounded(text);
+    Notify(level, bounded);
+    Submit(level, EscapeHtml(bounded), HasWords(bounded), {});
 }
 
 void CLogFile::PrintBold(int level, const char* format, ...)
@@ -244,7 +268,7 @@ void CLogFile::PrintBold(int level, const char* format, ...)
     const std::string text = FormatLogText(format, arguments);
     va_end(arguments);
     Notify(level, text);
-    Submit(level, "<B>" + EscapeHtml(text) + "</B>", HasWords(text));
+    Submit(level, "<B>" + EscapeHtml(text) + "</B>", HasWords(text), text);
 }
 
 void CLogFile::PrintRule()
@@ -255,7 +279,7 @@ void CLogFile::PrintRule()
 void CLogFile::PrintMarkup(int level, const std::string& markup)
 {
     Notify(level, markup);
-    Submit(level, markup, true);
+    Submit(level, markup, true, {});
 }
 
 void CLogFile::Write(const char* text)
@@ -266,12 +290,12 @@ void CLogFile::Write(const char* text)
     AppendWithinLimit(text, 1);
 }
 
-void CLogFile::Submit(int level, const std::string& content, bool counted)
+void CLogFile::Submit(int level, const std::string& content, bool counted, const std::string& told)
 {
     const std::lock_guard lock(_mutex);
     // After the footer nothing is held back: no later close would write a count.
     if (_closed || !counted) {
-        WriteMessageRow(level, content, 1);
+        WriteMessageRow(level, content, 1, told);
         return;
     }
     const uint32_t now_ms = platform::Clock().TickMs();
@@ -300,21 +324,39 @@ void CLogFile::Submit(int level, const std::string& content, bool counted)
                 WriteRepeats(*oldest);
             _recent.erase(oldest);
         }
-        _recent.push_back({level, content, _frame, now_ms, 0, {}});
+        _recent.push_back({level, content, told, _frame, now_ms, 0, {}});
     }
-    WriteMessageRow(level, content, 1);
+    WriteMessageRow(level, content, 1, told);
 }
 
-void CLogFile::WriteMessageRow(int level, const std::string& content, uint64_t messages)
+void CLogFile::WriteMessageRow(int level, const std::string& content, uint64_t messages, const std::string& told)
 {
-    AppendWithinLimit(Row(TimeStamp(), level, content), messages);
+    if (_keeps_nothing)
+        TellStandardError(level, told, messages);
+    else
+        AppendWithinLimit(Row(TimeStamp(), level, content), messages);
 }
 
 void CLogFile::WriteRepeats(const Recent& recent)
 {
-    const std::string content = recent.content + " ... repeated " + FormatCount(recent.repeats) +
-                                (recent.repeats == 1 ? " time" : " times") + ", the last at " + recent.last_stamp;
-    WriteMessageRow(recent.level, content, recent.repeats);
+    const std::string repeated = " ... repeated " + FormatCount(recent.repeats) +
+                                 (recent.repeats == 1 ? " time" : " times") + ", the last at " + recent.last_stamp;
+    WriteMessageRow(recent.level, recent.content + repeated, recent.repeats,
+                    recent.told.empty() ? std::string() : recent.told + repeated);
+}
+
+void CLogFile::TellStandardError(int level, const std::string& told, uint64_t messages)
+{
+    // What the player would look for in the log: errors and warnings. The
+    // size limit bounds it as it bounds the file.
+    if ((level != LOG_ERROR && level != LOG_WARNING) || told.empty())
+        return;
+    if (_size + told.size() + 1 > _size_limit) {
+        _dropped_full += messages;
+        return;
+    }
+    _size += told.size() + 1;
+    platform::WriteToStandardError(told);
 }
 
 bool CLogFile::AppendWithinLimit(const std::string& bytes, uint64_t messages)
@@ -322,7 +364,7 @@ bool CLogFile::AppendWithinLimit(const std::string& bytes, uint64_t messages)
     if (!_full && _size + bytes.size() + _reserve <= _size_limit) {
         // A message that cannot be written (folder gone, disk full) is
         // dropped; the next one tries again.
-        if (Append(bytes).has_value())
+        if (Append(bytes, messages).has_value())
             return true;
         _dropped_failed += messages;
         return false;
@@ -346,11 +388,78 @@ void CLogFile::SetWriteCheck(std::function<bool()> may_write)
 
 bool CLogFile::MayWrite() const
 {
-    return !_may_write || _may_write();
+    return !_keeps_nothing && (!_may_write || _may_write());
 }
 
-std::optional<uint64_t> CLogFile::Append(const std::string& bytes)
+void CLogFile::Keep()
 {
+    const std::lock_guard lock(_mutex);
+    WriteHeld();
+}
+
+void CLogFile::KeepNothing()
+{
+    const std::lock_guard lock(_mutex);
+    int holding = kHolding;
+    if (!_hold.compare_exchange_strong(holding, kTaken))
+        return;
+    _held.reset();
+    _held_rows = {};
+    _held_size.store(0);
+    _keeps_nothing = true;
+    // What standard error is told counts afresh against the size limit.
+    _size = 0;
+    _full = false;
+    _full_row.reset();
+    _dropped_full = 0;
+    _dropped_failed = 0;
+}
+
+void CLogFile::WriteHeld()
+{
+    int holding = kHolding;
+    if (!_hold.compare_exchange_strong(holding, kTaken))
+        return;
+    const std::unique_ptr<char[]> held = std::move(_held);
+    const std::vector<HeldRow> rows = std::exchange(_held_rows, {});
+    _size -= _held_size.exchange(0);
+    if (MayWrite())
+        platform::CreateEmptyOwnerFile(_path);
+    // Row by row, as they would have been written: a full disk leaves the
+    // file ending at its last whole row.
+    size_t begin = 0;
+    for (const HeldRow& row : rows) {
+        if (!Append(std::string(held.get() + begin, row.end - begin)))
+            _dropped_failed += row.messages;
+        begin = row.end;
+    }
+}
+
+void CLogFile::WriteHeldAtOnce()
+{
+    int holding = kHolding;
+    if (!_hold.compare_exchange_strong(holding, kTaken))
+        return;
+    platform::WriteFileInHandler(_path.c_str(), _held.get(), _held_size.load(std::memory_order_acquire));
+}
+
+std::optional<uint64_t> CLogFile::AddToHeld(const std::string& bytes, uint64_t messages)
+{
+    const size_t at = _held_size.load(std::memory_order_relaxed);
+    if (bytes.size() > kHoldLimit - at)
+        return std::nullopt;
+    std::memcpy(_held.get() + at, bytes.data(), bytes.size());
+    _held_rows.push_back({at + bytes.size(), messages});
+    // Only now may a signal handler write the row.
+    _held_size.store(at + bytes.size(), std::memory_order_release);
+    _size += bytes.size();
+    return at;
+}
+
+std::optional<uint64_t> CLogFile::Append(const std::string& bytes, uint64_t messages)
+{
+    if (_hold.load() == kHolding)
+        return AddToHeld(bytes, messages);
     if (!MayWrite())
         return std::nullopt;
     // After the close, in front of its end. Where the file no longer ends so
@@ -395,14 +504,37 @@ void CLogFile::Notify(int level, const std::string& text)
         _observer->OnLogMessage(level, text);
 }
 
+namespace {
+
+std::atomic<bool> g_hold_process_log{false};
+std::atomic<CLogFile*> g_held_process_log{nullptr};
+
+void WriteHeldProcessLog()
+{
+    if (CLogFile* const log = g_held_process_log.load())
+        log->WriteHeldAtOnce();
+}
+
+} // namespace
+
+void HoldProcessLog()
+{
+    g_hold_process_log.store(true);
+}
+
 CLogFile& GetLog()
 {
     // Never destroyed, so objects torn down late at exit can still log; the
     // footer is written where the log's own destruction would have come.
     static CLogFile* const log = [] {
         CSaveDir& folder = CSaveDir::Instance();
-        auto* made = new CLogFile(folder.GetPath() + "log.html");
+        const bool held = g_hold_process_log.load();
+        auto* made = new CLogFile(folder.GetPath() + "log.html", CLogFile::kSizeLimit, held);
         made->SetWriteCheck([&folder] { return !folder.KeepsNothing(); });
+        if (held) {
+            g_held_process_log.store(made);
+            platform::SetLastWordsAtOnce(WriteHeldProcessLog);
+        }
         return made;
     }();
     struct FooterAtExit {

@@ -13,19 +13,31 @@
 // of bytes; past that, messages are dropped and a last row says so and, at
 // close, how many.
 //
+// A log may start held: it then neither empties nor writes its file, and
+// keeps its rows in memory until its owner decides. The program's start
+// holds the process-wide log until its check of the save folder (see
+// save_folder_check.h): a folder that takes writes gets the held rows and
+// the log goes on as it would have; in one that keeps nothing the last
+// run's log stays as it was, byte for byte, and the errors and warnings of
+// this run go to standard error instead. A held log that closes (a start
+// that fails, or a signal that ends the program at once) is written first.
+//
 // The log ends in this order: the counts of repeat runs still open, the row
 // on dropped messages, the row the owner chose to end it (the program's last
 // word, see SetLastRow), the page footer. Room for the last three is kept, so
 // they always fit under the limit.
 //
-// Leans on the save folder (save_dir.h), the local time, the program's clock
-// and the platform's whole appends.
+// Leans on the save folder (save_dir.h), the local time, the program's clock,
+// the platform's whole appends, standard error and the end signals' last
+// words (end_signals.h).
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -70,10 +82,15 @@ public:
     // come, the one seen longest ago is let go (its count written).
     static constexpr size_t kRepeatTableSize = 64;
 
-    // Empties the file at `path` and writes the page header. The program uses
-    // GetLog(); tests build their own on a file of their choice, and may
-    // choose a smaller size limit.
-    explicit CLogFile(std::string path, uint64_t size_limit = kSizeLimit);
+    // The most a held log keeps in memory. A start logs some 10 KB before its
+    // check of the save folder (the system report, the devices); rows past
+    // this are dropped and counted as messages not written.
+    static constexpr size_t kHoldLimit = size_t(256) << 10;
+
+    // Empties the file at `path` and writes the page header, or, `held`,
+    // keeps both for Keep. The program uses GetLog(); tests build their own
+    // on a file of their choice, and may choose a smaller size limit.
+    explicit CLogFile(std::string path, uint64_t size_limit = kSizeLimit, bool held = false);
     // Writes the page footer (see Close).
     ~CLogFile();
     CLogFile(const CLogFile&) = delete;
@@ -91,6 +108,23 @@ public:
     void PrintMarkup(int level, const std::string& markup);
     // Appends text unchanged: no row, no time stamp, no line break.
     void Write(const char* text);
+    // As Print, for a message that its caller writes to standard error
+    // itself: a log that keeps nothing does not write it there again.
+    void PrintToldOnStandardError(int level, std::string_view text);
+
+    // The end of a held log's hold; both do nothing to a log that does not
+    // hold (any more). Keep empties the file and writes the held rows, each
+    // whole or not at all, and the log goes on writing. KeepNothing lets the
+    // held rows go and leaves the file as it is for good; the errors and
+    // warnings logged from then on go to standard error instead (through
+    // platform::WriteToStandardError, repeats counted and the size limit
+    // kept as for the file). Close on a held log keeps it first.
+    void Keep();
+    void KeepNothing();
+    // Writes the held rows to the file at once, with only calls that are
+    // safe in a signal handler: for a program that a signal ends before its
+    // owner decided. Nothing for a log that does not hold.
+    void WriteHeldAtOnce();
 
     // Marks the start of a frame; the frame cycle calls it once a frame. A
     // message that came in an earlier frame and comes again within
@@ -134,6 +168,7 @@ private:
     struct Recent {
         int level;
         std::string content;
+        std::string told; // what a log that keeps nothing tells standard error
         uint64_t last_frame;
         uint32_t last_ms;
         uint64_t repeats;
@@ -142,13 +177,18 @@ private:
 
     // Writes or counts a row; `counted` is false for a row that only spaces
     // the log out, which is always written.
-    void Submit(int level, const std::string& content, bool counted);
+    // `told` is the text a log that keeps nothing writes to standard error
+    // in its place; empty for none.
+    void Submit(int level, const std::string& content, bool counted, const std::string& told);
     // Writes the counts of runs that stopped and forgets them.
     void EndStoppedRuns(uint32_t now_ms);
-    void WriteMessageRow(int level, const std::string& content, uint64_t messages);
+    void WriteMessageRow(int level, const std::string& content, uint64_t messages, const std::string& told);
     void WriteRepeats(const Recent& recent);
+    void TellStandardError(int level, const std::string& told, uint64_t messages);
     bool AppendWithinLimit(const std::string& bytes, uint64_t messages);
-    std::optional<uint64_t> Append(const std::string& bytes);
+    std::optional<uint64_t> Append(const std::string& bytes, uint64_t messages = 0);
+    std::optional<uint64_t> AddToHeld(const std::string& bytes, uint64_t messages);
+    void WriteHeld();
     bool MayWrite() const;
     void WriteDroppedRow();
     // Appends bytes that belong to the room kept under the limit.
@@ -169,6 +209,22 @@ private:
     ILogObserver* _observer = nullptr;
     std::function<bool()> _may_write;
     bool _closed = false;
+    bool _keeps_nothing = false;
+
+    // The held rows: bytes in one block of kHoldLimit, which a signal handler
+    // may write as far as `_held_size` reaches (set once a row is whole), and
+    // where each row ends with the count of messages it holds. `_hold` says
+    // whether they are still held; whoever takes them from kHolding (Keep,
+    // KeepNothing, WriteHeldAtOnce) is the only one to use them.
+    enum : int { kNotHeld, kHolding, kTaken };
+    std::atomic<int> _hold{kNotHeld};
+    std::unique_ptr<char[]> _held;
+    std::atomic<size_t> _held_size{0};
+    struct HeldRow {
+        size_t end;
+        uint64_t messages;
+    };
+    std::vector<HeldRow> _held_rows;
 
     std::mutex _mutex;
     uint64_t _frame = 0;
@@ -194,6 +250,13 @@ private:
 // (its last row and footer written) in the place where its destruction
 // would have come.
 CLogFile& GetLog();
+
+// Makes the process-wide log, when it is built after this call, a held one
+// until its owner keeps it (or keeps nothing); should an end signal end the
+// program at once meanwhile, the held rows are written first. For the
+// program's start, before anything is logged; a log built before writes as
+// it did.
+void HoldProcessLog();
 
 // A count with a comma between thousands: 12000 gives "12,000".
 std::string FormatCount(uint64_t count);

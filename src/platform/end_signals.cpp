@@ -24,8 +24,10 @@ std::atomic<int64_t> g_patience_ms{kEndSignalPatience.count()};
 // Set once the pump took one: the program is ending in order from then on,
 // and what comes after only adds a note.
 std::atomic<bool> g_ending{false};
+std::atomic<LastWordsAtOnce> g_last_words{nullptr};
 static_assert(std::atomic<bool>::is_always_lock_free, "the handler may only touch lock-free atomics");
 static_assert(std::atomic<int64_t>::is_always_lock_free, "the handler may only touch lock-free atomics");
+static_assert(std::atomic<LastWordsAtOnce>::is_always_lock_free, "the handler may only touch lock-free atomics");
 
 // clock_gettime is safe in a handler.
 int64_t MonotonicMilliseconds()
@@ -41,8 +43,11 @@ void NoteEndSignal(int number)
     const int64_t now = MonotonicMilliseconds();
     int64_t untaken = 0;
     if (!g_untaken.compare_exchange_strong(untaken, now * kNumbers + number) && !g_ending.load() &&
-        now - untaken / kNumbers >= g_patience_ms.load())
+        now - untaken / kNumbers >= g_patience_ms.load()) {
+        if (const LastWordsAtOnce last_words = g_last_words.load())
+            last_words();
         EndAsByDefault(number);
+    }
     errno = saved_errno;
 }
 
@@ -71,6 +76,11 @@ void NoteEndSignalsUntilExit(std::chrono::milliseconds patience)
         if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler == SIG_DFL)
             sigaction(number, &action, nullptr);
     }
+}
+
+void SetLastWordsAtOnce(LastWordsAtOnce last_words)
+{
+    g_last_words.store(last_words);
 }
 
 bool TakeEndSignal()

@@ -42,6 +42,13 @@ inline constexpr std::chrono::milliseconds kEndSignalPatience{5000};
 // thread is made.
 void NoteEndSignalsUntilExit(std::chrono::milliseconds patience = kEndSignalPatience);
 
+// A function run just before one of them ends the program at once (see
+// above), on whichever thread the signal reached: what the program must
+// still leave behind, written with only calls that are safe in a signal
+// handler. nullptr for none.
+using LastWordsAtOnce = void (*)();
+void SetLastWordsAtOnce(LastWordsAtOnce last_words);
+
 // Whether one of them came since the last call; takes the note, and from a
 // taken one on, the program counts as ending. Safe from any thread.
 bool TakeEndSignal();

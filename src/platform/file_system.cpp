@@ -371,6 +371,21 @@ bool CreateEmptyOwnerFile(const std::string& path)
     return (close(fd) == 0) && ok;
 }
 
+bool WriteFileInHandler(const char* path, const char* bytes, std::size_t size)
+{
+    const int saved_errno = errno;
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        fchmod(fd, 0600);
+    else
+        fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const bool whole = fd >= 0 && WriteAll(fd, bytes, size);
+    if (fd >= 0)
+        close(fd);
+    errno = saved_errno;
+    return whole;
+}
+
 NewFileResult MoveToNewName(const std::string& path, const std::string& new_path)
 {
     if (FailsOnPurpose(new_path))

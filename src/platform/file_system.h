@@ -62,6 +62,12 @@ NewFileResult WriteNewFile(const std::string& path, const void* data, std::size_
 // symbolic link of that name is not followed. False when it cannot be done.
 bool CreateEmptyOwnerFile(const std::string& path);
 
+// Makes the file hold the bytes, as CreateEmptyOwnerFile and AppendWhole
+// would (a symbolic link there is written through), with only calls that
+// are safe in a signal handler: for a program that a signal ends at once.
+// False when they were not all written.
+bool WriteFileInHandler(const char* path, const char* bytes, std::size_t size);
+
 // Renames the file to the new name in the same folder, but only when no
 // entry of that name exists: an earlier file there is never replaced
 // (NewFileResult::Exists). Written means moved; the file is then readable

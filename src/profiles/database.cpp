@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <string>
 
 #include "platform/escaped_text.h"
@@ -17,18 +18,25 @@ namespace {
 // How often a copy that meets a lock tries again.
 constexpr int kCopyRetryMs = 10;
 
-// Copies the main database of `from` into `to`; SQLite's result.
+// Copies the main database of `from` into `to`; SQLite's result. A lock
+// held elsewhere is given up on kBusyTimeoutMs after the copy began, counted
+// on the wall clock: the source's own busy handler is off meanwhile, as it
+// would wait its full time inside the first step alone, and sleeps that
+// overrun on a busy machine must not stretch the wait either.
 int CopyAll(sqlite3* from, sqlite3* to)
 {
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (backup == nullptr)
         return sqlite3_errcode(to);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(database::kBusyTimeoutMs);
+    sqlite3_busy_timeout(from, 0);
     int step = sqlite3_backup_step(backup, -1);
-    for (int waited = 0; (step == SQLITE_BUSY || step == SQLITE_LOCKED) && waited < database::kBusyTimeoutMs;
-         waited += kCopyRetryMs) {
+    while ((step == SQLITE_BUSY || step == SQLITE_LOCKED) && Clock::now() < deadline) {
         sqlite3_sleep(kCopyRetryMs);
         step = sqlite3_backup_step(backup, -1);
     }
+    sqlite3_busy_timeout(from, database::kBusyTimeoutMs);
     const int finish = sqlite3_backup_finish(backup);
     return step == SQLITE_DONE ? finish : step;
 }

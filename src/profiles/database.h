@@ -62,8 +62,9 @@ public:
 
     // Copies the whole database into one in memory, which the connection
     // holds from then on; the file is closed as it was. A lock held
-    // elsewhere is waited for as a statement waits. Throws, the file still
-    // held, when the copy fails.
+    // elsewhere is waited for as a statement waits: the whole copy gives up
+    // with "database is locked" once kBusyTimeoutMs have passed since it
+    // began. Throws, the file still held, when the copy fails.
     void MoveIntoMemory();
     // Every later change through this connection fails with "attempt to
     // write a readonly database"; reads go on.

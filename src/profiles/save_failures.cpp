@@ -62,7 +62,8 @@ void CSaveFailures::Report(const std::string& file, const std::string& reason, S
         return;
     const std::string line =
         "Error: " + _what + " could not be saved in " + platform::QuotedName(file) + ": " + reason;
-    GetLog().Print(LOG_ERROR, "%s", line.c_str());
+    // Standard error has it below, or had the start's warning on this place.
+    GetLog().PrintToldOnStandardError(LOG_ERROR, line);
     if (_told.size() < kMaxPending)
         _told.push_back(_last);
     if (_told_at_start)

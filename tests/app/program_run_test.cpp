@@ -46,6 +46,7 @@
 #include "support/log_capture.h"
 #include "support/test_support.h"
 #include "support/unprivileged.h"
+#include "support/write_fault.h"
 
 namespace {
 
@@ -945,6 +946,64 @@ TEST(ProgramRun, AFileWhereASaveFolderMustBeIsNamedWithTheWayOn)
     }
 }
 
+// A start that finds its save folder taking no writes, on a full disk (where
+// a write may stop part way) or in a folder the player may not write to
+// (another's, as the game makes its own writable), leaves the last run's log
+// there as it was, byte for byte, however much it logged before it looked:
+// the log held its rows until then. The game plays on and ends in order.
+// Run as nobody when the tests run as root, whom a folder's mode does not
+// bind; the folder of another needs root to be made.
+TEST(ProgramRun, AStartWhoseSaveFolderKeepsNothingLeavesTheLastRunsLogAsItWas)
+{
+    const fs::path program = fs::path(VANTREL_BINARY_DIR) / "src/app/vantrel";
+    const struct {
+        const char* what;
+        bool full_disk; // else a read-only folder
+        const char* told;
+    } cases[] = {
+        {"a full disk", true, "cannot be written (File too large)"},
+        {"another's folder", false, "cannot be written (Permission denied)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::TempDir dir;
+        const fs::path home = dir.Path() / "home";
+        ProgramRunPilotHome(home, false);
+        // Larger than the room the full disk leaves, as a healthy run's log is.
+        std::string last_run = log_rows::kHeader;
+        for (int i = 0; i < 100; ++i)
+            last_run += log_rows::Row("BLACK", "a row of the last run, " + std::to_string(i));
+        last_run += log_rows::kFooter;
+        const fs::path log = SaveFolder(home) / "log.html";
+        std::ofstream(log, std::ios::binary) << last_run;
+        ProgramRunOwnHome(dir.Path());
+        const fs::path errors = dir.Path() / "stderr.txt";
+        std::optional<ProgramRunStarted> run;
+        {
+            // The program's files may grow to 2 KB only, its check's 4 KB
+            // probe among them; the limit holds for it alone.
+            std::optional<test_support::ScopedFileSizeLimit> full;
+            if (c.full_disk)
+                ASSERT_TRUE(full.emplace(2048).IsSet());
+            else if (geteuid() != 0)
+                continue;
+            else
+                ASSERT_EQ(chown(SaveFolder(home).c_str(), 0, 0), 0);
+            if (!c.full_disk)
+                fs::permissions(SaveFolder(home), fs::perms(0755));
+            run.emplace(program, test_support::ShippedData(""), home, ">/dev/null 2>'" + errors.string() + "'",
+                        true);
+        }
+        EXPECT_TRUE(ProgramRunFileSays(errors, c.told, 60)) << test_support::ReadFile(errors);
+        EXPECT_EQ(run->Wait(1), -1) << "the game plays on: " << test_support::ReadFile(errors);
+        kill(run->pid, SIGTERM);
+        EXPECT_EQ(run->Wait(60), 0) << test_support::ReadFile(errors);
+        const std::string after = test_support::ReadFile(log);
+        EXPECT_TRUE(after == last_run) << "the last run's log, " << last_run.size() << " bytes, became "
+                                       << after.size() << ":\n" << after.substr(0, 2000);
+    }
+}
+
 // A display server that takes connections and never answers: the first
 // (the game's) is held until Release, so that the game waits in its start;
 // the later ones (the box's) are closed at once, so the box is refused.
@@ -1140,4 +1199,7 @@ TEST(ProgramRun, AnEndSignalAfterAnotherWaitedUntakenFiveSecondsEndsAStuckStart)
     std::this_thread::sleep_until(first + std::chrono::milliseconds(5500));
     kill(run.pid, SIGHUP);
     EXPECT_EQ(run.Wait(10), 128 + SIGHUP) << test_support::ReadFile(start.errors);
+    // What the start logged until it was stuck is in its log.
+    const fs::path log = SaveFolder(start.home) / "log.html";
+    EXPECT_NE(test_support::ReadFile(log).find("Running game..."), std::string::npos) << test_support::ReadFile(log);
 }

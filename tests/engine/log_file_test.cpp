@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <stdexcept>
 #include <string>
 
@@ -572,6 +575,114 @@ TEST_F(LogFileTest, OnAFullDiskRowsAreWholeAndTheFooterComesWheneverThereIsRoom)
             PrintALongRowThenAShortOne));
         EXPECT_EQ(ReadWithoutStamps(path), kHeader + Row("BLACK", "first") + Row("BLACK", "second") + c.tail);
     }
+}
+
+// A held log leaves the file at its path as the last run left it until its
+// owner decides. Kept, or closed before it was decided (a start that failed
+// early), the file gets the held rows, each whole, and goes on as any log;
+// keeping nothing, it stays as it was, byte for byte, through the log's
+// end, whatever is logged or decided later.
+TEST_F(LogFileTest, AHeldLogLeavesTheLastRunsFileAloneUntilItIsKept)
+{
+    const std::string last_run = "<Html>the last run's log</Html>\n";
+    enum class Decision { Keep, None, KeepNothing };
+    const struct {
+        const char* what;
+        Decision decision;
+        std::string file;
+    } cases[] = {
+        {"kept", Decision::Keep,
+         kHeader + Row("BLACK", "held") + Row("RED", "Error: held") + Row("BLACK", "after") + kFooter},
+        {"closed before it was decided", Decision::None, kHeader + Row("BLACK", "held") + Row("RED", "Error: held") +
+                                                             Row("BLACK", "after") + kFooter},
+        {"keeping nothing", Decision::KeepNothing, last_run},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary) << last_run;
+        {
+            CLogFile log(path.string(), CLogFile::kSizeLimit, true);
+            log.Print(LOG_INFO, "held");
+            log.Print(LOG_ERROR, "Error: held");
+            EXPECT_EQ(test_support::ReadFile(path), last_run) << "untouched while held";
+            if (c.decision == Decision::Keep)
+                log.Keep();
+            if (c.decision == Decision::KeepNothing) {
+                log.KeepNothing();
+                log.Keep();
+            }
+            log.Print(LOG_INFO, "after");
+        }
+        EXPECT_EQ(ReadWithoutStamps(path), c.file);
+    }
+}
+
+// A log that keeps nothing tells standard error what the player would look
+// for in it: its errors and warnings, escaped as any message there, not its
+// progress rows nor what its caller tells there itself; a message that comes
+// frame after frame once, then its count. The file is never made.
+TEST_F(LogFileTest, ALogThatKeepsNothingTellsItsErrorsAndWarningsOnStandardError)
+{
+    CLogFile log(path.string(), CLogFile::kSizeLimit, true);
+    log.KeepNothing();
+    testing::internal::CaptureStderr();
+    log.Print(LOG_INFO, "progress");
+    log.PrintBold(LOG_TITLE, "Title");
+    log.Print(LOG_ERROR, "Error: the copy into memory failed");
+    log.Print(LOG_WARNING, "Warning: \x1b]0;a name");
+    log.PrintToldOnStandardError(LOG_ERROR, "Error: told by its caller");
+    log.PrintMarkup(LOG_ERROR, "<b>markup</b>");
+    for (int frame = 0; frame < 3; ++frame) {
+        log.MarkFrame();
+        log.Print(LOG_ERROR, "Error: every frame");
+    }
+    log.Close();
+    const std::string told = std::regex_replace(testing::internal::GetCapturedStderr(),
+                                                std::regex("[0-9]{2}\\.[0-9]{2}\\.[0-9]{4} [0-9:]{8}"), "STAMP");
+    EXPECT_EQ(told, "Error: the copy into memory failed\n"
+                    "Warning: \\x1b]0;a name\n"
+                    "Error: every frame\n"
+                    "Error: every frame ... repeated 2 times, the last at STAMP\n");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A held log keeps at most kHoldLimit bytes in memory: rows past that are
+// dropped, and counted at its end.
+TEST_F(LogFileTest, AHeldLogKeepsABoundedAmountAndCountsWhatItDropped)
+{
+    const std::string text(1000, 'h');
+    const size_t rows = CLogFile::kHoldLimit / text.size() + 10;
+    {
+        CLogFile log(path.string(), CLogFile::kSizeLimit, true);
+        for (size_t i = 0; i < rows; ++i)
+            log.Print(LOG_INFO, "%zu %s", i, text.c_str());
+        log.Keep();
+        log.Print(LOG_INFO, "kept");
+    }
+    const std::string file = ReadWithoutStamps(path);
+    size_t written = 0;
+    for (size_t at = file.find(text); at != std::string::npos; at = file.find(text, at + text.size()))
+        ++written;
+    ASSERT_GT(written, 0u);
+    ASSERT_LT(written, rows);
+    EXPECT_LE(file.size(), CLogFile::kHoldLimit + 2048);
+    EXPECT_NE(file.find(Row("BLACK", std::to_string(written - 1) + " " + text)), std::string::npos);
+    const std::string end = Row("BLACK", "kept") +
+                            Row("#FF00FF", FormatCount(rows - written) + " messages could not be written to the file.") +
+                            kFooter;
+    EXPECT_EQ(file.substr(file.size() - std::min(file.size(), end.size())), end);
+}
+
+// A program that a signal ends at once while its log is held leaves the
+// rows it had, as a log that wrote them one by one would have.
+TEST_F(LogFileTest, AHeldLogWrittenAtOnceHoldsTheRowsSoFar)
+{
+    std::ofstream(path, std::ios::binary) << "<Html>the last run's log</Html>\n";
+    CLogFile log(path.string(), CLogFile::kSizeLimit, true);
+    log.Print(LOG_INFO, "first");
+    log.Print(LOG_ERROR, "Error: second");
+    log.WriteHeldAtOnce();
+    EXPECT_EQ(ReadWithoutStamps(path), kHeader + Row("BLACK", "first") + Row("RED", "Error: second"));
 }
 
 TEST(LogChecks, FailedChecksReportTheirTextLevelAndSite)

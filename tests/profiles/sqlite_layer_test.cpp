@@ -282,6 +282,52 @@ TEST_F(SqliteLayer, WriteWaitsForALockThatIsSoonLetGo)
     EXPECT_EQ(count.GetInt("rows"), 4);
 }
 
+// A copy into memory that meets a lock held elsewhere waits for it as a
+// statement does, and no longer: 3 s of real time for the whole copy. One
+// let go within that time is copied whole; one held on is given up on with
+// the file still held and readable once the lock is gone.
+TEST_F(SqliteLayer, CopyIntoMemoryWaitsForALockThreeSecondsInAll)
+{
+    using Clock = std::chrono::steady_clock;
+    const struct {
+        const char* what;
+        int held_ms; // how long the other connection keeps its lock
+        bool copied;
+        double least_s, most_s; // bounds of the copy's real time
+    } cases[] = {
+        {"let go after half a second", 500, true, 0.4, 2.5},
+        {"held throughout", 4000, false, 2.9, 3.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::database copied((_dir.Path() / "layer.db").string());
+        db::database other((_dir.Path() / "layer.db").string());
+        other.Execute("begin exclusive");
+        other.Execute("insert into t values (3, 'three', 3.0, NULL)");
+        std::thread holder([&other, &c] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.held_ms));
+            other.Execute("rollback");
+        });
+        const Clock::time_point start = Clock::now();
+        bool moved = true;
+        try {
+            copied.MoveIntoMemory();
+        } catch (const db::sqlite_exception& error) {
+            moved = false;
+            EXPECT_EQ(error.GetCode(), SQLITE_BUSY);
+            EXPECT_STREQ(error.what(), "database is locked");
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        holder.join();
+        EXPECT_EQ(moved, c.copied);
+        EXPECT_GE(seconds, c.least_s);
+        EXPECT_LE(seconds, c.most_s);
+        // The file's own rows, read from memory or from the file.
+        db::query count(copied, "select count(*) as rows from t");
+        EXPECT_EQ(count.GetInt("rows"), 2);
+    }
+}
+
 TEST_F(SqliteLayer, TransactionKeepsItsWorkOnlyWhenCommitted)
 {
     EXPECT_TRUE(_db.GetAutoCommit());
