@@ -1172,8 +1172,9 @@ TEST_F(MenuPanels, ASettingsFileThatCannotBeReadIsToldByItsOwnNotice)
             EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_WAY")->GetCaption(), c.way_on);
             for (const char* id : {"ID_NOTICE_TITLE", "ID_NOTICE_PLACE", "ID_NOTICE_WAY"})
                 EXPECT_TRUE(menu_test::LabelShows(notice, id)) << id;
-            if (!c.database_too)
+            if (!c.database_too) {
                 EXPECT_TRUE(menu_test::LabelShows(notice, "ID_NOTICE_WHY", reason));
+            }
             std::string path;
             for (const std::string& line : notice.GetPathLines())
                 path += line;
