@@ -31,11 +31,6 @@ std::string TemporaryPrefix(std::string_view name)
     return "." + std::string(name) + ".";
 }
 
-bool IsRandomLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
 // The folder whose writes fail on purpose (tests only), kept as an absolute,
 // normal path without a trailing '/'.
 struct WriteFault {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -75,6 +76,11 @@ void FromClock(unsigned char* bytes, std::size_t length)
 }
 
 } // namespace
+
+bool IsRandomLetter(char c)
+{
+    return c != '\0' && std::char_traits<char>::find(kLetters, sizeof kLetters - 1, c) != nullptr;
+}
 
 std::string RandomLetters(std::size_t count, RandomBytesCall call)
 {

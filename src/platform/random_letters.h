@@ -23,4 +23,7 @@ using RandomBytesCall = ssize_t (*)(void* buffer, std::size_t length, unsigned i
 // one that gives fewer bytes is asked for the rest.
 std::string RandomLetters(std::size_t count, RandomBytesCall call = nullptr);
 
+// Whether `c` is one of the letters RandomLetters draws from.
+bool IsRandomLetter(char c);
+
 } // namespace platform
