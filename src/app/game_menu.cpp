@@ -31,10 +31,11 @@ namespace {
 
 constexpr int kVkD = 68;
 constexpr int kVkF7 = 118;
-// The notice of a screenshot not saved: centred at the top of the logical
-// 800x600 screen, above the panels' titles.
+// The notice of a screenshot not saved: centred at the foot of the logical
+// 800x600 screen. The game's title stands at its top on every panel, and
+// the tallest panel's buttons end at 574.
 constexpr float kScreenshotNoticeX = 400.0f;
-constexpr float kScreenshotNoticeY = 24.0f;
+constexpr float kScreenshotNoticeY = 586.0f;
 
 // The time of the last menu frame, kept across visits.
 bool g_frame_clock_started = false;
