@@ -1,12 +1,14 @@
 #include "app/instance_guard.h"
 
 #include "engine/log_file.h"
+#include "engine/save_dir.h"
 #include "platform/escaped_text.h"
 
-bool CInstanceGuard::Acquire(const std::string& save_folder)
+bool CInstanceGuard::Acquire(CSaveDir& save_folder)
 {
-    const std::string path = save_folder + kLockFile;
-    switch (_lock.TryLock(path)) {
+    save_folder.HoldTheFolderFound();
+    const std::string path = save_folder.GetPath() + kLockFile;
+    switch (save_folder.LockFile(_lock, kLockFile)) {
     case platform::CFileLock::Result::Locked:
         return true;
     case platform::CFileLock::Result::HeldElsewhere:

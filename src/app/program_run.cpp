@@ -185,9 +185,11 @@ int RunProgram(const std::vector<std::string>& args, const StartStepHook& before
     // this run keeps its last run's log as it was.
     HoldProcessLog();
     // The lock comes before the log, whose opening empties it: a second copy
-    // leaves the running one's log alone.
+    // leaves the running one's log alone. It holds the save folder too: the
+    // folder there now is the one this run writes into, whatever takes its
+    // place before the start looks at it.
     CInstanceGuard guard;
-    if (!guard.Acquire(CSaveDir::Instance().GetPath())) {
+    if (!guard.Acquire(CSaveDir::Instance())) {
         std::fprintf(stderr, "%s\n", CInstanceGuard::kRefusal);
         return 1;
     }

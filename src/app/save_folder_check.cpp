@@ -177,6 +177,16 @@ void WarnWhenProgressIsNotSaved()
 
 void WarnWhenProgressIsNotSaved(CSaveDir& save_dir, PROFILES::CUserProfiles& profiles, CGameStateKeeper& settings)
 {
+    // The folder held since the start's lock (a start without one holds it
+    // here). Another folder that took its place meanwhile is not looked
+    // into, not even by the write probe: it is told as any replacement is
+    // (standard error now, the menu's notice at its first frame).
+    save_dir.HoldTheFolderFound();
+    if (save_dir.KeepsNothing() && save_dir.WasReplaced()) {
+        GetLog().KeepNothing();
+        profiles.KeepInMemory("is in a save folder that another folder took the place of", SaveFault::Replaced);
+        return;
+    }
     const Finding finding = Look(save_dir, profiles);
     // The log has held the start's rows until now (HoldProcessLog): a folder
     // that keeps nothing gets none of them, and its last run's log stays as
@@ -189,7 +199,8 @@ void WarnWhenProgressIsNotSaved(CSaveDir& save_dir, PROFILES::CUserProfiles& pro
     // What the player is told holds for the whole run: a folder that appears
     // or frees up later is not written behind the player's back, and the
     // settings shipped in place of the player's own never go over them.
-    save_dir.SetKeepsNothing(finding.folder_fails);
+    if (finding.folder_fails)
+        save_dir.SetKeepsNothing(true);
     // Told first: what the profiles' move into memory reports follows it.
     if (!finding.warning.empty()) {
         GetLog().PrintToldOnStandardError(LOG_ERROR, "Error: " + finding.warning);
@@ -197,10 +208,10 @@ void WarnWhenProgressIsNotSaved(CSaveDir& save_dir, PROFILES::CUserProfiles& pro
     }
     if (finding.folder_fails)
         profiles.KeepInMemory("is in a save folder that keeps nothing of this run", finding.failure.fault);
-    else {
-        save_dir.HoldTheFolderFound();
+    else if (!save_dir.KeepsNothing())
         WarnOfUnreadableSaveFiles(save_dir, settings);
-    }
+    else
+        profiles.KeepInMemory("is in a save folder that another folder took the place of", SaveFault::Replaced);
     if (finding.warning.empty())
         return;
     // The menu shows it at its first frame, in the player's language.

@@ -331,6 +331,10 @@ void CLogFile::Submit(int level, const std::string& content, bool counted, const
 
 void CLogFile::WriteMessageRow(int level, const std::string& content, uint64_t messages, const std::string& told)
 {
+    // A folder found keeping nothing since turns the log as KeepNothing
+    // does, from this row on.
+    if (!_keeps_nothing && _hold.load() != kHolding)
+        MayWrite();
     if (_keeps_nothing)
         TellStandardError(level, told, messages);
     else
@@ -386,9 +390,25 @@ void CLogFile::SetWriteCheck(std::function<bool()> may_write)
     _may_write = std::move(may_write);
 }
 
-bool CLogFile::MayWrite() const
+bool CLogFile::MayWrite()
 {
-    return !_keeps_nothing && (!_may_write || _may_write());
+    if (_keeps_nothing)
+        return false;
+    if (!_may_write || _may_write())
+        return true;
+    TurnToStandardError();
+    return false;
+}
+
+void CLogFile::TurnToStandardError()
+{
+    _keeps_nothing = true;
+    // What standard error is told counts afresh against the size limit.
+    _size = 0;
+    _full = false;
+    _full_row.reset();
+    _dropped_full = 0;
+    _dropped_failed = 0;
 }
 
 void CLogFile::Keep()
@@ -406,13 +426,7 @@ void CLogFile::KeepNothing()
     _held.reset();
     _held_rows = {};
     _held_size.store(0);
-    _keeps_nothing = true;
-    // What standard error is told counts afresh against the size limit.
-    _size = 0;
-    _full = false;
-    _full_row.reset();
-    _dropped_full = 0;
-    _dropped_failed = 0;
+    TurnToStandardError();
 }
 
 void CLogFile::WriteHeld()

@@ -54,6 +54,7 @@ void CSaveDir::SetKeepsNothing(bool keeps_nothing)
 {
     const std::lock_guard lock(_found_mutex);
     _found.Release();
+    _hold_tried = false;
     _keeps_nothing.store(keeps_nothing);
     _replaced.store(false);
     _replaced_untold.store(false);
@@ -62,9 +63,18 @@ void CSaveDir::SetKeepsNothing(bool keeps_nothing)
 void CSaveDir::HoldTheFolderFound()
 {
     const std::lock_guard lock(_found_mutex);
-    // A folder that cannot be held now (gone since the start's look) is
-    // not compared with later; its writes fail on their own.
+    if (_hold_tried)
+        return;
+    _hold_tried = true;
+    // One that cannot be held (none there) is told by the start's check,
+    // which finds it cannot be written; KeepsNothing then holds.
     _found.Hold(_path);
+}
+
+platform::CFileLock::Result CSaveDir::LockFile(platform::CFileLock& lock, const std::string& name) const
+{
+    const std::lock_guard guard(_found_mutex);
+    return lock.TryLockIn(_found, _path + name, name);
 }
 
 bool CSaveDir::KeepsNothing() const
@@ -73,15 +83,26 @@ bool CSaveDir::KeepsNothing() const
         return true;
     {
         const std::lock_guard lock(_found_mutex);
-        if (!_found.IsHeld() || _found.Where(_path) != platform::CFoundFolder::PathLeads::Elsewhere)
-            return false;
-        if (_keeps_nothing.exchange(true))
+        if (_keeps_nothing.load())
             return true;
+        // Never held (a folder built for a look at it): not compared.
+        if (!_hold_tried)
+            return false;
+        const platform::CFoundFolder::PathLeads leads = _found.Where(_path);
+        if (_found.IsHeld() && leads != platform::CFoundFolder::PathLeads::Elsewhere)
+            return false;
+        // None held and none there yet: the writes fail on their own.
+        if (!_found.IsHeld() && leads == platform::CFoundFolder::PathLeads::Nowhere)
+            return true;
+        // Marked replaced before it keeps nothing: a thread that finds it
+        // keeping nothing finds it replaced too, and the notice is filed
+        // by this one alone.
+        _replaced.store(true);
+        _replaced_untold.store(true);
+        _keeps_nothing.store(true);
     }
     // Told here, by whichever writer found it first: the log, which lives in
     // the folder too, has nowhere left to write it.
-    _replaced.store(true);
-    _replaced_untold.store(true);
     platform::WriteToStandardError(
         "The save folder " + platform::QuotedName(_path) +
         " changed while the game ran: another folder took its place (a disk mounted there or over a folder above "

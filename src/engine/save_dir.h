@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/file_lock.h"
 #include "platform/found_folder.h"
 #include "platform/user_folders.h"
 
@@ -53,16 +54,23 @@ public:
     // it is, for the next start to read. Asked from any thread (the log's
     // writers); tests set it back. Setting it lets go of the folder held.
     void SetKeepsNothing(bool keeps_nothing);
-    // The start found the folder taking writes: the folder at the path now
-    // is the one this run writes into, and no other. Every writer asks
-    // KeepsNothing right before it writes, and that asks whether the path
-    // still leads to this folder: when another has taken its place (a disk
-    // mounted over it or over a folder above it, another folder moved in),
-    // the run keeps nothing from then on, as if the start had found so, and
-    // the player is told once on standard error. The folder gone (a disk
-    // unmounted) is no other folder: the writes fail meanwhile, and go on
-    // once the same folder is back.
+    // The folder at the path now is the one this run writes into, and no
+    // other: the start holds it where it takes its single-instance lock,
+    // before any file of it is read, and its check of the folder and every
+    // later write compare against it. Every writer asks KeepsNothing right
+    // before it writes, and that asks whether the path still leads to this
+    // folder: when another has taken its place (a disk mounted over it or
+    // over a folder above it, another folder moved in), the run keeps
+    // nothing from then on, as if the start had found so, and the player is
+    // told once on standard error. The folder gone (a disk unmounted) is no
+    // other folder: the writes fail meanwhile, and go on once the same
+    // folder is back. When no folder can be held (none at the path), the
+    // run keeps nothing, and a folder that comes there later is another
+    // folder. Held once: later calls do nothing until SetKeepsNothing.
     void HoldTheFolderFound();
+    // Locks the file of that name in the folder held (by its path when none
+    // is held), so that the lock and the folder written are one folder.
+    platform::CFileLock::Result LockFile(platform::CFileLock& lock, const std::string& name) const;
     bool KeepsNothing() const;
     // Whether another folder took the place of the one found, in this run.
     bool WasReplaced() const { return _replaced.load(); }
@@ -83,4 +91,5 @@ private:
     // The folder the start found; asked from the log's writers too.
     mutable std::mutex _found_mutex;
     platform::CFoundFolder _found;
+    bool _hold_tried = false;
 };

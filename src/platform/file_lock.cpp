@@ -12,10 +12,26 @@ CFileLock::~CFileLock()
     Unlock();
 }
 
+namespace {
+constexpr int kLockOpen = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+}
+
 CFileLock::Result CFileLock::TryLock(const std::string& path)
 {
     Unlock();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    return Lock(::open(path.c_str(), kLockOpen, 0600));
+}
+
+CFileLock::Result CFileLock::TryLockIn(const CFoundFolder& folder, const std::string& path, const std::string& name)
+{
+    if (!folder.IsHeld())
+        return TryLock(path);
+    Unlock();
+    return Lock(::openat(folder.Descriptor(), name.c_str(), kLockOpen, 0600));
+}
+
+CFileLock::Result CFileLock::Lock(int fd)
+{
     if (fd < 0)
         return Result::Failed;
     int rc;

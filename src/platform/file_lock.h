@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/found_folder.h"
+
 namespace platform {
 
 class CFileLock {
@@ -19,10 +21,15 @@ public:
     // symbolic link) and locks the file without waiting. HeldElsewhere when
     // another holder has it; Failed when the file cannot be opened.
     Result TryLock(const std::string& path);
+    // As TryLock, for the file of that name in the folder held, whatever
+    // its path leads to now; by the path when no folder is held.
+    Result TryLockIn(const CFoundFolder& folder, const std::string& path, const std::string& name);
     void Unlock();
     bool IsLocked() const { return _fd >= 0; }
 
 private:
+    Result Lock(int fd);
+
     int _fd = -1;
 };
 

@@ -26,6 +26,9 @@ public:
     bool Hold(const std::string& path);
     void Release();
     bool IsHeld() const { return _fd >= 0; }
+    // The folder's descriptor, for opening files in it by their names
+    // (openat) whatever its path leads to meanwhile; -1 when none is held.
+    int Descriptor() const { return _fd; }
 
     // Nowhere (errno set) when the path leads to nothing, or through a folder
     // that may not be searched; ToIt when it leads to the folder held, or

@@ -86,7 +86,10 @@ public:
     void KeepInMemory(const std::string& reason, SaveFault fault);
     // Whether the profiles of this run live in memory only, and so whatever
     // is written to them (a suspended game too) lasts until the game ends.
-    bool IsKeptInMemory() const { return _db.IsInMemory(); }
+    // So from the moment the folder is found keeping nothing (another
+    // folder took its place, met first by another writer): their next
+    // write moves them there.
+    bool IsKeptInMemory() const { return _db.IsInMemory() || Folder().KeepsNothing(); }
     // Writes to the database that failed, for the player.
     CSaveFailures& SaveFailures() { return _save_failures; }
 

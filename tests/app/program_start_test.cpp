@@ -19,6 +19,7 @@
 #include "app/startup_globals.h"
 #include "engine/file_opener.h"
 #include "engine/package_builder.h"
+#include "engine/save_dir.h"
 #include "support/log_capture.h"
 #include "engine/startup_options.h"
 #include "support/test_support.h"
@@ -65,18 +66,19 @@ TEST(CommandLine, TakesWholeNumbersInRangeAndStopsAtTheFirstBadOne)
 
 TEST(InstanceGuard, RefusesASecondStartWhileTheFirstRunsAndNotAfterItDied)
 {
-    test_support::TempDir folder;
-    const std::string path = folder.Path().string() + "/";
+    test_support::ScopedDataHome home;
+    CSaveDir folder;
+    const std::string path = folder.GetPath();
     {
         CInstanceGuard first;
-        ASSERT_TRUE(first.Acquire(path));
+        ASSERT_TRUE(first.Acquire(folder));
         struct stat info {};
         ASSERT_EQ(::stat((path + CInstanceGuard::kLockFile).c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u);
 
         CScopedLogCapture log;
         CInstanceGuard second;
-        EXPECT_FALSE(second.Acquire(path));
+        EXPECT_FALSE(second.Acquire(folder));
         EXPECT_EQ(log.CountAt(LOG_ERROR), 0u) << "the log belongs to the first copy";
     }
     // A first instance killed while holding the lock leaves nothing that blocks.
@@ -95,13 +97,13 @@ TEST(InstanceGuard, RefusesASecondStartWhileTheFirstRunsAndNotAfterItDied)
     ASSERT_EQ(::read(ready[0], &locked, 1), 1);
     ASSERT_TRUE(locked);
     CInstanceGuard while_alive;
-    EXPECT_FALSE(while_alive.Acquire(path));
+    EXPECT_FALSE(while_alive.Acquire(folder));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ::close(ready[0]);
     ::close(ready[1]);
     CInstanceGuard after;
-    EXPECT_TRUE(after.Acquire(path));
+    EXPECT_TRUE(after.Acquire(folder));
 }
 
 TEST(ProgramStart, PlayfieldMiddleIsTakenInIntegers)

@@ -643,7 +643,7 @@ TEST_F(SaveStart, TemporaryFilesOfKilledWritesGoOnlyFromTheFoldersOneWritingCopy
         {
             CInstanceGuard guard;
             if (c.lock_held) {
-                ASSERT_TRUE(guard.Acquire(save_dir.GetPath()));
+                ASSERT_TRUE(guard.Acquire(save_dir));
             }
             const auto fault = c.fault ? std::make_unique<ScopedWriteFault>(save_dir.GetPath(), c.fault) : nullptr;
             Start();
@@ -659,14 +659,16 @@ TEST_F(SaveStart, TemporaryFilesOfKilledWritesGoOnlyFromTheFoldersOneWritingCopy
 }
 
 // A save folder the start found writable, whose place another folder takes
-// while the game runs: moved in, a disk mounted over a folder above it or
-// over the folder itself. That folder holds a player's own settings,
-// profiles and value store, and the run leaves it byte for byte as it was:
-// the window mode switched, the options saved, a new pilot, a stored value
-// and the run's end write nothing there (no SQLite journal either). The
-// player is told once, on standard error when it is found and by the
-// menu's notice; the run's pilots play on from memory. The same folder
-// moved away and back is written on. A disk is mounted as root only.
+// while the game runs, or already between the start's lock and its look at
+// the folder: moved in, a disk mounted over a folder above it or over the
+// folder itself. That folder holds a player's own settings, profiles and
+// value store, and the run leaves it byte for byte as it was: the window
+// mode switched, the options saved, a new pilot, a stored value and the
+// run's end write nothing there (no SQLite journal, no write probe either).
+// The player is told once, on standard error when it is found and by the
+// menu's notice; the run's pilots play on from memory, and the leave
+// question says so from the first write that met the replacement. The same
+// folder moved away and back is written on. A disk is mounted as root only.
 TEST_F(SaveStart, AFolderThatTakesTheSaveFoldersPlaceDuringARunGetsNothingOfIt)
 {
     const fs::path kestrune = home.Path() / "Kestrune";
@@ -699,70 +701,85 @@ TEST_F(SaveStart, AFolderThatTakesTheSaveFoldersPlaceDuringARunGetsNothingOfIt)
         "<?xml version=\"1.0\"?>\n<Config>\n\t<Options snd_vol=\"7\" mus_vol=\"9\" windowed=\"0\"/>\n</Config>\n";
     const std::string own_values = "<?xml version=\"1.0\"?>\n<Registry><Key path=\"Software\"/></Registry>\n";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        save_dir.SetKeepsNothing(false);
-        for (const fs::path& place : {kestrune, disk, aside})
-            fs::remove_all(place);
-        fs::create_directories(Folder());
-        MakeProfile();
-        fs::create_directories(players);
-        fs::copy_file(Database(), players / "profile.db");
-        std::ofstream(players / "Config.xml", std::ios::binary) << own;
-        std::ofstream(players / "Registry.xml", std::ios::binary) << own_values;
-        const std::map<std::string, std::string> theirs = test_support::FolderBytes(players);
+        for (const bool before_the_check : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (before_the_check ? ", between the lock and the check" : ", in the run"));
+            save_dir.SetKeepsNothing(false);
+            for (const fs::path& place : {kestrune, disk, aside})
+                fs::remove_all(place);
+            fs::create_directories(Folder());
+            MakeProfile();
+            fs::create_directories(players);
+            fs::copy_file(Database(), players / "profile.db");
+            std::ofstream(players / "Config.xml", std::ios::binary) << own;
+            std::ofstream(players / "Registry.xml", std::ios::binary) << own_values;
+            const std::map<std::string, std::string> theirs = test_support::FolderBytes(players);
+            const auto replace = [&] {
+                c.replace();
+                if (!mounted || mounted->refusal.empty())
+                    return true;
+                std::printf("[ SKIPPED  ] %s: mount(2) is not permitted here (%s)\n", c.what,
+                            mounted->refusal.c_str());
+                mounted.reset();
+                return false;
+            };
 
-        PROFILES::CUserProfiles profiles(&save_dir);
-        CGameStateKeeper settings(&save_dir);
-        GameSettings started;
-        ASSERT_TRUE(settings.LoadGameSettings(started));
-        profiles.Init();
-        CScopedLogCapture log;
-        testing::internal::CaptureStderr();
-        WarnWhenProgressIsNotSaved(save_dir, profiles, settings);
-        const std::string run_config = test_support::ReadFile(Folder() / "Config.xml");
+            // The start's steps, as the entry point takes them.
+            CInstanceGuard guard;
+            ASSERT_TRUE(guard.Acquire(save_dir));
+            if (before_the_check && !replace())
+                continue;
+            CScopedLogCapture log;
+            testing::internal::CaptureStderr();
+            PROFILES::CUserProfiles profiles(&save_dir);
+            CGameStateKeeper settings(&save_dir);
+            GameSettings started;
+            ASSERT_TRUE(settings.LoadGameSettings(started));
+            profiles.Init();
+            WarnWhenProgressIsNotSaved(save_dir, profiles, settings);
+            const std::string run_config = test_support::ReadFile(Folder() / "Config.xml");
+            if (!before_the_check && !replace()) {
+                testing::internal::GetCapturedStderr();
+                continue;
+            }
 
-        c.replace();
-        if (mounted && !mounted->refusal.empty()) {
-            testing::internal::GetCapturedStderr();
-            std::printf("[ SKIPPED  ] %s: mount(2) is not permitted here (%s)\n", c.what, mounted->refusal.c_str());
+            const std::map<std::string, std::string> before = test_support::FolderBytes(Folder());
+            EXPECT_EQ(settings.StoreWindowMode(true), !c.replaced) << "Alt+Enter";
+            GameSettings options;
+            ASSERT_TRUE(settings.LoadGameSettings(options));
+            options.snd_vol = 16;
+            EXPECT_EQ(settings.SaveGameSettings(options), !c.replaced) << "the options";
+            EXPECT_EQ(profiles.IsKeptInMemory(), c.replaced) << "what the leave question says";
+            EXPECT_TRUE(profiles.AddPlayer("Wren")) << "the run's pilots play on";
+            CRegistryValues values(&save_dir);
+            values.SetInt("Seen", 1);
+            EXPECT_EQ(values.Save(), !c.replaced);
+            NoticeAReplacedSaveFolder(save_dir, settings); // the menu's next frame
+            ClearFirstRun(settings);
+            const std::string shown = testing::internal::GetCapturedStderr();
+
+            EXPECT_EQ(profiles.GetPlayerCount(), 2u);
+            const std::optional<SaveFailure> notice = settings.SaveFailures().TakeStartWarning();
+            if (c.replaced) {
+                EXPECT_EQ(test_support::FolderBytes(Folder()), theirs) << "the player's folder as it was";
+                EXPECT_EQ(SaveStartCount(shown, "Kestrune/Vantrel 3/' changed while the game ran"), 1u) << shown;
+                EXPECT_NE(shown.find("To play on with them, start the game again."), std::string::npos) << shown;
+                EXPECT_EQ(shown.find("could not be saved"), std::string::npos) << "told once: " << shown;
+                ASSERT_TRUE(notice.has_value()) << "the menu's notice";
+                EXPECT_EQ(notice->fault, SaveFault::Replaced);
+                EXPECT_EQ(notice->file, Folder().string());
+                EXPECT_EQ(StartNoticeLabelsOf(*notice, false).place, std::string("UnsavedStartFolderReplaced"));
+                EXPECT_FALSE(profiles.SaveFailures().HasPending());
+                EXPECT_FALSE(settings.SaveFailures().HasPending());
+                EXPECT_TRUE(log.Contains("changed while the game ran")) << "the log's observers";
+            } else {
+                EXPECT_EQ(shown, "");
+                EXPECT_FALSE(notice.has_value());
+                EXPECT_NE(test_support::FolderBytes(Folder()), before) << "written on";
+                EXPECT_NE(test_support::ReadFile(Folder() / "Config.xml"), run_config);
+            }
             mounted.reset();
-            continue;
         }
-        const std::map<std::string, std::string> before = test_support::FolderBytes(Folder());
-        EXPECT_EQ(settings.StoreWindowMode(true), !c.replaced) << "Alt+Enter";
-        GameSettings options;
-        ASSERT_TRUE(settings.LoadGameSettings(options));
-        options.snd_vol = 16;
-        EXPECT_EQ(settings.SaveGameSettings(options), !c.replaced) << "the options";
-        EXPECT_TRUE(profiles.AddPlayer("Wren")) << "the run's pilots play on";
-        CRegistryValues values(&save_dir);
-        values.SetInt("Seen", 1);
-        EXPECT_EQ(values.Save(), !c.replaced);
-        NoticeAReplacedSaveFolder(save_dir, settings); // the menu's next frame
-        ClearFirstRun(settings);
-        const std::string shown = testing::internal::GetCapturedStderr();
-
-        EXPECT_EQ(profiles.GetPlayerCount(), 2u);
-        const std::optional<SaveFailure> notice = settings.SaveFailures().TakeStartWarning();
-        if (c.replaced) {
-            EXPECT_EQ(test_support::FolderBytes(Folder()), theirs) << "the player's folder as it was";
-            EXPECT_EQ(SaveStartCount(shown, "Kestrune/Vantrel 3/' changed while the game ran"), 1u) << shown;
-            EXPECT_NE(shown.find("To play on with them, start the game again."), std::string::npos) << shown;
-            EXPECT_EQ(shown.find("could not be saved"), std::string::npos) << "told once: " << shown;
-            ASSERT_TRUE(notice.has_value()) << "the menu's notice";
-            EXPECT_EQ(notice->fault, SaveFault::Replaced);
-            EXPECT_EQ(notice->file, Folder().string());
-            EXPECT_EQ(StartNoticeLabelsOf(*notice, false).place, std::string("UnsavedStartFolderReplaced"));
-            EXPECT_FALSE(profiles.SaveFailures().HasPending());
-            EXPECT_FALSE(settings.SaveFailures().HasPending());
-            EXPECT_TRUE(log.Contains("changed while the game ran")) << "the log's observers";
-        } else {
-            EXPECT_EQ(shown, "");
-            EXPECT_FALSE(notice.has_value());
-            EXPECT_NE(test_support::FolderBytes(Folder()), before) << "written on";
-            EXPECT_NE(test_support::ReadFile(Folder() / "Config.xml"), run_config);
-        }
-        mounted.reset();
     }
 }
 

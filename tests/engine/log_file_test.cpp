@@ -620,30 +620,49 @@ TEST_F(LogFileTest, AHeldLogLeavesTheLastRunsFileAloneUntilItIsKept)
 // A log that keeps nothing tells standard error what the player would look
 // for in it: its errors and warnings, escaped as any message there, not its
 // progress rows nor what its caller tells there itself; a message that comes
-// frame after frame once, then its count. The file is never made.
+// frame after frame once, then its count. So from its start (a held log
+// that keeps nothing, whose file is never made), and so once its write check
+// finds its folder keeping nothing (another folder took its place), from
+// that row on: the file is left as it was then.
 TEST_F(LogFileTest, ALogThatKeepsNothingTellsItsErrorsAndWarningsOnStandardError)
 {
-    CLogFile log(path.string(), CLogFile::kSizeLimit, true);
-    log.KeepNothing();
-    testing::internal::CaptureStderr();
-    log.Print(LOG_INFO, "progress");
-    log.PrintBold(LOG_TITLE, "Title");
-    log.Print(LOG_ERROR, "Error: the copy into memory failed");
-    log.Print(LOG_WARNING, "Warning: \x1b]0;a name");
-    log.PrintToldOnStandardError(LOG_ERROR, "Error: told by its caller");
-    log.PrintMarkup(LOG_ERROR, "<b>markup</b>");
-    for (int frame = 0; frame < 3; ++frame) {
-        log.MarkFrame();
-        log.Print(LOG_ERROR, "Error: every frame");
+    for (const bool from_its_start : {true, false}) {
+        SCOPED_TRACE(from_its_start ? "from its start" : "once its folder keeps nothing");
+        std::filesystem::remove(path);
+        bool keeps_nothing = false;
+        CLogFile log(path.string(), CLogFile::kSizeLimit, from_its_start);
+        std::string file_then;
+        if (from_its_start) {
+            log.KeepNothing();
+        } else {
+            log.SetWriteCheck([&keeps_nothing] { return !keeps_nothing; });
+            log.Print(LOG_ERROR, "Error: before");
+            file_then = test_support::ReadFile(path);
+            keeps_nothing = true;
+        }
+        testing::internal::CaptureStderr();
+        log.Print(LOG_INFO, "progress");
+        log.PrintBold(LOG_TITLE, "Title");
+        log.Print(LOG_ERROR, "Error: the copy into memory failed");
+        log.Print(LOG_WARNING, "Warning: \x1b]0;a name");
+        log.PrintToldOnStandardError(LOG_ERROR, "Error: told by its caller");
+        log.PrintMarkup(LOG_ERROR, "<b>markup</b>");
+        for (int frame = 0; frame < 3; ++frame) {
+            log.MarkFrame();
+            log.Print(LOG_ERROR, "Error: every frame");
+        }
+        log.Close();
+        const std::string told = std::regex_replace(testing::internal::GetCapturedStderr(),
+                                                    std::regex("[0-9]{2}\\.[0-9]{2}\\.[0-9]{4} [0-9:]{8}"), "STAMP");
+        EXPECT_EQ(told, "Error: the copy into memory failed\n"
+                        "Warning: \\x1b]0;a name\n"
+                        "Error: every frame\n"
+                        "Error: every frame ... repeated 2 times, the last at STAMP\n");
+        if (from_its_start)
+            EXPECT_FALSE(std::filesystem::exists(path));
+        else
+            EXPECT_EQ(test_support::ReadFile(path), file_then) << "as it was";
     }
-    log.Close();
-    const std::string told = std::regex_replace(testing::internal::GetCapturedStderr(),
-                                                std::regex("[0-9]{2}\\.[0-9]{2}\\.[0-9]{4} [0-9:]{8}"), "STAMP");
-    EXPECT_EQ(told, "Error: the copy into memory failed\n"
-                    "Warning: \\x1b]0;a name\n"
-                    "Error: every frame\n"
-                    "Error: every frame ... repeated 2 times, the last at STAMP\n");
-    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 // A held log keeps at most kHoldLimit bytes in memory: rows past that are

@@ -96,14 +96,30 @@ TEST_F(InGameDialogs, PauseDialogKeysGoToTheConfirmationWhileItIsOpen)
 
 // A game left is kept as the pilot's suspended game; while this run keeps
 // its profiles in memory only, that lasts until the game ends, and the
-// question says so, in every language, in words of its own.
+// question says so, in every language, in words of its own. So from the
+// moment another folder took the save folder's place, found first by a
+// settings save: the profiles have written nothing since.
 TEST_F(InGameDialogs, TheLeaveQuestionSaysAGameKeptInMemoryLastsUntilTheGameEnds)
 {
-    for (const bool in_memory : {false, true}) {
+    enum class Kept { OnDisk, InMemory, FolderReplaced };
+    for (const Kept kept : {Kept::OnDisk, Kept::InMemory, Kept::FolderReplaced}) {
+        save_dir.SetKeepsNothing(false);
         PROFILES::CUserProfiles profiles(&save_dir);
         profiles.Init();
-        if (in_memory)
+        save_dir.HoldTheFolderFound();
+        if (kept == Kept::InMemory)
             profiles.KeepInMemory("is in a save folder that keeps nothing of this run", SaveFault::ReadOnly);
+        if (kept == Kept::FolderReplaced) {
+            const std::filesystem::path folder = save_dir.GetPath();
+            std::filesystem::rename(folder, home.Path() / "aside");
+            std::filesystem::create_directory(folder);
+            testing::internal::CaptureStderr();
+            GameSettings options;
+            ASSERT_TRUE(settings.LoadGameSettings(options));
+            EXPECT_FALSE(settings.SaveGameSettings(options));
+            testing::internal::GetCapturedStderr();
+        }
+        const bool in_memory = kept != Kept::OnDisk;
         ASSERT_EQ(profiles.IsKeptInMemory(), in_memory);
         const std::string expected = in_memory ? "ExitGameQuestionUntilQuit" : "ExitGameQuestion";
         GetLanguageKeeper()->LoadLanguages();
