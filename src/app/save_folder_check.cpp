@@ -242,7 +242,7 @@ void NoticeAReplacedSaveFolder(CSaveDir& save_dir, CGameStateKeeper& settings)
     // Standard error was told when it was found; the log has no place left
     // to write to but its observers.
     const std::string& folder = save_dir.GetPath();
-    GetLog().Print(LOG_ERROR, "Error: the save folder %s changed while the game ran; nothing more of this run is "
-                   "saved.", QuotedName(folder).c_str());
+    GetLog().PrintToldOnStandardError(LOG_ERROR, "Error: the save folder " + QuotedName(folder) +
+                                                     " changed while the game ran; nothing more of this run is saved.");
     settings.SaveFailures().ReportAtStart({folder, "another folder took its place", SaveFault::Replaced});
 }
