@@ -331,11 +331,9 @@ void CLogFile::Submit(int level, const std::string& content, bool counted, const
 
 void CLogFile::WriteMessageRow(int level, const std::string& content, uint64_t messages, const std::string& told)
 {
-    // A folder found keeping nothing since turns the log as KeepNothing
-    // does, from this row on.
-    if (!_keeps_nothing && _hold.load() != kHolding)
-        MayWrite();
-    if (_keeps_nothing)
+    // A folder found keeping nothing since (another took its place) sends
+    // the row where a log that keeps nothing from its start sends it.
+    if (_keeps_nothing || (_hold.load() != kHolding && !MayWrite()))
         TellStandardError(level, told, messages);
     else
         AppendWithinLimit(Row(TimeStamp(), level, content), messages);
@@ -390,25 +388,9 @@ void CLogFile::SetWriteCheck(std::function<bool()> may_write)
     _may_write = std::move(may_write);
 }
 
-bool CLogFile::MayWrite()
+bool CLogFile::MayWrite() const
 {
-    if (_keeps_nothing)
-        return false;
-    if (!_may_write || _may_write())
-        return true;
-    TurnToStandardError();
-    return false;
-}
-
-void CLogFile::TurnToStandardError()
-{
-    _keeps_nothing = true;
-    // What standard error is told counts afresh against the size limit.
-    _size = 0;
-    _full = false;
-    _full_row.reset();
-    _dropped_full = 0;
-    _dropped_failed = 0;
+    return !_keeps_nothing && (!_may_write || _may_write());
 }
 
 void CLogFile::Keep()
@@ -426,7 +408,13 @@ void CLogFile::KeepNothing()
     _held.reset();
     _held_rows = {};
     _held_size.store(0);
-    TurnToStandardError();
+    _keeps_nothing = true;
+    // What standard error is told counts afresh against the size limit.
+    _size = 0;
+    _full = false;
+    _full_row.reset();
+    _dropped_full = 0;
+    _dropped_failed = 0;
 }
 
 void CLogFile::WriteHeld()

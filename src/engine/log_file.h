@@ -151,11 +151,11 @@ public:
 
     const std::string& GetPath() const { return _path; }
 
-    // Asked before each write to the file: false leaves the file as it is
-    // for good, and the log goes on as one that keeps nothing (see
-    // KeepNothing), from the row that asked on. The process-wide log asks
-    // its save folder, which keeps nothing in a run that started without it
-    // or once another folder took its place.
+    // Asked before each write to the file: false keeps the file as it is,
+    // and the row goes where a log that keeps nothing sends it (see
+    // KeepNothing): errors and warnings to standard error. The process-wide
+    // log asks its save folder, which keeps nothing in a run that started
+    // without it or once another folder took its place.
     void SetWriteCheck(std::function<bool()> may_write);
 
     // Installs an observer (nullptr removes it); returns the previous one.
@@ -191,9 +191,7 @@ private:
     std::optional<uint64_t> Append(const std::string& bytes, uint64_t messages = 0);
     std::optional<uint64_t> AddToHeld(const std::string& bytes, uint64_t messages);
     void WriteHeld();
-    bool MayWrite();
-    // The file left as it is for good, as KeepNothing leaves it.
-    void TurnToStandardError();
+    bool MayWrite() const;
     void WriteDroppedRow();
     // Appends bytes that belong to the room kept under the limit.
     std::optional<uint64_t> AppendIfRoom(const std::string& bytes);

@@ -2,6 +2,7 @@
 // and a second run over folders that already exist.
 #include "engine/save_dir.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +213,45 @@ TEST(SaveDir, ADataFolderThePlayerMayNotWriteToIsTheOneNamed)
         EXPECT_EQ(found, 0) << "1: not Permission denied, 2: another folder named";
     }
     fs::permissions(closed, fs::perms::owner_all);
+}
+
+// The folder is held where the start takes its lock. One that could not be
+// held (none there: its link leads to a disk not mounted) keeps nothing, and
+// one that comes there later is another folder, never written: told once on
+// standard error and noticed once for the menu, however many threads (the
+// log's writer, the main thread) meet it at once, and each of them finds it
+// replaced as soon as it finds it keeping nothing.
+TEST(SaveDir, AFolderThatComesWhereNoneWasHeldIsAnotherToldOnceWhateverThreadsMeetIt)
+{
+    test_support::ScopedDataHome home;
+    const fs::path disk = home.Path() / "disk";
+    fs::create_directory_symlink(disk, home.Path() / "Kestrune");
+    CSaveDir save_dir;
+    save_dir.HoldTheFolderFound();
+    EXPECT_TRUE(save_dir.KeepsNothing()) << "none held";
+    EXPECT_FALSE(save_dir.WasReplaced());
+
+    fs::create_directories(disk / "Vantrel 3");
+    testing::internal::CaptureStderr();
+    std::atomic<int> found_replaced{0};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 4; ++i) {
+        writers.emplace_back([&] {
+            if (save_dir.KeepsNothing() && save_dir.WasReplaced())
+                ++found_replaced;
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    const std::string told = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(found_replaced.load(), 4);
+    const std::string said = "changed while the game ran";
+    ASSERT_NE(told.find(said), std::string::npos) << told;
+    EXPECT_EQ(told.find(said), told.rfind(said)) << "told once: " << told;
+    EXPECT_TRUE(save_dir.TakeReplacedNotice());
+    EXPECT_FALSE(save_dir.TakeReplacedNotice()) << "noticed once";
+    EXPECT_TRUE(fs::is_empty(disk / "Vantrel 3"));
 }
 
 } // namespace
