@@ -26,6 +26,8 @@ public:
     bool Hold(const std::string& path);
     void Release();
     bool IsHeld() const { return _fd >= 0; }
+    // The open folder, -1 when none is held; it stays this object's.
+    int Descriptor() const { return _fd; }
 
     // Nowhere (errno set) when the path leads to nothing, or through a folder
     // that may not be searched; ToIt when it leads to the folder held, or

@@ -192,7 +192,11 @@ void CProfiles::Open(bool& created, const std::function<void()>& fill_new,
         OpenInMemory("cannot be created (" + platform::ErrorText(error) + ")", SaveFaultOfError(error));
     } else {
         try {
-            _db.Open(_path);
+            // Opened in the folder the start found, so that SQLite's
+            // journals are looked for, made and deleted there alone, and
+            // never in a folder that took its place meanwhile; a read of
+            // such a folder's hot journal would play it into this file.
+            _db.Open(_path, [this](platform::CHeldFolder& folder) { return Folder().HoldFoundFolder(folder); });
         } catch (const db::sqlite_exception& error) {
             throw Unusable(error.GetCode(), _path, sqlite3_errstr(error.GetCode()));
         }
