@@ -503,7 +503,13 @@ bool CProfiles::ExecuteLogged(const CQueryText& text)
     // its open descriptor) is left as it was.
     if (Folder().KeepsNothing())
         KeepInMemory("is in a save folder that another folder took the place of", SaveFault::Replaced);
+    // A file opened through the folder found is still reached while its
+    // path leads nowhere (its disk unmounted, its link's target moved away);
+    // its writes fail meanwhile, as the other files' do.
+    const bool gone = !_db.IsInMemory() && Folder().IsNotThere();
     try {
+        if (gone)
+            throw db::sqlite_exception(SQLITE_CANTOPEN, "the save folder is not there");
         _db.Execute(text.Sql(), text.Params());
     } catch (const std::exception& error) {
         GetLog().Print(LOG_ERROR, "Error: executing query. Query: '%s', error: '%s'", text.Shown().c_str(),
