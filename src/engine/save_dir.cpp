@@ -111,6 +111,15 @@ bool CSaveDir::KeepsNothing() const
     return true;
 }
 
+bool CSaveDir::HoldFoundFolder(platform::CHeldFolder& into) const
+{
+    const std::lock_guard lock(_found_mutex);
+    if (_found.IsHeld())
+        return into.HoldOpenFolder(_found.Descriptor());
+    into.Release();
+    return false;
+}
+
 bool CSaveDir::IsNotThere() const
 {
     const std::lock_guard lock(_found_mutex);

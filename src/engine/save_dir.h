@@ -10,6 +10,7 @@
 
 #include "platform/file_lock.h"
 #include "platform/found_folder.h"
+#include "platform/held_folder.h"
 #include "platform/user_folders.h"
 
 class CSaveDir {
@@ -72,6 +73,11 @@ public:
     // is held), so that the lock and the folder written are one folder.
     platform::CFileLock::Result LockFile(platform::CFileLock& lock, const std::string& name) const;
     bool KeepsNothing() const;
+    // Holds the folder found in `into` too: the same open folder, wherever
+    // the path leads now, for files that must be opened in it alone (the
+    // profile database and the files SQLite keeps beside it). False when
+    // none is held, or /proc does not lead to it.
+    bool HoldFoundFolder(platform::CHeldFolder& into) const;
     // Whether another folder took the place of the one found, in this run.
     bool WasReplaced() const { return _replaced.load(); }
     // True once, after the folder was found replaced: for the menu's notice.

@@ -43,14 +43,26 @@ bool CHeldFolder::Hold(const std::string& folder)
     // O_PATH: the folder is only walked through, so search permission is
     // all it needs, as for its path.
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    return fd >= 0 && Adopt(fd);
+}
+
+bool CHeldFolder::HoldOpenFolder(int folder)
+{
+    Release();
+    const int fd = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    return fd >= 0 && Adopt(fd);
+}
+
+bool CHeldFolder::Adopt(int fd)
+{
     const std::string short_name = kDescriptors + std::to_string(fd);
     struct stat held {};
     struct stat through {};
     int error = 0;
     if (::fstat(fd, &held) != 0 || ::stat(short_name.c_str(), &through) != 0)
         error = errno;
+    else if (!S_ISDIR(held.st_mode))
+        error = ENOTDIR;
     else if (held.st_dev != through.st_dev || held.st_ino != through.st_ino)
         error = ENOENT; // something else is mounted at /proc
     if (error != 0) {

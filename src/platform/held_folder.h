@@ -21,6 +21,10 @@ public:
     // before. False, with errno set, when it cannot be opened or /proc does
     // not lead to it (ENOENT: no /proc mounted).
     bool Hold(const std::string& folder);
+    // Holds the folder open behind the descriptor, by a copy of it: the same
+    // open folder, wherever its path leads now. The descriptor stays its
+    // owner's. False, with errno set, as for Hold.
+    bool HoldOpenFolder(int folder);
     void Release();
     bool IsHeld() const { return _fd >= 0; }
 
@@ -41,6 +45,9 @@ public:
     static std::string LongName(const char* name);
 
 private:
+    // Takes the descriptor over once /proc is found to lead to it.
+    bool Adopt(int fd);
+
     int _fd = -1;
     std::string _short_name;
 };

@@ -53,10 +53,10 @@ database::~database()
     Close();
 }
 
-void database::Open(const std::string& path)
+void database::Open(const std::string& path, const folder_holder& in_folder)
 {
     Close();
-    _name.emplace(path);
+    _name.emplace(path, in_folder);
     const int result = sqlite3_open_v2(_name->Get().c_str(), &_handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                        DatabaseFilesName());
     if (result != SQLITE_OK) {

@@ -36,8 +36,10 @@ public:
 
     // Closes a held connection first; throws "Can't open file <path>" on
     // failure. A file that may not be written opens for reading only. Any
-    // path the system allows will do, however long (see file_name).
-    void Open(const std::string& path);
+    // path the system allows will do, however long (see file_name). With
+    // `in_folder`, the file and every file SQLite keeps beside it are
+    // opened in the folder it holds, wherever the path leads.
+    void Open(const std::string& path, const folder_holder& in_folder = {});
     void Close();
     bool IsOpen() const { return _handle != nullptr; }
     // Open, but for reading only: the file or its folder refuse writes.

@@ -289,20 +289,29 @@ const char* DatabaseFilesName()
     return registered ? kName : nullptr;
 }
 
-file_name::file_name(const std::string& path) : _name(path)
+file_name::file_name(const std::string& path, const folder_holder& in_folder) : _name(path)
 {
     // A path too long for the system fails as before, however short its
     // folder's path.
-    if (path.empty() || path == ":memory:" || path.size() > platform::CHeldFolder::LongestPath() ||
-        FitsSqlite(path))
+    if (path.empty() || path == ":memory:" || path.size() > platform::CHeldFolder::LongestPath())
         return;
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string file = path.substr(folder.size());
+    if (file.empty())
+        return;
+    // Without a folder to open it in (none held, or no /proc to reach it
+    // by), the file goes by its path, and so do the files beside it.
+    bool held = in_folder && in_folder(_folder);
+    if (!held) {
+        if (FitsSqlite(path))
+            return;
+        held = _folder.Hold(folder);
+    }
     // A file that is a symbolic link keeps its path: SQLite follows the link
     // to put the journal beside the file it names, which the short name
     // would not do.
-    if (file.empty() || !_folder.Hold(folder) || _folder.IsLink(file)) {
+    if (!held || _folder.IsLink(file)) {
         _folder.Release();
         return;
     }

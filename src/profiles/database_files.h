@@ -12,8 +12,16 @@
 // held open (file_name): the layer keeps that name as the file's full path,
 // so the journal, its deletion and the folder's sync all go through the
 // folder itself, as they would by the long path.
+//
+// The same road keeps a database in the folder it was found in: opened
+// through that folder, held open, every file SQLite makes, looks for or
+// deletes beside it (its journal, -wal and -shm, a hot journal it would play
+// back) is in that folder too, even once another folder has taken its
+// place at its path. By the path, SQLite would find the newcomer's journal
+// and play it into the file it holds open.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/held_folder.h"
@@ -23,14 +31,19 @@ namespace db {
 // The name to open connections with; the layer is registered on first call.
 const char* DatabaseFilesName();
 
-// The name a database file is opened by: the path itself when SQLite takes
-// it, else a short one through its folder, valid while this object lives
-// (longer than the connection opened by it). A path too long for the system
-// itself, or a folder that cannot be held (no /proc), keeps the path, which
-// then fails as SQLite fails it. Messages name the path, never this name.
+// Holds, in the object given, the open folder a database file is to be
+// opened in; false when there is none.
+using folder_holder = std::function<bool(platform::CHeldFolder& folder)>;
+
+// The name a database file is opened by: a short one through its folder,
+// valid while this object lives (longer than the connection opened by it),
+// when `in_folder` holds that folder or when SQLite would not take the path;
+// else the path itself. A path too long for the system itself keeps the
+// path, which then fails as SQLite fails it; so does a too long one whose
+// folder cannot be held (no /proc). Messages name the path, never this name.
 class file_name {
 public:
-    explicit file_name(const std::string& path);
+    explicit file_name(const std::string& path, const folder_holder& in_folder = {});
     file_name(const file_name&) = delete;
     file_name& operator=(const file_name&) = delete;
 

@@ -192,7 +192,11 @@ void CProfiles::Open(bool& created, const std::function<void()>& fill_new,
         OpenInMemory("cannot be created (" + platform::ErrorText(error) + ")", SaveFaultOfError(error));
     } else {
         try {
-            _db.Open(_path);
+            // Opened in the folder the start found, so that SQLite's
+            // journals are looked for, made and deleted there alone, and
+            // never in a folder that took its place meanwhile; a read of
+            // such a folder's hot journal would play it into this file.
+            _db.Open(_path, [this](platform::CHeldFolder& folder) { return Folder().HoldFoundFolder(folder); });
         } catch (const db::sqlite_exception& error) {
             throw Unusable(error.GetCode(), _path, sqlite3_errstr(error.GetCode()));
         }
@@ -499,7 +503,13 @@ bool CProfiles::ExecuteLogged(const CQueryText& text)
     // its open descriptor) is left as it was.
     if (Folder().KeepsNothing())
         KeepInMemory("is in a save folder that another folder took the place of", SaveFault::Replaced);
+    // A file opened through the folder found is still reached while its
+    // path leads nowhere (its disk unmounted, its link's target moved away);
+    // its writes fail meanwhile, as the other files' do.
+    const bool gone = !_db.IsInMemory() && Folder().IsNotThere();
     try {
+        if (gone)
+            throw db::sqlite_exception(SQLITE_CANTOPEN, "the save folder is not there");
         _db.Execute(text.Sql(), text.Params());
     } catch (const std::exception& error) {
         GetLog().Print(LOG_ERROR, "Error: executing query. Query: '%s', error: '%s'", text.Shown().c_str(),

@@ -66,7 +66,9 @@ public:
     // is locked by another program throws a sqlite_exception whose text
     // names the file, what is wrong and what the player can do; such a file
     // is left as it was. When no file can be made (or a read-only one holds
-    // no tables), the profiles of this run live in memory.
+    // no tables), the profiles of this run live in memory. Where the save
+    // folder holds the folder it found, the file is opened in that folder,
+    // whatever takes its place later.
     void Open(bool& created, const std::function<void()>& fill_new = {},
               const std::vector<std::string>& other_tables = {});
 

@@ -783,6 +783,106 @@ TEST_F(SaveStart, AFolderThatTakesTheSaveFoldersPlaceDuringARunGetsNothingOfIt)
     }
 }
 
+// A player's folder moved into the save folder's place while the game runs,
+// holding their profile.db and the journal of a run of theirs killed in the
+// middle of a change: a hot journal, which SQLite plays back into its
+// database at the next read of it. The run's reads of its own file (the look
+// a new pilot starts with, the hiscores panel, the copy into memory) must
+// not take that journal for theirs: the player's folder is left byte for
+// byte, journal and all, and still comes back whole when opened by itself,
+// and the run's own file is left as it was. The folder is held before the
+// profiles open, as the start does.
+TEST_F(SaveStart, AHotJournalInAFolderThatTakesTheSaveFoldersPlaceIsLeftToItsOwnFile)
+{
+    const fs::path players = home.Path() / "players";
+    const fs::path killed = home.Path() / "killed";
+    const fs::path aside = home.Path() / "aside";
+    const fs::path alone = home.Path() / "alone";
+    const std::string scores = "select count(*) || ' ' || min(score) || ' ' || max(rank) from hiscoresData";
+    struct Case {
+        const char* what;
+        std::function<void(PROFILES::CUserProfiles&)> read;
+    };
+    const Case cases[] = {
+        {"a new pilot", [](PROFILES::CUserProfiles& profiles) { EXPECT_TRUE(profiles.AddPlayer("Wren")); }},
+        {"the hiscores panel",
+         [](PROFILES::CUserProfiles& profiles) {
+             std::vector<PROFILES::HiScoresRow> rows;
+             profiles.GetHiScores(rows, 2000);
+             ASSERT_FALSE(rows.empty());
+             EXPECT_EQ(rows.back().score, 100) << "the run's own lowest score";
+         }},
+        {"the move into memory",
+         [](PROFILES::CUserProfiles& profiles) {
+             profiles.KeepInMemory("is in a save folder that another folder took the place of", SaveFault::Replaced);
+             EXPECT_TRUE(profiles.IsKeptInMemory());
+         }},
+    };
+    // The run's profile: the pilot Tamsin and a thousand hiscores of 100 to
+    // 1099, written in one go.
+    {
+        PROFILES::CUserProfiles profiles(&save_dir);
+        profiles.Init();
+        ASSERT_TRUE(profiles.AddPlayer("Tamsin"));
+    }
+    {
+        db::database run(Database().string());
+        run.Execute("with recursive n(i) as (select 0 union all select i + 1 from n where i < 999) "
+                    "insert into hiscoresData (id, playerID, score, rank) select 100 + i, 0, 100 + i, 'ROOKIE' from n");
+    }
+    const std::string ours = test_support::ReadFile(Database());
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        save_dir.SetKeepsNothing(false);
+        for (const fs::path& place : {Folder(), players, killed, aside, alone})
+            fs::remove_all(place);
+        fs::create_directories(Folder());
+        std::ofstream(Database(), std::ios::binary) << ours;
+
+        // The player's own scores, then a run of theirs that changes them
+        // all, its file and journal copied while the change is half
+        // written: a small page cache makes SQLite write changed pages into
+        // the file before the commit.
+        fs::create_directories(killed);
+        fs::copy_file(Database(), killed / "profile.db");
+        std::string whole;
+        {
+            db::database run((killed / "profile.db").string());
+            run.Execute("update hiscoresData set score = score + 5000, rank = 'FLYER'");
+            whole = SaveStartSqlite3(killed / "profile.db", scores);
+            run.Execute("pragma cache_size = 1");
+            run.Execute("begin");
+            run.Execute("update hiscoresData set score = -score, rank = 'killed'");
+            fs::create_directories(players);
+            for (const char* file : {"profile.db", "profile.db-journal"})
+                fs::copy_file(killed / file, players / file);
+            run.Execute("rollback");
+        }
+        ASSERT_GT(fs::file_size(players / "profile.db-journal"), 0u);
+        ASSERT_NE(test_support::ReadFile(players / "profile.db"), test_support::ReadFile(killed / "profile.db"))
+            << "the killed run's change reached the file";
+        const std::map<std::string, std::string> theirs = test_support::FolderBytes(players);
+
+        save_dir.HoldTheFolderFound();
+        PROFILES::CUserProfiles profiles(&save_dir);
+        profiles.Init();
+        testing::internal::CaptureStderr();
+        fs::rename(Folder(), aside);
+        fs::rename(players, Folder());
+        c.read(profiles);
+        testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(test_support::FolderBytes(Folder()), theirs) << "the player's folder, its journal there";
+        EXPECT_EQ(test_support::ReadFile(aside / "profile.db"), ours) << "the run's own file";
+        EXPECT_FALSE(fs::exists(aside / "profile.db-journal"));
+        fs::copy(Folder(), alone);
+        EXPECT_EQ(SaveStartSqlite3(alone / "profile.db", scores), whole) << "the player's file, opened alone";
+        EXPECT_FALSE(fs::exists(alone / "profile.db-journal")) << "played back there";
+    }
+    save_dir.SetKeepsNothing(false);
+}
+
 // The save folder's link target moved away while the game runs (its disk
 // unmounted): a new pilot and the game stored on leaving fail, and what the
 // player is told is that the folder is not there, with the way on that
