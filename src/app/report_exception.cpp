@@ -24,20 +24,20 @@ std::string ReportException(const char* where)
     try {
         throw;
     } catch (const access_violation& e) {
-        log.Print(LOG_ERROR, "Error: Exception raised. %s at %X: Bad %s on %X (%s)", e.what(), Address(e.where()),
-                  e.isWrite() ? "write" : "read", Address(e.badAddress()), where);
+        log.PrintForDevelopers(LOG_ERROR, "Error: Exception raised. %s at %X: Bad %s on %X (%s)", e.what(),
+                               Address(e.where()), e.isWrite() ? "write" : "read", Address(e.badAddress()), where);
         return e.what();
     } catch (const win32_exception& e) {
-        log.Print(LOG_ERROR, "Error: Exception raised. %s (code %X) at %X (%s)", e.what(), e.code(),
-                  Address(e.where()), where);
+        log.PrintForDevelopers(LOG_ERROR, "Error: Exception raised. %s (code %X) at %X (%s)", e.what(), e.code(),
+                               Address(e.where()), where);
         return e.what();
     } catch (const std::exception& e) {
         const std::string text = ExceptionText(e);
         // The line has its own "Error:"; a text that brings one says it once.
-        log.Print(LOG_ERROR, "Error: Exception raised. %s (%s)", WithoutErrorMark(text).c_str(), where);
+        log.PrintForDevelopers(LOG_ERROR, "Error: Exception raised. %s (%s)", WithoutErrorMark(text).c_str(), where);
         return text;
     } catch (...) {
-        log.Print(LOG_ERROR, "Unknown Exception raised. (%s)", where);
+        log.PrintForDevelopers(LOG_ERROR, "Unknown Exception raised. (%s)", where);
         return "Unknown exception";
     }
 }

@@ -254,6 +254,22 @@ void CLogFile::PrintV(int level, const char* format, va_list arguments)
 
 void CLogFile::PrintToldOnStandardError(int level, std::string_view text)
 {
+    SubmitUntold(level, text);
+}
+
+void CLogFile::PrintForDevelopers(int level, const char* format, ...)
+{
+    if (format == nullptr)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = FormatLogText(format, arguments);
+    va_end(arguments);
+    SubmitUntold(level, text);
+}
+
+void CLogFile::SubmitUntold(int level, std::string_view text)
+{
     const std::string bounded = Bounded(text);
     Notify(level, bounded);
     Submit(level, EscapeHtml(bounded), HasWords(bounded), {});
@@ -620,7 +636,8 @@ const char* SourceName(const char* file)
 bool LogAssertCheck(bool passed, const char* expression, const char* file, int line)
 {
     if (!passed)
-        GetLog().Print(LOG_WARNING, "Assert failed: '%s', File=%s, Line=%d", expression, SourceName(file), line);
+        GetLog().PrintForDevelopers(LOG_WARNING, "Assert failed: '%s', File=%s, Line=%d", expression,
+                                    SourceName(file), line);
     return passed;
 }
 
@@ -633,21 +650,22 @@ void LogAssertOrThrow(bool passed, const char* expression, const char* file, int
 bool LogVerifyCheck(bool passed, const char* expression, const char* file, int line)
 {
     if (!passed)
-        GetLog().Print(LOG_WARNING, "Verify failed: '%s', File=%s, Line=%d", expression, SourceName(file), line);
+        GetLog().PrintForDevelopers(LOG_WARNING, "Verify failed: '%s', File=%s, Line=%d", expression,
+                                    SourceName(file), line);
     return passed;
 }
 
 bool LogZeroValueCheck(bool non_zero, const char* text, const char* file, int line)
 {
     if (!non_zero)
-        GetLog().Print(LOG_ERROR, "Error: %s. File=%s, Line=%d", text != nullptr ? text : "", SourceName(file),
-                       line);
+        GetLog().PrintForDevelopers(LOG_ERROR, "Error: %s. File=%s, Line=%d", text != nullptr ? text : "",
+                                    SourceName(file), line);
     return non_zero;
 }
 
 bool LogNullPointerCheck(bool non_null, const char* file, int line)
 {
     if (!non_null)
-        GetLog().Print(LOG_ERROR, "Error: NULL pointer!. File=%s, Line=%d", SourceName(file), line);
+        GetLog().PrintForDevelopers(LOG_ERROR, "Error: NULL pointer!. File=%s, Line=%d", SourceName(file), line);
     return non_null;
 }

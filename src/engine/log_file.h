@@ -111,6 +111,11 @@ public:
     // As Print, for a message that its caller writes to standard error
     // itself: a log that keeps nothing does not write it there again.
     void PrintToldOnStandardError(int level, std::string_view text);
+    // As Print, for a row that speaks to the program's developers (a failed
+    // check with its source file and line, an exception with the function it
+    // left): kept in the file, never told on standard error, where only the
+    // player reads.
+    void PrintForDevelopers(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
     // The end of a held log's hold; both do nothing to a log that does not
     // hold (any more). Keep empties the file and writes the held rows, each
@@ -182,6 +187,8 @@ private:
     // `told` is the text a log that keeps nothing writes to standard error
     // in its place; empty for none.
     void Submit(int level, const std::string& content, bool counted, const std::string& told);
+    // A message for the file only: a log that keeps nothing tells none of it.
+    void SubmitUntold(int level, std::string_view text);
     // Writes the counts of runs that stopped and forgets them.
     void EndStoppedRuns(uint32_t now_ms);
     void WriteMessageRow(int level, const std::string& content, uint64_t messages, const std::string& told);
@@ -283,6 +290,8 @@ bool LogVerifyCheck(bool passed, const char* expression, const char* file, int l
 bool LogZeroValueCheck(bool non_zero, const char* text, const char* file, int line);
 bool LogNullPointerCheck(bool non_null, const char* file, int line);
 
+// The rows of failed checks name the source and speak to developers: they go
+// to the log's file only (CLogFile::PrintForDevelopers).
 // Logs "Assert failed: ..." (level 3); execution goes on.
 #define LOG_ASSERT(condition) ::LogAssertCheck(static_cast<bool>(condition), #condition, __FILE__, __LINE__)
 // Logs as LOG_ASSERT, then throws std::runtime_error("Assertion failed").

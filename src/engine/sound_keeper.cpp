@@ -69,11 +69,12 @@ void CSoundKeeper::LoadSampleTable()
 
 bool CSoundKeeper::LoadSample(const std::string& Name)
 {
-    if (Name.empty() || _loaded_samples.count(Name))
+    if (Name.empty() || _loaded_samples.count(Name) || _refused_samples.count(Name))
         return false;
     const auto entry = _sample_table.find(Name);
     if (entry == _sample_table.end()) {
         GetLog().Print(LOG_ERROR, "Error: sample %s not found!", platform::QuotedName(Name).c_str());
+        _refused_samples.insert(Name);
         return false;
     }
     const BassSampleDesc& desc = entry->second;
@@ -83,6 +84,7 @@ bool CSoundKeeper::LoadSample(const std::string& Name)
         GetLog().Print(LOG_ERROR, "Error: can't load sample! Alias: %s, filename: %s. Error code: %X",
                        platform::QuotedName(Name).c_str(), platform::QuotedName(desc.file_name).c_str(),
                        static_cast<unsigned>(Audio().ErrorCode()));
+        _refused_samples.insert(Name);
         return false;
     }
     _loaded_samples.emplace(Name, sample);
@@ -114,6 +116,8 @@ bool CSoundKeeper::FreeSample(const std::string& alias)
 SoundChannel CSoundKeeper::PlaySample(const std::string& Name)
 {
     if (_muted || Name.empty())
+        return 0;
+    if (_refused_samples.count(Name))
         return 0;
     if (!_loaded_samples.count(Name))
         LOG_VERIFY(LoadSample(Name));
@@ -210,6 +214,7 @@ void CSoundKeeper::FreeAll()
         const std::string alias = _loaded_samples.begin()->first;
         FreeSample(alias);
     }
+    _refused_samples.clear();
     for (const auto& [name, music] : _music_table)
         ReleaseMusic(music);
     _music_table.clear();

@@ -1,7 +1,8 @@
 // The sound keeper: the program's only door to the audio library. Everything
 // plays short sounds (samples) by alias, a name from Settings/Samples.xml, and
 // music pieces by the name they were loaded under; no caller names a sound
-// file. Sample files load on first use and stay loaded. Sound and music files
+// file. Sample files load on first use and stay loaded; one that fails to
+// load is logged once and not tried again. Sound and music files
 // are opened from the working folder, never from the package file.
 // Leans on the platform audio library, the XML wrapper and the log.
 #pragma once
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,9 @@ private:
 
     std::map<std::string, BassSampleDesc> _sample_table;
     std::map<std::string, uint32_t> _loaded_samples;
+    // Aliases whose load failed and was logged: their file is not read again
+    // at every play (menus play a button's sound at each touch), until FreeAll.
+    std::set<std::string> _refused_samples;
     std::map<std::string, BassMusicFileIT_Desc> _music_table;
     bool _muted = false;
     int _music_volume = 0;

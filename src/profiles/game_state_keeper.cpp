@@ -125,6 +125,15 @@ CXMLNode OptionsOf(std::unique_ptr<CXMLFile>& document)
     return options;
 }
 
+// Every refused save leaves this row in the log for whoever reads it. The
+// player hears why on standard error once: from the save failures, or, in a
+// run that keeps nothing, from the start or the folder's replacement; a row
+// of its own there at every save would only repeat it.
+void LogSettingsNotSaved()
+{
+    GetLog().PrintToldOnStandardError(LOG_ERROR, "Error: unable to save game settings!");
+}
+
 } // namespace
 
 bool CGameStateKeeper::HoldsSettings(const CXMLFile& document)
@@ -246,7 +255,7 @@ bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
     const bool keeps_nothing = Folder().KeepsNothing();
     if (keeps_nothing || LookAtUserCopy() == platform::FileReadState::Unreadable) {
         KeepForThisRun(settings);
-        GetLog().Print(LOG_ERROR, "Error: unable to save game settings!");
+        LogSettingsNotSaved();
         // A folder replaced while the game ran was told when it was found.
         if (keeps_nothing && Folder().WasReplaced())
             _save_failures.SetToldAtStart(true);
@@ -260,7 +269,7 @@ bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
     bool own = false;
     std::unique_ptr<CXMLFile> document = OpenSource(own, &unkept_error);
     if (unkept_error != 0) {
-        GetLog().Print(LOG_ERROR, "Error: unable to save game settings!");
+        LogSettingsNotSaved();
         _save_failures.Report(path, "the damaged file there cannot be kept aside (" +
                                         platform::ErrorText(unkept_error) + ")",
                               SaveFaultOfError(unkept_error));
@@ -278,7 +287,7 @@ bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
     errno = 0;
     if (!options.IsValid() || !document->Save(path)) {
         const int error = errno;
-        GetLog().Print(LOG_ERROR, "Error: unable to save game settings!");
+        LogSettingsNotSaved();
         _save_failures.Report(path, error != 0 ? platform::ErrorText(error) : "the document cannot be written",
                               SaveFaultOfError(error));
         return false;

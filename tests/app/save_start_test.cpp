@@ -8,8 +8,10 @@
 // plays on; a database that is damaged, is no
 // database, is another program's or is held by another program ends the
 // start with the file's path, what is wrong and the way on, untouched.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +28,7 @@
 #include "app/program_start.h"
 #include "app/save_folder_check.h"
 #include "app/save_notice_dialog.h"
+#include "engine/log_file.h"
 #include "engine/save_dir.h"
 #include "profiles/database.h"
 #include "profiles/game_state_desc.h"
@@ -363,6 +366,56 @@ TEST_F(SaveStart, AFolderToldAtStartIsNotToldAgainBySavesThatFail)
     EXPECT_FALSE(profiles.SaveFailures().HasPending());
     EXPECT_FALSE(settings.SaveFailures().HasPending());
     EXPECT_TRUE(test_support::ReadFile(Database()) == kept) << "the file is left as it was";
+}
+
+// In a process of its own, whose log holds from its start as the program's
+// does: a run in a read-only save folder, ten settings saves that the folder
+// refuses, then the end's save that clears the first run. Ends with status 0.
+[[noreturn]] void SaveStartRefusedSettingsSaves(CSaveDir& save_dir)
+{
+    HoldProcessLog();
+    fs::create_directories(save_dir.GetPath());
+    PROFILES::CUserProfiles profiles(&save_dir);
+    CGameStateKeeper settings(&save_dir);
+    profiles.Init();
+    {
+        const ScopedWriteFault read_only(save_dir.GetPath(), EROFS);
+        WarnWhenProgressIsNotSaved(save_dir, profiles, settings);
+        GameSettings gs;
+        settings.LoadGameSettings(gs);
+        for (int volume = 0; volume < 10; ++volume) {
+            gs.snd_vol = volume;
+            settings.SaveGameSettings(gs);
+        }
+        ClearFirstRun(settings);
+        // What the player is to read still comes.
+        GetLog().Print(LOG_ERROR, "Error: the run's own error");
+    }
+    GetLog().Close();
+    std::exit(0);
+}
+
+// A run told at its start that nothing is saved hears nothing more of each
+// settings save refused, and no developers' row (a failed check with its
+// source line) reaches the terminal; the errors of the run still do.
+TEST_F(SaveStart, RefusedSavesOfARunToldNothingIsSavedAddNoRowsOnStandardError)
+{
+    const auto style = GTEST_FLAG_GET(death_test_style);
+    // A process started afresh, whose log is made held.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto lines = [](const std::string& shown) {
+        std::vector<std::string> split;
+        for (size_t at = 0; at < shown.size();) {
+            const size_t end = std::min(shown.find('\n', at), shown.size());
+            split.push_back(shown.substr(at, end - at));
+            at = end + 1;
+        }
+        return split;
+    };
+    EXPECT_EXIT(SaveStartRefusedSettingsSaves(save_dir), testing::ExitedWithCode(0),
+                testing::ResultOf(lines, testing::ElementsAre(testing::StartsWith("Progress will not be saved: "),
+                                                              "Error: the run's own error")));
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // A save folder the start found taking no writes keeps its profile file as

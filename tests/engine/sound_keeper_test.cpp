@@ -450,13 +450,11 @@ TEST_F(SoundKeeperTest, BadTableEntriesAndMissingFilesAreLogged)
     EXPECT_TRUE(_log.Contains("Error: sample 'nope' not found!"));
     EXPECT_TRUE(_log.Contains("Verify failed: 'LoadSample(Name)'"));
 
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        _log.Clear();
-        EXPECT_EQ(Keeper().PlaySample("missing"), 0u);
-        EXPECT_TRUE(_log.Contains("Error: can't load sample! Alias: 'missing', filename: 'Sounds\\\\none.wav'. "
-                                  "Error code: 2"));
-        EXPECT_TRUE(_log.Contains("Verify failed: 'LoadSample(Name)'"));
-    }
+    _log.Clear();
+    EXPECT_EQ(Keeper().PlaySample("missing"), 0u);
+    EXPECT_TRUE(_log.Contains("Error: can't load sample! Alias: 'missing', filename: 'Sounds\\\\none.wav'. "
+                              "Error code: 2"));
+    EXPECT_TRUE(_log.Contains("Verify failed: 'LoadSample(Name)'"));
     EXPECT_FALSE(Keeper().LoadSample("broken"));
     EXPECT_TRUE(_log.Contains("Alias: 'broken', filename: 'Sounds\\\\broken.wav'. Error code: 3"));
 
@@ -542,6 +540,51 @@ TEST_F(SoundKeeperTest, NamesLeavingTheContentFolderAreTakenAsMissing)
         EXPECT_TRUE(_log.Contains("Error: the name '" + shown + "' of the music 'outside' leaves the content folder!"));
     }
     EXPECT_TRUE(LoadOrders());
+}
+
+// A sample whose load failed is logged at its first play only: menus play a
+// button's sound at every touch. Its file is not read again, even once a good
+// one is put in its place, until everything is freed.
+TEST_F(SoundKeeperTest, ASampleRefusedOnceIsLoggedOnceAndNotReadAgainUntilFreeAll)
+{
+    std::ofstream("Settings/Samples.xml") << "<Samples>"
+                                             "<Sample alias=\"missing\" file_name=\"Sounds/none.wav\"/>"
+                                             "<Sample alias=\"broken\" file_name=\"Sounds/broken.wav\"/>"
+                                             "<Sample alias=\"odd_rate\" file_name=\"Sounds/odd.wav\"/>"
+                                             "</Samples>";
+    const std::string good = test_support::ReadFile(test_support::Fixture("sound/level_22050.wav"));
+    std::ofstream("Sounds/odd.wav", std::ios::binary) << test_support::WithWaveFormat(good, 3000000000u, 2);
+    _keeper = CreateSoundKeeper();
+    _keeper->SetVolumes(100, 100);
+    const struct {
+        const char* alias;
+        const char* file;
+        std::string first; // in the first play's log
+    } cases[] = {
+        {"missing", "Sounds/none.wav", "Error: can't load sample! Alias: 'missing'"},
+        {"broken", "Sounds/broken.wav", "Error: can't load sample! Alias: 'broken'"},
+        {"odd_rate", "Sounds/odd.wav", "Error: the sound file 'Sounds/odd.wav' gives a rate of 3000000000 Hz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alias);
+        _log.Clear();
+        EXPECT_EQ(Keeper().PlaySample(c.alias), 0u);
+        EXPECT_TRUE(_log.Contains(c.first));
+        std::ofstream(c.file, std::ios::binary | std::ios::trunc) << good;
+        _log.Clear();
+        for (int play = 0; play < 5; ++play)
+            EXPECT_EQ(Keeper().PlaySample(c.alias), 0u);
+        EXPECT_FALSE(Keeper().LoadSample(c.alias));
+        EXPECT_TRUE(_log.Entries().empty()) << _log.Entries()[0].text;
+    }
+    _log.Clear();
+    EXPECT_EQ(Keeper().PlaySample("unknown"), 0u);
+    EXPECT_EQ(Keeper().PlaySample("unknown"), 0u);
+    EXPECT_EQ(_log.CountAt(LOG_ERROR), 1u) << "an alias the table lacks, told once";
+
+    Keeper().FreeAll();
+    for (const auto& c : cases)
+        EXPECT_NE(Keeper().PlaySample(c.alias), 0u) << c.alias << ": read afresh";
 }
 
 TEST_F(SoundKeeperTest, SamplesLoadOnceAndAgainAfterFreeAll)
