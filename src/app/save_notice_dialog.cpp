@@ -7,6 +7,7 @@
 #include "gui/language_keeper.h"
 #include "gui/menu_label.h"
 #include "gui/text_fit.h"
+#include "platform/file_system.h"
 #include "platform/float_to_int.h"
 #include "platform/virtual_keys.h"
 
@@ -98,6 +99,14 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
     if (!database && fault == SaveFault::Replaced)
         return {"UnsavedStartFolderReplaced", "SaveReasonReplaced", "UnsavedStartWayOnReplaced", warning.file,
                 std::nullopt};
+    // A pipe, a socket or a device in the file's place is told as what it
+    // is not: the system's words for it ("Invalid argument") would mislead.
+    if (!database && warning.unreadable == platform::kNotAFileError) {
+        StartNoticeLabels not_a_file{"UnreadableStartFile", "SaveReasonNotAFile", "UnreadableStartWayOnNotAFile",
+                                     warning.file, std::nullopt};
+        not_a_file.title = "UnreadableStartTitle";
+        return not_a_file;
+    }
     if (!database && warning.unreadable != 0) {
         StartNoticeLabels unreadable{"UnreadableStartFile", "SaveReasonSystem",
                                      warning.unreadable == EISDIR ? "UnreadableStartWayOnFolder"

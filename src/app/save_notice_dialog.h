@@ -29,7 +29,8 @@ const char* SaveFaultLabel(SaveFault fault);
 // way may not pass, a path whose end stays when it is cut. `path` is the
 // place's path (the link's for a link), `target` what a link holds.
 // A file of the folder that cannot be read is told with the system's reason
-// under a title of its own: the rest of the progress is saved.
+// under a title of its own: the rest of the progress is saved. A pipe, a
+// socket or a device in a file's place is told as not a file instead.
 struct StartNoticeLabels {
     const char* place;
     const char* why;

@@ -21,14 +21,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A temporary file is named "." + the name of the file it stands for + "."
-// + this many random letters; the write probe's stands for "write-probe".
+// A temporary file is named "." + the name of the file it stands for +
+// kTemporaryMark + this many random letters (".Config.xml.vantrel-tmp-k3Rz9Q");
+// the write probe's stands for "write-probe". The mark, the game's name
+// with "-tmp-", is what tells the game's own files from a player's: a dot
+// and a word of six letters after the name (".Config.xml.backup",
+// ".Registry.xml.myown1") is what a player types for a copy of their own,
+// never the game's name and "-tmp-". Only names with the mark are ever
+// removed as a killed write's leftovers.
+constexpr const char* kTemporaryMark = ".vantrel-tmp-";
 constexpr std::size_t kTemporaryLetters = 6;
 constexpr const char* kProbeName = "write-probe";
 
 std::string TemporaryPrefix(std::string_view name)
 {
-    return "." + std::string(name) + ".";
+    return "." + std::string(name) + kTemporaryMark;
 }
 
 // The folder whose writes fail on purpose (tests only), kept as an absolute,
@@ -212,6 +219,13 @@ fs::path WriteTarget(const fs::path& path)
     return {};
 }
 
+// The entry in /proc of a descriptor of this process: opening it, or
+// changing its mode, acts on the very file the descriptor holds.
+std::string ProcEntryOf(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
 // Makes a regular file readable and writable by its owner only, whatever
 // its mode was: the file is held by a path descriptor, which needs no right
 // to read it, opened without following a symbolic link (nor waiting on a
@@ -226,8 +240,49 @@ void KeepToOwner(const std::string& path)
         return;
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), 0600);
+        chmod(ProcEntryOf(fd).c_str(), 0600);
     close(fd);
+}
+
+// The error CheckFileRead gives for what stands at a file's name, by its
+// kind: 0 for a regular file.
+int KindError(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return 0;
+    return S_ISDIR(mode) ? EISDIR : kNotAFileError;
+}
+
+// Opens for reading the regular file at the path, or gives -1 with errno
+// set. The path is held by a path descriptor first, which opens nothing of
+// what it names, and only a regular file there is then opened, through its
+// entry in /proc: a pipe or a device that took the place of the file just
+// looked at is never opened either (EISDIR or kNotAFileError).
+int OpenRegularFile(const std::string& path)
+{
+    constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int held = open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (held < 0)
+        return -1;
+    struct stat status {};
+    int error = fstat(held, &status) == 0 ? KindError(status.st_mode) : errno;
+    int fd = -1;
+    if (error == 0) {
+        fd = open(ProcEntryOf(held).c_str(), kReadFlags);
+        // Without /proc the path is opened again and looked at afterwards.
+        if (fd < 0 && errno == ENOENT && (fd = open(path.c_str(), kReadFlags)) >= 0) {
+            error = fstat(fd, &status) == 0 ? KindError(status.st_mode) : errno;
+            if (error != 0) {
+                close(fd);
+                fd = -1;
+            }
+        } else if (fd < 0) {
+            error = errno;
+        }
+    }
+    close(held);
+    errno = error;
+    return fd;
 }
 
 } // namespace
@@ -269,25 +324,22 @@ bool IsRegularFile(const std::string& path)
 
 FileReadCheck CheckFileRead(const std::string& path)
 {
-    // Not blocking: a pipe of that name must not hold the start until a
-    // writer comes.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            return {FileReadState::Missing, 0};
-        return {FileReadState::Unreadable, error};
-    }
-    FileReadCheck check{FileReadState::Readable, 0};
+    // What stands there is known before anything opens it: opening a pipe
+    // wakes a writer that waits on it (or waits for one), opening a device
+    // is its driver's to act on, and neither holds settings of ours.
     struct stat status {};
+    int error = stat(path.c_str(), &status) == 0 ? KindError(status.st_mode) : errno;
+    const int fd = error == 0 ? OpenRegularFile(path) : -1;
+    if (fd < 0 && error == 0)
+        error = errno;
+    // Nothing there, or gone since it was looked at.
+    if (error == ENOENT || error == ENOTDIR)
+        return {FileReadState::Missing, 0};
+    if (error != 0)
+        return {FileReadState::Unreadable, error};
+    FileReadCheck check{FileReadState::Readable, 0};
     char first = 0;
-    if (fstat(fd, &status) != 0)
-        check = {FileReadState::Unreadable, errno};
-    else if (S_ISDIR(status.st_mode))
-        check = {FileReadState::Unreadable, EISDIR};
-    else if (!S_ISREG(status.st_mode))
-        check = {FileReadState::Unreadable, EINVAL};
-    else if (pread(fd, &first, 1, 0) < 0)
+    if (pread(fd, &first, 1, 0) < 0)
         check = {FileReadState::Unreadable, errno};
     close(fd);
     return check;

@@ -3,6 +3,7 @@
 // the program writes must never be left half-written by a crash.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -27,10 +28,14 @@ bool IsRegularFile(const std::string& path);
 // Readable for a regular file that gives its first byte (an empty one too),
 // else Unreadable with the system's reason: no right to read it (EACCES), a
 // disk that fails (EIO), a folder in its place (EISDIR), a loop of links
-// (ELOOP). Any other kind of file in its place (a pipe, a device) is
-// Unreadable too, with EINVAL: its bytes are no settings of ours, and
-// writing a file in its place would lose what the player put there.
+// (ELOOP). Any other kind of file in its place (a pipe, a socket, a
+// device) is Unreadable too, with kNotAFileError: its bytes are no settings
+// of ours, no change of rights mends that, and writing a file in its place
+// would lose what the player put there. What stands there is known before
+// anything opens it, so nothing but a regular file is ever opened (a pipe
+// with no writer holds nothing up, one with a writer waiting wakes none).
 enum class FileReadState { Missing, Readable, Unreadable };
+inline constexpr int kNotAFileError = EINVAL;
 struct FileReadCheck {
     FileReadState state = FileReadState::Missing;
     int error = 0; // the errno that tells why, for Unreadable
@@ -85,7 +90,9 @@ int ProbeFolderWrite(const std::string& folder);
 
 // Whether a folder's entry is the name the writes above give a temporary
 // file that stands for the file `name` in the same folder: a dot, the name,
-// a dot and six letters of A-Z, a-z and 0-9 (".Config.xml.k3Rz9Q").
+// the mark ".vantrel-tmp-" and six letters of A-Z, a-z and 0-9
+// (".Config.xml.vantrel-tmp-k3Rz9Q"). The mark keeps a player's own copy
+// (".Config.xml.backup") from ever being taken for one.
 bool IsTemporaryNameOf(std::string_view entry, std::string_view name);
 
 // Removes from the folder (not from folders below it) the temporary files

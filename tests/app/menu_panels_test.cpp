@@ -23,6 +23,7 @@
 #include "gui/menu_list_box.h"
 #include "gui/menu_page_control.h"
 #include "gui/menu_progress_bar.h"
+#include "platform/file_system.h"
 #include "platform/system_facts.h"
 #include "menu_rig.h"
 #include "support/russian_layout.h"
@@ -1135,8 +1136,10 @@ TEST_F(MenuPanels, TheStartsWarningTellsTheWayOnThatFitsItsCause)
 
 // A settings file that is there but cannot be read is told by a notice of
 // its own: only the settings are lost, so the title says that, with the
-// file, the system's words and the way on that fits what stands there. A
-// profile file that refuses writes too is told first: it loses more.
+// file, the system's words and the way on that fits what stands there; a
+// pipe, a socket or a device there is told as not a file, not by the
+// system's words ("Invalid argument"). A profile file that refuses writes
+// too is told first: it loses more.
 TEST_F(MenuPanels, ASettingsFileThatCannotBeReadIsToldByItsOwnNotice)
 {
     const std::string config = save_dir.GetPath() + "Config.xml";
@@ -1148,10 +1151,13 @@ TEST_F(MenuPanels, ASettingsFileThatCannotBeReadIsToldByItsOwnNotice)
         const char* place;
         const char* way_on;
         std::string path;
+        const char* why = "SaveReasonSystem";
     };
     const Case cases[] = {
         {EACCES, false, "UnreadableStartTitle", "UnreadableStartFile", "UnreadableStartWayOn", config},
         {EISDIR, false, "UnreadableStartTitle", "UnreadableStartFile", "UnreadableStartWayOnFolder", config},
+        {platform::kNotAFileError, false, "UnreadableStartTitle", "UnreadableStartFile",
+         "UnreadableStartWayOnNotAFile", config, "SaveReasonNotAFile"},
         {EACCES, true, "UnsavedStartTitle", "UnsavedStartDatabase", "UnsavedStartWayOnDatabase", database},
     };
     for (const int language : {0, 1}) {
@@ -1173,7 +1179,11 @@ TEST_F(MenuPanels, ASettingsFileThatCannotBeReadIsToldByItsOwnNotice)
             for (const char* id : {"ID_NOTICE_TITLE", "ID_NOTICE_PLACE", "ID_NOTICE_WAY"})
                 EXPECT_TRUE(menu_test::LabelShows(notice, id)) << id;
             if (!c.database_too) {
-                EXPECT_TRUE(menu_test::LabelShows(notice, "ID_NOTICE_WHY", reason));
+                EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_WHY")->GetCaption(), c.why);
+                if (c.error == platform::kNotAFileError)
+                    EXPECT_TRUE(menu_test::LabelShows(notice, "ID_NOTICE_WHY"));
+                else
+                    EXPECT_TRUE(menu_test::LabelShows(notice, "ID_NOTICE_WHY", reason));
             }
             std::string path;
             for (const std::string& line : notice.GetPathLines())

@@ -24,12 +24,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/instance_guard.h"
 #include "app/program_start.h"
 #include "app/save_folder_check.h"
 #include "app/save_notice_dialog.h"
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
+#include "platform/file_system.h"
 #include "profiles/database.h"
 #include "profiles/game_state_desc.h"
 #include "profiles/game_state_keeper.h"
@@ -37,6 +40,7 @@
 #include "profiles/user_profiles.h"
 #include "support/bind_mount.h"
 #include "support/log_capture.h"
+#include "support/special_files.h"
 #include "support/test_support.h"
 #include "support/unprivileged.h"
 #include "support/write_fault.h"
@@ -127,6 +131,38 @@ protected:
         if (end.status == 0)
             pilots = profiles.GetPlayerCount() > 0 ? profiles.GetPlayerName(0) : "";
         return end;
+    }
+
+    // The start's warnings about the save folder's files, as a player's
+    // start gives them (in an unprivileged child): 0, or 2 when standard
+    // error shows other than `expected` (what it showed is printed).
+    int WarnAtStart(PROFILES::CUserProfiles& profiles, CGameStateKeeper& settings, const std::string& expected)
+    {
+        profiles.Init();
+        testing::internal::CaptureStderr();
+        WarnWhenProgressIsNotSaved(save_dir, profiles, settings);
+        const std::string shown = testing::internal::GetCapturedStderr();
+        if (shown == expected)
+            return 0;
+        std::fprintf(stderr, "shown: %s", shown.c_str());
+        return 2;
+    }
+
+    // What a run saves of the settings: the window mode switched, the music
+    // volume 3 saved, a value stored and the first run cleared. Whether the
+    // value store took the value.
+    bool SaveAsARunDoes(CGameStateKeeper& settings)
+    {
+        settings.StoreWindowMode(true);
+        GameSettings options;
+        settings.LoadGameSettings(options);
+        options.mus_vol = 3;
+        settings.SaveGameSettings(options);
+        CRegistryValues values(&save_dir);
+        values.SetInt("Seen", 1);
+        const bool stored = values.Save();
+        ClearFirstRun(settings);
+        return stored;
     }
 
     test_support::ScopedDataHome home;
@@ -620,29 +656,14 @@ TEST_F(SaveStart, ASettingsFileThatCannotBeReadIsToldAndNeverWrittenOver)
             CGameStateKeeper settings(&save_dir);
             GameSettings started;
             int wrong = settings.LoadGameSettings(started) && started.snd_vol == 16 ? 0 : 1;
-            profiles.Init();
-            testing::internal::CaptureStderr();
-            WarnWhenProgressIsNotSaved(save_dir, profiles, settings);
-            const std::string shown = testing::internal::GetCapturedStderr();
-            if (shown != shown_expected) {
-                std::fprintf(stderr, "shown: %s", shown.c_str());
-                wrong |= 2;
-            }
+            wrong |= WarnAtStart(profiles, settings, shown_expected);
             const std::optional<SaveFailure> notice = settings.SaveFailures().TakeStartWarning();
             if (!notice || notice->file != file.string() || notice->unreadable != (c.folder ? EISDIR : EACCES) ||
                 profiles.SaveFailures().TakeStartWarning())
                 wrong |= 4;
 
             settings.SetLanguage(1);
-            settings.StoreWindowMode(true);
-            GameSettings options;
-            settings.LoadGameSettings(options);
-            options.mus_vol = 3;
-            settings.SaveGameSettings(options);
-            CRegistryValues values(&save_dir);
-            values.SetInt("Seen", 1);
-            const bool stored = values.Save();
-            ClearFirstRun(settings);
+            const bool stored = SaveAsARunDoes(settings);
             GameSettings in_the_run;
             settings.LoadGameSettings(in_the_run);
             if (!in_the_run.windowed || in_the_run.mus_vol != 3 || in_the_run.language != 1 || in_the_run.first_run)
@@ -666,15 +687,84 @@ TEST_F(SaveStart, ASettingsFileThatCannotBeReadIsToldAndNeverWrittenOver)
     }
 }
 
+// A pipe, a socket or a device at a settings file's name holds no settings
+// and no change of rights makes it hold them: the start tells it as not a
+// file, with the way on that replaces it, and neither the start nor the
+// run's loads and saves open it (a pipe with no writer would hold the
+// start: the child's alarm ends one that waits) or put a file in its place.
+TEST_F(SaveStart, APipeASocketOrADeviceAtASettingsFilesNameIsToldAsNotAFileAndNeverOpened)
+{
+    using test_support::SpecialFile;
+    const std::string not_a_file =
+        " is not a file: a pipe, a device or a socket stands in its place. The game plays on without it and writes "
+        "nothing there. To keep your settings, replace it with the file, then start the game again.\n";
+    struct Case {
+        SpecialFile kind;
+        const char* name;
+        const char* told;
+    };
+    const Case cases[] = {
+        {SpecialFile::Pipe, "Config.xml", "the settings file"},
+        {SpecialFile::Socket, "Config.xml", "the settings file"},
+        {SpecialFile::Device, "Config.xml", "the settings file"},
+        {SpecialFile::Pipe, "Registry.xml", "the value store"},
+        {SpecialFile::Socket, "Registry.xml", "the value store"},
+        {SpecialFile::Device, "Registry.xml", "the value store"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(test_support::SpecialFileName(c.kind)) + " at " + c.name);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        PROFILES::CUserProfiles(&save_dir).Init();
+        const fs::path file = Folder() / c.name;
+        if (const std::string refused = test_support::MakeSpecialFile(file, c.kind); !refused.empty()) {
+            std::printf("%s at %s left out: %s\n", test_support::SpecialFileName(c.kind), c.name, refused.c_str());
+            continue;
+        }
+        for (const fs::path& place : {Folder(), Database(), content.Path()})
+            test_support::HandToUnprivileged(place);
+        const fs::file_type type = fs::symlink_status(file).type();
+        const std::string shown_expected =
+            "Settings will not be saved: " + std::string(c.told) + " '" + file.string() + "'" + not_a_file;
+        test_support::CScopedOpenWatch watch(Folder());
+        ASSERT_TRUE(watch.IsWatching());
+
+        const int status = test_support::RunUnprivileged([&] {
+            alarm(20);
+            CScopedLogCapture log;
+            PROFILES::CUserProfiles profiles(&save_dir);
+            CGameStateKeeper settings(&save_dir);
+            GameSettings started;
+            int wrong = settings.LoadGameSettings(started) ? 0 : 1;
+            wrong |= WarnAtStart(profiles, settings, shown_expected);
+            const std::optional<SaveFailure> notice = settings.SaveFailures().TakeStartWarning();
+            if (!notice || notice->file != file.string() || notice->unreadable != platform::kNotAFileError)
+                wrong |= 4;
+            CRegistryValues(&save_dir).Load("");
+            SaveAsARunDoes(settings);
+            return wrong;
+        });
+        EXPECT_EQ(status, 0) << "-1: the start waited on it, 1: no settings, 2: not told so on standard error, 4: "
+                                "not left for the menu";
+        EXPECT_EQ(fs::symlink_status(file).type(), type) << "left in its place";
+        EXPECT_EQ(watch.Opened().count(c.name), 0u) << "opened";
+    }
+}
+
 // What writes killed midway left in the save folder (a settings file, the
 // value store, the start's own probe) goes at the next start, but only from
 // a copy that holds the folder alone, and only when the folder takes this
 // run's writes; a player's file named nearly so always stays.
 TEST_F(SaveStart, TemporaryFilesOfKilledWritesGoOnlyFromTheFoldersOneWritingCopy)
 {
-    const std::vector<std::string> leftovers = {".Config.xml.ABC123", ".Registry.xml.Zq81xY", ".write-probe.000000"};
-    const std::vector<std::string> look_alikes = {".Config.xml.ABC12", "Config.xml.ABC123", ".Config.xml.ABC_23",
-                                                  ".notes.txt.backup"};
+    const std::vector<std::string> leftovers = {".Config.xml.vantrel-tmp-ABC123", ".Registry.xml.vantrel-tmp-Zq81xY",
+                                                ".write-probe.vantrel-tmp-000000"};
+    // A player's own copies (".Config.xml.backup") and what writes of
+    // earlier versions left, named without the mark, stay with the rest.
+    const std::vector<std::string> look_alikes = {".Config.xml.vantrel-tmp-ABC12", "Config.xml.vantrel-tmp-ABC123",
+                                                  ".Config.xml.vantrel-tmp-ABC_23", ".notes.txt.backup",
+                                                  ".Config.xml.backup", ".Config.xml.before", ".Registry.xml.myown1",
+                                                  ".Config.xml.ABC123", ".Registry.xml.Zq81xY", ".write-probe.000000"};
     struct Case {
         const char* what;
         bool lock_held;
