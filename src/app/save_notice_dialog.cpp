@@ -68,6 +68,8 @@ const char* SaveFaultLabel(SaveFault fault)
         return "SaveReasonNotThere";
     case SaveFault::Replaced:
         return "SaveReasonReplaced";
+    case SaveFault::Unsearchable:
+        return "SaveReasonUnsearchable";
     case SaveFault::Other:
         break;
     }
@@ -98,6 +100,14 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
     if (!database && fault == SaveFault::Replaced)
         return {"UnsavedStartFolderReplaced", "SaveReasonReplaced", "UnsavedStartWayOnReplaced", warning.file,
                 std::nullopt};
+    // A folder on the save folder's way that may not be searched: the save
+    // folder is named, and that folder in why, its end kept.
+    if (!database && fault == SaveFault::Unsearchable) {
+        StartNoticeLabels unreachable{"UnsavedStartFolderUnreachable", "SaveReasonLinkUnsearchable",
+                                      "UnsavedStartWayOnUnsearchable", warning.file, warning.unsearchable};
+        unreachable.why_kept = KeptEnd::Tail;
+        return unreachable;
+    }
     if (!database && warning.unreadable != 0) {
         StartNoticeLabels unreadable{"UnreadableStartFile", "SaveReasonSystem",
                                      warning.unreadable == EISDIR ? "UnreadableStartWayOnFolder"
@@ -154,6 +164,9 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
     case SaveFault::NotThere:
         labels.way_on = "UnsavedStartWayOnNotThere";
         break;
+    case SaveFault::Unsearchable:
+        labels.way_on = "UnsavedStartWayOnUnsearchable";
+        break;
     case SaveFault::Locked:
     case SaveFault::Replaced:
     case SaveFault::Other:
@@ -180,6 +193,8 @@ const char* SaveNoticeWayOnLabel(SaveFault fault)
         return "SaveNoticeWayOnNotThere";
     case SaveFault::Replaced:
         return "SaveNoticeWayOnReplaced";
+    case SaveFault::Unsearchable:
+        return "SaveNoticeWayOnUnsearchable";
     case SaveFault::Other:
         break;
     }
@@ -196,7 +211,8 @@ void CSaveNoticeDialog::Activate(const std::vector<SaveFailure>& progress, const
     const SaveFailure& first = progress.empty() ? settings.front() : progress.front();
     SetLabelCaption(*this, "ID_NOTICE_WHY", SaveFaultLabel(first.fault));
     SetLabelCaption(*this, "ID_NOTICE_WAY", SaveNoticeWayOnLabel(first.fault));
-    ShowPath(first.file);
+    // The folder that may not be searched is the one to be mended.
+    ShowPath(first.fault == SaveFault::Unsearchable && !first.unsearchable.empty() ? first.unsearchable : first.file);
 }
 
 void CSaveNoticeDialog::ActivateAtStart(const std::optional<SaveFailure>& progress,

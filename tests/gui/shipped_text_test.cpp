@@ -93,7 +93,9 @@ TEST_F(ShippedText, BothLanguagesHoldTheSameLabelsWithTheSameArguments)
                               "SaveReasonLinkToNothing", "SaveReasonLinkInALoop", "UnsavedStartWayOnLinkToNothing",
                               "UnsavedStartWayOnLinkInALoop", "SaveReasonLinkTooLong", "UnsavedStartWayOnLinkTooLong",
                               "UnsavedStartWayOnLinkUnsearchable", "UnreadableStartTitle", "UnreadableStartFile",
-                              "UnreadableStartWayOn", "UnreadableStartWayOnFolder"})
+                              "UnreadableStartWayOn", "UnreadableStartWayOnFolder", "SaveReasonUnsearchable",
+                              "SaveNoticeWayOnUnsearchable", "UnsavedStartFolderUnreachable",
+                              "UnsavedStartWayOnUnsearchable"})
         required[alias] = "";
     // With the system's own words for why a folder could not be made, and
     // the folder a link's way may not pass.
