@@ -127,8 +127,10 @@ Finding Look(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles)
     if (int error = platform::ProbeFolderWrite(folder); error != 0) {
         // A folder on the way that may not be searched refuses every name
         // below it: the save folder may well be there, and nothing needs
-        // to be writable or made.
-        if (const std::optional<SaveFailure> unreachable = UnreachableFolderFailure(save_dir, folder))
+        // to be writable or made. A link in a folder's place that leads
+        // through it is told as that link, which may be removed instead.
+        if (const std::optional<SaveFailure> unreachable =
+                save_dir.GetFileInTheWay().empty() ? UnreachableFolderFailure(save_dir, folder) : std::nullopt)
             return {"Progress will not be saved: the save folder " + QuotedName(folder) +
                         " cannot be reached: " + unreachable->reason + "." + WayOn(*unreachable, true),
                     *unreachable, true};
