@@ -1,6 +1,9 @@
 // The menu scene: loop, panels, logo, background and music.
 #include "app/game_menu.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 
 #include "app/outside_programs.h"
@@ -31,11 +34,11 @@ namespace {
 
 constexpr int kVkD = 68;
 constexpr int kVkF7 = 118;
-// The notice of a screenshot not saved: centred at the foot of the logical
-// 800x600 screen. The game's title stands at its top on every panel, and
-// the tallest panel's buttons end at 574.
+// The notice of a screenshot not saved: centred across the logical 800x600
+// screen, in the band at its foot below every panel (FootBandMiddle). The
+// game's title stands at its top on every panel.
 constexpr float kScreenshotNoticeX = 400.0f;
-constexpr float kScreenshotNoticeY = 586.0f;
+constexpr float kScreenshotNoticeY = 587.0f;
 
 // The time of the last menu frame, kept across visits.
 bool g_frame_clock_started = false;
@@ -78,6 +81,21 @@ CGameMenu::Services WithDefaults(CGameMenu::Services s)
     if (!s.labels)
         s.labels = MakeKeeperLabels();
     return s;
+}
+
+// The middle of the band between the lowest edge of any control of the
+// panels (a panel's frame, a button, the main panel's logo) and the foot of
+// the screen: a line there crosses none of them, whichever panel shows. The
+// rectangles are the description file's; a label's is its anchor only, so
+// no label is laid out to reach into the band.
+float FootBandMiddle(std::initializer_list<const CBaseDialog*> panels, float screen_height)
+{
+    float lowest = 0.0f;
+    for (const CBaseDialog* panel : panels) {
+        for (const std::shared_ptr<CBaseControl>& control : panel->GetControls())
+            lowest = std::max(lowest, control->GetY() + std::max(control->GetHeight(), 0.0f));
+    }
+    return (std::min(lowest, screen_height) + screen_height) / 2.0f;
 }
 
 void Rule()
@@ -232,6 +250,11 @@ void CGameMenu::CreatePanels()
     log.Print(LOG_INFO, "UnsavedStart panel...");
     _unsaved_start_loaded = _unsaved_start.Load(file.SelectNode("//Dialogs/UnsavedStartDialog"));
     Panels = {&_main, &_options, &_mission, &_profile, &_load_suspended, &_publish, &_save_notice, &_unsaved_start};
+    const float height = g_EngineCore ? float(g_EngineCore->GetScreenHeight()) : 600.0f;
+    _screenshot_notice.SetPosition(kScreenshotNoticeX,
+                                   FootBandMiddle({&_main, &_options, &_mission, &_profile, &_profile.GetNameEntry(),
+                                                   &_load_suspended, &_publish, &_save_notice, &_unsaved_start},
+                                                  height));
 }
 
 void CGameMenu::DestroyPanels()

@@ -3,6 +3,7 @@
 #include "app/save_folder_check.h"
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,8 @@ std::string WayOn(const SaveFailure& failure, bool folder)
         what_to_do = "set XDG_DATA_HOME to a shorter path";
         break;
     case SaveFault::NotThere:
-        what_to_do = "make the save folder available again (mount its disk)";
+    case SaveFault::Unsearchable:
+        what_to_do = WayOnOf(failure);
         break;
     case SaveFault::ReadOnly:
         what_to_do = !folder ? "make the profile file writable"
@@ -123,6 +125,15 @@ Finding Look(const CSaveDir& save_dir, PROFILES::CUserProfiles& profiles)
 {
     const std::string& folder = save_dir.GetPath();
     if (int error = platform::ProbeFolderWrite(folder); error != 0) {
+        // A folder on the way that may not be searched refuses every name
+        // below it: the save folder may well be there, and nothing needs
+        // to be writable or made. A link in a folder's place that leads
+        // through it is told as that link, which may be removed instead.
+        if (const std::optional<SaveFailure> unreachable =
+                save_dir.GetFileInTheWay().empty() ? UnreachableFolderFailure(save_dir, folder) : std::nullopt)
+            return {"Progress will not be saved: the save folder " + QuotedName(folder) +
+                        " cannot be reached: " + unreachable->reason + "." + WayOn(*unreachable, true),
+                    *unreachable, true};
         // A folder that is not there failed to be made: mkdir said why.
         const bool not_made = save_dir.GetMakeError() != 0;
         if (not_made)

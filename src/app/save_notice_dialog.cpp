@@ -69,6 +69,8 @@ const char* SaveFaultLabel(SaveFault fault)
         return "SaveReasonNotThere";
     case SaveFault::Replaced:
         return "SaveReasonReplaced";
+    case SaveFault::Unsearchable:
+        return "SaveReasonUnsearchable";
     case SaveFault::Other:
         break;
     }
@@ -106,6 +108,14 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
                                      warning.file, std::nullopt};
         not_a_file.title = "UnreadableStartTitle";
         return not_a_file;
+    }
+    // A folder on the save folder's way that may not be searched: the save
+    // folder is named, and that folder in why, its end kept.
+    if (!database && fault == SaveFault::Unsearchable) {
+        StartNoticeLabels unreachable{"UnsavedStartFolderUnreachable", "SaveReasonLinkUnsearchable",
+                                      "UnsavedStartWayOnUnsearchable", warning.file, warning.unsearchable};
+        unreachable.why_kept = KeptEnd::Tail;
+        return unreachable;
     }
     if (!database && warning.unreadable != 0) {
         StartNoticeLabels unreadable{"UnreadableStartFile", "SaveReasonSystem",
@@ -163,6 +173,9 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
     case SaveFault::NotThere:
         labels.way_on = "UnsavedStartWayOnNotThere";
         break;
+    case SaveFault::Unsearchable:
+        labels.way_on = "UnsavedStartWayOnUnsearchable";
+        break;
     case SaveFault::Locked:
     case SaveFault::Replaced:
     case SaveFault::Other:
@@ -189,6 +202,8 @@ const char* SaveNoticeWayOnLabel(SaveFault fault)
         return "SaveNoticeWayOnNotThere";
     case SaveFault::Replaced:
         return "SaveNoticeWayOnReplaced";
+    case SaveFault::Unsearchable:
+        return "SaveNoticeWayOnUnsearchable";
     case SaveFault::Other:
         break;
     }
@@ -205,7 +220,8 @@ void CSaveNoticeDialog::Activate(const std::vector<SaveFailure>& progress, const
     const SaveFailure& first = progress.empty() ? settings.front() : progress.front();
     SetLabelCaption(*this, "ID_NOTICE_WHY", SaveFaultLabel(first.fault));
     SetLabelCaption(*this, "ID_NOTICE_WAY", SaveNoticeWayOnLabel(first.fault));
-    ShowPath(first.file);
+    // The folder that may not be searched is the one to be mended.
+    ShowPath(first.fault == SaveFault::Unsearchable && !first.unsearchable.empty() ? first.unsearchable : first.file);
 }
 
 void CSaveNoticeDialog::ActivateAtStart(const std::optional<SaveFailure>& progress,

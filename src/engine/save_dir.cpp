@@ -1,6 +1,7 @@
 // Save folder: <application data>/Kestrune/Vantrel 3/; see save_dir.h.
 #include "engine/save_dir.h"
 
+#include <cerrno>
 #include <utility>
 
 #include "platform/escaped_text.h"
@@ -123,5 +124,10 @@ bool CSaveDir::HoldFoundFolder(platform::CHeldFolder& into) const
 bool CSaveDir::IsNotThere() const
 {
     const std::lock_guard lock(_found_mutex);
-    return _found.Where(_path) == platform::CFoundFolder::PathLeads::Nowhere;
+    return _found.Where(_path) == platform::CFoundFolder::PathLeads::Nowhere && errno != EACCES;
+}
+
+std::string CSaveDir::UnsearchableFolder() const
+{
+    return platform::UnsearchableFolderOn(_path);
 }

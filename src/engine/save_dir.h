@@ -84,7 +84,13 @@ public:
     bool TakeReplacedNotice() { return _replaced_untold.exchange(false); }
     // Whether the path leads to no folder now (its disk unmounted, its
     // link's target moved away): a write there fails as "not there".
+    // A folder on its way that may not be searched is no such case.
     bool IsNotThere() const;
+    // The folder on the path's way that may not be searched now (its rights
+    // taken away while the game runs, or before it started); empty when
+    // none is. A write below it fails with "Permission denied", which is
+    // that folder's, not the save folder's.
+    std::string UnsearchableFolder() const;
 
 private:
     std::string _path;

@@ -24,6 +24,8 @@ public:
     CScreenshotNotice(ILabelPrinter& labels, std::optional<float> x, float y);
 
     void SetLabelPrinter(ILabelPrinter& labels) { _message.SetLabelPrinter(labels); }
+    // Moves the sign: centred at x (or on the playfield), its middle at y.
+    void SetPosition(std::optional<float> x, float y) { _message.SetPosition(x, y); }
     // Takes the engine core's word on the last frames' PrintScreen presses,
     // shows the sign for one that saved nothing (a sign up already stays up
     // for its whole time again), and draws it while it lasts.

@@ -74,6 +74,8 @@ public:
     int GetResult() const { return _result; }
     int GetFocus() const { return _focus; }
     size_t GetControlCount() const { return _controls.size(); }
+    // The controls in drawing order (the dialog owns them).
+    const std::vector<std::shared_ptr<CBaseControl>>& GetControls() const { return _controls; }
 
 protected:
     // At each frame the dialog takes input in: the presses in progress are

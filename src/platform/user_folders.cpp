@@ -216,4 +216,12 @@ bool CreateFolder(const std::string& path, mode_t mode, FolderMakeFault* fault)
     return true;
 }
 
+std::string UnsearchableFolderOn(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return {};
+    LinkWalk walk = WalkLink(path);
+    return walk.fault == LinkFault::NoSearch ? std::move(walk.unsearchable) : std::string();
+}
+
 } // namespace platform

@@ -59,4 +59,11 @@ std::string ParentFolder(const std::string& path);
 // file_system.h).
 bool CreateFolder(const std::string& path, mode_t mode, FolderMakeFault* fault = nullptr);
 
+// The folder on an absolute path's way that this user may not search (its
+// rights lack x, or it belongs to another user), followed name by name and
+// link by link as the system resolves the path; empty when there is none
+// (the whole path is searched, or it ends earlier for another reason).
+// "Permission denied" of a file below it means that folder, not the file.
+std::string UnsearchableFolderOn(const std::string& path);
+
 } // namespace platform

@@ -198,6 +198,12 @@ platform::FileReadState CGameStateKeeper::LookAtUserCopy()
         return platform::FileReadState::Unreadable;
     const std::string path = UserConfigPath();
     const platform::FileReadCheck check = platform::CheckFileRead(path);
+    // Refused by a folder on the way that may not be searched, the file is
+    // not known to be unreadable: it is looked at again once that folder
+    // may be searched.
+    if (check.state == platform::FileReadState::Unreadable && check.error == EACCES &&
+        !Folder().UnsearchableFolder().empty())
+        return check.state;
     if (check.state == platform::FileReadState::Unreadable) {
         _unreadable_error = check.error;
         GetLog().Print(LOG_ERROR, "Error: the settings file %s cannot be read (%s); the shipped settings are used, "
@@ -253,6 +259,14 @@ bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
     // read holds the player's own, unread. The shipped settings that stood
     // in for either must not replace it.
     const bool keeps_nothing = Folder().KeepsNothing();
+    // A folder on the way that may not be searched hides the file and the
+    // folder alike: told as that folder's, and saved again once it may be.
+    if (const std::optional<SaveFailure> unreachable =
+            keeps_nothing ? std::nullopt : UnreachableFolderFailure(Folder(), path)) {
+        KeepForThisRun(settings);
+        _save_failures.Report(*unreachable);
+        return false;
+    }
     if (keeps_nothing || LookAtUserCopy() == platform::FileReadState::Unreadable) {
         KeepForThisRun(settings);
         LogSettingsNotSaved();

@@ -516,10 +516,14 @@ bool CProfiles::ExecuteLogged(const CQueryText& text)
                        error.what());
         const auto* database_error = dynamic_cast<const db::sqlite_exception*>(&error);
         // SQLite says read-only, or that it cannot open its journal, also
-        // where the folder is not there at all (its disk unmounted).
+        // where the folder cannot be reached (a folder on its way that may
+        // not be searched) or is not there at all (its disk unmounted).
+        if (const std::optional<SaveFailure> unreachable = UnreachableFolderFailure(Folder(), _path)) {
+            _save_failures.Report(*unreachable);
+            return false;
+        }
         if (Folder().IsNotThere()) {
-            _save_failures.Report(_path, "the save folder is not there: make it available again (mount its disk)",
-                                  SaveFault::NotThere);
+            _save_failures.Report(_path, "the save folder is not there", SaveFault::NotThere);
             return false;
         }
         _save_failures.Report(_path, error.what(),

@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "engine/log_file.h"
+#include "engine/save_dir.h"
 #include "platform/escaped_text.h"
 #include "platform/standard_streams.h"
+#include "platform/system_facts.h"
 
 SaveFault SaveFaultOfError(int error)
 {
@@ -50,9 +52,47 @@ InTheWay InTheWayOf(const SaveFailure& failure)
     return InTheWay::LinkToNothing;
 }
 
+std::string WayOnOf(const SaveFailure& failure)
+{
+    switch (failure.fault) {
+    case SaveFault::NotThere:
+        return "make the save folder available again (mount its disk)";
+    case SaveFault::Unsearchable:
+        return "make " + platform::QuotedName(failure.unsearchable) + " searchable";
+    case SaveFault::ReadOnly:
+    case SaveFault::DiskFull:
+    case SaveFault::Locked:
+    case SaveFault::PathTooLong:
+    case SaveFault::Replaced:
+    case SaveFault::Other:
+        break;
+    }
+    return {};
+}
+
+std::optional<SaveFailure> UnreachableFolderFailure(const CSaveDir& save_dir, const std::string& file)
+{
+    std::string folder = save_dir.UnsearchableFolder();
+    if (folder.empty())
+        return std::nullopt;
+    SaveFailure failure{file,
+                        "the folder " + platform::QuotedName(folder) + " on the save folder's way may not be searched (" +
+                            platform::ErrorText(EACCES) + ")",
+                        SaveFault::Unsearchable};
+    failure.unsearchable = std::move(folder);
+    return failure;
+}
+
 void CSaveFailures::Report(const std::string& file, const std::string& reason, SaveFault fault)
 {
-    _last = {file, reason, fault};
+    Report(SaveFailure{file, reason, fault});
+}
+
+void CSaveFailures::Report(const SaveFailure& failure)
+{
+    const std::string& file = failure.file;
+    const std::string& reason = failure.reason;
+    _last = failure;
     ++_reports;
     // One action writes several times (leaving a level stores the game, the
     // standing, the rank...): a failure like one the player has not yet
@@ -60,8 +100,11 @@ void CSaveFailures::Report(const std::string& file, const std::string& reason, S
     const auto same = [&](const SaveFailure& told) { return told.file == file && told.reason == reason; };
     if (std::any_of(_told.begin(), _told.end(), same))
         return;
-    const std::string line =
-        "Error: " + _what + " could not be saved in " + platform::QuotedName(file) + ": " + reason;
+    // The way on, where the reason does not say it, as the menu's notice
+    // gives it.
+    const std::string way_on = WayOnOf(failure);
+    const std::string line = "Error: " + _what + " could not be saved in " + platform::QuotedName(file) + ": " +
+                             reason + (way_on.empty() ? "" : ". To keep the next saves, " + way_on + ".");
     // Standard error has it below, or had the start's warning on this place.
     GetLog().PrintToldOnStandardError(LOG_ERROR, line);
     if (_told.size() < kMaxPending)

@@ -15,10 +15,14 @@
 
 #include "platform/user_folders.h"
 
+class CSaveDir;
+
 // Why a save failed, in the words the menu has labels for. NotThere: the
 // save folder's path leads to no folder (its disk unmounted); Replaced:
-// another folder took the save folder's place while the game ran.
-enum class SaveFault { ReadOnly, DiskFull, Locked, PathTooLong, NotThere, Replaced, Other };
+// another folder took the save folder's place while the game ran;
+// Unsearchable: a folder on the save folder's way may not be searched (the
+// failure names it), so the folder cannot be reached though it is there.
+enum class SaveFault { ReadOnly, DiskFull, Locked, PathTooLong, NotThere, Replaced, Other, Unsearchable };
 
 // The kind of fault of an errno value from a failed write.
 SaveFault SaveFaultOfError(int error);
@@ -52,6 +56,19 @@ struct SaveFailure {
 enum class InTheWay { Nothing, File, LinkToNothing, LinkInALoop, LinkTooLong, LinkUnsearchable };
 InTheWay InTheWayOf(const SaveFailure& failure);
 
+// What the player does about a failed save where the system's own words
+// ("No such file or directory", "Permission denied") would not say it: for
+// a save folder gone, bring it back; for a folder on its way that may not
+// be searched, make that one searchable. Empty for the other faults. The
+// start's warning and the rows on standard error use these words; the
+// menu's notices say the same in the player's language.
+std::string WayOnOf(const SaveFailure& failure);
+
+// A write below the save folder failed: when a folder on its way may not be
+// searched, the failure that names it (the writer's own error, "Permission
+// denied" or the database's, would blame the file or the save folder).
+std::optional<SaveFailure> UnreachableFolderFailure(const CSaveDir& save_dir, const std::string& file);
+
 class CSaveFailures {
 public:
     // Failures kept for the menu; later ones are only logged until it took them.
@@ -61,6 +78,7 @@ public:
     explicit CSaveFailures(std::string what) : _what(std::move(what)) {}
 
     void Report(const std::string& file, const std::string& reason, SaveFault fault);
+    void Report(const SaveFailure& failure);
     // The failures since the last call, oldest first; one told afterwards
     // is told anew.
     std::vector<SaveFailure> Take();

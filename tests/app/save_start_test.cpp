@@ -1059,9 +1059,19 @@ TEST_F(SaveStart, ASaveFolderGoneDuringARunIsToldAsNotThere)
     const std::string shown = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(shown.find("read"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("the save folder is not there: make it available again (mount its disk)"),
-              std::string::npos)
-        << shown;
+    // Each row on standard error gives the way on, as the menu's notice
+    // does: the system's "No such file or directory" alone would not.
+    std::size_t rows = 0;
+    for (std::size_t at = 0, end = 0; at < shown.size(); at = end + 1) {
+        end = std::min(shown.find('\n', at), shown.size());
+        const std::string row = shown.substr(at, end - at);
+        if (row.find("could not be saved") == std::string::npos)
+            continue;
+        ++rows;
+        EXPECT_TRUE(row.ends_with(". To keep the next saves, make the save folder available again (mount its disk)."))
+            << row;
+    }
+    EXPECT_GE(rows, 2u) << "the progress and the settings: " << shown;
     for (const std::vector<SaveFailure>& failures : {profiles.SaveFailures().Take(), settings.SaveFailures().Take()}) {
         ASSERT_FALSE(failures.empty());
         EXPECT_EQ(failures.front().fault, SaveFault::NotThere) << failures.front().reason;
@@ -1073,6 +1083,100 @@ TEST_F(SaveStart, ASaveFolderGoneDuringARunIsToldAsNotThere)
     EXPECT_TRUE(profiles.AddPlayer("Wren")) << "the same folder back";
     EXPECT_TRUE(settings.SaveGameSettings(options));
     EXPECT_TRUE(fs::exists(disk / "Kestrune" / "Vantrel 3" / "Config.xml"));
+}
+
+// A folder above the save folder that this player may not search (its x
+// right taken away, before the start or while the game runs) hides a save
+// folder that is there: the start's warning, a new pilot and a settings
+// save each tell that folder, that it may not be searched and to make it
+// searchable, on standard error and by the menu's words; not that the save
+// folder is not there, read-only or unreadable. Once it may be searched
+// again, the run's saves go on. Run as a player: root searches any folder.
+TEST_F(SaveStart, AFolderOnTheWayThatMayNotBeSearchedIsToldAsSuch)
+{
+    const fs::path kestrune = home.Path() / "Kestrune";
+    enum class When { AtTheStart, ANewPilot, ASettingsSave };
+    struct Case {
+        const char* what;
+        When when;
+        fs::path closed; // the folder that may not be searched
+        fs::perms rights;
+    };
+    const Case cases[] = {
+        {"the data folder of mode 0600 at the start", When::AtTheStart, home.Path(),
+         fs::perms::owner_read | fs::perms::owner_write},
+        {"Kestrune of mode 000 under a new pilot", When::ANewPilot, kestrune, fs::perms::none},
+        {"Kestrune of mode 000 under a settings save", When::ASettingsSave, kestrune, fs::perms::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        save_dir.SetKeepsNothing(false);
+        fs::remove_all(kestrune);
+        fs::create_directories(Folder());
+        {
+            PROFILES::CUserProfiles profiles(&save_dir);
+            profiles.Init();
+        }
+        for (const fs::path& place : {home.Path(), kestrune, Folder(), Database(), content.Path()})
+            test_support::HandToUnprivileged(place);
+        const std::string closed = c.closed.string();
+        const std::string told = "'" + closed + "' on the save folder's way may not be searched (Permission denied)";
+        const std::string way_on = "make '" + closed + "' searchable";
+
+        const int status = test_support::RunUnprivileged([&] {
+            if (c.when == When::AtTheStart)
+                fs::permissions(c.closed, c.rights);
+            CSaveDir found; // as the start finds it, with the rights of the player
+            PROFILES::CUserProfiles profiles(&found);
+            CGameStateKeeper settings(&found);
+            GameSettings options;
+            settings.LoadGameSettings(options);
+            testing::internal::CaptureStderr();
+            profiles.Init();
+            WarnWhenProgressIsNotSaved(found, profiles, settings);
+            if (c.when != When::AtTheStart)
+                fs::permissions(c.closed, c.rights);
+            bool saved = true;
+            if (c.when == When::ANewPilot)
+                saved = profiles.AddPlayer("Wren");
+            else if (c.when == When::ASettingsSave)
+                saved = settings.SaveGameSettings(options);
+            const std::string shown = testing::internal::GetCapturedStderr();
+            int wrong = 0;
+            if (shown.find(told) == std::string::npos || shown.find(way_on) == std::string::npos)
+                wrong |= 1;
+            for (const char* misleading : {"not there", "mount its disk", "writable", "cannot be read"})
+                wrong |= shown.find(misleading) != std::string::npos ? 2 : 0;
+            std::optional<SaveFailure> failure;
+            if (c.when == When::AtTheStart) {
+                failure = profiles.SaveFailures().TakeStartWarning();
+                if (!failure || std::string(StartNoticeLabelsOf(*failure, false).way_on) !=
+                                    "UnsavedStartWayOnUnsearchable")
+                    wrong |= 4;
+            } else {
+                const std::vector<SaveFailure> failures = c.when == When::ANewPilot ? profiles.SaveFailures().Take()
+                                                                                   : settings.SaveFailures().Take();
+                if (!failures.empty())
+                    failure = failures.front();
+                if (saved || !failure || std::string(SaveNoticeWayOnLabel(failure->fault)) !=
+                                             "SaveNoticeWayOnUnsearchable")
+                    wrong |= 4;
+                // Searchable again: the same folder takes the run's saves.
+                fs::permissions(c.closed, fs::perms::owner_all);
+                const bool again = c.when == When::ANewPilot ? profiles.AddPlayer("Wren")
+                                                             : settings.SaveGameSettings(options);
+                wrong |= again ? 0 : 16;
+            }
+            if (!failure || failure->fault != SaveFault::Unsearchable || failure->unsearchable != closed)
+                wrong |= 8;
+            if (wrong != 0)
+                std::fprintf(stderr, "shown: %s", shown.c_str());
+            return wrong;
+        });
+        fs::permissions(c.closed, fs::perms::owner_all);
+        EXPECT_EQ(status, 0) << "1: that folder or the way on not told, 2: told as another fault, 4: not the "
+                                "menu's words for it, 8: not named in the failure, 16: not saved once searchable";
+    }
 }
 
 } // namespace

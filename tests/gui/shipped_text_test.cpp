@@ -94,7 +94,9 @@ TEST_F(ShippedText, BothLanguagesHoldTheSameLabelsWithTheSameArguments)
                               "UnsavedStartWayOnLinkInALoop", "SaveReasonLinkTooLong", "UnsavedStartWayOnLinkTooLong",
                               "UnsavedStartWayOnLinkUnsearchable", "UnreadableStartTitle", "UnreadableStartFile",
                               "UnreadableStartWayOn", "UnreadableStartWayOnFolder", "SaveReasonNotAFile",
-                              "UnreadableStartWayOnNotAFile"})
+                              "UnreadableStartWayOnNotAFile", "SaveReasonUnsearchable",
+                              "SaveNoticeWayOnUnsearchable", "UnsavedStartFolderUnreachable",
+                              "UnsavedStartWayOnUnsearchable"})
         required[alias] = "";
     // With the system's own words for why a folder could not be made, and
     // the folder a link's way may not pass.
