@@ -14,8 +14,10 @@
 // than a blink, also while another window moves on the screen, and in sight
 // at the end: held by a manager that maps it well after it took it, shown
 // without one that ended as it was to take it anew. Without a manager the box
-// has the keyboard's focus (nobody else would give it), falling back to the
-// pointer when it goes; under one it leaves the focus to the manager.
+// has the keyboard's focus (nobody else would give it), also again once a
+// manager that came while it showed ended, and gives it back as it goes to
+// the window that held it before (to the pointer when that is gone); under
+// one it leaves the focus to the manager.
 #include "platform/error_box_window.h"
 
 #include <gtest/gtest.h>
