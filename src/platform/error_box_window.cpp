@@ -100,6 +100,17 @@ constexpr auto kShowWait = std::chrono::milliseconds(1000);
 // Maps sent in all: one lost to an ending manager, one to the next.
 constexpr int kShowMaps = 3;
 
+// While a window manager runs and the box is in sight, the watch looks this
+// often whether the manager is still there: one that ends tells nobody (its
+// last acts, such as setting the focus to follow the pointer, may come after
+// it let the box go), and the box is to take the keyboard again once it
+// ended.
+constexpr auto kManagerLook = std::chrono::milliseconds(250);
+
+// What the watch selects on the box's window: its mapping, reparenting and
+// end, its properties (its title, WM_STATE), and the focus leaving it.
+constexpr long kBoxEvents = StructureNotifyMask | PropertyChangeMask | FocusChangeMask;
+
 } // namespace
 
 struct CErrorBoxWindowWatch::State {
@@ -194,16 +205,60 @@ struct CErrorBoxWindowWatch::State {
 
     // Without a window manager nobody gives the box the keyboard's focus:
     // Return and Escape would close it only under the pointer, and not at
-    // all where the failed start's own window left the focus at None as it
-    // went. Given once the box is in sight (a window out of sight cannot
-    // have it), it falls back to the pointer when the box goes, however its
-    // process ends. Under a manager the manager gives it.
-    void Focus()
+    // all where a window that went before it left the focus at None. So,
+    // whenever it is in sight and no manager runs, the box takes it: as it
+    // comes in sight (`anew`: found shown, mapped again, or a manager it was
+    // shown under ended), from whoever holds it; at other times only from
+    // nobody (None, or following the pointer, as the focus is left after a
+    // window or a manager that held it went), since a window given the
+    // focus meanwhile was given it on purpose. It falls back to the pointer
+    // when the box goes, however its process ends; see GiveFocusBack for
+    // the box that closes. Under a manager the manager gives it, and the
+    // watch only looks, now and then, whether the manager is still there.
+    void Focus(bool anew)
     {
-        if (focused || MapState(box) != IsViewable || ManagerRuns())
+        if (MapState(box) != IsViewable)
             return;
+        if (ManagerRuns()) {
+            manager_seen = true;
+            manager_look = std::chrono::steady_clock::now() + kManagerLook;
+            return;
+        }
+        anew = anew || manager_seen;
+        manager_seen = false;
+        const Window now = X11InputFocus(display);
+        if (now == box || (!anew && now != None && now != PointerRoot))
+            return;
+        if (!focused)
+            focus_found = now;
         focused = true;
         XSetInputFocus(display, box, RevertToPointerRoot, CurrentTime);
+        XFlush(display);
+    }
+
+    // Time to look whether the window manager the box was last seen under is
+    // still there; once it ended, the box takes the focus as shown anew.
+    void LookAtTheManager()
+    {
+        if (ManagerRuns()) {
+            manager_look = std::chrono::steady_clock::now() + kManagerLook;
+            return;
+        }
+        Focus(true);
+        manager_seen = false;
+    }
+
+    // The box gone (or its process ending): the focus it took goes back to
+    // the window that held it before, when that window is still there and
+    // nobody took the focus since; otherwise it follows the pointer.
+    void GiveFocusBack()
+    {
+        if (!focused)
+            return;
+        focused = false;
+        const Window left[] = {box, PointerRoot};
+        X11RestoreFocus(display, focus_found, left);
+        XFlush(display);
     }
 
     // Whether a window manager took the box and mapped it. A manager without
@@ -293,11 +348,26 @@ struct CErrorBoxWindowWatch::State {
 
     bool Waiting() const { return retake == Retake::letting_go || retake == Retake::showing; }
 
-    // Milliseconds to the end of the present wait, for poll.
-    int WaitLeft() const
+    // Milliseconds from now to `when`, for poll.
+    static int MillisecondsTo(std::chrono::steady_clock::time_point when)
     {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
         return int(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    }
+
+    // Milliseconds to the end of the present wait.
+    int WaitLeft() const { return MillisecondsTo(due); }
+
+    // How long poll may wait for an event: until the present wait ends, or
+    // the next look at the window manager is due, whichever comes first.
+    int PollTimeout() const
+    {
+        int timeout = Waiting() ? WaitLeft() : -1;
+        if (manager_seen) {
+            const int look = MillisecondsTo(manager_look);
+            timeout = timeout < 0 ? look : std::min(timeout, look);
+        }
+        return timeout;
     }
 
     // Looks at a window as it stands now: the box when it carries the title,
@@ -307,11 +377,12 @@ struct CErrorBoxWindowWatch::State {
         if (box != 0 || !HasTitle(window))
             return;
         box = window;
+        XSelectInput(display, box, kBoxEvents);
         Dress(box);
         if (Taken())
             Remanage();
         else
-            Focus();
+            Focus(true);
     }
 
     // Waits for the box's window and dresses it; ends when `wake` is written.
@@ -328,7 +399,7 @@ struct CErrorBoxWindowWatch::State {
             XFlush(display);
             pollfd ready[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake[0], POLLIN, 0}};
             if (XPending(display) == 0) {
-                const int got = poll(ready, 2, Waiting() ? WaitLeft() : -1);
+                const int got = poll(ready, 2, PollTimeout());
                 if (got < 0)
                     continue;
                 if (ready[1].revents != 0)
@@ -344,6 +415,8 @@ struct CErrorBoxWindowWatch::State {
                     LookAtTheShownBox();
                 continue;
             }
+            if (manager_seen && MillisecondsTo(manager_look) == 0)
+                LookAtTheManager();
             while (XPending(display) > 0) {
                 XEvent event{};
                 XNextEvent(display, &event);
@@ -355,7 +428,7 @@ struct CErrorBoxWindowWatch::State {
                 switch (event.type) {
                 case CreateNotify:
                     if (event.xcreatewindow.parent == root && box == 0 && !event.xcreatewindow.override_redirect) {
-                        XSelectInput(display, event.xcreatewindow.window, StructureNotifyMask | PropertyChangeMask);
+                        XSelectInput(display, event.xcreatewindow.window, kBoxEvents);
                         window = event.xcreatewindow.window;
                     }
                     break;
@@ -370,8 +443,13 @@ struct CErrorBoxWindowWatch::State {
                         window = event.xproperty.window;
                     break;
                 case DestroyNotify:
-                    if (box != 0 && event.xdestroywindow.window == box)
+                    if (box != 0 && event.xdestroywindow.window == box) {
+                        GiveFocusBack();
                         return;
+                    }
+                    break;
+                case FocusOut:
+                    window = event.xfocus.window;
                     break;
                 default:
                     break;
@@ -383,7 +461,7 @@ struct CErrorBoxWindowWatch::State {
                 else if (window == box && retake == Retake::not_yet && Taken())
                     Remanage();
                 else if (window == box)
-                    Focus();
+                    Focus(event.type == MapNotify);
             }
         }
     }
@@ -393,12 +471,17 @@ struct CErrorBoxWindowWatch::State {
     // over (it happens once).
     enum class Retake { not_yet, letting_go, showing, done };
 
-    // The box's window once found, whether it was given the focus, and its
-    // taking anew: the withdraw's first request's serial, the maps sent
-    // since and the end of the present one's wait, and when the watch must
-    // next act without an event.
+    // The box's window once found; whether it took the focus (and not yet
+    // gave it back) and where the focus was before it first took it; whether
+    // a window manager ran when it was last asked with the box in sight, and
+    // when it is to be asked again; and the box's taking anew: the withdraw's
+    // first request's serial, the maps sent since and the end of the present
+    // one's wait, and when the watch must next act without an event.
     Window box = 0;
     bool focused = false;
+    Window focus_found = None;
+    bool manager_seen = false;
+    std::chrono::steady_clock::time_point manager_look;
     Retake retake = Retake::not_yet;
     unsigned long withdrawn = 0;
     int maps = 0;
@@ -454,6 +537,9 @@ CErrorBoxWindowWatch::~CErrorBoxWindowWatch()
         const char stop = 0;
         [[maybe_unused]] const ssize_t sent = write(_state->wake[1], &stop, 1);
         _state->thread.join();
+        // The box closed: SDL's helper ended, and the server may not yet have
+        // destroyed its window, whose end the watch then never saw.
+        _state->GiveFocusBack();
     }
     for (const int fd : _state->wake) {
         if (fd >= 0)

@@ -36,7 +36,10 @@ namespace platform {
 //   150 ms after the withdraw at the latest: out of sight for a blink under
 //   any manager. Until it is in sight it is mapped again, a few times at
 //   most: at once when no manager is left (the map went to one that ended),
-//   after a second when a live one (one that replaced it) let it wait.
+//   after a second when a live one (one that replaced it) let it wait;
+// - where no window manager runs, the box has the keyboard's focus whenever
+//   it is in sight (also once a manager that came while it showed ended),
+//   and gives it back, as the box goes, to the window that held it before.
 // Without a display server, or without X11, it does nothing.
 class CErrorBoxWindowWatch {
 public:

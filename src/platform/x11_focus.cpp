@@ -7,6 +7,7 @@
 #include <X11/Xlib-xcb.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform {
@@ -44,7 +45,7 @@ bool SetFocus(xcb_connection_t* connection, Window window)
 
 } // namespace
 
-void X11RestoreFocus(Display* display, Window found)
+void X11RestoreFocus(Display* display, Window found, std::span<const Window> left)
 {
     if (X11ManagerRuns(display))
         return;
@@ -53,9 +54,11 @@ void X11RestoreFocus(Display* display, Window found)
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const bool ours = now != None && now != PointerRoot &&
                       (now & ~Window(setup->resource_id_mask)) == Window(setup->resource_id_base);
-    if (now == found || (now != None && !ours))
+    const bool nobody = now == None || ours || std::find(left.begin(), left.end(), now) != left.end();
+    const Window back = found == None ? Window(PointerRoot) : found;
+    if (now == back || !nobody)
         return;
-    if (!SetFocus(connection, found) && found != PointerRoot)
+    if (!SetFocus(connection, back) && back != PointerRoot)
         SetFocus(connection, PointerRoot);
 }
 

@@ -16,6 +16,10 @@
 //   desktop_probe focus                        print where the keyboard's focus is:
 //        "none" (no window gets a key), "pointer-root" (the window under the
 //        pointer gets them) or the window's id and title ("0x1a00002 Error")
+//   desktop_probe focus-on <title>|none        give the window the keyboard's focus
+//        (to revert to the pointer when it goes), as a program or a window
+//        manager does, or leave it at None, as a window shown on a bare
+//        server leaves it when it goes
 //   desktop_probe box-dress <title>            print what a window manager makes of
 //        the window: "class=<name>.<class> maximise=yes|no" (maximise as the
 //        manager's _NET_WM_ALLOWED_ACTIONS offer it)
@@ -249,6 +253,16 @@ int Focus(Display* display)
         XFree(name.value);
     }
     std::printf("0x%lx %s\n", focus, title.c_str());
+    return 0;
+}
+
+int FocusOn(Display* display, const std::string& title)
+{
+    const Window window = title == "none" ? None : Require(display, title);
+    if (window == 0 && title != "none")
+        return 1;
+    XSetInputFocus(display, window, window == None ? RevertToNone : RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
     return 0;
 }
 
@@ -566,7 +580,7 @@ int main(int argc, char** argv)
         return Lit(argc, argv);
     const bool alone = argc == 2 && (std::strcmp(argv[1], "root") == 0 || std::strcmp(argv[1], "focus") == 0);
     if (argc < 3 && !alone) {
-        std::fprintf(stderr, "usage: desktop_probe wait|gone|key|close|blur|destroy|geometry|root|focus|box-dress|"
+        std::fprintf(stderr, "usage: desktop_probe wait|gone|key|close|blur|destroy|geometry|root|focus|focus-on|box-dress|"
                              "box-sight|ignoring-sigchld|grab|check|above|lit|fullscreen ...\n");
         return 2;
     }
@@ -597,6 +611,8 @@ int main(int argc, char** argv)
         result = Root(display);
     else if (command == "focus")
         result = Focus(display);
+    else if (command == "focus-on")
+        result = FocusOn(display, argv[2]);
     else if (command == "box-dress")
         result = BoxDress(display, argv[2]);
     else if (command == "box-sight" && argc == 4)

@@ -14,8 +14,9 @@
 #     Each normal way out of the menu (window close, SIGTERM) must end the
 #     program with status 0 and without a sanitizer report, and leave the
 #     keyboard's focus where it found it (PointerRoot): never at None, where
-#     no window gets a key. The sanitized program is used when it exists,
-#     else the first one.
+#     no window gets a key, not even when the run began with the focus at
+#     None (as a window shown on a bare server, or a killed game, leaves it).
+#     The sanitized program is used when it exists, else the first one.
 #   desktop_run.sh display-loss <vantrel> <desktop_probe> <data folder>
 #     The X server goes away under the menu: the program must end within a
 #     few seconds with status 1 and the reason in its log, its settings and
@@ -36,7 +37,10 @@
 #     box must lie within the screen; with no window manager it must have the
 #     keyboard's focus, so Return and Escape typed on the keyboard, the
 #     pointer away from it, close it (the program ends with status 1), and
-#     the focus must not be left at None after it; SIGTERM and SIGINT while it shows must
+#     the focus must not be left at None after it; so must Return after a
+#     window manager (openbox) came while it showed and went; a terminal
+#     (xterm) that held the focus when the start began must have it back
+#     after the box closed; SIGTERM and SIGINT while it shows must
 #     end the program with status 1 and take the box along; after a SIGKILL
 #     of the program the box's processes must end within a few seconds, and
 #     the next start must not be refused as a second copy. The box's own
@@ -408,11 +412,12 @@ focus() {
 
 # The server starts with the focus following the pointer; the program's
 # windows, without a window manager, must not leave it at None, where no
-# window of the session gets a key.
+# window of the session gets a key, and give back what they found: the
+# pointer, or, for a focus found at None, the pointer too.
 focus_given_back() { # <when>
   local now
   now=$(focus)
-  [ "$now" = pointer-root ] || fail "the keyboard's focus is '$now' $1, not back to PointerRoot as found"
+  [ "$now" = pointer-root ] || fail "the keyboard's focus is '$now' $1, not following the pointer"
 }
 
 run_exits() {
@@ -421,8 +426,12 @@ run_exits() {
   start_server
   focus_given_back "on the fresh server (the check's own start)"
   local way
-  for way in close term; do
+  for way in close term begun-at-none; do
     fresh_player "-$way"
+    if [ "$way" = begun-at-none ]; then
+      probe focus-on none || fail "cannot leave the focus at None"
+      [ "$(focus)" = none ] || fail "the focus is not at None before the start: $(focus)"
+    fi
     start_game "$chosen"
     # The menu is built (a sanitized program takes its time), then it is left.
     for _ in $(seq 600); do
@@ -433,7 +442,7 @@ run_exits() {
     sleep 2
     kill -0 "$game_pid" 2>/dev/null || fail "the program ended on its own ($way): $(cat "$work/err.log")"
     case $way in
-      close) probe close "$title" || fail "cannot close the window" ;;
+      close | begun-at-none) probe close "$title" || fail "cannot close the window" ;;
       term) kill -TERM "$game_pid" ;;
     esac
     wait_end 600 || fail "the program did not end ($way)"
@@ -441,7 +450,8 @@ run_exits() {
     [ "$status" -eq 0 ] || fail "the program ended with status $status ($way): $(head -c 3000 "$work/err.log")"
     focus_given_back "after the program's end ($way)"
   done
-  echo "desktop run: window close and SIGTERM end the program cleanly, the keyboard's focus given back"
+  echo "desktop run: window close and SIGTERM end the program cleanly, the keyboard's focus given back (following" \
+    "the pointer also when the run began with it at None)"
 }
 
 run_display_loss() {
@@ -610,6 +620,65 @@ box_takes_keys() { # <content folder> <what>
       fail "a box closed with $key is told as a failure ($2): $(cat "$work/err.log")"
     focus_given_back "after the box closed with $key ($2)"
   done
+  box_keys_after_a_manager "$@"
+  box_gives_the_terminal_its_focus "$@"
+}
+
+# A window manager (openbox) started while the box shows takes it, and ends:
+# with no manager left, the box must have the keyboard's focus again, so
+# Return typed on the keyboard, the pointer away from it, closes it.
+box_keys_after_a_manager() { # <content folder> <what>
+  local manager
+  command -v openbox >/dev/null && command -v wmctrl >/dev/null ||
+    fail "openbox and wmctrl are needed (scripts/setup.sh installs them)"
+  start_failing "$1" "$2, a window manager came and went"
+  patiently "$game_pid" 10 box_has_focus || fail "the box has not the keyboard's focus ($2): $(focus)"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  manager=$!
+  wm_pids+=("$manager")
+  patiently "$game_pid" 30 box_managed ||
+    fail "openbox did not take the box ($2): $(cat "$work/openbox.log"); $(wmctrl -l 2>&1)"
+  # Its taking anew, made to read the box's class, done.
+  sleep 1
+  kill -TERM "$manager"
+  wait "$manager" 2>/dev/null
+  xdotool mousemove 0 0 || fail "cannot move the pointer"
+  patiently "$game_pid" 10 box_has_focus ||
+    fail "the box has not the keyboard's focus after a window manager came and went ($2): $(focus)"
+  xdotool key Return || fail "cannot type Return"
+  wait_end 50 || fail "Return typed on the keyboard did not close the box after a window manager went ($2)"
+  [ "$status" -eq 1 ] || fail "the program ended with status $status after its box closed ($2, a manager went)"
+  probe gone Error 5 || fail "the box is still there after Return ($2, a manager went)"
+  focus_given_back "after the box closed with Return ($2, a manager went)"
+}
+
+# Whether a window manager holds the box (it lists it as a client of its own).
+box_managed() {
+  wmctrl -l 2>/dev/null | grep -q " Error$"
+}
+
+# A terminal (xterm) holds the keyboard's focus when the failed start begins:
+# the game's window and then the box take it, and it is the terminal's again
+# once Return closed the box, so that what is typed next goes to it.
+box_gives_the_terminal_its_focus() { # <content folder> <what>
+  local terminal="Vantrel terminal" xterm_pid now
+  command -v xterm >/dev/null || fail "xterm is needed (scripts/setup.sh installs it)"
+  xterm -title "$terminal" -geometry 80x24+500+400 >/dev/null 2>&1 &
+  xterm_pid=$!
+  wm_pids+=("$xterm_pid")
+  probe wait "$terminal" 20 || fail "no terminal"
+  probe focus-on "$terminal" || fail "cannot give the terminal the focus"
+  start_failing "$1" "$2, started from a terminal"
+  xdotool mousemove 0 0 || fail "cannot move the pointer"
+  patiently "$game_pid" 10 box_has_focus || fail "the box has not the keyboard's focus ($2, a terminal's): $(focus)"
+  xdotool key Return || fail "cannot type Return"
+  wait_end 50 || fail "Return typed on the keyboard did not close the box ($2, a terminal's focus)"
+  [ "$status" -eq 1 ] || fail "the program ended with status $status after its box closed ($2, a terminal's focus)"
+  probe gone Error 5 || fail "the box is still there after Return ($2, a terminal's focus)"
+  now=$(focus)
+  [[ "$now" == 0x*" $terminal" ]] || fail "the keyboard's focus is '$now' after the box closed, not the terminal's as found ($2)"
+  kill "$xterm_pid"
+  wait "$xterm_pid" 2>/dev/null
 }
 
 # Each way out while the box shows, in the order that lets the SIGKILL's

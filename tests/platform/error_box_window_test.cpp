@@ -14,8 +14,10 @@
 // than a blink, also while another window moves on the screen, and in sight
 // at the end: held by a manager that maps it well after it took it, shown
 // without one that ended as it was to take it anew. Without a manager the box
-// has the keyboard's focus (nobody else would give it), falling back to the
-// pointer when it goes; under one it leaves the focus to the manager.
+// has the keyboard's focus (nobody else would give it), also again once a
+// manager that came while it showed ended, and gives it back as it goes to
+// the window that held it before (to the pointer when that is gone); under
+// one it leaves the focus to the manager.
 #include "platform/error_box_window.h"
 
 #include <gtest/gtest.h>
@@ -464,13 +466,36 @@ long BoxWatchState(Display* display, Window window)
     return state;
 }
 
+// Takes the window and shows it, as a window manager of its kind does: in a
+// frame, the window kept in the manager's save set (so that the server gives
+// it back to the root, mapped, should the manager end), or with a WM_STATE
+// of Normal.
+void BoxWatchTake(Display* manager, BoxWatchManager kind, Window window, std::vector<Window>& frames)
+{
+    if (kind != BoxWatchManager::frames) {
+        BoxWatchSetState(manager, window, kBoxWatchNormalState);
+        if (kind == BoxWatchManager::no_frames_mapping_late) {
+            XSync(manager, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        XMapWindow(manager, window);
+        return;
+    }
+    const Window frame = XCreateSimpleWindow(manager, DefaultRootWindow(manager), 10, 10, 220, 140, 0, 0, 0);
+    frames.push_back(frame);
+    XAddToSaveSet(manager, window);
+    XReparentWindow(manager, window, frame, 10, 30);
+    XMapWindow(manager, window);
+    XMapWindow(manager, frame);
+}
+
 // What the manager does, as a window manager of its kind does it: each
 // window asked to be mapped is taken, its class read then (noted in
-// `takes`), and shown, in a frame or with a WM_STATE of Normal; a window its
-// client withdraws is let go, back to the root with its frame destroyed or
-// its WM_STATE deleted or set to Withdrawn. Waits up to `ms` for the first
-// event. With `ends_after_letting_go`, the manager's connection is closed
-// (and `manager` null) as it reads a map request after it let a window go.
+// `takes`), and shown (BoxWatchTake); a window its client withdraws is let
+// go, back to the root with its frame destroyed or its WM_STATE deleted or
+// set to Withdrawn. Waits up to `ms` for the first event. With
+// `ends_after_letting_go`, the manager's connection is closed (and `manager`
+// null) as it reads a map request after it let a window go.
 void BoxWatchManage(Display*& manager, BoxWatchManager kind, bool ends_after_letting_go,
                     std::vector<std::string>& takes, std::vector<Window>& frames, bool& let_go, int ms)
 {
@@ -490,24 +515,12 @@ void BoxWatchManage(Display*& manager, BoxWatchManager kind, bool ends_after_let
         if (event.type == MapRequest) {
             const Window window = event.xmaprequest.window;
             takes.push_back(test_support::WindowClass(manager, window));
-            if (kind != BoxWatchManager::frames) {
-                BoxWatchSetState(manager, window, kBoxWatchNormalState);
-                if (kind == BoxWatchManager::no_frames_mapping_late) {
-                    XSync(manager, False);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                }
-                XMapWindow(manager, window);
-                continue;
-            }
-            const Window frame = XCreateSimpleWindow(manager, root, 10, 10, 220, 140, 0, 0, 0);
-            frames.push_back(frame);
-            XReparentWindow(manager, window, frame, 10, 30);
-            XMapWindow(manager, window);
-            XMapWindow(manager, frame);
+            BoxWatchTake(manager, kind, window, frames);
         } else if (event.type == UnmapNotify && event.xunmap.send_event) {
             const Window window = event.xunmap.window;
             let_go = true;
             if (kind == BoxWatchManager::frames && !frames.empty()) {
+                XRemoveFromSaveSet(manager, window);
                 XReparentWindow(manager, window, root, 0, 0);
                 XDestroyWindow(manager, frames.back());
             } else if (kind == BoxWatchManager::no_frames_deleting_state) {
@@ -713,42 +726,81 @@ Window BoxWatchFocus(Display* display)
     return focus;
 }
 
+// With the keyboard's focus at `found`, starts the box's process for the
+// dress runs (as BoxWatchStartDressProcess) and then does what SDL's helper
+// does to show the box: its window, titled, mapped, in `window`.
+pid_t BoxWatchShowWithTheFocusAt(const std::string& display, Display* helper, Window found, bool* watching,
+                                 Window* window)
+{
+    XSetInputFocus(helper, found, RevertToNone, CurrentTime);
+    XSync(helper, False);
+    const pid_t box = BoxWatchStartDressProcess(display, watching);
+    *window = XCreateSimpleWindow(helper, DefaultRootWindow(helper), 0, 0, 200, 100, 0, 0, 0);
+    XStoreName(helper, *window, "Error");
+    XMapWindow(helper, *window);
+    XSync(helper, False);
+    return box;
+}
+
+// Waits, within `ms`, until the keyboard's focus is on `window`; where it
+// is then.
+Window BoxWatchFocusComesTo(Display* display, Window window, int ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    Window focus = BoxWatchFocus(display);
+    while (focus != window && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        focus = BoxWatchFocus(display);
+    }
+    return focus;
+}
+
+// How long the watch may take to act on the focus, with room for a loaded
+// machine and the sanitizer build; a case that passes takes a blink of it.
+constexpr int kBoxWatchFocusMs = 10000;
+
 TEST(ErrorBoxWindow, TheBoxTakesTheKeyboardOnlyWhereNoWindowManagerGivesIt)
 {
     const test_support::OwnXServer server;
     if (server.name.empty())
         GTEST_SKIP() << "no X server of the test's own (Xvfb is not installed)";
     using enum BoxWatchManager;
+    // Another program's window that held the focus when the box showed (a
+    // terminal the failed start was typed in), and whether it is gone by the
+    // time the box closes.
+    enum class Found { pointer, none, terminal, terminal_gone };
     const struct {
         const char* what;
         BoxWatchManager manager;
-        Window found;
+        Found found;
     } cases[] = {
-        {"no window manager, the focus following the pointer", none, PointerRoot},
-        {"no window manager, the focus left at None by a window that went (the failed start's own)", none, None},
-        {"a window manager that frames it", frames, PointerRoot},
+        {"no window manager, the focus following the pointer", none, Found::pointer},
+        {"no window manager, the focus left at None by a window that went (the failed start's own)", none,
+         Found::none},
+        {"no window manager, the focus on a terminal", none, Found::terminal},
+        {"no window manager, the focus on a terminal that is gone when the box closes", none, Found::terminal_gone},
+        {"a window manager that frames it", frames, Found::pointer},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Display* manager = XOpenDisplay(server.name.c_str());
         Display* helper = XOpenDisplay(server.name.c_str());
-        ASSERT_TRUE(manager && helper);
+        Display* other = XOpenDisplay(server.name.c_str());
+        ASSERT_TRUE(manager && helper && other);
         const Window root = DefaultRootWindow(helper);
         if (c.manager != none)
             XSelectInput(manager, root, SubstructureRedirectMask);
         XSync(manager, False);
-        XSetInputFocus(helper, c.found, RevertToNone, CurrentTime);
-        XSync(helper, False);
-        bool watching = false;
-        const pid_t box = BoxWatchStartDressProcess(server.name, &watching);
-        ASSERT_GE(box, 0);
-
+        const Window terminal = test_support::UnmanagedWindow(other, 300, 300, 50, 50);
+        const Window found = c.found == Found::pointer ? PointerRoot
+                             : c.found == Found::none  ? None
+                                                       : terminal;
         // SDL's helper shows the box; a manager takes it, and takes it anew
         // once the watch dressed it.
-        const Window window = XCreateSimpleWindow(helper, root, 0, 0, 200, 100, 0, 0, 0);
-        XStoreName(helper, window, "Error");
-        XMapWindow(helper, window);
-        XSync(helper, False);
+        bool watching = false;
+        Window window = 0;
+        const pid_t box = BoxWatchShowWithTheFocusAt(server.name, helper, found, &watching, &window);
+        ASSERT_GE(box, 0);
         std::vector<std::string> takes;
         std::vector<Window> frames;
         bool let_go = false, focused = false;
@@ -767,20 +819,97 @@ TEST(ErrorBoxWindow, TheBoxTakesTheKeyboardOnlyWhereNoWindowManagerGivesIt)
         // Long enough for a watch that would set the focus under a manager.
         for (int i = 0; c.manager != none && i < 50; ++i)
             run(10);
+        if (c.found == Found::terminal_gone) {
+            XDestroyWindow(other, terminal);
+            XSync(other, False);
+        }
         XDestroyWindow(helper, window);
         XSync(helper, False);
-        const Window after = BoxWatchFocus(helper);
+        // The focus the box took goes back to the window that held it before,
+        // while it is there, and follows the pointer otherwise, never None; a
+        // manager's is its own business.
+        const Window back = c.manager != none ? found : c.found == Found::terminal ? terminal : Window(PointerRoot);
+        const Window after = BoxWatchFocusComesTo(helper, back, kBoxWatchFocusMs);
         kill(box, SIGKILL);
         waitpid(box, nullptr, 0);
+        XCloseDisplay(other);
         XCloseDisplay(helper);
         XCloseDisplay(manager);
         ASSERT_TRUE(watching);
         ASSERT_EQ(takes.size(), taken);
         EXPECT_EQ(focused, c.manager == none) << "the box had the keyboard's focus";
-        // The focus the box took follows the pointer once it is gone, never
-        // None; a manager's is its own business.
-        EXPECT_EQ(after, c.manager == none ? Window(PointerRoot) : c.found)
-            << "the focus after the box went (None is 0, PointerRoot 1)";
+        EXPECT_EQ(after, back) << "the focus after the box went (None is 0, PointerRoot 1)";
+    }
+}
+
+// A window manager started while the box shows takes it (and, made to, takes
+// it anew), and ends: killed, with the server giving the framed box back to
+// the root; letting the box go itself and setting the focus to follow the
+// pointer as its last act; or, drawing no frames, killed with the box left
+// where it is, so that nothing about the box tells the manager's end. With
+// no manager left, nobody would give the box the focus.
+TEST(ErrorBoxWindow, TheBoxTakesTheKeyboardAgainAfterAWindowManagerCameAndWent)
+{
+    const test_support::OwnXServer server;
+    if (server.name.empty())
+        GTEST_SKIP() << "no X server of the test's own (Xvfb is not installed)";
+    using enum BoxWatchManager;
+    const struct {
+        const char* what;
+        BoxWatchManager manager;
+        bool lets_go; // lets the box go and sets the focus to follow the pointer before it ends
+    } cases[] = {
+        {"a manager with frames, killed", frames, false},
+        {"a manager with frames that lets the box go as it ends", frames, true},
+        {"a manager without frames, killed", no_frames_deleting_state, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Display* manager = XOpenDisplay(server.name.c_str());
+        Display* helper = XOpenDisplay(server.name.c_str());
+        ASSERT_TRUE(manager && helper);
+        const Window root = DefaultRootWindow(helper);
+        bool watching = false;
+        Window window = 0;
+        const pid_t box = BoxWatchShowWithTheFocusAt(server.name, helper, PointerRoot, &watching, &window);
+        ASSERT_GE(box, 0);
+        const Window first = BoxWatchFocusComesTo(helper, window, kBoxWatchFocusMs);
+
+        // The manager starts and takes the windows it finds shown; made to
+        // take the box anew, it shows it again, and the focus, reverted to
+        // the pointer as the box went out of sight, is the manager's to give.
+        XSelectInput(manager, DefaultRootWindow(manager), SubstructureRedirectMask);
+        std::vector<std::string> takes;
+        std::vector<Window> frames;
+        bool let_go = false;
+        BoxWatchTake(manager, c.manager, window, frames);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBoxWatchGuardMs);
+        while (std::chrono::steady_clock::now() < deadline && !(takes.size() == 1 && BoxWatchViewable(helper, window)))
+            BoxWatchManage(manager, c.manager, false, takes, frames, let_go, 10);
+        // Long enough for a watch that would set the focus under a manager.
+        for (int i = 0; i < 50; ++i)
+            BoxWatchManage(manager, c.manager, false, takes, frames, let_go, 10);
+        const Window under_manager = BoxWatchFocus(helper);
+
+        if (c.lets_go) {
+            XRemoveFromSaveSet(manager, window);
+            XReparentWindow(manager, window, root, 0, 0);
+            XDestroyWindow(manager, frames.back());
+            XSetInputFocus(manager, PointerRoot, RevertToNone, CurrentTime);
+            XSync(manager, False);
+        }
+        XCloseDisplay(manager);
+        const Window again = BoxWatchFocusComesTo(helper, window, kBoxWatchFocusMs);
+        const bool shown = BoxWatchViewable(helper, window);
+        kill(box, SIGKILL);
+        waitpid(box, nullptr, 0);
+        XCloseDisplay(helper);
+        ASSERT_TRUE(watching);
+        ASSERT_EQ(first, window) << "the box shown with no window manager has the focus";
+        ASSERT_EQ(takes.size(), 1u);
+        EXPECT_NE(under_manager, window) << "the focus was set by the watch under a window manager";
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(again, window) << "the focus after the manager ended (None is 0, PointerRoot 1)";
     }
 }
 

@@ -2,8 +2,10 @@
 // where it is not installed), with no window manager: the main window that
 // SDL shows takes the focus to revert to None, and once it is gone the focus
 // must be back where the program found it, or stay where another client put
-// it meanwhile. The rule itself, case by case: the focus goes back only where
-// no manager runs and nobody holds it, or a window of the program's own.
+// it meanwhile; found at None, it must follow the pointer. The rule itself,
+// case by case: the focus goes back only where no manager runs and nobody
+// holds it, or a window of the program's own (the error box's among them,
+// though another connection made it).
 #include "platform/sdl_main_window.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <span>
 #include <string>
 
 #include "platform/render_system.h"
@@ -57,6 +60,7 @@ TEST(X11Focus, TheMainWindowGoneLeavesTheFocusWhereItWasFoundOrGiven)
         Window expected;
     } cases[] = {
         {"found following the pointer, as a server without a manager starts", PointerRoot, false, PointerRoot},
+        {"found at None, as a window shown on a bare server or a killed game leaves it", None, false, PointerRoot},
         {"found on another client's window", terminal, false, terminal},
         {"given to another client's window while the game ran", PointerRoot, true, terminal},
     };
@@ -94,25 +98,38 @@ TEST(X11Focus, GivenBackOnlyWhereNoManagerRunsAndNobodyElseHoldsIt)
     ASSERT_TRUE(own && other);
     const Window mine = test_support::UnmanagedWindow(own, 10, 10, 50, 50);
     const Window terminal = test_support::UnmanagedWindow(other, 10, 10, 50, 50);
+    // The error box's window: the program's own, though made by another
+    // connection (SDL's helper's), which the caller names with the
+    // PointerRoot the box reverts to.
+    const Window box = test_support::UnmanagedWindow(other, 10, 10, 50, 50);
     const Window gone = test_support::UnmanagedWindow(other, 10, 10, 50, 50);
     XDestroyWindow(other, gone);
     XSync(other, False);
-    enum class Holder { nobody, mine, terminal };
+    enum class Holder { nobody, pointer, mine, box, terminal };
     const struct {
         const char* what;
         bool manager;
         Window found;
         Holder now;
+        bool box_named; // the box's window and PointerRoot named as what the program leaves
         Window expected;
     } cases[] = {
-        {"left at None", false, PointerRoot, Holder::nobody, PointerRoot},
-        {"left on a window of the program's own", false, PointerRoot, Holder::mine, PointerRoot},
-        {"another client's window found, left at None", false, terminal, Holder::nobody, terminal},
-        {"the window found gone since", false, gone, Holder::nobody, PointerRoot},
-        {"None found, None left", false, None, Holder::nobody, None},
-        {"another client's window holds it", false, PointerRoot, Holder::terminal, terminal},
-        {"a window manager runs, left at None", true, PointerRoot, Holder::nobody, None},
-        {"a window manager runs, left on a window of the program's own", true, PointerRoot, Holder::mine, mine},
+        {"left at None", false, PointerRoot, Holder::nobody, false, PointerRoot},
+        {"left on a window of the program's own", false, PointerRoot, Holder::mine, false, PointerRoot},
+        {"another client's window found, left at None", false, terminal, Holder::nobody, false, terminal},
+        {"the window found gone since", false, gone, Holder::nobody, false, PointerRoot},
+        {"None found, None left", false, None, Holder::nobody, false, PointerRoot},
+        {"another client's window holds it", false, PointerRoot, Holder::terminal, false, terminal},
+        {"following the pointer, set so by another client", false, terminal, Holder::pointer, false, PointerRoot},
+        {"another client's window found, left on the box's", false, terminal, Holder::box, true, terminal},
+        {"another client's window found, left following the pointer as the box went", false, terminal,
+         Holder::pointer, true, terminal},
+        {"None found, left on the box's", false, None, Holder::box, true, PointerRoot},
+        {"another client's window holds it, the box named", false, PointerRoot, Holder::terminal, true, terminal},
+        {"a window manager runs, left at None", true, PointerRoot, Holder::nobody, false, None},
+        {"a window manager runs, left on a window of the program's own", true, PointerRoot, Holder::mine, false,
+         mine},
+        {"a window manager runs, left on the box's", true, terminal, Holder::box, true, box},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,10 +139,11 @@ TEST(X11Focus, GivenBackOnlyWhereNoManagerRunsAndNobodyElseHoldsIt)
             XSelectInput(manager, DefaultRootWindow(manager), SubstructureRedirectMask);
             XSync(manager, False);
         }
-        const Window holder = c.now == Holder::mine ? mine : c.now == Holder::terminal ? terminal : None;
-        XSetInputFocus(other, holder, RevertToNone, CurrentTime);
+        const Window holders[] = {None, PointerRoot, mine, box, terminal};
+        XSetInputFocus(other, holders[int(c.now)], RevertToNone, CurrentTime);
         XSync(other, False);
-        X11RestoreFocus(own, c.found);
+        const Window left[] = {box, PointerRoot};
+        X11RestoreFocus(own, c.found, c.box_named ? std::span<const Window>(left) : std::span<const Window>());
         EXPECT_EQ(FocusName(X11InputFocus(other)), FocusName(c.expected));
         if (manager != nullptr)
             XCloseDisplay(manager);
