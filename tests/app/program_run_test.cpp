@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +45,7 @@
 #include "profiles/user_profiles.h"
 #include "support/bind_mount.h"
 #include "support/log_capture.h"
+#include "support/sdl_test_events.h"
 #include "support/test_support.h"
 #include "support/unprivileged.h"
 #include "support/write_fault.h"
@@ -919,6 +921,195 @@ TEST(ProgramRun, AFolderThatTakesTheSaveFoldersPlaceWhileTheGameRunsIsLeftAsItWa
         EXPECT_EQ(said.find(told), said.rfind(told)) << "told once: " << said;
         EXPECT_NE(said.find("Nothing more of this run is saved"), std::string::npos) << said;
     }
+}
+
+namespace {
+
+// Marks, as the log's rows pass (from whichever thread writes them), that
+// the menu's loop has begun: input given from then on is taken frame by
+// frame, not left to a loading screen.
+class ProgramRunMenuWatch : public ILogObserver {
+public:
+    ProgramRunMenuWatch() : _previous(GetLog().SetObserver(this)) {}
+    ~ProgramRunMenuWatch() override { GetLog().SetObserver(_previous); }
+    ProgramRunMenuWatch(const ProgramRunMenuWatch&) = delete;
+    ProgramRunMenuWatch& operator=(const ProgramRunMenuWatch&) = delete;
+
+    void OnLogMessage(int level, const std::string& text) override
+    {
+        if (text.find("Entering MENU loop") != std::string::npos)
+            menu_runs = true;
+        if (_previous != nullptr)
+            _previous->OnLogMessage(level, text);
+    }
+
+    std::atomic<bool> menu_runs{false};
+
+private:
+    ILogObserver* _previous = nullptr;
+};
+
+// A player at the menu: Alt+Enter, a PrintScreen tap, then the window
+// closed, a second apart, once the menu runs (at most two minutes, or
+// until `gone`: a road that ended before it).
+void ProgramRunPlayAtTheMenu(const ProgramRunMenuWatch& watch, const std::atomic<bool>& gone)
+{
+    using namespace std::chrono_literals;
+    for (int waited = 0; !watch.menu_runs && waited < 2400; ++waited) {
+        if (gone)
+            return;
+        std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(1s);
+    test_support::Push(test_support::KeyEvent(true, SDLK_LALT, SDL_SCANCODE_LALT));
+    test_support::Push(test_support::KeyEvent(true, SDLK_RETURN, SDL_SCANCODE_RETURN));
+    test_support::Push(test_support::KeyEvent(false, SDLK_RETURN, SDL_SCANCODE_RETURN));
+    test_support::Push(test_support::KeyEvent(false, SDLK_LALT, SDL_SCANCODE_LALT));
+    std::this_thread::sleep_for(1s);
+    test_support::Push(test_support::KeyEvent(true, SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN));
+    std::this_thread::sleep_for(200ms);
+    test_support::Push(test_support::KeyEvent(false, SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN));
+    std::this_thread::sleep_for(1s);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    test_support::Push(quit);
+}
+
+// Whether this process may bind-mount a folder over another (root, and a
+// system that lets it), with the system's refusal if not.
+std::string ProgramRunMountRefusal()
+{
+    test_support::TempDir dir;
+    fs::create_directories(dir.Path() / "disk");
+    fs::create_directories(dir.Path() / "over");
+    const test_support::ScopedBindMount probe(dir.Path() / "disk", dir.Path() / "over");
+    return probe.refusal;
+}
+
+// Whether the folder holds `was` byte for byte; else tells on standard
+// error each name made, changed or gone.
+bool ProgramRunSameBytes(const fs::path& folder, const std::map<std::string, std::string>& was)
+{
+    const std::map<std::string, std::string> now = test_support::FolderBytes(folder);
+    for (const auto& [name, bytes] : now) {
+        const auto old = was.find(name);
+        if (old == was.end() || old->second != bytes)
+            std::fprintf(stderr, "[%s %s in %s]\n", old == was.end() ? "made" : "changed", name.c_str(),
+                         folder.c_str());
+    }
+    for (const auto& [name, bytes] : was) {
+        if (now.count(name) == 0)
+            std::fprintf(stderr, "[gone %s from %s]\n", name.c_str(), folder.c_str());
+    }
+    return now == was;
+}
+
+// In a process of its own: the program's road over the shipped content,
+// with a save folder of a pilot's, which another folder holding a player's
+// own settings, profiles and value store takes the place of after the lock,
+// before the settings are read: moved in (the run's folder moved aside),
+// or, with `mount_disk`, bind-mounted over it. The menu then gets
+// Alt+Enter, PrintScreen and the window's close. Tells on standard error
+// what the run left behind, then ends with the road's exit status.
+[[noreturn]] void ProgramRunReplacedAtTheStart(bool mount_disk)
+{
+    int status = -1;
+    {
+        test_support::TempDir dir;
+        const fs::path data = dir.Path() / "data";
+        const fs::path disk = dir.Path() / "disk";
+        const fs::path aside = dir.Path() / "aside";
+        ProgramRunPilotHome(data, false);
+        ProgramRunPilotHome(disk, false);
+        const fs::path players = SaveFolder(disk);
+        std::ofstream(players / "Config.xml", std::ios::binary)
+            << "<?xml version=\"1.0\"?>\n<Config>\n\t<Options snd_vol=\"7\" mus_vol=\"9\" windowed=\"0\" "
+               "first_run=\"0\"/>\n</Config>\n";
+        std::ofstream(players / "Registry.xml", std::ios::binary)
+            << "<?xml version=\"1.0\"?>\n<Registry><Key path=\"Software\"/></Registry>\n";
+        const std::map<std::string, std::string> theirs = test_support::FolderBytes(players);
+        const fs::path run_folder = mount_disk ? SaveFolder(data) : aside;
+        const fs::path their_folder = mount_disk ? players : SaveFolder(data);
+        std::map<std::string, std::string> the_runs;
+        std::optional<test_support::ScopedBindMount> mounted;
+
+        const test_support::ScopedEnv data_home("XDG_DATA_HOME", data.string());
+        const test_support::ScopedWorkingDir shipped(test_support::ShippedData(""));
+        ProgramRunMenuWatch watch;
+        std::atomic<bool> gone{false};
+        std::thread player;
+        status = ::RunProgram({}, [&](StartStep at) {
+            if (at == StartStep::Settings) {
+                // The lock is taken in the run's folder; nothing else of it
+                // is read yet.
+                the_runs = test_support::FolderBytes(SaveFolder(data));
+                if (mount_disk) {
+                    mounted.emplace(players, SaveFolder(data));
+                    if (!mounted->refusal.empty())
+                        std::fprintf(stderr, "[not mounted: %s]\n", mounted->refusal.c_str());
+                } else {
+                    fs::rename(SaveFolder(data), aside);
+                    fs::rename(players, SaveFolder(data));
+                }
+            }
+            if (at == StartStep::Run)
+                player = std::thread([&] { ProgramRunPlayAtTheMenu(watch, gone); });
+        });
+        gone = true;
+        if (player.joinable())
+            player.join();
+        if (!watch.menu_runs)
+            std::fputs("[the menu never ran]\n", stderr);
+        if (ProgramRunSameBytes(their_folder, theirs))
+            std::fputs("[their folder as it was]\n", stderr);
+        mounted.reset();
+        if (ProgramRunSameBytes(run_folder, the_runs))
+            std::fputs("[the run's folder as it was]\n", stderr);
+    }
+    std::exit(status);
+}
+
+// How many times `part` is in `text`.
+size_t ProgramRunCount(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// On the program's own road, a folder of a player's takes the save folder's
+// place in the start's first seconds: after the lock, before the settings
+// are read and the start looks at the folder (moved in, or a disk mounted
+// over it as root only). The run's folder is the one it locked: the
+// player's folder gets nothing of the run (its settings not read into the
+// run nor written by Alt+Enter, no screenshot, no log), the run's folder is
+// left as the lock found it, and standard error tells the replacement once.
+TEST(ProgramRun, AFolderThatTakesTheSaveFoldersPlaceInTheStartsFirstSecondsGetsNothing)
+{
+    const auto style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool mount_disk : {false, true}) {
+        SCOPED_TRACE(mount_disk ? "a disk mounted over it" : "another folder moved in");
+        if (mount_disk) {
+            if (const std::string refusal = ProgramRunMountRefusal(); !refusal.empty()) {
+                std::printf("[ SKIPPED  ] mount(2) is not permitted here (%s)\n", refusal.c_str());
+                continue;
+            }
+        }
+        const std::string told = "/Kestrune/Vantrel 3/' changed while the game ran";
+        EXPECT_EXIT(ProgramRunReplacedAtTheStart(mount_disk), testing::ExitedWithCode(0),
+                    testing::AllOf(testing::Not(testing::HasSubstr("[not mounted")),
+                                   testing::Not(testing::HasSubstr("[the menu never ran]")),
+                                   testing::HasSubstr("[their folder as it was]"),
+                                   testing::HasSubstr("[the run's folder as it was]"),
+                                   testing::Truly([&](const std::string& said) {
+                                       return ProgramRunCount(said, told) == 1;
+                                   })));
+    }
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // A file where the save folder's "Kestrune" must be, or in the data
