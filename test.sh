@@ -64,11 +64,17 @@ build_and_test() {
   phase_done "$name ctest"
 }
 
-# Whether a run's log shows every test passed, no sanitizer report, and a
-# leak checker that could not run at all (its own fatal error, not a leak).
+# Whether a run's log shows a leak checker that could not run at all (its
+# own fatal error, not a leak), no sanitizer report, and every test passed
+# but for tests whose only fault was that: a test that runs the sanitized
+# game as a program of its own fails when the game's leak check ends it so.
 leak_check_could_not_run() {
-  grep -q 'LeakSanitizer has encountered a fatal error' "$1" && grep -q '^\[  PASSED  \]' "$1" &&
-    ! grep -qE '^\[  FAILED  \]|ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)|runtime error:' "$1"
+  grep -q 'LeakSanitizer has encountered a fatal error' "$1" && grep -q '^\[==========\] .* ran\.' "$1" &&
+    ! grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer)|runtime error:' "$1" &&
+    awk '/^\[ RUN      \]/ { fault = 0 }
+         /LeakSanitizer has encountered a fatal error/ { fault = 1 }
+         /^\[  FAILED  \] .* \([0-9]+ ms\)$/ && !fault { other = 1 }
+         END { exit other }' "$1"
 }
 
 # Every test executable once more as a whole, its tests in a shuffled order in
@@ -103,13 +109,14 @@ run_whole_binaries() {
     local log="$logs/$1.$2.log" rerun="cd build/$name/tests && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$2 ./$1 --gtest_shuffle --gtest_random_seed=$seed --gtest_filter='$filter'"
     local tries=0
     while [ "$(cat "$logs/$1.$2.rc" 2>/dev/null)" != 0 ] && leak_check_could_not_run "$log" && [ "$tries" -lt 3 ]; do
-      # Every test passed, but the leak check at exit did not run: clang 14's
+      # Every test passed, but a leak check at exit did not run (the test
+      # program's own, or that of a game a test ran): clang 14's
       # LeakSanitizer stops the process's threads from a tracer thread, which
       # now and then faults itself ("Tracer caught signal 11"), on a loaded
       # machine twice in a row too. Up to three more runs, so the leak check
       # is made; any other failure counts at once.
       tries=$((tries + 1))
-      echo "whole: $1 (shard $2): every test passed, but LeakSanitizer's tracer failed at exit; running it again ($tries)"
+      echo "whole: $1 (shard $2): every test passed, but LeakSanitizer's tracer failed at an exit; running it again ($tries)"
       mv "$log" "$log.$tries"
       local again=0
       (cd "build/$name/tests" && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$2 ./"$1" --gtest_shuffle \
