@@ -155,6 +155,13 @@ public:
         const CLanguageKeeper::TextDescEx label = keeper->GetLabel(alias);
         return {label.height, label.color};
     }
+    float GetLabelWidth(const std::string& alias) override
+    {
+        CLanguageKeeper* keeper = GetLanguageKeeper();
+        if (!keeper->HasLabel(alias))
+            return 0.0f;
+        return float(keeper->MeasureText(alias, keeper->GetLabel(alias).text));
+    }
     void EnableStyleOverride(bool enable) override { GetLanguageKeeper()->EnableStyleOverride(enable); }
     void SetStyleOverride(const LabelStyle& style) override
     {

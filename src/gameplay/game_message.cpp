@@ -3,6 +3,8 @@
 
 #include "engine/engine_core.h"
 #include "engine/startup_options.h"
+#include "gameplay/screen_fader.h"
+#include "sprites/2d_object.h"
 
 namespace {
 
@@ -12,6 +14,10 @@ float MessageY()
 }
 
 } // namespace
+
+CGameMessage::CGameMessage(ILabelPrinter& labels) : _labels(&labels) {}
+
+CGameMessage::~CGameMessage() = default;
 
 void CGameMessage::Show(const std::string& label)
 {
@@ -34,6 +40,7 @@ bool CGameMessage::Update()
     ++_index;
     if (_index >= static_cast<int>(_alpha.size())) {
         _visible = false;
+        _band.reset();
         return true;
     }
     if (_labels->GetLabelStyle(_label).height > static_cast<float>(_height))
@@ -61,11 +68,35 @@ void CGameMessage::Render()
 void CGameMessage::Reset()
 {
     _visible = false;
+    _band.reset();
     _duration = 80;
+}
+
+void CGameMessage::RenderBand()
+{
+    // The letters grow in with the height: so does their width.
+    const float full_height = _labels->GetLabelStyle(_label).height;
+    const float full_width = _labels->GetLabelWidth(_label);
+    if (full_height <= 0.0f || full_width <= 0.0f)
+        return;
+    const float width = full_width * _style.height / full_height;
+    if (!_band) {
+        _band = std::make_unique<C2DObject>();
+        // The fader's square: white, so the tint is the band's colour.
+        _band->LoadRenderer(CScreenFader::kTexture);
+        _band->SetColor(kBandColor, 4);
+    }
+    _band->SetRectTex(X() - width / 2.0f - kBandMarginX, Y() - _style.height / 2.0f - kBandMarginY,
+                      width + 2.0f * kBandMarginX, _style.height + 2.0f * kBandMarginY,
+                      FLOAT_RECT(0.0f, 0.0f, 1.0f, 1.0f));
+    _band->SetAlpha(kBandAlpha * (_style.color >> 24) / 255u, 4);
+    _band->Render();
 }
 
 bool CGameMessage::Process()
 {
+    if (_band_on)
+        RenderBand();
     _labels->EnableStyleOverride(true);
     _labels->SetStyleOverride(_style);
     Render();

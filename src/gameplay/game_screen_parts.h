@@ -71,6 +71,9 @@ class ILabelPrinter {
 public:
     virtual ~ILabelPrinter() = default;
     virtual LabelStyle GetLabelStyle(const std::string& /*alias*/) { return {}; }
+    // The width of a one-line label's text at its own height, without
+    // arguments; 0 when it is not known.
+    virtual float GetLabelWidth(const std::string& /*alias*/) { return 0.0f; }
     virtual void EnableStyleOverride(bool /*enable*/) {}
     virtual void SetStyleOverride(const LabelStyle& /*style*/) {}
     // The label's format with one number filled in, drawn now.

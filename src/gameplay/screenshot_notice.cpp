@@ -6,6 +6,8 @@
 CScreenshotNotice::CScreenshotNotice(ILabelPrinter& labels, std::optional<float> x, float y) : _message(labels)
 {
     _message.SetPosition(x, y);
+    // It is printed over whatever the menu or the level shows there.
+    _message.SetBand(true);
 }
 
 void CScreenshotNotice::Process()

@@ -1,8 +1,9 @@
 // The sign on screen that PrintScreen saved no picture, in the player's
 // language: "ScreenshotNotKept" in a run whose save folder keeps nothing,
 // "ScreenshotFailed" when the picture could not be written. A short message
-// (CGameMessage) at a place of its owner's choosing; the menu and the game
-// each hold one and run it once a frame, after their own drawing. The
+// (CGameMessage) on its dark band, at a place of its owner's choosing, so it
+// reads over whatever lies there; the menu and the game each hold one and
+// run it once a frame, after their own drawing. The
 // engine core takes the picture at the end of a frame, so the sign shows
 // from the next one.
 #pragma once

@@ -1,5 +1,6 @@
 // The mission and pilot panels inside the running menu: availability, stars,
-// rank and the last episode; pilots added, chosen and deleted.
+// rank and the last episode; pilots added, chosen and deleted; the Missions
+// panel laid out row by row in both languages.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/save_folder_check.h"
 #include "app/save_notice_dialog.h"
@@ -21,6 +23,7 @@
 #include "gui/control_math.h"
 #include "gui/menu_edit.h"
 #include "gui/menu_list_box.h"
+#include "gui/menu_panel.h"
 #include "gui/menu_page_control.h"
 #include "gui/menu_progress_bar.h"
 #include "platform/file_system.h"
@@ -1257,14 +1260,25 @@ TEST_F(MenuPanels, APilotThatCannotBeStoredKeepsTheEntryOpenWithTheReason)
 
 namespace {
 
+// The box of every letter of a printed text with its shadow; all 0 for none.
+FLOAT_RECT PrintedBounds(const CTexturedRectsList& printed)
+{
+    CTexturedRectsList& text = const_cast<CTexturedRectsList&>(printed);
+    if (text.GetRectCount() == 0)
+        return FLOAT_RECT(0.0f, 0.0f, 0.0f, 0.0f);
+    FLOAT_RECT bounds = text.GetRect(0)->GetRect();
+    for (int i = 1; i < text.GetRectCount(); ++i) {
+        const FLOAT_RECT letter = text.GetRect(unsigned(i))->GetRect();
+        bounds = FLOAT_RECT(std::min(bounds.left, letter.left), std::min(bounds.top, letter.top),
+                            std::max(bounds.right, letter.right), std::max(bounds.bottom, letter.bottom));
+    }
+    return bounds;
+}
+
 // The right edge of the rightmost letter of a printed text; 0 for none.
 float RightEdge(const CTexturedRectsList& printed)
 {
-    CTexturedRectsList& text = const_cast<CTexturedRectsList&>(printed);
-    float right = 0.0f;
-    for (int i = 0; i < text.GetRectCount(); ++i)
-        right = std::max(right, text.GetRect(unsigned(i))->GetRect().right);
-    return right;
+    return PrintedBounds(printed).right;
 }
 
 // The right edge of the panel's glass, inside its frame of 16 pixels.
@@ -1338,6 +1352,127 @@ TEST_F(MenuPanels, ALongNameStaysInsideEveryPanelThatShowsIt)
             menu->FinishLoop();
             EXPECT_EQ(profiles.GetPlayerName(player), name) << "the stored name stays whole";
         }
+    }
+    GetLanguageKeeper()->SelectLanguage(0);
+}
+
+namespace {
+
+// What the Missions panel shows, each with the rectangle it takes on the
+// screen: a text's letters as printed, or a control's own rectangle.
+struct PanelPart {
+    std::string what;
+    FLOAT_RECT rect;
+    bool text;
+};
+
+void AddPartsOf(CBaseDialog& dialog, std::vector<PanelPart>& parts)
+{
+    for (const std::shared_ptr<CBaseControl>& control : dialog.GetControls()) {
+        if (!control->IsVisible() || control->GetId() == "ID_PANEL")
+            continue;
+        if (auto* label = dynamic_cast<CMenuLabel*>(control.get())) {
+            parts.push_back({control->GetId(), PrintedBounds(label->GetStaticText()), true});
+        } else if (auto* pages = dynamic_cast<CMenuPageControl*>(control.get())) {
+            // The pages' holder is no picture of its own: its shown page's
+            // texts are.
+            if (CBaseDialog* page = pages->GetPage(unsigned(pages->GetActivePage())))
+                AddPartsOf(*page, parts);
+        } else {
+            parts.push_back({control->GetId(),
+                             FLOAT_RECT(control->GetX(), control->GetY(), control->GetX() + control->GetWidth(),
+                                        control->GetY() + control->GetHeight()),
+                             false});
+        }
+    }
+}
+
+// Pixels between two extents; below 0 where they overlap.
+float SpanGap(float first_start, float first_end, float second_start, float second_end)
+{
+    return std::max(second_start - first_end, first_start - second_end);
+}
+
+} // namespace
+
+// The Missions panel on each of its pages (the four episodes', and the last
+// episode's page for a rank too low to fly it), in both shipped languages, for
+// a pilot with the longest name, the highest rank, the longest time in
+// flight and the highest score: the panel's title and "Best pilots" each
+// stand on a row of their own, clear of everything above and below them;
+// things that share a column stand apart in height, and texts that share a
+// row stand apart in width, so no two read as one line; nothing reaches
+// into the panel's frame.
+TEST_F(MenuPanels, EveryTextOfTheMissionsPanelHasARowOfItsOwnInsideTheFrame)
+{
+    // Pixels between the boxes of things one above the other (the boxes
+    // hold the letters' whole height and shadow), above and below a row of
+    // its own, and between texts side by side.
+    constexpr float kRowGap = 4.0f;
+    constexpr float kOwnRowGap = 8.0f;
+    constexpr float kColumnGap = 24.0f;
+    const std::set<std::string> own_rows = {"ID_MISSION_TITLE", "ID_HISCORES_TITLE"};
+
+    ASSERT_TRUE(profiles.AddPlayer("Wwwwwwwwwwwwwwwww"));
+    const unsigned player = profiles.GetPlayerCount() - 1;
+    ASSERT_TRUE(profiles.SetActivePlayer(player));
+    ASSERT_TRUE(profiles.AddHiScore(player, 9999999));
+    ASSERT_TRUE(profiles.UpdatePlayerStanding(player, 99 * 3600 + 59 * 60 + 59));
+    ASSERT_TRUE(profiles.UpdatePlayerRank(player, float(profiles.GetRankCount() - 1)));
+    for (const unsigned language : {0u, 1u}) {
+        GetLanguageKeeper()->SelectLanguage(language);
+        Open({true, true, -999, 0});
+        ASSERT_EQ(menu->GetActivePanel(), CGameMenu::PANEL_MISSION);
+        CMissionSelectionDialog& missions = menu->GetMissionDialog();
+        const CBaseControl* panel = missions.GetControl("ID_PANEL");
+        ASSERT_NE(panel, nullptr);
+        const GUI::FrameDesc& frame = CMenuPanel::GetKind();
+        const FLOAT_RECT glass(panel->GetX() + float(frame.left.width), panel->GetY() + float(frame.top.height),
+                               panel->GetX() + panel->GetWidth() - float(frame.right.width),
+                               panel->GetY() + panel->GetHeight() - float(frame.bottom.height));
+        // Which page shows follows the selection and the rank: each is
+        // shown here in turn.
+        for (int page = 0; page < int(Pages()->GetPageCount()); ++page) {
+            SCOPED_TRACE("page " + std::to_string(page) + (language == 0 ? " en" : " ru"));
+            Pages()->SetActivePage(page);
+            Frame();
+            std::vector<PanelPart> parts;
+            AddPartsOf(missions, parts);
+            ASSERT_FALSE(missions.GetHiScoreTexts().empty());
+            FLOAT_RECT table = PrintedBounds(missions.GetHiScoreTexts().front());
+            for (const CStaticText& text : missions.GetHiScoreTexts()) {
+                const FLOAT_RECT cell = PrintedBounds(text);
+                table = FLOAT_RECT(std::min(table.left, cell.left), std::min(table.top, cell.top),
+                                   std::max(table.right, cell.right), std::max(table.bottom, cell.bottom));
+            }
+            parts.push_back({"the hiscore table", table, true});
+            for (const PanelPart& part : parts) {
+                const FLOAT_RECT& r = part.rect;
+                EXPECT_GT(r.right - r.left, 0.0f) << part.what << " is shown";
+                EXPECT_TRUE(r.left >= glass.left && r.right <= glass.right && r.top >= glass.top &&
+                            r.bottom <= glass.bottom)
+                    << part.what << " [" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom
+                    << "] reaches into the frame";
+            }
+            for (size_t i = 0; i < parts.size(); ++i) {
+                for (size_t j = i + 1; j < parts.size(); ++j) {
+                    const PanelPart& a = parts[i];
+                    const PanelPart& b = parts[j];
+                    const float rows = SpanGap(a.rect.top, a.rect.bottom, b.rect.top, b.rect.bottom);
+                    const float columns = SpanGap(a.rect.left, a.rect.right, b.rect.left, b.rect.right);
+                    const std::string pair = a.what + " [" + std::to_string(int(a.rect.top)) + ".." +
+                                             std::to_string(int(a.rect.bottom)) + "] and " + b.what + " [" +
+                                             std::to_string(int(b.rect.top)) + ".." +
+                                             std::to_string(int(b.rect.bottom)) + "]";
+                    if (own_rows.contains(a.what) || own_rows.contains(b.what)) {
+                        EXPECT_GE(rows, kOwnRowGap) << pair << " share a row";
+                    } else if (rows < kRowGap) {
+                        EXPECT_GE(columns, a.text && b.text ? kColumnGap : kRowGap) << pair << " crowd one row";
+                    }
+                }
+            }
+        }
+        menu->FinishLoop();
     }
     GetLanguageKeeper()->SelectLanguage(0);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/game_message.h"
 #include "gameplay/screenshot_notice.h"
 #include "gui/language_keeper.h"
 #include "gui/menu_panel.h"
@@ -119,7 +120,7 @@ TEST_F(MenuScreenshot, APictureNotSavedIsToldOverTheLogoAndThePanelsWithWhy)
 // The line lies clear of every panel's frame and of every button, picture
 // and bar of each panel, in each shipped language's words and letters: its
 // rectangle is the label's as drawn, centred where the menu printed it, its
-// shadow included.
+// shadow and the dark band behind it included.
 TEST_F(MenuScreenshot, TheNoticeCrossesNoPanelsFrameInEitherLanguage)
 {
     CSaveDir::Instance().SetKeepsNothing(true);
@@ -148,8 +149,11 @@ TEST_F(MenuScreenshot, TheNoticeCrossesNoPanelsFrameInEitherLanguage)
         const float width = float(words.MeasureText(CScreenshotNotice::kNotKept, look.text));
         const float shadow_x = look.shadow ? std::max(look.shadow_offset.x, 0.0f) : 0.0f;
         const float shadow_y = look.shadow ? std::max(look.shadow_offset.y, 0.0f) : 0.0f;
-        const FLOAT_RECT notice(x - width / 2.0f, y - look.height / 2.0f, x + width / 2.0f + shadow_x,
-                                y + look.height / 2.0f + shadow_y);
+        const float band_x = CGameMessage::kBandMarginX;
+        const float band_y = CGameMessage::kBandMarginY;
+        const FLOAT_RECT notice(x - width / 2.0f - band_x, y - look.height / 2.0f - band_y,
+                                x + width / 2.0f + std::max(shadow_x, band_x),
+                                y + look.height / 2.0f + std::max(shadow_y, band_y));
         ASSERT_GT(width, 0.0f);
         EXPECT_LE(notice.bottom, 600.0f) << "on the screen";
         for (const auto& [what, panel] : panels) {

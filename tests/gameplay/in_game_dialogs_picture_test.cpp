@@ -18,9 +18,7 @@
 #include "gui/language_keeper.h"
 #include "profiles/game_state_keeper.h"
 #include "profiles/user_profiles.h"
-#include "sprites/sprite_device.h"
 #include "support/picture_rig.h"
-#include "support/silent_sound_keeper.h"
 #include "support/test_support.h"
 
 namespace {
@@ -38,12 +36,9 @@ protected:
     {
         CEpisodeDescr episode;
         ASSERT_TRUE(CLevelLoader().LoadEpisode(0, episode));
-        std::unique_ptr<CEngineCore> started = StartCore(std::make_unique<SilentSoundKeeper>());
+        CEngineCore* const started = StartDrawing(language);
         ASSERT_NE(started, nullptr);
         CEngineCore& core = *started;
-        const SpriteDeviceSource previous =
-            SetSpriteDeviceSource([&core] { return core.GetRenderDevice()->GetDevice(); });
-        GetLanguageKeeper()->SelectLanguage(language);
         {
             CBackground background([] { return nullptr; });
             background.Create(episode.levels[1].background, 500);
@@ -60,8 +55,7 @@ protected:
                 core.EndFrame();
             }
         }
-        SetSpriteDeviceSource(previous);
-        g_EngineCore = nullptr;
+        EndDrawing();
         if (language != 0)
             GetLanguageKeeper()->SelectLanguage(0);
     }

@@ -7,10 +7,13 @@
 #include <memory>
 
 #include "engine/engine_core.h"
+#include "gui/language_keeper.h"
 #include "platform/event_pump.h"
 #include "platform/input_state.h"
+#include "sprites/sprite_device.h"
 #include "sprites/texture_keeper.h"
 #include "support/screen_picture.h"
+#include "support/silent_sound_keeper.h"
 
 class PictureRig : public testing::Test, protected test_support::ScreenPicture {
 protected:
@@ -37,4 +40,34 @@ protected:
         });
         return core;
     }
+
+    // The engine with silent sound (StartCore), the sprites drawing on its
+    // device and the language selected again, so that its fonts' textures
+    // are made there; null when the engine does not start. EndDrawing
+    // gives the sprites their source back and ends the engine.
+    CEngineCore* StartDrawing(unsigned language)
+    {
+        EndDrawing();
+        _drawing = StartCore(std::make_unique<SilentSoundKeeper>());
+        if (!_drawing)
+            return nullptr;
+        CEngineCore* core = _drawing.get();
+        _previous_source = SetSpriteDeviceSource([core] { return core->GetRenderDevice()->GetDevice(); });
+        GetLanguageKeeper()->SelectLanguage(language);
+        return core;
+    }
+    // Also at the test's end, however it ends.
+    void TearDown() override { EndDrawing(); }
+    void EndDrawing()
+    {
+        if (!_drawing)
+            return;
+        SetSpriteDeviceSource(_previous_source);
+        g_EngineCore = nullptr;
+        _drawing.reset();
+    }
+
+private:
+    std::unique_ptr<CEngineCore> _drawing;
+    SpriteDeviceSource _previous_source;
 };
