@@ -72,12 +72,15 @@ HRESULT CBitmapFont::AddString(float x, float y, const char* text)
     const int glyphs = BuildString(x, y, text);
     const uint32_t rgb = _color & 0xFFFFFFu;
     const unsigned alpha = GetColorAlpha(_color);
+    // The shadow and the outline fade with the letters: a message fading out
+    // leaves no dark ghost of itself behind.
+    const unsigned shadow_alpha = (GetColorAlpha(_shadow_color) * alpha + 127) / 255;
     const auto add_shadow = [&](int g, float dx, float dy) {
         FLOAT_RECT shadow = _screen_rects[g];
         shadow.Offset(dx, dy);
         CTexturedRect* quad = batch->GetRect(unsigned(batch->AddRect(shadow.ToRECT(), _texture_rects[g])));
         quad->SetColor(_shadow_color & 0xFFFFFFu, 4);
-        quad->SetAlpha(GetColorAlpha(_shadow_color), 4);
+        quad->SetAlpha(shadow_alpha, 4);
         quad->SetZ(_z);
     };
     if (_shadow && _outline > 0) {

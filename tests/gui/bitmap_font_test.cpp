@@ -251,6 +251,39 @@ TEST_F(BitmapFontQuads, ShadowQuadsComeFirstOnWholePixelsInTheShadowColour)
     EXPECT_EQ(font.GetRenderer()->GetRectCount(), 3);
 }
 
+// A label fading out (a game message, a notice) takes its shadow and its
+// outline along: at every step they keep the shadow colour's own share of
+// the letters' alpha, so no dark copy of the text stays once it is gone.
+TEST_F(BitmapFontQuads, TheShadowAndTheOutlineFadeWithTheLetters)
+{
+    CBitmapFont font;
+    font.ResetStyle();
+    ASSERT_EQ(font.AddFont(Font({Strip(0, 20, 0, {{'A', 10}})}, "Textures\\letters.tga"), nullptr), S_OK);
+    font.SetStyle(0, 20.0f, 1.0f);
+    font.SetShadow(true);
+    font.SetShadowColor(0xC8000000);
+    struct Case {
+        int outline;
+        unsigned alpha;
+        unsigned shadow_alpha;
+    };
+    const Case cases[] = {{0, 255, 0xC8}, {0, 128, 100}, {2, 255, 0xC8}, {2, 51, 40}, {2, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("outline " + std::to_string(c.outline) + ", alpha " + std::to_string(c.alpha));
+        font.SetOutline(c.outline);
+        font.SetAlpha(c.alpha);
+        font.Begin();
+        font.AddString(40.0f, 30.0f, "A");
+        CTexturedRectsList* quads = font.GetRenderer();
+        // The outline's eight copies, the drop shadow, then the letter.
+        const int shadows = c.outline > 0 ? 9 : 1;
+        ASSERT_EQ(quads->GetRectCount(), shadows + 1);
+        for (int index = 0; index < shadows; ++index)
+            EXPECT_EQ(quads->GetRect(unsigned(index))->GetColor(0) >> 24, c.shadow_alpha) << "shadow " << index;
+        EXPECT_EQ(quads->GetRect(unsigned(shadows))->GetColor(0) >> 24, c.alpha) << "the letter";
+    }
+}
+
 TEST_F(BitmapFontQuads, FontsWithoutBatchesPrintNothingAndDoNotCrash)
 {
     CBitmapFont font;
