@@ -84,13 +84,10 @@ std::string WayOn(const SaveFailure& failure, bool folder)
                ", then start the game again.";
     switch (failure.fault) {
     case SaveFault::DiskFull:
-        what_to_do = "free some disk space";
-        break;
     case SaveFault::PathTooLong:
-        what_to_do = "set XDG_DATA_HOME to a shorter path";
-        break;
     case SaveFault::NotThere:
     case SaveFault::Unsearchable:
+        // As a save that fails in the run says it.
         what_to_do = WayOnOf(failure);
         break;
     case SaveFault::ReadOnly:

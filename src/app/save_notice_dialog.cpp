@@ -9,6 +9,7 @@
 #include "gui/text_fit.h"
 #include "platform/file_system.h"
 #include "platform/float_to_int.h"
+#include "platform/system_facts.h"
 #include "platform/virtual_keys.h"
 
 namespace {
@@ -102,12 +103,17 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
         return {"UnsavedStartFolderReplaced", "SaveReasonReplaced", "UnsavedStartWayOnReplaced", warning.file,
                 std::nullopt};
     // A pipe, a socket or a device in the file's place is told as what it
-    // is not: the system's words for it ("Invalid argument") would mislead.
-    if (!database && warning.unreadable == platform::kNotAFileError) {
-        StartNoticeLabels not_a_file{"UnreadableStartFile", "SaveReasonNotAFile", "UnreadableStartWayOnNotAFile",
-                                     warning.file, std::nullopt};
-        not_a_file.title = "UnreadableStartTitle";
-        return not_a_file;
+    // is not, a link there that leads nowhere as such: the system's words
+    // ("Invalid argument", "Too many levels of symbolic links") would
+    // mislead, and no change of rights mends either.
+    const bool to_nowhere = warning.unreadable == platform::kLinkLeadsNowhereError;
+    if (!database && (to_nowhere || warning.unreadable == platform::kNotAFileError)) {
+        StartNoticeLabels out_of_place{"UnreadableStartFile",
+                                       to_nowhere ? "SaveReasonLinkLeadsNowhere" : "SaveReasonNotAFile",
+                                       to_nowhere ? "UnreadableStartWayOnLink" : "UnreadableStartWayOnNotAFile",
+                                       warning.file, std::nullopt};
+        out_of_place.title = "UnreadableStartTitle";
+        return out_of_place;
     }
     // A folder on the save folder's way that may not be searched: the save
     // folder is named, and that folder in why, its end kept.
@@ -121,7 +127,7 @@ StartNoticeLabels StartNoticeLabelsOf(const SaveFailure& warning, bool database)
         StartNoticeLabels unreadable{"UnreadableStartFile", "SaveReasonSystem",
                                      warning.unreadable == EISDIR ? "UnreadableStartWayOnFolder"
                                                                   : "UnreadableStartWayOn",
-                                     warning.file, warning.reason};
+                                     warning.file, platform::ErrorText(warning.unreadable)};
         unreadable.title = "UnreadableStartTitle";
         return unreadable;
     }

@@ -30,7 +30,9 @@ const char* SaveFaultLabel(SaveFault fault);
 // place's path (the link's for a link), `target` what a link holds.
 // A file of the folder that cannot be read is told with the system's reason
 // under a title of its own: the rest of the progress is saved. A pipe, a
-// socket or a device in a file's place is told as not a file instead.
+// socket or a device in a file's place is told as not a file instead, and a
+// link that leads nowhere (round in a loop, or through more links than the
+// system follows) as such, each with the way on that replaces it.
 struct StartNoticeLabels {
     const char* place;
     const char* why;

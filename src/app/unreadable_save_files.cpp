@@ -20,19 +20,19 @@ namespace {
 // `what` names the file for the player: "the settings file".
 std::string UnreadableFileWarning(const std::string& what, const SaveFailure& failure)
 {
-    const std::string start = "Settings will not be saved: " + what + " " + platform::QuotedName(failure.file);
-    // Neither a folder nor a pipe, a socket or a device can be made
-    // readable: they are to go out of the way.
+    const std::string start = "Settings will not be saved: " + what + " " + platform::QuotedName(failure.file) + " " +
+                              UnreadableFileWords(failure.unreadable) + ".";
+    const std::string restart = ", then start the game again.";
+    // A folder, a pipe, a socket, a device or a link that leads nowhere
+    // cannot be made readable: they are to go out of the way.
     if (failure.unreadable == EISDIR)
-        return start + " cannot be read (" + failure.reason + "). A folder stands in its place. The game plays on " +
-               "without it and writes nothing there. To keep your settings, move or rename that folder, then " +
-               "start the game again.";
-    if (failure.unreadable == platform::kNotAFileError)
-        return start + " is not a file: a pipe, a device or a socket stands in its place. The game plays on " +
-               "without it and writes nothing there. To keep your settings, replace it with the file, then start " +
-               "the game again.";
-    return start + " cannot be read (" + failure.reason + "). The game plays on without what it holds and writes " +
-           "nothing into it. To keep it, make it readable, then start the game again.";
+        return start + " A folder stands in its place. The game plays on without it and writes nothing there. To " +
+               "keep your settings, " + WayOnOf(failure) + restart;
+    if (failure.unreadable == platform::kNotAFileError || failure.unreadable == platform::kLinkLeadsNowhereError)
+        return start + " The game plays on without it and writes nothing there. To keep your settings, " +
+               WayOnOf(failure) + restart;
+    return start + " The game plays on without what it holds and writes nothing into it. To keep it, " +
+           WayOnOf(failure) + restart;
 }
 
 } // namespace

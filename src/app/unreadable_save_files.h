@@ -2,10 +2,12 @@
 // values (the settings in Config.xml, the value store in Registry.xml) and
 // are there but cannot be read: no right to read them, a disk that fails, a
 // folder in a file's place, or no file at all (a pipe, a socket, a device),
-// which is told as not a file. Such a file is never written over in this run,
-// and the player is told so once, with the system's reason and the way on:
-// on standard error and in the log at once, and by the menu's notice at its
-// first frame, in the player's language.
+// which is told as not a file, or a link that leads nowhere (round in a
+// loop, or through more links than the system follows), told as such. Such
+// a file is never written over in this run, and the player is told so once,
+// with the system's reason and the way on: on standard error and in the log
+// at once, and by the menu's notice at its first frame, in the player's
+// language.
 #pragma once
 
 #include <string>

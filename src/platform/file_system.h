@@ -27,15 +27,19 @@ bool IsRegularFile(const std::string& path);
 // when nothing of that name is there (or a folder of its path is no folder),
 // Readable for a regular file that gives its first byte (an empty one too),
 // else Unreadable with the system's reason: no right to read it (EACCES), a
-// disk that fails (EIO), a folder in its place (EISDIR), a loop of links
-// (ELOOP). Any other kind of file in its place (a pipe, a socket, a
-// device) is Unreadable too, with kNotAFileError: its bytes are no settings
-// of ours, no change of rights mends that, and writing a file in its place
-// would lose what the player put there. What stands there is known before
+// disk that fails (EIO), a folder in its place (EISDIR). Any other kind of
+// file in its place (a pipe, a socket, a device) is Unreadable too, with
+// kNotAFileError: its bytes are no settings of ours, no change of rights
+// mends that, and writing a file in its place would lose what the player
+// put there. So is a link that leads nowhere, round in a loop or through
+// more links than the system follows (it tells the two apart no more than
+// the system does), with kLinkLeadsNowhereError: the player's link, which a
+// file written in its place would lose. What stands there is known before
 // anything opens it, so nothing but a regular file is ever opened (a pipe
 // with no writer holds nothing up, one with a writer waiting wakes none).
 enum class FileReadState { Missing, Readable, Unreadable };
 inline constexpr int kNotAFileError = EINVAL;
+inline constexpr int kLinkLeadsNowhereError = ELOOP;
 struct FileReadCheck {
     FileReadState state = FileReadState::Missing;
     int error = 0; // the errno that tells why, for Unreadable

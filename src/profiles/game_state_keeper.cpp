@@ -206,9 +206,9 @@ platform::FileReadState CGameStateKeeper::LookAtUserCopy()
         return check.state;
     if (check.state == platform::FileReadState::Unreadable) {
         _unreadable_error = check.error;
-        GetLog().Print(LOG_ERROR, "Error: the settings file %s cannot be read (%s); the shipped settings are used, "
-                       "and the file is not written over in this run.", platform::QuotedName(path).c_str(),
-                       platform::ErrorText(check.error).c_str());
+        GetLog().Print(LOG_ERROR, "Error: the settings file %s %s; the shipped settings are used, and the file is "
+                       "not written over in this run.", platform::QuotedName(path).c_str(),
+                       UnreadableFileWords(check.error).c_str());
     }
     return check.state;
 }
@@ -273,10 +273,12 @@ bool CGameStateKeeper::SaveGameSettings(const GameSettings& settings)
         // A folder replaced while the game ran was told when it was found.
         if (keeps_nothing && Folder().WasReplaced())
             _save_failures.SetToldAtStart(true);
-        _save_failures.Report(path,
-                              keeps_nothing ? "nothing of this run is saved in the save folder"
-                                            : "it cannot be read (" + platform::ErrorText(_unreadable_error) + ")",
-                              SaveFault::Other);
+        SaveFailure failure{path,
+                            keeps_nothing ? "nothing of this run is saved in the save folder"
+                                          : "it " + UnreadableFileWords(_unreadable_error),
+                            SaveFault::Other};
+        failure.unreadable = keeps_nothing ? 0 : _unreadable_error;
+        _save_failures.Report(failure);
         return false;
     }
     int unkept_error = 0;

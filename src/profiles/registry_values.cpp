@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "platform/system_facts.h"
 #include "profiles/damaged_copy.h"
+#include "profiles/save_failures.h"
 
 namespace {
 
@@ -130,8 +131,8 @@ bool CRegistryValues::Save()
     const std::string path = FilePath();
     const platform::FileReadCheck check = platform::CheckFileRead(path);
     if (check.state == platform::FileReadState::Unreadable) {
-        GetLog().Print(LOG_ERROR, "Error: the value store %s cannot be read (%s); it is not written over.",
-                       platform::QuotedName(path).c_str(), platform::ErrorText(check.error).c_str());
+        GetLog().Print(LOG_ERROR, "Error: the value store %s %s; it is not written over.",
+                       platform::QuotedName(path).c_str(), UnreadableFileWords(check.error).c_str());
         return false;
     }
     auto file = std::make_unique<CXMLFile>();

@@ -5,7 +5,9 @@
 // file and reason) before then is only counted, so that one action that
 // writes several times tells it once. When the start found that this place
 // cannot be saved, the menu tells that instead, once, and later failures
-// only go to the log.
+// only go to the log; so it does for a file found during the run to be
+// there but unreadable, which is not written in the rest of the run. Each
+// failure's row ends with the way on, as the menu's notice words it.
 #pragma once
 
 #include <cstddef>
@@ -56,13 +58,22 @@ struct SaveFailure {
 enum class InTheWay { Nothing, File, LinkToNothing, LinkInALoop, LinkTooLong, LinkUnsearchable };
 InTheWay InTheWayOf(const SaveFailure& failure);
 
-// What the player does about a failed save where the system's own words
-// ("No such file or directory", "Permission denied") would not say it: for
-// a save folder gone, bring it back; for a folder on its way that may not
-// be searched, make that one searchable. Empty for the other faults. The
-// start's warning and the rows on standard error use these words; the
-// menu's notices say the same in the player's language.
+// What the player does about a failed save so that the next saves are
+// kept, in the words of the menu's notice of it (its English labels): for a
+// full disk, free some disk space; for a save folder gone, bring it back;
+// for a folder on its way that may not be searched, make that one
+// searchable (named); for a file there that cannot be read, what mends what
+// stands in its place (replace a link that leads nowhere with the file).
+// Empty for a folder that another took the place of: nothing the player
+// does keeps this run's saves there. The rows on standard error end with
+// it, and the start's warning says the same where it has the same cause.
 std::string WayOnOf(const SaveFailure& failure);
+
+// What is wrong with a file of the save folder that is there but cannot be
+// read (CheckFileRead's error), as every row that names it says it: "is not
+// a file: a pipe, a device or a socket stands in its place", "is a link
+// that leads nowhere: ...", else "cannot be read (<the system's words>)".
+std::string UnreadableFileWords(int error);
 
 // A write below the save folder failed: when a folder on its way may not be
 // searched, the failure that names it (the writer's own error, "Permission

@@ -1140,9 +1140,10 @@ TEST_F(MenuPanels, TheStartsWarningTellsTheWayOnThatFitsItsCause)
 // A settings file that is there but cannot be read is told by a notice of
 // its own: only the settings are lost, so the title says that, with the
 // file, the system's words and the way on that fits what stands there; a
-// pipe, a socket or a device there is told as not a file, not by the
-// system's words ("Invalid argument"). A profile file that refuses writes
-// too is told first: it loses more.
+// pipe, a socket or a device there is told as not a file, and a link that
+// leads nowhere as such, not by the system's words ("Invalid argument",
+// "Too many levels of symbolic links") nor "make it readable". A profile
+// file that refuses writes too is told first: it loses more.
 TEST_F(MenuPanels, ASettingsFileThatCannotBeReadIsToldByItsOwnNotice)
 {
     const std::string config = save_dir.GetPath() + "Config.xml";
@@ -1161,6 +1162,8 @@ TEST_F(MenuPanels, ASettingsFileThatCannotBeReadIsToldByItsOwnNotice)
         {EISDIR, false, "UnreadableStartTitle", "UnreadableStartFile", "UnreadableStartWayOnFolder", config},
         {platform::kNotAFileError, false, "UnreadableStartTitle", "UnreadableStartFile",
          "UnreadableStartWayOnNotAFile", config, "SaveReasonNotAFile"},
+        {platform::kLinkLeadsNowhereError, false, "UnreadableStartTitle", "UnreadableStartFile",
+         "UnreadableStartWayOnLink", config, "SaveReasonLinkLeadsNowhere"},
         {EACCES, true, "UnsavedStartTitle", "UnsavedStartDatabase", "UnsavedStartWayOnDatabase", database},
     };
     for (const int language : {0, 1}) {
@@ -1183,7 +1186,7 @@ TEST_F(MenuPanels, ASettingsFileThatCannotBeReadIsToldByItsOwnNotice)
                 EXPECT_TRUE(menu_test::LabelShows(notice, id)) << id;
             if (!c.database_too) {
                 EXPECT_EQ(notice.GetControlAs<CMenuLabel>("ID_NOTICE_WHY")->GetCaption(), c.why);
-                if (c.error == platform::kNotAFileError)
+                if (std::string(c.why) != "SaveReasonSystem")
                     EXPECT_TRUE(menu_test::LabelShows(notice, "ID_NOTICE_WHY"));
                 else
                     EXPECT_TRUE(menu_test::LabelShows(notice, "ID_NOTICE_WHY", reason));

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "app/save_notice_dialog.h"
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
+#include "engine/xml_file.h"
 #include "platform/file_system.h"
 #include "profiles/database.h"
 #include "profiles/game_state_desc.h"
@@ -77,6 +79,80 @@ void SaveStartScribble(const fs::path& file, std::size_t at, std::size_t count)
     stream.seekp(std::streamoff(at));
     const std::string pattern(count, '\xA5');
     stream.write(pattern.data(), std::streamsize(pattern.size()));
+}
+
+// The end of a row on standard error for a failed save whose notice shows
+// the label, made from the label's English words: its last sentence, its
+// lines joined, as what keeps the next saves ("Free some disk space so that
+// the next saves are kept." ends a row with ". To keep the next saves, free
+// some disk space.").
+std::string SaveStartRowEnd(const std::string& alias)
+{
+    CXMLFile labels;
+    if (!labels.TryLoadSaved(test_support::ShippedData("Settings/Labels_en.xml").string()))
+        return "no English labels";
+    std::string text = labels.SelectNode("//labels/label[@alias='" + alias + "']").GetText();
+    std::replace(text.begin(), text.end(), '|', ' ');
+    if (const std::size_t stop = text.rfind(". ", text.size() - 2); stop != std::string::npos)
+        text.erase(0, stop + 2);
+    for (const std::string end : {" so that the next saves are kept.", "."}) {
+        if (text.ends_with(end)) {
+            text.resize(text.size() - end.size());
+            break;
+        }
+    }
+    if (text.empty())
+        return "no label " + alias;
+    text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
+    return ". To keep the next saves, " + text + ".";
+}
+
+// A chain of links at the path, one more than the system follows, to the
+// file: the path, then 40 links in the folder "links" beside it.
+void SaveStartLinkChain(const fs::path& at, const fs::path& file)
+{
+    const fs::path links = at.parent_path() / "links";
+    fs::create_directories(links);
+    constexpr int kChained = 40;
+    for (int i = 1; i <= kChained; ++i)
+        fs::create_symlink(i < kChained ? fs::path(std::to_string(i + 1)) : fs::relative(file, links),
+                           links / std::to_string(i));
+    fs::create_symlink(fs::path("links") / "1", at);
+}
+
+// 0 when every row of the log that says what is wrong with the file says
+// `reason`, and one at least does; else 32, each other row printed.
+int SaveStartOneReasonLogged(const CScopedLogCapture& log, const fs::path& file, const std::string& reason)
+{
+    int wrong = 32;
+    for (const CScopedLogCapture::Entry& entry : log.Entries()) {
+        const std::string& row = entry.text;
+        if (row.find(file.string()) == std::string::npos)
+            continue;
+        const bool why = row.find("cannot be read") != std::string::npos ||
+                         row.find("is not a file") != std::string::npos ||
+                         row.find("leads nowhere") != std::string::npos;
+        if (!why)
+            continue;
+        if (row.find(reason) == std::string::npos) {
+            std::fprintf(stderr, "another reason logged: %s\n", row.c_str());
+            return 32;
+        }
+        wrong = 0;
+    }
+    return wrong;
+}
+
+// The rows of what standard error showed that tell a save that failed.
+std::vector<std::string> SaveStartNotSavedRows(const std::string& shown)
+{
+    std::vector<std::string> rows;
+    for (std::size_t at = 0, end = 0; at < shown.size(); at = end + 1) {
+        end = std::min(shown.find('\n', at), shown.size());
+        if (const std::string row = shown.substr(at, end - at); row.find("could not be saved") != std::string::npos)
+            rows.push_back(row);
+    }
+    return rows;
 }
 
 std::size_t SaveStartCount(const std::string& text, const std::string& part)
@@ -602,7 +678,10 @@ TEST_F(SaveStart, ADiskMountedDuringARunIsLeftAsItWasForTheNextStart)
 // the player's own values, unread: the start tells it with the system's
 // reason and the way on, the run plays on the shipped settings, and nothing
 // of the run (the language set at its start, the window mode switched, the
-// options, a stored value, its end) writes over it or moves it.
+// options, a stored value, its end) writes over it or moves it. A link
+// there that leads nowhere (to itself, or through more links than the
+// system follows) is told as such, with the way on that replaces it: no
+// change of rights mends it. The log gives each file one reason.
 TEST_F(SaveStart, ASettingsFileThatCannotBeReadIsToldAndNeverWrittenOver)
 {
     const std::string settings_words = "<Config><Options snd_vol=\"7\" mus_vol=\"9\" windowed=\"0\"/>"
@@ -615,17 +694,27 @@ TEST_F(SaveStart, ASettingsFileThatCannotBeReadIsToldAndNeverWrittenOver)
     const std::string move_folder = " A folder stands in its place. The game plays on without it and writes "
                                     "nothing there. To keep your settings, move or rename that folder, then start "
                                     "the game again.\n";
+    const std::string leads_nowhere = "is a link that leads nowhere";
+    const std::string replace_link = leads_nowhere + ": round in a loop, or through more links than the "
+                                     "system follows. The game plays on without it and writes nothing there. To "
+                                     "keep your settings, replace the link with the file, then start the game "
+                                     "again.\n";
+    enum class Kind { Unreadable, Folder, LinkToItself, LongChain };
     struct Case {
         const char* what;
         const char* name;
-        bool folder; // a folder in the file's place, else a file of mode 000
+        Kind kind;
         const char* told;
     };
     const Case cases[] = {
-        {"a settings file of mode 000", "Config.xml", false, "the settings file"},
-        {"a value store of mode 000", "Registry.xml", false, "the value store"},
-        {"a folder in the settings file's place", "Config.xml", true, "the settings file"},
-        {"a folder in the value store's place", "Registry.xml", true, "the value store"},
+        {"a settings file of mode 000", "Config.xml", Kind::Unreadable, "the settings file"},
+        {"a value store of mode 000", "Registry.xml", Kind::Unreadable, "the value store"},
+        {"a folder in the settings file's place", "Config.xml", Kind::Folder, "the settings file"},
+        {"a folder in the value store's place", "Registry.xml", Kind::Folder, "the value store"},
+        {"a link to itself at the settings file's name", "Config.xml", Kind::LinkToItself, "the settings file"},
+        {"a link to itself at the value store's name", "Registry.xml", Kind::LinkToItself, "the value store"},
+        {"a chain of links too long at the settings file's name", "Config.xml", Kind::LongChain,
+         "the settings file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -637,18 +726,44 @@ TEST_F(SaveStart, ASettingsFileThatCannotBeReadIsToldAndNeverWrittenOver)
         const fs::path file = Folder() / c.name;
         const bool settings_file = std::string(c.name) == "Config.xml";
         const std::string words = settings_file ? settings_words : store_words;
-        if (c.folder) {
-            fs::create_directory(file);
-            std::ofstream(file / "notes.txt") << words;
-        } else {
+        // Where the player's own words are kept.
+        fs::path kept = file;
+        std::string reason, then; // the reason logged, and what standard error says after the file
+        int error = 0;
+        switch (c.kind) {
+        case Kind::Unreadable:
             std::ofstream(file, std::ios::binary) << words;
             fs::permissions(file, fs::perms::none);
+            reason = "cannot be read (Permission denied)";
+            then = reason + "." + make_readable;
+            error = EACCES;
+            break;
+        case Kind::Folder:
+            fs::create_directory(file);
+            kept = file / "notes.txt";
+            std::ofstream(kept) << words;
+            reason = "cannot be read (Is a directory)";
+            then = reason + "." + move_folder;
+            error = EISDIR;
+            break;
+        case Kind::LinkToItself:
+        case Kind::LongChain:
+            if (c.kind == Kind::LinkToItself) {
+                fs::create_symlink(c.name, file);
+                kept.clear();
+            } else {
+                kept = Folder() / "own settings.xml";
+                std::ofstream(kept, std::ios::binary) << words;
+                SaveStartLinkChain(file, kept);
+            }
+            reason = leads_nowhere;
+            then = replace_link;
+            error = platform::kLinkLeadsNowhereError;
+            break;
         }
         const std::set<std::string> tree = test_support::FolderTree(Folder());
-        const std::string shown_expected = "Settings will not be saved: " + std::string(c.told) + " '" +
-                                           file.string() + "' cannot be read (" +
-                                           (c.folder ? "Is a directory" : "Permission denied") + ")." +
-                                           (c.folder ? move_folder : make_readable);
+        const std::string shown_expected =
+            "Settings will not be saved: " + std::string(c.told) + " '" + file.string() + "' " + then;
 
         const int status = test_support::RunUnprivileged([&] {
             CScopedLogCapture log;
@@ -658,7 +773,7 @@ TEST_F(SaveStart, ASettingsFileThatCannotBeReadIsToldAndNeverWrittenOver)
             int wrong = settings.LoadGameSettings(started) && started.snd_vol == 16 ? 0 : 1;
             wrong |= WarnAtStart(profiles, settings, shown_expected);
             const std::optional<SaveFailure> notice = settings.SaveFailures().TakeStartWarning();
-            if (!notice || notice->file != file.string() || notice->unreadable != (c.folder ? EISDIR : EACCES) ||
+            if (!notice || notice->file != file.string() || notice->unreadable != error ||
                 profiles.SaveFailures().TakeStartWarning())
                 wrong |= 4;
 
@@ -670,20 +785,20 @@ TEST_F(SaveStart, ASettingsFileThatCannotBeReadIsToldAndNeverWrittenOver)
                 wrong |= 8;
             if (stored != settings_file)
                 wrong |= 16;
-            return wrong;
+            return wrong | SaveStartOneReasonLogged(log, file, reason);
         });
         EXPECT_EQ(status, 0) << "1: not the shipped settings, 2: not told so on standard error, 4: not left for "
-                                "the menu, 8: the run's own settings lost, 16: the value store written or not";
+                                "the menu, 8: the run's own settings lost, 16: the value store written or not, "
+                                "32: another reason for the file in the log";
         // The other file is written as ever.
         std::set<std::string> expected_tree = tree;
         expected_tree.insert((Folder() / (settings_file ? "Registry.xml" : "Config.xml")).string());
-        EXPECT_EQ(test_support::FolderTree(Folder()), expected_tree) << "nothing moved aside, no temporary file";
-        if (c.folder) {
-            EXPECT_EQ(test_support::ReadFile(file / "notes.txt"), words);
-        } else {
-            EXPECT_EQ(test_support::ReadFile(file), words) << "byte for byte";
+        EXPECT_EQ(test_support::FolderTree(Folder()), expected_tree)
+            << "nothing moved aside or written through a link, no temporary file";
+        if (!kept.empty())
+            EXPECT_EQ(test_support::ReadFile(kept), words) << "byte for byte";
+        if (c.kind == Kind::Unreadable)
             EXPECT_EQ(fs::status(file).permissions(), fs::perms::none);
-        }
     }
 }
 
@@ -692,6 +807,8 @@ TEST_F(SaveStart, ASettingsFileThatCannotBeReadIsToldAndNeverWrittenOver)
 // file, with the way on that replaces it, and neither the start nor the
 // run's loads and saves open it (a pipe with no writer would hold the
 // start: the child's alarm ends one that waits) or put a file in its place.
+// Every row of the log that says what is wrong with it says that it is not
+// a file (not the system's "Invalid argument").
 TEST_F(SaveStart, APipeASocketOrADeviceAtASettingsFilesNameIsToldAsNotAFileAndNeverOpened)
 {
     using test_support::SpecialFile;
@@ -742,10 +859,10 @@ TEST_F(SaveStart, APipeASocketOrADeviceAtASettingsFilesNameIsToldAsNotAFileAndNe
                 wrong |= 4;
             CRegistryValues(&save_dir).Load("");
             SaveAsARunDoes(settings);
-            return wrong;
+            return wrong | SaveStartOneReasonLogged(log, file, "is not a file");
         });
         EXPECT_EQ(status, 0) << "-1: the start waited on it, 1: no settings, 2: not told so on standard error, 4: "
-                                "not left for the menu";
+                                "not left for the menu, 32: another reason for the file in the log";
         EXPECT_EQ(fs::symlink_status(file).type(), type) << "left in its place";
         EXPECT_EQ(watch.Opened().count(c.name), 0u) << "opened";
     }
@@ -1061,17 +1178,11 @@ TEST_F(SaveStart, ASaveFolderGoneDuringARunIsToldAsNotThere)
     EXPECT_EQ(shown.find("read"), std::string::npos) << shown;
     // Each row on standard error gives the way on, as the menu's notice
     // does: the system's "No such file or directory" alone would not.
-    std::size_t rows = 0;
-    for (std::size_t at = 0, end = 0; at < shown.size(); at = end + 1) {
-        end = std::min(shown.find('\n', at), shown.size());
-        const std::string row = shown.substr(at, end - at);
-        if (row.find("could not be saved") == std::string::npos)
-            continue;
-        ++rows;
+    const std::vector<std::string> rows = SaveStartNotSavedRows(shown);
+    for (const std::string& row : rows)
         EXPECT_TRUE(row.ends_with(". To keep the next saves, make the save folder available again (mount its disk)."))
             << row;
-    }
-    EXPECT_GE(rows, 2u) << "the progress and the settings: " << shown;
+    EXPECT_GE(rows.size(), 2u) << "the progress and the settings: " << shown;
     for (const std::vector<SaveFailure>& failures : {profiles.SaveFailures().Take(), settings.SaveFailures().Take()}) {
         ASSERT_FALSE(failures.empty());
         EXPECT_EQ(failures.front().fault, SaveFault::NotThere) << failures.front().reason;
@@ -1083,6 +1194,112 @@ TEST_F(SaveStart, ASaveFolderGoneDuringARunIsToldAsNotThere)
     EXPECT_TRUE(profiles.AddPlayer("Wren")) << "the same folder back";
     EXPECT_TRUE(settings.SaveGameSettings(options));
     EXPECT_TRUE(fs::exists(disk / "Kestrune" / "Vantrel 3" / "Config.xml"));
+}
+
+// A save that fails while the game runs (a disk filled, the folder made
+// read-only, the profile file held by another program, a settings file put
+// out of the game's reach...) is told on standard error at once, each row
+// ending with the way on in the words of the notice that the menu then
+// shows: not the system's reason alone ("No space left on device").
+TEST_F(SaveStart, EverySaveThatFailsDuringARunIsToldWithTheWayOnInTheNoticesWords)
+{
+    using Spoil = std::function<std::shared_ptr<void>()>;
+    const auto fault = [&](int error) -> Spoil {
+        return [this, error] { return std::make_shared<ScopedWriteFault>(Folder().string(), error); };
+    };
+    const fs::path config = Folder() / "Config.xml";
+    struct Case {
+        const char* what;
+        Spoil spoil;
+        // The way on of the menu's notice for the progress and the settings;
+        // null where that save goes through.
+        const char* progress;
+        const char* settings;
+    };
+    const Case cases[] = {
+        {"a disk filled", fault(ENOSPC), "SaveNoticeWayOnDiskFull", "SaveNoticeWayOnDiskFull"},
+        {"the save folder made read-only", fault(EROFS), "SaveNoticeWayOnReadOnly", "SaveNoticeWayOnReadOnly"},
+        {"an error of the disk", fault(EIO), "SaveNoticeWayOn", "SaveNoticeWayOn"},
+        {"a path too long", fault(ENAMETOOLONG), "SaveNoticeWayOn", "SaveNoticeWayOnPathTooLong"},
+        {"the profile file held by another program",
+         [&]() -> std::shared_ptr<void> {
+             // Its writes wait; reading goes on.
+             auto holder = std::make_shared<db::database>(Database().string());
+             holder->Execute("begin immediate");
+             return holder;
+         },
+         "SaveNoticeWayOnLocked", nullptr},
+        // Found out of reach by a save, a settings file is never written in
+        // the run: the menu tells it as the start tells one.
+        {"a link to itself put at the settings file's name",
+         [&]() -> std::shared_ptr<void> {
+             fs::remove(config);
+             fs::create_symlink("Config.xml", config);
+             return nullptr;
+         },
+         nullptr, "UnreadableStartWayOnLink"},
+        {"a chain of links too long put at the settings file's name",
+         [&]() -> std::shared_ptr<void> {
+             fs::rename(config, Folder() / "own.xml");
+             SaveStartLinkChain(config, Folder() / "own.xml");
+             return nullptr;
+         },
+         nullptr, "UnreadableStartWayOnLink"},
+        {"a folder put in the settings file's place",
+         [&]() -> std::shared_ptr<void> {
+             fs::remove(config);
+             fs::create_directory(config);
+             return nullptr;
+         },
+         nullptr, "UnreadableStartWayOnFolder"},
+    };
+    // The way on of the notice the menu shows next for the failures.
+    const auto notice_way_on = [](CSaveFailures& failures) -> std::string {
+        if (const std::optional<SaveFailure> own = failures.TakeStartWarning())
+            return StartNoticeLabelsOf(*own, false).way_on;
+        const std::vector<SaveFailure> taken = failures.Take();
+        return taken.empty() ? "none" : SaveNoticeWayOnLabel(taken.front().fault);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        CSaveDir run_folder; // holds the folder made for this case
+        PROFILES::CUserProfiles profiles(&run_folder);
+        CGameStateKeeper settings(&run_folder);
+        profiles.Init();
+        ASSERT_TRUE(profiles.AddPlayer("Tamsin"));
+        GameSettings options;
+        ASSERT_TRUE(settings.LoadGameSettings(options));
+        ASSERT_TRUE(settings.SaveGameSettings(options));
+        testing::internal::CaptureStderr();
+        WarnWhenProgressIsNotSaved(run_folder, profiles, settings);
+        ASSERT_EQ(testing::internal::GetCapturedStderr(), "");
+
+        std::string shown;
+        {
+            const std::shared_ptr<void> spoilt = c.spoil();
+            const std::set<std::string> tree = test_support::FolderTree(Folder());
+            testing::internal::CaptureStderr();
+            profiles.AddPlayer("Wren");
+            options.mus_vol = 3;
+            settings.SaveGameSettings(options);
+            shown = testing::internal::GetCapturedStderr();
+            if (!c.progress)
+                EXPECT_EQ(test_support::FolderTree(Folder()), tree) << "nothing written through or over a link";
+        }
+
+        const std::string progress = notice_way_on(profiles.SaveFailures());
+        const std::string kept = notice_way_on(settings.SaveFailures());
+        EXPECT_EQ(progress, c.progress ? c.progress : "none");
+        EXPECT_EQ(kept, c.settings ? c.settings : "none");
+        const std::vector<std::string> rows = SaveStartNotSavedRows(shown);
+        for (const std::string& row : rows) {
+            const std::string way_on = SaveStartRowEnd(row.starts_with("Error: your progress") ? progress : kept);
+            EXPECT_TRUE(row.ends_with(way_on)) << row << "\nnot ending with: " << way_on;
+        }
+        EXPECT_EQ(rows.size(), (c.progress ? 1u : 0u) + (c.settings ? 1u : 0u)) << shown;
+    }
 }
 
 // A folder above the save folder that this player may not search (its x

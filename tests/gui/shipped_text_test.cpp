@@ -94,7 +94,8 @@ TEST_F(ShippedText, BothLanguagesHoldTheSameLabelsWithTheSameArguments)
                               "UnsavedStartWayOnLinkInALoop", "SaveReasonLinkTooLong", "UnsavedStartWayOnLinkTooLong",
                               "UnsavedStartWayOnLinkUnsearchable", "UnreadableStartTitle", "UnreadableStartFile",
                               "UnreadableStartWayOn", "UnreadableStartWayOnFolder", "SaveReasonNotAFile",
-                              "UnreadableStartWayOnNotAFile", "SaveReasonUnsearchable",
+                              "UnreadableStartWayOnNotAFile", "SaveReasonLinkLeadsNowhere", "UnreadableStartWayOnLink",
+                              "SaveReasonUnsearchable",
                               "SaveNoticeWayOnUnsearchable", "UnsavedStartFolderUnreachable",
                               "UnsavedStartWayOnUnsearchable"})
         required[alias] = "";

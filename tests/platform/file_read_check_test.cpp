@@ -59,7 +59,7 @@ TEST(FileReadCheck, TellsMissingReadableAndThereButUnreadableApart)
         {"folder.xml", FileReadState::Unreadable, EISDIR},
         {"pipe.xml", FileReadState::Unreadable, platform::kNotAFileError}, // and no wait for a writer
         {"socket.xml", FileReadState::Unreadable, platform::kNotAFileError},
-        {"loop.xml", FileReadState::Unreadable, ELOOP},
+        {"loop.xml", FileReadState::Unreadable, platform::kLinkLeadsNowhereError},
     };
     if (no_device.empty())
         cases.push_back({"device.xml", FileReadState::Unreadable, platform::kNotAFileError});

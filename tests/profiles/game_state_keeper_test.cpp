@@ -362,6 +362,10 @@ TEST_F(GameStateKeeper, FailedSaveIsReportedAndLeavesFileAndCacheAlone)
         std::function<std::unique_ptr<test_support::ScopedWriteFault>(const fs::path& user_copy)> spoil;
         std::string reason;
         SaveFault fault;
+        std::string way_on; // what the row ends with
+        // A file never to be written in the run is told by the notice the
+        // start tells one with.
+        bool own_notice = false;
         // What the run's next load gives: the change is kept for the run
         // only where the file was never to be written.
         int cached_gamma = -3;
@@ -375,17 +379,19 @@ TEST_F(GameStateKeeper, FailedSaveIsReportedAndLeavesFileAndCacheAlone)
              fs::create_directory(user_copy);
              return nullptr;
          },
-         "it cannot be read (Is a directory)", SaveFault::Other, 5},
+         "it cannot be read (Is a directory)", SaveFault::Other,
+         ". To keep the next saves, move or rename that folder, then start the game again.", true, 5},
         {"a full disk",
          [](const fs::path& user_copy) {
              return std::make_unique<ScopedWriteFault>(user_copy.parent_path().string(), ENOSPC);
          },
-         "No space left on device", SaveFault::DiskFull},
+         "No space left on device", SaveFault::DiskFull, ". To keep the next saves, free some disk space."},
         {"a read-only folder",
          [](const fs::path& user_copy) {
              return std::make_unique<ScopedWriteFault>(user_copy.parent_path().string(), EROFS);
          },
-         "Read-only file system", SaveFault::ReadOnly},
+         "Read-only file system", SaveFault::ReadOnly,
+         ". To keep the next saves, make the save folder and this file writable."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -399,14 +405,17 @@ TEST_F(GameStateKeeper, FailedSaveIsReportedAndLeavesFileAndCacheAlone)
         settings.gamma = 5;
         EXPECT_FALSE(keeper.SaveGameSettings(settings));
         const std::string shown = testing::internal::GetCapturedStderr();
-        const std::string line =
-            "Error: your settings could not be saved in '" + place.UserPath().string() + "': " + c.reason;
+        const std::string line = "Error: your settings could not be saved in '" + place.UserPath().string() +
+                                 "': " + c.reason + c.way_on;
         EXPECT_TRUE(log.Contains("Error: unable to save game settings!"));
         EXPECT_TRUE(log.Contains(line));
         EXPECT_EQ(shown, line + "\n");
-        const std::vector<SaveFailure> failures = keeper.SaveFailures().Take();
+        std::vector<SaveFailure> failures = keeper.SaveFailures().Take();
+        if (const std::optional<SaveFailure> unreadable = keeper.SaveFailures().TakeStartWarning())
+            failures.push_back(*unreadable);
         ASSERT_EQ(failures.size(), 1u);
         EXPECT_EQ(failures[0].fault, c.fault);
+        EXPECT_EQ(keeper.SaveFailures().WasToldAtStart(), c.own_notice);
         EXPECT_FALSE(keeper.SaveFailures().HasPending()) << "taken";
         GameSettings cached;
         ASSERT_TRUE(keeper.LoadGameSettings(cached));
@@ -433,7 +442,9 @@ TEST_F(GameStateKeeper, ASettingsFileFoundUnreadableIsNotWrittenForTheRestOfTheR
     EXPECT_FALSE(fs::exists(_place.UserPath()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: your settings could not be saved in '" +
                                                           _place.UserPath().string() +
-                                                          "': it cannot be read (Is a directory)\n")
+                                                          "': it cannot be read (Is a directory). To keep the "
+                                                          "next saves, move or rename that folder, then start the "
+                                                          "game again.\n")
         << "told once";
     EXPECT_EQ(_keeper.UnreadableError(), EISDIR);
     const GameSettings in_the_run = Load();

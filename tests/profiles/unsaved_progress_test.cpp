@@ -68,12 +68,13 @@ TEST(UnsavedProgress, EverySaveFailsTellsWhyAndLeavesTheFileAsItWas)
     const struct {
         int error;
         SaveFault fault;
-        const char* reason;
+        const char* reason; // with the way on
     } faults[] = {
-        {ENOSPC, SaveFault::DiskFull, "database or disk is full"},
+        {ENOSPC, SaveFault::DiskFull, "database or disk is full. To keep the next saves, free some disk space."},
         // Taken away after the database was opened for writing: no journal
         // can be made beside it.
-        {EROFS, SaveFault::ReadOnly, "unable to open database file"},
+        {EROFS, SaveFault::ReadOnly,
+         "unable to open database file. To keep the next saves, make the save folder and this file writable."},
     };
     for (const auto& fault : faults) {
         for (const Save& save : saves) {
@@ -225,7 +226,7 @@ TEST(UnsavedProgress, AFileNamedToActOnATerminalIsToldEscaped)
     failures.Report(file, "database or disk is full", SaveFault::DiskFull);
     const std::string line = "Error: your progress could not be saved in "
                              "'/home/pilot/\\x1b]0;owned\\a\\nError: forged \\xff\\\\saves/profile.db': "
-                             "database or disk is full";
+                             "database or disk is full. To keep the next saves, free some disk space.";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), line + "\n");
     EXPECT_TRUE(log.Contains(line));
     const std::vector<SaveFailure> told = failures.Take();
