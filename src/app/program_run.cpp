@@ -195,6 +195,9 @@ int RunProgram(const std::vector<std::string>& args, const StartStepHook& before
         return 1;
     }
     CLogFile& log = GetLog();
+    // A second end signal that ends a stuck start at once writes the held
+    // rows into the folder locked, not into one that took its place.
+    log.WriteHeldRowsInto(CSaveDir::Instance());
     // The program's last word, however it ends from here: it follows the
     // counts of repeats and the row on dropped messages, and room is kept
     // for it however full the log gets.

@@ -156,6 +156,12 @@ bool CSaveDir::HoldFoundFolder(platform::CHeldFolder& into) const
     return false;
 }
 
+bool CSaveDir::HoldFoundFolder(platform::CFoundFolder& into) const
+{
+    const std::lock_guard lock(_found_mutex);
+    return into.HoldCopyOf(_found);
+}
+
 bool CSaveDir::HoldsFolder() const
 {
     const std::lock_guard lock(_found_mutex);

@@ -100,6 +100,9 @@ public:
     // profile database and the files SQLite keeps beside it). False when
     // none is held, or /proc does not lead to it.
     bool HoldFoundFolder(platform::CHeldFolder& into) const;
+    // As that, without /proc: for a file written through the folder's
+    // descriptor alone (the log's held rows in a signal handler).
+    bool HoldFoundFolder(platform::CFoundFolder& into) const;
     // Whether a folder is held (HoldTheFolderFound found one, and nothing
     // let go of it since).
     bool HoldsFolder() const;

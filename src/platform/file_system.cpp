@@ -462,12 +462,17 @@ bool CreateEmptyOwnerFile(const std::string& path)
 
 bool WriteFileInHandler(const char* path, const char* bytes, std::size_t size)
 {
+    return WriteFileInHandlerIn(AT_FDCWD, path, bytes, size);
+}
+
+bool WriteFileInHandlerIn(int folder, const char* name, const char* bytes, std::size_t size)
+{
     const int saved_errno = errno;
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0)
         fchmod(fd, 0600);
     else
-        fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        fd = openat(folder, name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     const bool whole = fd >= 0 && WriteAll(fd, bytes, size);
     if (fd >= 0)
         close(fd);

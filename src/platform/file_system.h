@@ -84,6 +84,9 @@ bool CreateEmptyOwnerFile(const std::string& path);
 // are safe in a signal handler: for a program that a signal ends at once.
 // False when they were not all written.
 bool WriteFileInHandler(const char* path, const char* bytes, std::size_t size);
+// As WriteFileInHandler, for the file of that name in the folder open
+// behind the descriptor, whatever its path leads to now.
+bool WriteFileInHandlerIn(int folder, const char* name, const char* bytes, std::size_t size);
 
 // Renames the file to the new name in the same folder, but only when no
 // entry of that name exists: an earlier file there is never replaced

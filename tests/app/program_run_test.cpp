@@ -1444,22 +1444,39 @@ TEST(ProgramRun, AnEndSignalInAStartThatThenFailsEndsItWithTheFailureAndNoBox)
 // A start stuck outside the event pump (a hung disk under its read of the
 // content): end signals are only noted, but one that comes once an earlier
 // one has waited untaken for 5 seconds ends the program at once, as its
-// default action would; one sooner does not.
+// default action would; one sooner does not. What the start logged until
+// it was stuck goes into the save folder it locked, also when another
+// folder has taken its place meanwhile, which is left as it was.
 TEST(ProgramRun, AnEndSignalAfterAnotherWaitedUntakenFiveSecondsEndsAStuckStart)
 {
-    ProgramRunHangingStart start;
-    ASSERT_GE(start.writer, 0) << test_support::ReadFile(start.errors);
-    ProgramRunStarted& run = *start.run;
-    kill(run.pid, SIGTERM);
-    ASSERT_TRUE(ProgramRunSignalTaken(run.pid, SIGTERM, 10));
-    const auto first = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    kill(run.pid, SIGINT);
-    EXPECT_EQ(run.Wait(1), -1) << "one sooner ended it";
-    std::this_thread::sleep_until(first + std::chrono::milliseconds(5500));
-    kill(run.pid, SIGHUP);
-    EXPECT_EQ(run.Wait(10), 128 + SIGHUP) << test_support::ReadFile(start.errors);
-    // What the start logged until it was stuck is in its log.
-    const fs::path log = SaveFolder(start.home) / "log.html";
-    EXPECT_NE(test_support::ReadFile(log).find("Running game..."), std::string::npos) << test_support::ReadFile(log);
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "another folder moved into the save folder's place" : "its own save folder");
+        ProgramRunHangingStart start;
+        ASSERT_GE(start.writer, 0) << test_support::ReadFile(start.errors);
+        ProgramRunStarted& run = *start.run;
+        const fs::path aside = start.dir.Path() / "aside";
+        const fs::path players = start.dir.Path() / "players";
+        fs::create_directories(players);
+        std::ofstream(players / "log.html", std::ios::binary) << "<Html>the player's own log</Html>\n";
+        const std::map<std::string, std::string> theirs = test_support::FolderBytes(players);
+        if (replaced) {
+            fs::rename(SaveFolder(start.home), aside);
+            fs::rename(players, SaveFolder(start.home));
+        }
+        kill(run.pid, SIGTERM);
+        ASSERT_TRUE(ProgramRunSignalTaken(run.pid, SIGTERM, 10));
+        const auto first = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        kill(run.pid, SIGINT);
+        EXPECT_EQ(run.Wait(1), -1) << "one sooner ended it";
+        std::this_thread::sleep_until(first + std::chrono::milliseconds(5500));
+        kill(run.pid, SIGHUP);
+        EXPECT_EQ(run.Wait(10), 128 + SIGHUP) << test_support::ReadFile(start.errors);
+        const fs::path log = (replaced ? aside : SaveFolder(start.home)) / "log.html";
+        EXPECT_NE(test_support::ReadFile(log).find("Running game..."), std::string::npos)
+            << test_support::ReadFile(log);
+        if (replaced) {
+            EXPECT_TRUE(ProgramRunSameBytes(SaveFolder(start.home), theirs)) << "the player's folder as it was";
+        }
+    }
 }

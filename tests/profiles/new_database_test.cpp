@@ -7,6 +7,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -253,6 +254,11 @@ TEST(NewDatabase, OneMadeWhileAnotherFolderTakesTheSaveFoldersPlaceIsMadeWholeIn
         }
         if (rows != 1)
             status = 2;
+    }
+    // Back for the leak checker, which reads the process's maps there.
+    if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
+        std::fprintf(stderr, "[/proc not mounted again: %s]\n", std::strerror(errno));
+        _exit(status);
     }
     std::exit(status);
 }
