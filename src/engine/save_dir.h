@@ -63,9 +63,9 @@ public:
     // before any file of it is read; what the start reads and makes of it
     // until its check goes through the folder held (ReadFile, MakeNewFile,
     // HoldFoundFolder), and its check of the folder and every later write
-    // compare against it. Every writer asks KeepsNothing right
-    // before it writes, and that asks whether the path still leads to this
-    // folder: when another has taken its place (a disk mounted over it or
+    // compare against it. Every writer asks KeepsNothing right before it
+    // writes, and that asks whether the path still leads to this folder:
+    // when another has taken its place (a disk mounted over it or
     // over a folder above it, another folder moved in), the run keeps
     // nothing from then on, as if the start had found so, and the player is
     // told once on standard error. The folder gone (a disk unmounted) is no

@@ -157,6 +157,10 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(bool& own, int* unkept_er
     const std::string user_path = UserConfigPath();
     const bool was_empty = std::exchange(_empty_reported, false);
     own = false;
+    // A damaged copy is kept aside in the folder it was read from.
+    const auto move_in_folder = [this](const std::string& name, const std::string& new_name) {
+        return Folder().MoveToNewName(name, new_name);
+    };
     std::vector<uint8_t> bytes;
     if (LookAtUserCopy(&bytes) != platform::FileReadState::Readable) {
         document->Load(kSettingsFile);
@@ -175,11 +179,7 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(bool& own, int* unkept_er
     } else if (Folder().KeepsNothing()) {
         GetLog().Print(LOG_ERROR, "Error: the settings file %s is damaged; the shipped settings are used, and "
                        "nothing is written into the save folder in this run.", platform::QuotedName(user_path).c_str());
-    } else if (const std::string aside = KeepDamagedAside(kSettingsFile, [this](const std::string& name,
-                                                                              const std::string& new_name) {
-                   return Folder().MoveToNewName(name, new_name);
-               });
-               !aside.empty()) {
+    } else if (const std::string aside = KeepDamagedAside(kSettingsFile, move_in_folder); !aside.empty()) {
         GetLog().Print(LOG_ERROR, "Error: the settings file %s is damaged; it is kept as %s and the shipped "
                        "settings are used.", platform::QuotedName(user_path).c_str(),
                        platform::QuotedName(Folder().GetPath() + aside).c_str());

@@ -217,7 +217,11 @@ void CProfiles::Open(bool& created, const std::function<void()>& fill_new,
     LoadSchema();
     if (CheckContents(other_tables))
         return;
-    if (_db.IsReadOnly())
+    // The run's own file, empty, in a folder that keeps nothing: its
+    // database is made in memory.
+    if (keeps_nothing && !_db.IsInMemory())
+        OpenInMemoryForAFolderThatKeepsNothing();
+    else if (_db.IsReadOnly())
         OpenInMemory("is read-only and holds no profiles yet", SaveFault::ReadOnly);
 
     // False, with everything undone, when the folder was found keeping
