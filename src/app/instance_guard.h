@@ -3,8 +3,10 @@
 // the whole run. It is taken before the log is opened, since opening the log
 // empties it, and it is where the start holds the save folder
 // (CSaveDir::HoldTheFolderFound), before any file of it is read: the lock
-// file is opened in the folder held, so both are the same folder. The system drops the lock when the process ends, however it
-// ends, so a crashed run never blocks the next start.
+// file is opened in the folder held, so both are the same folder, and so
+// are the settings read and the profile database made before the start
+// looks at the folder. The system drops the lock when the process ends,
+// however it ends, so a crashed run never blocks the next start.
 #pragma once
 
 #include <string>

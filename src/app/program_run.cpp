@@ -80,7 +80,7 @@ bool ReadStartSettings(const std::vector<std::string>& args)
     if (!g_GameStateKeeper.LoadGameSettings(settings))
         throw std::runtime_error("Fatal error!");
     g_DebugKeys = settings.keys;
-    ReadStartupKeys(g_GameStateKeeper.UserConfigPath());
+    ReadStartupKeys(CSaveDir::Instance());
     ReadPlayfieldBounds();
     LogSystemInfo();
     if (g_DebugKeys) {
@@ -186,14 +186,18 @@ int RunProgram(const std::vector<std::string>& args, const StartStepHook& before
     HoldProcessLog();
     // The lock comes before the log, whose opening empties it: a second copy
     // leaves the running one's log alone. It holds the save folder too: the
-    // folder there now is the one this run writes into, whatever takes its
-    // place before the start looks at it.
+    // folder there now is the one this run reads and writes into, whatever
+    // takes its place before the start looks at it; the settings are read
+    // and the profile database made in it.
     CInstanceGuard guard;
     if (!guard.Acquire(CSaveDir::Instance())) {
         std::fprintf(stderr, "%s\n", CInstanceGuard::kRefusal);
         return 1;
     }
     CLogFile& log = GetLog();
+    // A second end signal that ends a stuck start at once writes the held
+    // rows into the folder locked, not into one that took its place.
+    log.WriteHeldRowsInto(CSaveDir::Instance());
     // The program's last word, however it ends from here: it follows the
     // counts of repeats and the row on dropped messages, and room is kept
     // for it however full the log gets.

@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "app/startup_globals.h"
 #include "app/vantrel3.h"
 #include "engine/base_graphics.h"
-#include "engine/file_opener.h"
 #include "engine/log_file.h"
+#include "engine/save_dir.h"
 #include "engine/startup_options.h"
 #include "engine/xml_file.h"
+#include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "profiles/game_state_keeper.h"
 
@@ -23,13 +26,15 @@ int EndProgram(bool started, const std::string& failure)
     return started && failure.empty() ? 0 : 1;
 }
 
-void ReadStartupKeys(const std::string& user_config_path)
+void ReadStartupKeys(const CSaveDir& save_dir)
 {
     CXMLFile config;
     // An empty copy was reported by the settings keeper, which passed it
     // over for the shipped file: so is it here, and not reported again.
-    const bool user_copy = FileExists(user_config_path) && !IsEmptyFile(user_config_path) &&
-                           config.TryLoadSaved(user_config_path);
+    std::vector<uint8_t> bytes;
+    const bool user_copy =
+        save_dir.ReadFile(CGameStateKeeper::kSettingsFile, &bytes).state == platform::FileReadState::Readable &&
+        !bytes.empty() && config.TryLoadSaved(save_dir.GetPath() + CGameStateKeeper::kSettingsFile, std::move(bytes));
     if (!user_copy && !config.TryLoad(CGameStateKeeper::kSettingsFile))
         throw std::runtime_error("Config.xml cannot be read");
     const CXMLNode options = config.SelectNode(CGameStateKeeper::kOptionsPath);

@@ -6,14 +6,16 @@
 #include <string>
 
 class CGameStateKeeper;
+class CSaveDir;
 class CVantrel3;
 
 // Reads auto_refresh_rate and show_poly (//Config/Options) and publisher
 // (//Config/Executables) from the save folder's Config.xml when there is
 // one with something in it, else from the shipped Config.xml in the content
 // folder; an empty copy is passed over without a word, the settings keeper
-// having reported it. Throws when neither reads.
-void ReadStartupKeys(const std::string& user_config_path);
+// having reported it. The save folder's copy is the one of the folder held
+// since the start's lock (CSaveDir::ReadFile). Throws when neither reads.
+void ReadStartupKeys(const CSaveDir& save_dir);
 
 // Reads the playfield bounds (//GameScreenPanel/Params left_bound and
 // right_bound) from Settings/GameScreenPanel.xml and sets the middle

@@ -186,9 +186,11 @@ void WarnWhenProgressIsNotSaved()
 void WarnWhenProgressIsNotSaved(CSaveDir& save_dir, PROFILES::CUserProfiles& profiles, CGameStateKeeper& settings)
 {
     // The folder held since the start's lock (a start without one holds it
-    // here). Another folder that took its place meanwhile is not looked
-    // into, not even by the write probe: it is told as any replacement is
-    // (standard error now, the menu's notice at its first frame).
+    // here), which the settings and the profiles were read from. Another
+    // folder that took its place meanwhile is not looked into, not even by
+    // the write probe: it is told as any replacement is (standard error
+    // when first met, the menu's notice at its first frame), and the
+    // profiles play on from memory.
     save_dir.HoldTheFolderFound();
     if (save_dir.KeepsNothing() && save_dir.WasReplaced()) {
         GetLog().KeepNothing();

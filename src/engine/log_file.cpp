@@ -458,7 +458,21 @@ void CLogFile::WriteHeldAtOnce()
     int holding = kHolding;
     if (!_hold.compare_exchange_strong(holding, kTaken))
         return;
-    platform::WriteFileInHandler(_path.c_str(), _held.get(), _held_size.load(std::memory_order_acquire));
+    const size_t size = _held_size.load(std::memory_order_acquire);
+    if (_held_rows_folder.IsHeld())
+        platform::WriteFileInHandlerIn(_held_rows_folder.Descriptor(), _held_rows_name.c_str(), _held.get(), size);
+    else
+        platform::WriteFileInHandler(_path.c_str(), _held.get(), size);
+}
+
+void CLogFile::WriteHeldRowsInto(const CSaveDir& folder)
+{
+    // Only a log that lives in that folder.
+    const std::string name = _path.substr(std::min(_path.size(), folder.GetPath().size()));
+    if (_path != folder.GetPath() + name || name.empty() || name.find('/') != std::string::npos)
+        return;
+    _held_rows_name = name;
+    folder.HoldFoundFolder(_held_rows_folder);
 }
 
 std::optional<uint64_t> CLogFile::AddToHeld(const std::string& bytes, uint64_t messages)

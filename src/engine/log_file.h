@@ -45,6 +45,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/found_folder.h"
+
 // Log levels; any other value is written in green.
 enum : int {
     LOG_INFO = 0,    // progress lines
@@ -61,6 +63,8 @@ public:
     virtual ~ILogObserver() = default;
     virtual void OnLogMessage(int level, const std::string& text) = 0;
 };
+
+class CSaveDir;
 
 class CLogFile {
 public:
@@ -130,6 +134,11 @@ public:
     // safe in a signal handler: for a program that a signal ends before its
     // owner decided. Nothing for a log that does not hold.
     void WriteHeldAtOnce();
+    // From now on WriteHeldAtOnce writes the file into the save folder held
+    // since the program's start (CSaveDir::HoldTheFolderFound), whatever has
+    // taken its place at the path; by the path when none is held. Called
+    // once, before a signal may come.
+    void WriteHeldRowsInto(const CSaveDir& folder);
 
     // Marks the start of a frame; the frame cycle calls it once a frame. A
     // message that came in an earlier frame and comes again within
@@ -227,6 +236,8 @@ private:
     // KeepNothing, WriteHeldAtOnce) is the only one to use them.
     enum : int { kNotHeld, kHolding, kTaken };
     std::atomic<int> _hold{kNotHeld};
+    platform::CFoundFolder _held_rows_folder;
+    std::string _held_rows_name;
     std::unique_ptr<char[]> _held;
     std::atomic<size_t> _held_size{0};
     struct HeldRow {

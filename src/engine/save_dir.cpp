@@ -68,7 +68,8 @@ void CSaveDir::HoldTheFolderFound()
         return;
     _hold_tried = true;
     // One that cannot be held (none there) is told by the start's check,
-    // which finds it cannot be written; KeepsNothing then holds.
+    // which finds it cannot be written; KeepsNothing then holds, and until
+    // then none of its files is read or made (ReadFile, MakeNewFile).
     _found.Hold(_path);
 }
 
@@ -76,6 +77,40 @@ platform::CFileLock::Result CSaveDir::LockFile(platform::CFileLock& lock, const 
 {
     const std::lock_guard guard(_found_mutex);
     return lock.TryLockIn(_found, _path + name, name);
+}
+
+platform::FileReadCheck CSaveDir::ReadFile(const std::string& name, std::vector<uint8_t>* bytes) const
+{
+    const std::lock_guard lock(_found_mutex);
+    if (!_hold_tried)
+        return platform::CheckFileRead(_path + name, bytes);
+    if (!_found.IsHeld())
+        return {platform::FileReadState::Missing, 0};
+    return platform::CheckFileReadIn(_found.Descriptor(), name, bytes);
+}
+
+platform::NewFileResult CSaveDir::MakeNewFile(const std::string& name) const
+{
+    const std::lock_guard lock(_found_mutex);
+    if (!_hold_tried)
+        return platform::WriteNewFile(_path + name, "", 0);
+    if (!_found.IsHeld()) {
+        errno = ENOENT;
+        return platform::NewFileResult::Failed;
+    }
+    return platform::WriteNewFileIn(_found.Descriptor(), _path, name, "", 0);
+}
+
+platform::NewFileResult CSaveDir::MoveToNewName(const std::string& name, const std::string& new_name) const
+{
+    const std::lock_guard lock(_found_mutex);
+    if (!_hold_tried)
+        return platform::MoveToNewName(_path + name, _path + new_name);
+    if (!_found.IsHeld()) {
+        errno = ENOENT;
+        return platform::NewFileResult::Failed;
+    }
+    return platform::MoveToNewNameIn(_found.Descriptor(), _path, name, new_name);
 }
 
 bool CSaveDir::KeepsNothing() const
@@ -119,6 +154,18 @@ bool CSaveDir::HoldFoundFolder(platform::CHeldFolder& into) const
         return into.HoldOpenFolder(_found.Descriptor());
     into.Release();
     return false;
+}
+
+bool CSaveDir::HoldFoundFolder(platform::CFoundFolder& into) const
+{
+    const std::lock_guard lock(_found_mutex);
+    return into.HoldCopyOf(_found);
+}
+
+bool CSaveDir::HoldsFolder() const
+{
+    const std::lock_guard lock(_found_mutex);
+    return _found.IsHeld();
 }
 
 bool CSaveDir::IsNotThere() const

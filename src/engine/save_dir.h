@@ -5,10 +5,13 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/file_lock.h"
+#include "platform/file_system.h"
 #include "platform/found_folder.h"
 #include "platform/held_folder.h"
 #include "platform/user_folders.h"
@@ -57,10 +60,12 @@ public:
     void SetKeepsNothing(bool keeps_nothing);
     // The folder at the path now is the one this run writes into, and no
     // other: the start holds it where it takes its single-instance lock,
-    // before any file of it is read, and its check of the folder and every
-    // later write compare against it. Every writer asks KeepsNothing right
-    // before it writes, and that asks whether the path still leads to this
-    // folder: when another has taken its place (a disk mounted over it or
+    // before any file of it is read; what the start reads and makes of it
+    // until its check goes through the folder held (ReadFile, MakeNewFile,
+    // HoldFoundFolder), and its check of the folder and every later write
+    // compare against it. Every writer asks KeepsNothing right before it
+    // writes, and that asks whether the path still leads to this folder:
+    // when another has taken its place (a disk mounted over it or
     // over a folder above it, another folder moved in), the run keeps
     // nothing from then on, as if the start had found so, and the player is
     // told once on standard error. The folder gone (a disk unmounted) is no
@@ -72,12 +77,35 @@ public:
     // Locks the file of that name in the folder held (by its path when none
     // is held), so that the lock and the folder written are one folder.
     platform::CFileLock::Result LockFile(platform::CFileLock& lock, const std::string& name) const;
+    // The folder's own files, from the start's lock on, in the folder held
+    // then, whatever has taken its place at the path since (a disk mounted
+    // over it, another folder moved in): a folder that took its place gives
+    // nothing to the run and gets nothing from it. Where the start could
+    // hold none (none at the path then), none of them is there to read
+    // (Missing) and none is made (ENOENT): a folder that comes there later
+    // is another folder. One never held (built for a look at it) is reached
+    // by its path. Messages name the files by their paths (GetPath()).
+    // The file of that name as platform::CheckFileRead finds it, read whole
+    // into `bytes` when given.
+    platform::FileReadCheck ReadFile(const std::string& name, std::vector<uint8_t>* bytes = nullptr) const;
+    // Makes the file of that name, empty and its owner's alone (mode 0600),
+    // where no entry of that name is (platform::WriteNewFile).
+    platform::NewFileResult MakeNewFile(const std::string& name) const;
+    // Moves the file of that name to a new name beside it, never over an
+    // entry there (platform::MoveToNewName).
+    platform::NewFileResult MoveToNewName(const std::string& name, const std::string& new_name) const;
     bool KeepsNothing() const;
     // Holds the folder found in `into` too: the same open folder, wherever
     // the path leads now, for files that must be opened in it alone (the
     // profile database and the files SQLite keeps beside it). False when
     // none is held, or /proc does not lead to it.
     bool HoldFoundFolder(platform::CHeldFolder& into) const;
+    // As that, without /proc: for a file written through the folder's
+    // descriptor alone (the log's held rows in a signal handler).
+    bool HoldFoundFolder(platform::CFoundFolder& into) const;
+    // Whether a folder is held (HoldTheFolderFound found one, and nothing
+    // let go of it since).
+    bool HoldsFolder() const;
     // Whether another folder took the place of the one found, in this run.
     bool WasReplaced() const { return _replaced.load(); }
     // True once, after the folder was found replaced: for the menu's notice.

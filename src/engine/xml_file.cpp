@@ -195,8 +195,8 @@ public:
     enum class LoadResult { Loaded, NotFound, Unparsable };
 
     // A content file through the file opener, or (saved) a file the program
-    // wrote, by its path as it is.
-    LoadResult Load(const std::string& file_name, bool saved = false)
+    // wrote, by its path as it is, or (read) the bytes read from it.
+    LoadResult Load(const std::string& file_name, bool saved = false, std::vector<uint8_t>* read = nullptr)
     {
         _name = file_name;
         _shared_name = std::make_shared<const std::string>(file_name);
@@ -204,7 +204,10 @@ public:
         _error.clear();
         const std::string shown = saved ? platform::EscapedName(file_name) : ShownPath(file_name);
         std::vector<uint8_t> bytes;
-        if (!(saved ? FOP::ReadSavedFile(file_name, bytes) : FOP::CFileOpener::Instance().ReadFile(file_name, bytes))) {
+        if (read != nullptr)
+            bytes.swap(*read);
+        else if (!(saved ? FOP::ReadSavedFile(file_name, bytes)
+                         : FOP::CFileOpener::Instance().ReadFile(file_name, bytes))) {
             _error = "Error: can't find file: '" + shown + "'";
             return LoadResult::NotFound;
         }
@@ -596,6 +599,11 @@ bool CXMLFile::TryLoad(const std::string& file_name, std::string* error)
 bool CXMLFile::TryLoadSaved(const std::string& path, std::string* error)
 {
     return Loaded(_impl->Load(path, true) == CXMLFile_Impl::LoadResult::Loaded, error);
+}
+
+bool CXMLFile::TryLoadSaved(const std::string& path, std::vector<uint8_t> bytes, std::string* error)
+{
+    return Loaded(_impl->Load(path, true, &bytes) == CXMLFile_Impl::LoadResult::Loaded, error);
 }
 
 bool CXMLFile::Loaded(bool loaded, std::string* error)

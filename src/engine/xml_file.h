@@ -180,6 +180,9 @@ public:
     // exactly that path, a backslash a letter of its name and its case
     // kept, never from the package.
     bool TryLoadSaved(const std::string& path, std::string* error = nullptr);
+    // As TryLoadSaved, for that file's bytes, read already (through the
+    // folder it was found in): the path only names it.
+    bool TryLoadSaved(const std::string& path, std::vector<uint8_t> bytes, std::string* error = nullptr);
 
     // File queries: the context is the root element; "Config/Options",
     // "/Config/Options" and "//Config/Options" select alike.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -226,16 +227,17 @@ std::string ProcEntryOf(int fd)
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
-// Makes a regular file readable and writable by its owner only, whatever
+// Makes a regular file (the name, relative to the folder open behind
+// `folder`, or AT_FDCWD) readable and writable by its owner only, whatever
 // its mode was: the file is held by a path descriptor, which needs no right
 // to read it, opened without following a symbolic link (nor waiting on a
 // pipe), so a link keeps its target's mode as it was, and what is no regular
 // file is left alone. Such a descriptor takes no fchmod; the mode is set
 // through its entry in /proc, which names that very file, not the path that
 // may have changed meanwhile.
-void KeepToOwner(const std::string& path)
+void KeepToOwner(int folder, const char* name)
 {
-    const int fd = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat info {};
@@ -253,15 +255,15 @@ int KindError(mode_t mode)
     return S_ISDIR(mode) ? EISDIR : kNotAFileError;
 }
 
-// Opens for reading the regular file at the path, or gives -1 with errno
-// set. The path is held by a path descriptor first, which opens nothing of
-// what it names, and only a regular file there is then opened, through its
+// Opens for reading the regular file at the path (relative to the folder
+// open behind `folder`, or AT_FDCWD), or gives -1 with errno set. The path
+// is held by a path descriptor first, which opens nothing of what it names, and only a regular file there is then opened, through its
 // entry in /proc: a pipe or a device that took the place of the file just
 // looked at is never opened either (EISDIR or kNotAFileError).
-int OpenRegularFile(const std::string& path)
+int OpenRegularFile(int folder, const char* path)
 {
     constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    const int held = open(path.c_str(), O_PATH | O_CLOEXEC);
+    const int held = openat(folder, path, O_PATH | O_CLOEXEC);
     if (held < 0)
         return -1;
     struct stat status {};
@@ -270,7 +272,7 @@ int OpenRegularFile(const std::string& path)
     if (error == 0) {
         fd = open(ProcEntryOf(held).c_str(), kReadFlags);
         // Without /proc the path is opened again and looked at afterwards.
-        if (fd < 0 && errno == ENOENT && (fd = open(path.c_str(), kReadFlags)) >= 0) {
+        if (fd < 0 && errno == ENOENT && (fd = openat(folder, path, kReadFlags)) >= 0) {
             error = fstat(fd, &status) == 0 ? KindError(status.st_mode) : errno;
             if (error != 0) {
                 close(fd);
@@ -283,6 +285,34 @@ int OpenRegularFile(const std::string& path)
     close(held);
     errno = error;
     return fd;
+}
+
+// Reads the open file to its end into `bytes`; false, with errno set, when
+// a read fails or the memory does not take it.
+bool ReadToEnd(int fd, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    try {
+        std::size_t size = 0;
+        for (;;) {
+            if (bytes.size() - size < 4096)
+                bytes.resize(std::max<std::size_t>(bytes.size() * 2, size + 4096));
+            const ssize_t n = read(fd, bytes.data() + size, bytes.size() - size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            size += std::size_t(n);
+        }
+        bytes.resize(size);
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+        errno = ENOMEM;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -322,14 +352,19 @@ bool IsRegularFile(const std::string& path)
     return fs::is_regular_file(ResolveContentPath(path), error);
 }
 
-FileReadCheck CheckFileRead(const std::string& path)
+FileReadCheck CheckFileRead(const std::string& path, std::vector<uint8_t>* bytes)
+{
+    return CheckFileReadIn(AT_FDCWD, path, bytes);
+}
+
+FileReadCheck CheckFileReadIn(int folder, const std::string& name, std::vector<uint8_t>* bytes)
 {
     // What stands there is known before anything opens it: opening a pipe
     // wakes a writer that waits on it (or waits for one), opening a device
     // is its driver's to act on, and neither holds settings of ours.
     struct stat status {};
-    int error = stat(path.c_str(), &status) == 0 ? KindError(status.st_mode) : errno;
-    const int fd = error == 0 ? OpenRegularFile(path) : -1;
+    int error = fstatat(folder, name.c_str(), &status, 0) == 0 ? KindError(status.st_mode) : errno;
+    const int fd = error == 0 ? OpenRegularFile(folder, name.c_str()) : -1;
     if (fd < 0 && error == 0)
         error = errno;
     // Nothing there, or gone since it was looked at.
@@ -339,7 +374,7 @@ FileReadCheck CheckFileRead(const std::string& path)
         return {FileReadState::Unreadable, error};
     FileReadCheck check{FileReadState::Readable, 0};
     char first = 0;
-    if (pread(fd, &first, 1, 0) < 0)
+    if (bytes ? !ReadToEnd(fd, *bytes) : pread(fd, &first, 1, 0) < 0)
         check = {FileReadState::Unreadable, errno};
     close(fd);
     return check;
@@ -383,23 +418,30 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
 
 NewFileResult WriteNewFile(const std::string& path, const void* data, std::size_t size)
 {
+    return WriteNewFileIn(AT_FDCWD, "", path, data, size);
+}
+
+NewFileResult WriteNewFileIn(int folder, const std::string& folder_path, const std::string& name, const void* data,
+                             std::size_t size)
+{
+    const std::string path = folder_path + name;
     if (InjectedWriteFault(path) != 0) {
         // An entry that is there is found on any file system; only a new
         // one meets the fault.
         struct stat entry {};
-        if (lstat(path.c_str(), &entry) == 0)
+        if (fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0)
             return NewFileResult::Exists;
         FailsOnPurpose(path);
         return NewFileResult::Failed;
     }
     // O_EXCL with O_CREAT refuses any existing entry, a dangling link too;
     // O_NOFOLLOW keeps that true on systems that would resolve a final link.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno == EEXIST ? NewFileResult::Exists : NewFileResult::Failed;
     const int error = WriteSyncClose(fd, data, size, false);
     if (error != 0) {
-        unlink(path.c_str());
+        unlinkat(folder, name.c_str(), 0);
         errno = error;
         return NewFileResult::Failed;
     }
@@ -420,12 +462,17 @@ bool CreateEmptyOwnerFile(const std::string& path)
 
 bool WriteFileInHandler(const char* path, const char* bytes, std::size_t size)
 {
+    return WriteFileInHandlerIn(AT_FDCWD, path, bytes, size);
+}
+
+bool WriteFileInHandlerIn(int folder, const char* name, const char* bytes, std::size_t size)
+{
     const int saved_errno = errno;
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0)
         fchmod(fd, 0600);
     else
-        fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        fd = openat(folder, name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     const bool whole = fd >= 0 && WriteAll(fd, bytes, size);
     if (fd >= 0)
         close(fd);
@@ -435,20 +482,26 @@ bool WriteFileInHandler(const char* path, const char* bytes, std::size_t size)
 
 NewFileResult MoveToNewName(const std::string& path, const std::string& new_path)
 {
-    if (FailsOnPurpose(new_path))
+    return MoveToNewNameIn(AT_FDCWD, "", path, new_path);
+}
+
+NewFileResult MoveToNewNameIn(int folder, const std::string& folder_path, const std::string& name,
+                              const std::string& new_name)
+{
+    if (FailsOnPurpose(folder_path + new_name))
         return NewFileResult::Failed;
-    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, new_path.c_str(), RENAME_NOREPLACE) != 0) {
+    if (renameat2(folder, name.c_str(), folder, new_name.c_str(), RENAME_NOREPLACE) != 0) {
         if (errno == EEXIST)
             return NewFileResult::Exists;
         if (errno != EINVAL && errno != ENOSYS)
             return NewFileResult::Failed;
         // A file system that cannot rename without replacing: a second
         // link, which refuses an existing name as well, then the old name goes.
-        if (link(path.c_str(), new_path.c_str()) != 0)
+        if (linkat(folder, name.c_str(), folder, new_name.c_str(), 0) != 0)
             return errno == EEXIST ? NewFileResult::Exists : NewFileResult::Failed;
-        unlink(path.c_str());
+        unlinkat(folder, name.c_str(), 0);
     }
-    KeepToOwner(new_path);
+    KeepToOwner(folder, new_name.c_str());
     return NewFileResult::Written;
 }
 

@@ -44,7 +44,14 @@ struct FileReadCheck {
     FileReadState state = FileReadState::Missing;
     int error = 0; // the errno that tells why, for Unreadable
 };
-FileReadCheck CheckFileRead(const std::string& path);
+// With `bytes`, a Readable file is read whole into it (empty for an empty
+// file); a read that fails then makes it Unreadable with the read's error.
+FileReadCheck CheckFileRead(const std::string& path, std::vector<uint8_t>* bytes = nullptr);
+// As CheckFileRead, for the file of that name in the folder open behind the
+// descriptor (one opened with O_PATH too), whatever its path leads to now:
+// the folder a program found at its start, which another may have taken
+// the place of since.
+FileReadCheck CheckFileReadIn(int folder, const std::string& name, std::vector<uint8_t>* bytes = nullptr);
 
 // The writers below leave errno at the error of the step that failed, so a
 // caller can say why (ErrorText of system_facts.h).
@@ -65,6 +72,11 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
 // never followed. A write that fails removes the partial file again.
 enum class NewFileResult { Written, Exists, Failed };
 NewFileResult WriteNewFile(const std::string& path, const void* data, std::size_t size);
+// As WriteNewFile, for the file of that name in the folder open behind the
+// descriptor, whatever its path leads to now. `folder_path` is that
+// folder's path, ending with '/', for the injected faults (below) alone.
+NewFileResult WriteNewFileIn(int folder, const std::string& folder_path, const std::string& name, const void* data,
+                             std::size_t size);
 
 // Creates the file empty, or empties an existing one, readable and writable
 // by its owner only (0600, also when it existed with looser rights). A
@@ -76,6 +88,9 @@ bool CreateEmptyOwnerFile(const std::string& path);
 // are safe in a signal handler: for a program that a signal ends at once.
 // False when they were not all written.
 bool WriteFileInHandler(const char* path, const char* bytes, std::size_t size);
+// As WriteFileInHandler, for the file of that name in the folder open
+// behind the descriptor, whatever its path leads to now.
+bool WriteFileInHandlerIn(int folder, const char* name, const char* bytes, std::size_t size);
 
 // Renames the file to the new name in the same folder, but only when no
 // entry of that name exists: an earlier file there is never replaced
@@ -83,6 +98,10 @@ bool WriteFileInHandler(const char* path, const char* bytes, std::size_t size);
 // and writable by its owner only (0600), like every file the program keeps.
 // A symbolic link is moved as a link, and its target's mode never changes.
 NewFileResult MoveToNewName(const std::string& path, const std::string& new_path);
+// As MoveToNewName, for files of those names in the folder open behind the
+// descriptor, as WriteNewFileIn.
+NewFileResult MoveToNewNameIn(int folder, const std::string& folder_path, const std::string& name,
+                              const std::string& new_name);
 
 // Whether a file can be written into the folder ("" is the working folder):
 // a small scratch file is written, flushed to the disk and removed again. 0

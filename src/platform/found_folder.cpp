@@ -30,6 +30,20 @@ bool CFoundFolder::Hold(const std::string& path)
     return true;
 }
 
+bool CFoundFolder::HoldCopyOf(const CFoundFolder& other)
+{
+    Release();
+    if (!other.IsHeld())
+        return false;
+    const int fd = fcntl(other._fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    _fd = fd;
+    _device = other._device;
+    _inode = other._inode;
+    return true;
+}
+
 void CFoundFolder::Release()
 {
     if (_fd >= 0)

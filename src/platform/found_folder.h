@@ -24,6 +24,10 @@ public:
     // Opens the folder the path leads to now, letting go of one held
     // before. False, with errno set, when there is none.
     bool Hold(const std::string& path);
+    // Holds the folder the other holds, by a copy of its descriptor: the
+    // same folder, held as long as this one lives. False when the other
+    // holds none.
+    bool HoldCopyOf(const CFoundFolder& other);
     void Release();
     bool IsHeld() const { return _fd >= 0; }
     // The folder's descriptor, for opening files in it by their names

@@ -13,7 +13,7 @@ constexpr int kMaxKeptCopies = 100;
 
 } // namespace
 
-std::string KeepDamagedAside(const std::string& path)
+std::string KeepDamagedAside(const std::string& path, const MoveToNewNameFunction& move)
 {
     const std::size_t dot = path.rfind('.');
     const std::size_t slash = path.rfind('/');
@@ -22,7 +22,7 @@ std::string KeepDamagedAside(const std::string& path)
     const std::string extension = has_extension ? path.substr(dot) : "";
     for (int n = 1; n <= kMaxKeptCopies; ++n) {
         const std::string aside = stem + ".damaged" + (n > 1 ? "-" + std::to_string(n) : "") + extension;
-        switch (platform::MoveToNewName(path, aside)) {
+        switch (move(path, aside)) {
         case platform::NewFileResult::Written:
             return aside;
         case platform::NewFileResult::Exists:

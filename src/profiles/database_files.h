@@ -18,7 +18,9 @@
 // deletes beside it (its journal, -wal and -shm, a hot journal it would play
 // back) is in that folder too, even once another folder has taken its
 // place at its path. By the path, SQLite would find the newcomer's journal
-// and play it into the file it holds open.
+// and play it into the file it holds open. Where /proc is not mounted there
+// is no such road, and the file goes by its path; the profiles say so in
+// the log.
 #pragma once
 
 #include <functional>

@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/engine_core.h"
-#include "engine/file_opener.h"
 #include "engine/log_file.h"
 #include "engine/save_dir.h"
 #include "engine/xml_file.h"
@@ -157,27 +157,32 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(bool& own, int* unkept_er
     const std::string user_path = UserConfigPath();
     const bool was_empty = std::exchange(_empty_reported, false);
     own = false;
-    if (LookAtUserCopy() != platform::FileReadState::Readable) {
+    // A damaged copy is kept aside in the folder it was read from.
+    const auto move_in_folder = [this](const std::string& name, const std::string& new_name) {
+        return Folder().MoveToNewName(name, new_name);
+    };
+    std::vector<uint8_t> bytes;
+    if (LookAtUserCopy(&bytes) != platform::FileReadState::Readable) {
         document->Load(kSettingsFile);
         return document;
     }
-    if (IsEmptyFile(user_path)) {
+    if (bytes.empty()) {
         // Nothing in it to keep. Told once while it stays empty: the save
         // that follows the load reads it again.
         _empty_reported = true;
         if (!was_empty)
             GetLog().Print(LOG_ERROR, "Error: the settings file %s is empty; the shipped settings are used.",
                            platform::QuotedName(user_path).c_str());
-    } else if (document->TryLoadSaved(user_path) && HoldsSettings(*document)) {
+    } else if (document->TryLoadSaved(user_path, std::move(bytes)) && HoldsSettings(*document)) {
         own = true;
         return document;
     } else if (Folder().KeepsNothing()) {
         GetLog().Print(LOG_ERROR, "Error: the settings file %s is damaged; the shipped settings are used, and "
                        "nothing is written into the save folder in this run.", platform::QuotedName(user_path).c_str());
-    } else if (const std::string aside = KeepDamagedAside(user_path); !aside.empty()) {
+    } else if (const std::string aside = KeepDamagedAside(kSettingsFile, move_in_folder); !aside.empty()) {
         GetLog().Print(LOG_ERROR, "Error: the settings file %s is damaged; it is kept as %s and the shipped "
                        "settings are used.", platform::QuotedName(user_path).c_str(),
-                       platform::QuotedName(aside).c_str());
+                       platform::QuotedName(Folder().GetPath() + aside).c_str());
     } else {
         const int error = errno;
         GetLog().Print(LOG_ERROR, "Error: the settings file %s is damaged and cannot be kept aside (%s); the "
@@ -192,12 +197,12 @@ std::unique_ptr<CXMLFile> CGameStateKeeper::OpenSource(bool& own, int* unkept_er
     return document;
 }
 
-platform::FileReadState CGameStateKeeper::LookAtUserCopy()
+platform::FileReadState CGameStateKeeper::LookAtUserCopy(std::vector<uint8_t>* bytes)
 {
     if (_unreadable_error != 0)
         return platform::FileReadState::Unreadable;
     const std::string path = UserConfigPath();
-    const platform::FileReadCheck check = platform::CheckFileRead(path);
+    const platform::FileReadCheck check = Folder().ReadFile(kSettingsFile, bytes);
     // Refused by a folder on the way that may not be searched, the file is
     // not known to be unreadable: it is looked at again once that folder
     // may be searched.

@@ -11,8 +11,10 @@
 // are served from a cache until the next successful save.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "profiles/save_failures.h"
@@ -117,9 +119,12 @@ private:
     // tells whether it is the save folder's copy. A damaged user copy that
     // could not be moved aside sets unkept_error to the errno of the move.
     std::unique_ptr<CXMLFile> OpenSource(bool& own, int* unkept_error = nullptr);
-    // Whether the save folder's copy is missing, readable or not; an
-    // unreadable one is logged when first found and stays so for the run.
-    platform::FileReadState LookAtUserCopy();
+    // Whether the save folder's copy is missing, readable or not, its bytes
+    // read into `bytes` when given; an unreadable one is logged when first
+    // found and stays so for the run. It is looked at in the folder held
+    // since the start's lock (CSaveDir::ReadFile): the settings of a folder
+    // that took its place are never this run's.
+    platform::FileReadState LookAtUserCopy(std::vector<uint8_t>* bytes = nullptr);
     // The saved fields kept for this run's loads, when nothing is written.
     void KeepForThisRun(const GameSettings& settings);
 

@@ -33,6 +33,10 @@ const char* const MOVE_ASIDE =
 const char* const CLOSE_HOLDER =
     "Close the program that holds it (another copy of the game or a database tool), then start the game again.";
 
+// Why the profiles of a run whose save folder another took the place of
+// live in memory.
+const char* const kInAReplacedFolder = "is in a save folder that another folder took the place of";
+
 SaveFault FaultOfDatabaseCode(int code)
 {
     switch (code & 0xff) {
@@ -184,10 +188,19 @@ void CProfiles::Open(bool& created, const std::function<void()>& fill_new,
     _path = Folder().GetPath() + DATABASE_FILE;
     _in_memory_reason.clear();
     created = false;
-    // SQLite would create a missing file with the process's default rights;
-    // like everything else in the save folder it is the owner's alone. An
-    // empty file is an empty database, and its journals take its rights.
-    if (platform::WriteNewFile(_path, "", 0) == platform::NewFileResult::Failed) {
+    // A folder that keeps nothing (another took the save folder's place
+    // since the start's lock, or none was there to hold) gets no file: the
+    // run's own file there is read, and moves into memory before its first
+    // write; without one, the profiles of this run live in memory from the
+    // start.
+    const bool keeps_nothing = Folder().KeepsNothing();
+    if (keeps_nothing && !OwnFileIsThere()) {
+        OpenInMemoryForAFolderThatKeepsNothing();
+    } else if (!keeps_nothing && Folder().MakeNewFile(DATABASE_FILE) == platform::NewFileResult::Failed) {
+        // SQLite would create a missing file with the process's default
+        // rights; like everything else in the save folder it is the owner's
+        // alone. An empty file is an empty database, and its journals take
+        // its rights. It is made in the folder held since the start's lock.
         const int error = errno;
         OpenInMemory("cannot be created (" + platform::ErrorText(error) + ")", SaveFaultOfError(error));
     } else {
@@ -196,7 +209,7 @@ void CProfiles::Open(bool& created, const std::function<void()>& fill_new,
             // journals are looked for, made and deleted there alone, and
             // never in a folder that took its place meanwhile; a read of
             // such a folder's hot journal would play it into this file.
-            _db.Open(_path, [this](platform::CHeldFolder& folder) { return Folder().HoldFoundFolder(folder); });
+            _db.Open(_path, [this](platform::CHeldFolder& folder) { return HoldFolderFound(folder); });
         } catch (const db::sqlite_exception& error) {
             throw Unusable(error.GetCode(), _path, sqlite3_errstr(error.GetCode()));
         }
@@ -204,18 +217,33 @@ void CProfiles::Open(bool& created, const std::function<void()>& fill_new,
     LoadSchema();
     if (CheckContents(other_tables))
         return;
-    if (_db.IsReadOnly())
+    // The run's own file, empty, in a folder that keeps nothing: its
+    // database is made in memory.
+    if (keeps_nothing && !_db.IsInMemory())
+        OpenInMemoryForAFolderThatKeepsNothing();
+    else if (_db.IsReadOnly())
         OpenInMemory("is read-only and holds no profiles yet", SaveFault::ReadOnly);
 
+    // False, with everything undone, when the folder was found keeping
+    // nothing before the commit (another folder took its place while the
+    // tables were made): the file keeps nothing of this run, not even its
+    // tables. Nothing moves into memory inside the transaction, whose own
+    // lock the copy would wait for in vain.
     const auto create = [&] {
         db::transaction creation(_db);
         CreateTables();
         if (fill_new)
             fill_new();
+        if (!_db.IsInMemory() && Folder().KeepsNothing())
+            return false;
         creation.Commit();
+        return true;
     };
     try {
-        create();
+        if (!create()) {
+            OpenInMemoryForAFolderThatKeepsNothing();
+            create();
+        }
     } catch (const db::sqlite_exception& error) {
         // A new database that cannot be written (a full disk): this run
         // plays on from memory.
@@ -225,6 +253,39 @@ void CProfiles::Open(bool& created, const std::function<void()>& fill_new,
         create();
     }
     created = true;
+}
+
+bool CProfiles::HoldFolderFound(platform::CHeldFolder& folder) const
+{
+    if (Folder().HoldFoundFolder(folder))
+        return true;
+    const int error = errno;
+    // A folder held that /proc does not lead to (none mounted): SQLite can
+    // only be given the file's path, which a folder that takes the save
+    // folder's place would then lead to.
+    if (Folder().HoldsFolder())
+        GetLog().Print(LOG_WARNING, "Warning: the save folder cannot be reached through /proc (%s); the profile "
+                       "database %s is opened by its path.", platform::ErrorText(error).c_str(),
+                       platform::QuotedName(_path).c_str());
+    return false;
+}
+
+bool CProfiles::OwnFileIsThere() const
+{
+    // Held, the folder must be reached through /proc too: by its path, the
+    // file would be the one of the folder that took its place.
+    platform::CHeldFolder held;
+    if (Folder().HoldsFolder() && !Folder().HoldFoundFolder(held))
+        return false;
+    return Folder().ReadFile(DATABASE_FILE).state != platform::FileReadState::Missing;
+}
+
+void CProfiles::OpenInMemoryForAFolderThatKeepsNothing()
+{
+    if (Folder().WasReplaced())
+        OpenInMemory(kInAReplacedFolder, SaveFault::Replaced);
+    else
+        OpenInMemory("is in a save folder that keeps nothing of this run", SaveFault::Other);
 }
 
 void CProfiles::OpenInMemory(const std::string& reason, SaveFault fault)
@@ -500,9 +561,11 @@ bool CProfiles::ExecuteLogged(const CQueryText& text)
 {
     // Another folder in the save folder's place must not get this run's
     // journal: the profiles play on from memory, and the file (reached by
-    // its open descriptor) is left as it was.
-    if (Folder().KeepsNothing())
-        KeepInMemory("is in a save folder that another folder took the place of", SaveFault::Replaced);
+    // its open descriptor) is left as it was. Inside a transaction (a new
+    // database's making) the move waits for its end, which undoes it: the
+    // copy would wait for the transaction's own lock.
+    if (Folder().KeepsNothing() && _db.GetAutoCommit())
+        KeepInMemory(kInAReplacedFolder, SaveFault::Replaced);
     // A file opened through the folder found is still reached while its
     // path leads nowhere (its disk unmounted, its link's target moved away);
     // its writes fail meanwhile, as the other files' do.

@@ -67,8 +67,14 @@ public:
     // names the file, what is wrong and what the player can do; such a file
     // is left as it was. When no file can be made (or a read-only one holds
     // no tables), the profiles of this run live in memory. Where the save
-    // folder holds the folder it found, the file is opened in that folder,
-    // whatever takes its place later.
+    // folder holds the folder it found, the file is made and opened in that
+    // folder, whatever takes its place later. A folder that keeps nothing
+    // (CSaveDir::KeepsNothing: another took its place since the start's
+    // lock, or none was there to hold) gets no file: the run's own file
+    // there is opened, to be moved into memory before its first write, and
+    // without one the new database is made in memory. One found keeping
+    // nothing before the creation's commit has it undone, and made again,
+    // whole, in memory: nothing moves into memory inside a transaction.
     void Open(bool& created, const std::function<void()>& fill_new = {},
               const std::vector<std::string>& other_tables = {});
 
@@ -154,6 +160,16 @@ private:
 
     // Opens an empty database in memory for this run, for the reason given.
     void OpenInMemory(const std::string& reason, SaveFault fault);
+    // OpenInMemory for a save folder found keeping nothing, with the reason.
+    void OpenInMemoryForAFolderThatKeepsNothing();
+    // Whether the save folder holds the database file, reached as it would
+    // be opened: in the folder held since the start's lock where there is
+    // one.
+    bool OwnFileIsThere() const;
+    // The folder held since the start's lock, into `folder`, for the file
+    // to be opened in (CSaveDir::HoldFoundFolder); where /proc does not
+    // lead to it, the log says the file goes by its path.
+    bool HoldFolderFound(platform::CHeldFolder& folder) const;
     // The save folder the database lives in.
     const CSaveDir& Folder() const;
 

@@ -42,6 +42,7 @@
 #include "platform/file_lock.h"
 #include "profiles/database.h"
 #include "profiles/game_state_desc.h"
+#include "profiles/game_state_keeper.h"
 #include "profiles/user_profiles.h"
 #include "support/bind_mount.h"
 #include "support/log_capture.h"
@@ -1004,14 +1005,28 @@ bool ProgramRunSameBytes(const fs::path& folder, const std::map<std::string, std
     return now == was;
 }
 
+// A folder of a player's that takes the save folder's place in the start's
+// first seconds, and what the run's own folder holds.
+struct ProgramRunTakenPlace {
+    const char* what;
+    bool mount_disk = false; // bind-mounted over it, else moved in
+    bool first_start = false; // no profile.db in the run's folder
+    bool theirs_profile = true; // a profile.db in the player's folder
+    bool theirs_empty = false; // nothing at all in the player's folder
+    bool none_at_the_lock = false; // the run's folder a link to a disk not mounted yet
+};
+
 // In a process of its own: the program's road over the shipped content,
-// with a save folder of a pilot's, which another folder holding a player's
-// own settings, profiles and value store takes the place of after the lock,
+// with a save folder of a pilot's (or, on a first start, with the pilot's
+// settings alone), which another folder holding a player's own settings,
+// profiles and value store (or nothing) takes the place of after the lock,
 // before the settings are read: moved in (the run's folder moved aside),
-// or, with `mount_disk`, bind-mounted over it. The menu then gets
-// Alt+Enter, PrintScreen and the window's close. Tells on standard error
-// what the run left behind, then ends with the road's exit status.
-[[noreturn]] void ProgramRunReplacedAtTheStart(bool mount_disk)
+// bind-mounted over it, or, where none was there at the lock, its disk
+// mounted at last. Once the start has looked at the folder a new pilot is
+// made; the menu then gets Alt+Enter, PrintScreen and the window's close.
+// Tells on standard error what the run played with and left behind, then
+// ends with the road's exit status.
+[[noreturn]] void ProgramRunReplacedAtTheStart(const ProgramRunTakenPlace& c)
 {
     int status = -1;
     {
@@ -1019,17 +1034,34 @@ bool ProgramRunSameBytes(const fs::path& folder, const std::map<std::string, std
         const fs::path data = dir.Path() / "data";
         const fs::path disk = dir.Path() / "disk";
         const fs::path aside = dir.Path() / "aside";
+        const fs::path late = dir.Path() / "late";
         ProgramRunPilotHome(data, false);
         ProgramRunPilotHome(disk, false);
+        // The run's own settings: sound 12 and music 3.
+        std::string runs_own = test_support::ReadFile(SaveFolder(data) / "Config.xml");
+        runs_own.replace(runs_own.find("snd_vol=\"16\" mus_vol=\"16\""), 25, "snd_vol=\"12\" mus_vol=\"3\"");
+        std::ofstream(SaveFolder(data) / "Config.xml", std::ios::binary) << runs_own;
+        if (c.first_start)
+            fs::remove(SaveFolder(data) / "profile.db");
+        if (c.none_at_the_lock) {
+            fs::remove_all(data / "Kestrune");
+            fs::create_directory_symlink(late, data / "Kestrune");
+        }
         const fs::path players = SaveFolder(disk);
         std::ofstream(players / "Config.xml", std::ios::binary)
             << "<?xml version=\"1.0\"?>\n<Config>\n\t<Options snd_vol=\"7\" mus_vol=\"9\" windowed=\"0\" "
                "first_run=\"0\"/>\n</Config>\n";
         std::ofstream(players / "Registry.xml", std::ios::binary)
             << "<?xml version=\"1.0\"?>\n<Registry><Key path=\"Software\"/></Registry>\n";
+        if (!c.theirs_profile)
+            fs::remove(players / "profile.db");
+        if (c.theirs_empty) {
+            fs::remove_all(players);
+            fs::create_directories(players);
+        }
         const std::map<std::string, std::string> theirs = test_support::FolderBytes(players);
-        const fs::path run_folder = mount_disk ? SaveFolder(data) : aside;
-        const fs::path their_folder = mount_disk ? players : SaveFolder(data);
+        const fs::path run_folder = c.mount_disk ? SaveFolder(data) : aside;
+        const fs::path their_folder = c.mount_disk ? players : SaveFolder(data);
         std::map<std::string, std::string> the_runs;
         std::optional<test_support::ScopedBindMount> mounted;
 
@@ -1042,8 +1074,10 @@ bool ProgramRunSameBytes(const fs::path& folder, const std::map<std::string, std
             if (at == StartStep::Settings) {
                 // The lock is taken in the run's folder; nothing else of it
                 // is read yet.
-                the_runs = test_support::FolderBytes(SaveFolder(data));
-                if (mount_disk) {
+                if (c.none_at_the_lock) {
+                    fs::create_directories(late);
+                    fs::rename(players, SaveFolder(data));
+                } else if (the_runs = test_support::FolderBytes(SaveFolder(data)); c.mount_disk) {
                     mounted.emplace(players, SaveFolder(data));
                     if (!mounted->refusal.empty())
                         std::fprintf(stderr, "[not mounted: %s]\n", mounted->refusal.c_str());
@@ -1051,6 +1085,20 @@ bool ProgramRunSameBytes(const fs::path& folder, const std::map<std::string, std
                     fs::rename(SaveFolder(data), aside);
                     fs::rename(players, SaveFolder(data));
                 }
+            }
+            if (at == StartStep::Assembly) {
+                // What the run plays with once the start has looked at the
+                // folder: its settings, its pilots and scores, and a new pilot.
+                GameSettings settings;
+                g_GameStateKeeper.LoadGameSettings(settings);
+                std::fprintf(stderr, "[sound %d, music %d]\n", settings.snd_vol, settings.mus_vol);
+                std::vector<PROFILES::HiScoresRow> best;
+                g_profiles.GetHiScores(best, 1);
+                if (best.empty() || best[0].score != 10000)
+                    std::fputs("[no house scores]\n", stderr);
+                if (!g_profiles.AddPlayer("Zed"))
+                    std::fputs("[a new pilot refused]\n", stderr);
+                std::fprintf(stderr, "[pilots: %u]\n", g_profiles.GetPlayerCount());
             }
             if (at == StartStep::Run)
                 player = std::thread([&] { ProgramRunPlayAtTheMenu(watch, gone); });
@@ -1063,7 +1111,7 @@ bool ProgramRunSameBytes(const fs::path& folder, const std::map<std::string, std
         if (ProgramRunSameBytes(their_folder, theirs))
             std::fputs("[their folder as it was]\n", stderr);
         mounted.reset();
-        if (ProgramRunSameBytes(run_folder, the_runs))
+        if (!c.none_at_the_lock && ProgramRunSameBytes(run_folder, the_runs))
             std::fputs("[the run's folder as it was]\n", stderr);
     }
     std::exit(status);
@@ -1085,26 +1133,47 @@ size_t ProgramRunCount(const std::string& text, const std::string& part)
 // are read and the start looks at the folder (moved in, or a disk mounted
 // over it as root only). The run's folder is the one it locked: the
 // player's folder gets nothing of the run (its settings not read into the
-// run nor written by Alt+Enter, no screenshot, no log), the run's folder is
-// left as the lock found it, and standard error tells the replacement once.
+// run nor written by Alt+Enter, no screenshot, no log, no profile.db
+// whether it has one of its own or not), the run's folder is left as the
+// lock found it, and standard error tells the replacement once, with no
+// row of a refused write. The run plays with its own settings and pilots;
+// on a first start it makes its database whole in memory, with the house
+// scores, and takes a new pilot. So does a run whose folder was not there
+// at the lock (a link to a disk not mounted yet) when the disk comes.
 TEST(ProgramRun, AFolderThatTakesTheSaveFoldersPlaceInTheStartsFirstSecondsGetsNothing)
 {
     const auto style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const bool mount_disk : {false, true}) {
-        SCOPED_TRACE(mount_disk ? "a disk mounted over it" : "another folder moved in");
-        if (mount_disk) {
+    const ProgramRunTakenPlace cases[] = {
+        {"another folder moved in"},
+        {"a disk mounted over it", true},
+        {"a first start's folder, another with a profile.db moved in", false, true},
+        {"a first start's folder, another without a profile.db moved in", false, true, false},
+        {"a first start's folder, an empty one moved in", false, true, false, true},
+        {"a first start's folder, a disk without a profile.db mounted over it", true, true, false},
+        {"none at the lock, then an empty disk", false, true, false, true, true},
+    };
+    for (const ProgramRunTakenPlace& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.mount_disk) {
             if (const std::string refusal = ProgramRunMountRefusal(); !refusal.empty()) {
-                std::printf("[ SKIPPED  ] mount(2) is not permitted here (%s)\n", refusal.c_str());
+                std::printf("[ SKIPPED  ] %s: mount(2) is not permitted here (%s)\n", c.what, refusal.c_str());
                 continue;
             }
         }
         const std::string told = "/Kestrune/Vantrel 3/' changed while the game ran";
-        EXPECT_EXIT(ProgramRunReplacedAtTheStart(mount_disk), testing::ExitedWithCode(0),
+        const std::string runs_own = c.none_at_the_lock ? "[sound 16, music 16]" : "[sound 12, music 3]";
+        const std::string pilots = c.first_start ? "[pilots: 1]" : "[pilots: 2]";
+        EXPECT_EXIT(ProgramRunReplacedAtTheStart(c), testing::ExitedWithCode(0),
                     testing::AllOf(testing::Not(testing::HasSubstr("[not mounted")),
                                    testing::Not(testing::HasSubstr("[the menu never ran]")),
                                    testing::HasSubstr("[their folder as it was]"),
-                                   testing::HasSubstr("[the run's folder as it was]"),
+                                   testing::HasSubstr(c.none_at_the_lock ? "" : "[the run's folder as it was]"),
+                                   testing::HasSubstr(runs_own), testing::HasSubstr(pilots),
+                                   testing::Not(testing::HasSubstr("[no house scores]")),
+                                   testing::Not(testing::HasSubstr("[a new pilot refused]")),
+                                   testing::Not(testing::HasSubstr("readonly")),
+                                   testing::Not(testing::HasSubstr("Error: executing query")),
                                    testing::Truly([&](const std::string& said) {
                                        return ProgramRunCount(said, told) == 1;
                                    })));
@@ -1375,22 +1444,39 @@ TEST(ProgramRun, AnEndSignalInAStartThatThenFailsEndsItWithTheFailureAndNoBox)
 // A start stuck outside the event pump (a hung disk under its read of the
 // content): end signals are only noted, but one that comes once an earlier
 // one has waited untaken for 5 seconds ends the program at once, as its
-// default action would; one sooner does not.
+// default action would; one sooner does not. What the start logged until
+// it was stuck goes into the save folder it locked, also when another
+// folder has taken its place meanwhile, which is left as it was.
 TEST(ProgramRun, AnEndSignalAfterAnotherWaitedUntakenFiveSecondsEndsAStuckStart)
 {
-    ProgramRunHangingStart start;
-    ASSERT_GE(start.writer, 0) << test_support::ReadFile(start.errors);
-    ProgramRunStarted& run = *start.run;
-    kill(run.pid, SIGTERM);
-    ASSERT_TRUE(ProgramRunSignalTaken(run.pid, SIGTERM, 10));
-    const auto first = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    kill(run.pid, SIGINT);
-    EXPECT_EQ(run.Wait(1), -1) << "one sooner ended it";
-    std::this_thread::sleep_until(first + std::chrono::milliseconds(5500));
-    kill(run.pid, SIGHUP);
-    EXPECT_EQ(run.Wait(10), 128 + SIGHUP) << test_support::ReadFile(start.errors);
-    // What the start logged until it was stuck is in its log.
-    const fs::path log = SaveFolder(start.home) / "log.html";
-    EXPECT_NE(test_support::ReadFile(log).find("Running game..."), std::string::npos) << test_support::ReadFile(log);
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "another folder moved into the save folder's place" : "its own save folder");
+        ProgramRunHangingStart start;
+        ASSERT_GE(start.writer, 0) << test_support::ReadFile(start.errors);
+        ProgramRunStarted& run = *start.run;
+        const fs::path aside = start.dir.Path() / "aside";
+        const fs::path players = start.dir.Path() / "players";
+        fs::create_directories(players);
+        std::ofstream(players / "log.html", std::ios::binary) << "<Html>the player's own log</Html>\n";
+        const std::map<std::string, std::string> theirs = test_support::FolderBytes(players);
+        if (replaced) {
+            fs::rename(SaveFolder(start.home), aside);
+            fs::rename(players, SaveFolder(start.home));
+        }
+        kill(run.pid, SIGTERM);
+        ASSERT_TRUE(ProgramRunSignalTaken(run.pid, SIGTERM, 10));
+        const auto first = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        kill(run.pid, SIGINT);
+        EXPECT_EQ(run.Wait(1), -1) << "one sooner ended it";
+        std::this_thread::sleep_until(first + std::chrono::milliseconds(5500));
+        kill(run.pid, SIGHUP);
+        EXPECT_EQ(run.Wait(10), 128 + SIGHUP) << test_support::ReadFile(start.errors);
+        const fs::path log = (replaced ? aside : SaveFolder(start.home)) / "log.html";
+        EXPECT_NE(test_support::ReadFile(log).find("Running game..."), std::string::npos)
+            << test_support::ReadFile(log);
+        if (replaced) {
+            EXPECT_TRUE(ProgramRunSameBytes(SaveFolder(start.home), theirs)) << "the player's folder as it was";
+        }
+    }
 }

@@ -123,16 +123,17 @@ TEST(ProgramStart, StartupKeysComeFromTheSaveFoldersCopyFirstAndBoundsFromTheGam
     test_support::TempDir content;
     std::filesystem::copy(test_support::Fixture("app"), content.Path(), std::filesystem::copy_options::recursive);
     test_support::ScopedWorkingDir in_content(content.Path());
-    test_support::TempDir save;
-    const std::string user_copy = (save.Path() / "Config.xml").string();
+    const test_support::ScopedDataHome home;
+    const CSaveDir save_dir;
+    const std::string user_copy = save_dir.GetPath() + "Config.xml";
 
-    ReadStartupKeys(user_copy); // none there yet: the shipped file
+    ReadStartupKeys(save_dir); // none there yet: the shipped file
     EXPECT_FALSE(g_AutoRefreshRate);
     EXPECT_TRUE(g_ShowPoly);
     EXPECT_EQ(g_PublisherProgram, "publish.sh");
 
     std::ofstream(user_copy) << "<Config><Options show_poly=\"0\"/></Config>";
-    ReadStartupKeys(user_copy);
+    ReadStartupKeys(save_dir);
     EXPECT_TRUE(g_AutoRefreshRate) << "a key missing from the file takes its default";
     EXPECT_FALSE(g_ShowPoly);
     EXPECT_EQ(g_PublisherProgram, "");
@@ -142,7 +143,7 @@ TEST(ProgramStart, StartupKeysComeFromTheSaveFoldersCopyFirstAndBoundsFromTheGam
     std::ofstream(user_copy, std::ios::trunc).close();
     {
         CScopedLogCapture log;
-        ReadStartupKeys(user_copy);
+        ReadStartupKeys(save_dir);
         EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().text;
     }
     EXPECT_TRUE(g_ShowPoly);

@@ -163,6 +163,24 @@ std::size_t SaveStartCount(const std::string& text, const std::string& part)
     return count;
 }
 
+// The names made, changed or gone in a folder's tree since `was`, one a
+// line; "" for none.
+std::string SaveStartChanges(const fs::path& folder, const std::map<std::string, std::string>& was)
+{
+    const std::map<std::string, std::string> now = test_support::FolderBytes(folder);
+    std::string changes;
+    for (const auto& [name, bytes] : now) {
+        const auto old = was.find(name);
+        if (old == was.end() || old->second != bytes)
+            changes += (old == was.end() ? "made " : "changed ") + name + "\n";
+    }
+    for (const auto& [name, bytes] : was) {
+        if (now.count(name) == 0)
+            changes += "gone " + name + "\n";
+    }
+    return changes;
+}
+
 class SaveStart : public testing::Test {
 protected:
     SaveStart()
@@ -927,8 +945,17 @@ TEST_F(SaveStart, TemporaryFilesOfKilledWritesGoOnlyFromTheFoldersOneWritingCopy
 // run's end write nothing there (no SQLite journal, no write probe either).
 // The player is told once, on standard error when it is found and by the
 // menu's notice; the run's pilots play on from memory, and the leave
-// question says so from the first write that met the replacement. The same
-// folder moved away and back is written on. A disk is mounted as root only.
+// question says so from the first write that met the replacement. The run
+// plays with its own settings, never with those of the folder that took
+// the place. The same folder moved away and back is written on. A disk is
+// mounted as root only.
+// A first start (no profile.db in the run's folder yet) whose folder is
+// replaced so makes its database whole in memory, its default pilots there,
+// and takes a new one, without waiting on a lock of its own; the folder
+// that took the place, with a profile.db of its own, without one, or
+// empty, gets nothing, and the run's folder gets no file after the lock.
+// So for a folder that comes where none was at the lock (its disk mounted
+// late): the run keeps nothing and plays on with its default pilots.
 TEST_F(SaveStart, AFolderThatTakesTheSaveFoldersPlaceDuringARunGetsNothingOfIt)
 {
     const fs::path kestrune = home.Path() / "Kestrune";
@@ -936,43 +963,75 @@ TEST_F(SaveStart, AFolderThatTakesTheSaveFoldersPlaceDuringARunGetsNothingOfIt)
     const fs::path players = disk / "Vantrel 3";
     const fs::path aside = home.Path() / "aside";
     std::optional<test_support::ScopedBindMount> mounted;
+    // What the folder that takes the place holds besides the player's
+    // settings and value store.
+    enum class Theirs { Profile, NoProfile, Nothing };
     struct Case {
         const char* what;
         std::function<void()> replace;
         bool replaced;
+        bool first_start = false;      // no profile.db in the run's folder
+        Theirs theirs = Theirs::Profile;
+        bool none_at_the_lock = false; // the folder comes after the lock
     };
+    const auto move_in = [&] {
+        fs::rename(Folder(), aside);
+        fs::rename(players, Folder());
+    };
+    const auto mount_over = [&] { mounted.emplace(players, Folder()); };
     const Case cases[] = {
-        {"another folder moved into its place",
-         [&] {
-             fs::rename(Folder(), aside);
-             fs::rename(players, Folder());
-         },
-         true},
+        {"another folder moved into its place", move_in, true},
         {"a disk mounted over a folder above it", [&] { mounted.emplace(disk, kestrune); }, true},
-        {"a disk mounted over the folder itself", [&] { mounted.emplace(players, Folder()); }, true},
+        {"a disk mounted over the folder itself", mount_over, true},
         {"the same folder moved away and back",
          [&] {
              fs::rename(Folder(), aside);
              fs::rename(aside, Folder());
          },
          false},
+        {"a first start's folder, another with a profile.db moved in", move_in, true, true, Theirs::Profile},
+        {"a first start's folder, another without a profile.db moved in", move_in, true, true, Theirs::NoProfile},
+        {"a first start's folder, an empty one moved in", move_in, true, true, Theirs::Nothing},
+        {"a first start's folder, a disk with a profile.db mounted over it", mount_over, true, true, Theirs::Profile},
+        {"a first start's folder, a disk without a profile.db mounted over it", mount_over, true, true,
+         Theirs::NoProfile},
+        {"a first start's folder, an empty disk mounted over it", mount_over, true, true, Theirs::Nothing},
+        {"none at the lock, then a folder with a profile.db", [&] { fs::rename(players, Folder()); }, true, true,
+         Theirs::Profile, true},
+        {"none at the lock, then an empty folder", [&] { fs::rename(players, Folder()); }, true, true,
+         Theirs::Nothing, true},
     };
     const std::string own =
         "<?xml version=\"1.0\"?>\n<Config>\n\t<Options snd_vol=\"7\" mus_vol=\"9\" windowed=\"0\"/>\n</Config>\n";
     const std::string own_values = "<?xml version=\"1.0\"?>\n<Registry><Key path=\"Software\"/></Registry>\n";
+    const std::string runs_own =
+        "<?xml version=\"1.0\"?>\n<Config>\n\t<Options snd_vol=\"12\" mus_vol=\"3\" windowed=\"0\"/>\n</Config>\n";
+    const GameSettings shipped;
     for (const Case& c : cases) {
         for (const bool before_the_check : {false, true}) {
+            // A folder that is not there at the check is one that keeps nothing.
+            if (c.none_at_the_lock && !before_the_check)
+                continue;
             SCOPED_TRACE(std::string(c.what) +
                          (before_the_check ? ", between the lock and the check" : ", in the run"));
             save_dir.SetKeepsNothing(false);
             for (const fs::path& place : {kestrune, disk, aside})
                 fs::remove_all(place);
             fs::create_directories(Folder());
-            MakeProfile();
             fs::create_directories(players);
-            fs::copy_file(Database(), players / "profile.db");
-            std::ofstream(players / "Config.xml", std::ios::binary) << own;
-            std::ofstream(players / "Registry.xml", std::ios::binary) << own_values;
+            if (c.theirs == Theirs::Profile) {
+                MakeProfile();
+                fs::copy_file(Database(), players / "profile.db");
+            }
+            if (c.first_start)
+                fs::remove(Database());
+            if (c.theirs != Theirs::Nothing) {
+                std::ofstream(players / "Config.xml", std::ios::binary) << own;
+                std::ofstream(players / "Registry.xml", std::ios::binary) << own_values;
+            }
+            std::ofstream(Folder() / "Config.xml", std::ios::binary) << runs_own;
+            if (c.none_at_the_lock)
+                fs::remove_all(Folder());
             const std::map<std::string, std::string> theirs = test_support::FolderBytes(players);
             const auto replace = [&] {
                 c.replace();
@@ -987,6 +1046,8 @@ TEST_F(SaveStart, AFolderThatTakesTheSaveFoldersPlaceDuringARunGetsNothingOfIt)
             // The start's steps, as the entry point takes them.
             CInstanceGuard guard;
             ASSERT_TRUE(guard.Acquire(save_dir));
+            const std::map<std::string, std::string> the_runs =
+                c.none_at_the_lock ? std::map<std::string, std::string>{} : test_support::FolderBytes(Folder());
             if (before_the_check && !replace())
                 continue;
             CScopedLogCapture log;
@@ -1018,13 +1079,37 @@ TEST_F(SaveStart, AFolderThatTakesTheSaveFoldersPlaceDuringARunGetsNothingOfIt)
             ClearFirstRun(settings);
             const std::string shown = testing::internal::GetCapturedStderr();
 
-            EXPECT_EQ(profiles.GetPlayerCount(), 2u);
+            EXPECT_EQ(started.snd_vol, c.none_at_the_lock ? shipped.snd_vol : 12) << "the run's own settings";
+            EXPECT_EQ(started.mus_vol, c.none_at_the_lock ? shipped.mus_vol : 3);
+            // The run's own pilots, or on a first start the new database's
+            // house scores and champions, and the new pilot.
+            EXPECT_EQ(profiles.GetPlayerCount(), c.first_start ? 1u : 2u);
+            if (profiles.GetPlayerCount() > 0) {
+                EXPECT_EQ(profiles.GetPlayerName(0), c.first_start ? "Wren" : "Tamsin");
+                EXPECT_EQ(profiles.GetPlayerName(profiles.GetPlayerCount() - 1), "Wren");
+            }
+            if (c.first_start) {
+                std::vector<PROFILES::HiScoresRow> best;
+                profiles.GetHiScores(best, 1);
+                EXPECT_EQ(best.empty() ? "" : best[0].name + " " + std::to_string(best[0].score), "KESTRUNE 10000");
+                int champion = -1;
+                EXPECT_TRUE(profiles.GetEpisodeAccuracyChampion(0, champion));
+                EXPECT_EQ(profiles.GetPlayerNameByID(champion).empty(), false) << "the default pilots' results";
+            }
             const std::optional<SaveFailure> notice = settings.SaveFailures().TakeStartWarning();
             if (c.replaced) {
-                EXPECT_EQ(test_support::FolderBytes(Folder()), theirs) << "the player's folder as it was";
+                EXPECT_EQ(SaveStartChanges(Folder(), theirs), "") << "the player's folder as it was";
+                mounted.reset();
+                if (before_the_check && !c.none_at_the_lock) {
+                    EXPECT_EQ(SaveStartChanges(fs::exists(aside) ? aside : Folder(), the_runs), "")
+                        << "the run's folder as the lock found it";
+                }
                 EXPECT_EQ(SaveStartCount(shown, "Kestrune/Vantrel 3/' changed while the game ran"), 1u) << shown;
                 EXPECT_NE(shown.find("To play on with them, start the game again."), std::string::npos) << shown;
                 EXPECT_EQ(shown.find("could not be saved"), std::string::npos) << "told once: " << shown;
+                EXPECT_EQ(shown.find("readonly"), std::string::npos) << shown;
+                EXPECT_EQ(shown.find("Error: executing query"), std::string::npos) << shown;
+                EXPECT_FALSE(log.Contains("database is locked")) << "the copy into memory waited on its own lock";
                 ASSERT_TRUE(notice.has_value()) << "the menu's notice";
                 EXPECT_EQ(notice->fault, SaveFault::Replaced);
                 EXPECT_EQ(notice->file, Folder().string());

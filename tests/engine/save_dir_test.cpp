@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -252,6 +253,58 @@ TEST(SaveDir, AFolderThatComesWhereNoneWasHeldIsAnotherToldOnceWhateverThreadsMe
     EXPECT_TRUE(save_dir.TakeReplacedNotice());
     EXPECT_FALSE(save_dir.TakeReplacedNotice()) << "noticed once";
     EXPECT_TRUE(fs::is_empty(disk / "Vantrel 3"));
+}
+
+// From the start's lock on, the save folder's files are read, made and
+// moved in the folder held then, whatever has taken its place at the path:
+// the run's own settings are read, its new file and the damaged copy kept
+// aside land beside them, and the folder that took the place is left as it
+// was. Where none could be held, there is nothing to read and nothing is
+// made, in a folder that came since either. A folder never held (one built
+// for a look at it) is reached by its path.
+TEST(SaveDir, TheFilesOfTheFolderHeldAreReadMadeAndMovedThereWhateverTookItsPlace)
+{
+    test_support::ScopedDataHome home;
+    const fs::path aside = home.Path() / "aside";
+    const fs::path players = home.Path() / "players";
+    fs::create_directories(players);
+    std::ofstream(players / "Config.xml") << "theirs";
+    const std::map<std::string, std::string> theirs = test_support::FolderBytes(players);
+
+    CSaveDir save_dir;
+    const fs::path folder = save_dir.GetPath();
+    std::ofstream(folder / "Config.xml") << "the run's";
+    save_dir.HoldTheFolderFound();
+    fs::rename(folder, aside);
+    fs::rename(players, folder);
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(save_dir.ReadFile("Config.xml", &bytes).state, platform::FileReadState::Readable);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "the run's");
+    EXPECT_EQ(save_dir.ReadFile("Registry.xml").state, platform::FileReadState::Missing);
+    EXPECT_EQ(save_dir.MakeNewFile("profile.db"), platform::NewFileResult::Written);
+    EXPECT_EQ(save_dir.MakeNewFile("profile.db"), platform::NewFileResult::Exists);
+    EXPECT_EQ(Rights(aside / "profile.db"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(save_dir.MoveToNewName("Config.xml", "Config.damaged.xml"), platform::NewFileResult::Written);
+    EXPECT_EQ(test_support::ReadFile(aside / "Config.damaged.xml"), "the run's");
+    EXPECT_EQ(test_support::FolderBytes(folder), theirs) << "the folder that took the place";
+
+    // None there at the lock; one comes.
+    save_dir.SetKeepsNothing(false);
+    fs::rename(folder, players);
+    save_dir.HoldTheFolderFound();
+    fs::rename(players, folder);
+    EXPECT_EQ(save_dir.ReadFile("Config.xml").state, platform::FileReadState::Missing);
+    errno = 0;
+    EXPECT_EQ(save_dir.MakeNewFile("profile.db"), platform::NewFileResult::Failed);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(save_dir.MoveToNewName("Config.xml", "Config.damaged.xml"), platform::NewFileResult::Failed);
+    EXPECT_EQ(test_support::FolderBytes(folder), theirs);
+
+    // Never held: by the path.
+    save_dir.SetKeepsNothing(false);
+    bytes.clear();
+    EXPECT_EQ(save_dir.ReadFile("Config.xml", &bytes).state, platform::FileReadState::Readable);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "theirs");
 }
 
 } // namespace

@@ -1,11 +1,24 @@
 // The first start on an empty save folder: house hiscores, champion players
 // with results near the episode standards, all in one transaction; and a
 // database file that stays sound through a run of the store's operations.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <filesystem>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "engine/save_dir.h"
 #include "support/log_capture.h"
 #include "platform/crt_random.h"
 #include "profile_test_env.h"
@@ -157,6 +170,113 @@ TEST(NewDatabase, InterruptedFillingLeavesNoTablesAndTheNextStartBuildsThemAgain
     store.Init();
     EXPECT_EQ(ListedHiScores(store, 10), kHouseScores);
     EXPECT_EQ(env.Sqlite3("select count(*) from playerData"), "3");
+}
+
+// A new database whose save folder another folder takes the place of while
+// its tables and first rows are being made (a disk mounted over it, a
+// folder moved in) is made whole again in memory, once the transaction
+// that made it in the file is undone: nothing moves into memory inside the
+// transaction, whose own lock the copy would wait for in vain. The run has
+// its rows; the folder that took the place gets nothing, and the run's own
+// folder keeps the empty file it was given, the owner's alone.
+TEST(NewDatabase, OneMadeWhileAnotherFolderTakesTheSaveFoldersPlaceIsMadeWholeInMemory)
+{
+    namespace fs = std::filesystem;
+    CProfileTestEnv env;
+    CSaveDir save_dir;
+    save_dir.HoldTheFolderFound();
+    const fs::path folder = fs::path(save_dir.GetPath()).parent_path();
+    const fs::path aside = folder.parent_path() / "aside";
+    const fs::path players = folder.parent_path() / "players";
+    fs::create_directories(players);
+    std::ofstream(players / "Config.xml", std::ios::binary) << "<Config/>\n";
+    const std::map<std::string, std::string> theirs = test_support::FolderBytes(players);
+
+    CProfiles tables(&save_dir);
+    int filled = 0;
+    bool created = false;
+    CScopedLogCapture log;
+    testing::internal::CaptureStderr();
+    tables.Open(created, [&] {
+        if (++filled == 1) {
+            fs::rename(folder, aside);
+            fs::rename(players, folder);
+        }
+        EXPECT_TRUE(tables.InsertRow(0, {0}, {StringValue("name", "Ilka")}));
+    });
+    EXPECT_TRUE(tables.InsertRow(0, {0}, {StringValue("name", "Wren")})) << "a new pilot";
+    const std::string told = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(created);
+    EXPECT_EQ(filled, 2) << "made once in the file, undone, and again in memory";
+    EXPECT_TRUE(tables.IsKeptInMemory());
+    db::query names;
+    tables.Select(CQueryText("select group_concat(name, ',') as names from playerData"), names);
+    EXPECT_EQ(names.GetString("names"), "Ilka,Wren");
+    EXPECT_FALSE(log.Contains("database is locked")) << "the copy waited on the transaction's own lock";
+    EXPECT_FALSE(log.Contains("Error: executing query"));
+    EXPECT_EQ(told.find("changed while the game ran"), told.rfind("changed while the game ran")) << told;
+    EXPECT_NE(told.find("changed while the game ran"), std::string::npos) << told;
+    EXPECT_EQ(test_support::FolderBytes(folder), theirs) << "the folder that took the place";
+    EXPECT_EQ(test_support::ReadFile(aside / "profile.db"), "") << "the run's own file, its making undone";
+    EXPECT_EQ(fs::status(aside / "profile.db").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(aside / "profile.db-journal"));
+}
+
+// Where /proc is not mounted, the save folder held since the start cannot be
+// given to SQLite: the profile database is opened by its path, and one row
+// of the log says so. Run in a mount namespace of its own without /proc, as
+// root; skipped where the system refuses one.
+[[noreturn]] void NewDatabaseWithoutProc()
+{
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        umount2("/proc", MNT_DETACH) != 0) {
+        std::fprintf(stderr, "[no mount namespace without /proc: %s]\n", std::strerror(errno));
+        std::exit(3);
+    }
+    int status = 0;
+    {
+        CProfileTestEnv env;
+        CSaveDir save_dir;
+        save_dir.HoldTheFolderFound();
+        CScopedLogCapture log;
+        CUserProfiles store(&save_dir);
+        store.Init();
+        if (!store.AddPlayer("Ilka") || store.IsKeptInMemory())
+            status = 1;
+        int rows = 0;
+        for (const CScopedLogCapture::Entry& entry : log.Entries()) {
+            if (entry.text.find("is opened by its path") != std::string::npos) {
+                ++rows;
+                std::fprintf(stderr, "[%s]\n", entry.text.c_str());
+            }
+        }
+        if (rows != 1)
+            status = 2;
+    }
+    // Back for the leak checker, which reads the process's maps there.
+    if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
+        std::fprintf(stderr, "[/proc not mounted again: %s]\n", std::strerror(errno));
+        _exit(status);
+    }
+    std::exit(status);
+}
+
+TEST(NewDatabase, WithoutProcTheDatabaseGoesByItsPathAndTheLogSaysSo)
+{
+    const auto style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    bool skipped = false;
+    EXPECT_EXIT(NewDatabaseWithoutProc(),
+                [&](int status) {
+                    skipped = WIFEXITED(status) && WEXITSTATUS(status) == 3;
+                    return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || skipped);
+                },
+                testing::HasSubstr("["));
+    if (skipped)
+        std::printf("[ SKIPPED  ] no mount namespace without /proc here\n");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(NewDatabase, RandomizeAroundStaysWithinItsSpread)
