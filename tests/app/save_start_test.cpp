@@ -813,10 +813,12 @@ TEST_F(SaveStart, ASettingsFileThatCannotBeReadIsToldAndNeverWrittenOver)
         expected_tree.insert((Folder() / (settings_file ? "Registry.xml" : "Config.xml")).string());
         EXPECT_EQ(test_support::FolderTree(Folder()), expected_tree)
             << "nothing moved aside or written through a link, no temporary file";
-        if (!kept.empty())
+        if (!kept.empty()) {
             EXPECT_EQ(test_support::ReadFile(kept), words) << "byte for byte";
-        if (c.kind == Kind::Unreadable)
+        }
+        if (c.kind == Kind::Unreadable) {
             EXPECT_EQ(fs::status(file).permissions(), fs::perms::none);
+        }
     }
 }
 
@@ -1370,8 +1372,9 @@ TEST_F(SaveStart, EverySaveThatFailsDuringARunIsToldWithTheWayOnInTheNoticesWord
             options.mus_vol = 3;
             settings.SaveGameSettings(options);
             shown = testing::internal::GetCapturedStderr();
-            if (!c.progress)
+            if (!c.progress) {
                 EXPECT_EQ(test_support::FolderTree(Folder()), tree) << "nothing written through or over a link";
+            }
         }
 
         const std::string progress = notice_way_on(profiles.SaveFailures());
