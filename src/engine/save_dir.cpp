@@ -79,38 +79,41 @@ platform::CFileLock::Result CSaveDir::LockFile(platform::CFileLock& lock, const 
     return lock.TryLockIn(_found, _path + name, name);
 }
 
-platform::FileReadCheck CSaveDir::ReadFile(const std::string& name, std::vector<uint8_t>* bytes) const
+template <class Result, class ByPath, class InHeld>
+Result CSaveDir::InFolderFound(Result none, const ByPath& by_path, const InHeld& in_held) const
 {
     const std::lock_guard lock(_found_mutex);
     if (!_hold_tried)
-        return platform::CheckFileRead(_path + name, bytes);
-    if (!_found.IsHeld())
-        return {platform::FileReadState::Missing, 0};
-    return platform::CheckFileReadIn(_found.Descriptor(), name, bytes);
+        return by_path(_path);
+    if (!_found.IsHeld()) {
+        errno = ENOENT;
+        return none;
+    }
+    return in_held(_found.Descriptor());
+}
+
+platform::FileReadCheck CSaveDir::ReadFile(const std::string& name, std::vector<uint8_t>* bytes) const
+{
+    return InFolderFound(
+        platform::FileReadCheck{platform::FileReadState::Missing, 0},
+        [&](const std::string& folder) { return platform::CheckFileRead(folder + name, bytes); },
+        [&](int folder) { return platform::CheckFileReadIn(folder, name, bytes); });
 }
 
 platform::NewFileResult CSaveDir::MakeNewFile(const std::string& name) const
 {
-    const std::lock_guard lock(_found_mutex);
-    if (!_hold_tried)
-        return platform::WriteNewFile(_path + name, "", 0);
-    if (!_found.IsHeld()) {
-        errno = ENOENT;
-        return platform::NewFileResult::Failed;
-    }
-    return platform::WriteNewFileIn(_found.Descriptor(), _path, name, "", 0);
+    return InFolderFound(
+        platform::NewFileResult::Failed,
+        [&](const std::string& folder) { return platform::WriteNewFile(folder + name, "", 0); },
+        [&](int folder) { return platform::WriteNewFileIn(folder, _path, name, "", 0); });
 }
 
 platform::NewFileResult CSaveDir::MoveToNewName(const std::string& name, const std::string& new_name) const
 {
-    const std::lock_guard lock(_found_mutex);
-    if (!_hold_tried)
-        return platform::MoveToNewName(_path + name, _path + new_name);
-    if (!_found.IsHeld()) {
-        errno = ENOENT;
-        return platform::NewFileResult::Failed;
-    }
-    return platform::MoveToNewNameIn(_found.Descriptor(), _path, name, new_name);
+    return InFolderFound(
+        platform::NewFileResult::Failed,
+        [&](const std::string& folder) { return platform::MoveToNewName(folder + name, folder + new_name); },
+        [&](int folder) { return platform::MoveToNewNameIn(folder, _path, name, new_name); });
 }
 
 bool CSaveDir::KeepsNothing() const

@@ -121,6 +121,12 @@ public:
     std::string UnsearchableFolder() const;
 
 private:
+    // `by_path` with the folder's path where none was ever held, `in_held`
+    // with the held folder's descriptor, both under the folder's lock; where
+    // none could be held, `none` with errno at ENOENT.
+    template <class Result, class ByPath, class InHeld>
+    Result InFolderFound(Result none, const ByPath& by_path, const InHeld& in_held) const;
+
     std::string _path;
     platform::FolderMakeFault _fault;
     bool _initialised = false;
